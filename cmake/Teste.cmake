@@ -1,0 +1,23 @@
+# lansator_test(NUME SURSE a.cpp b.cpp BIBLIOTECI x y)
+# Declares a GoogleTest program and registers its tests with CTest. In the Windows build the
+# tests run under Wine, through the cross-compiling emulator set below.
+include(GoogleTest)
+
+if(WIN32 AND CMAKE_CROSSCOMPILING)
+  set(CMAKE_CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/scripts/wine-run.sh;${CMAKE_BINARY_DIR}/wineprefix")
+  set(LANSATOR_PLATFORMA wine)
+else()
+  set(LANSATOR_PLATFORMA nativ)
+endif()
+
+function(lansator_test nume)
+  cmake_parse_arguments(T "" "" "SURSE;BIBLIOTECI;PROPRIETATI" ${ARGN})
+  add_executable(${nume} ${T_SURSE})
+  lansator_avertismente(${nume})
+  target_include_directories(${nume} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${nume} PRIVATE ${T_BIBLIOTECI} GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${nume}
+    TEST_PREFIX "${LANSATOR_PLATFORMA}."
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES TIMEOUT 300 ${T_PROPRIETATI})
+endfunction()

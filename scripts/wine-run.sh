@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# wine-run.sh PREFIX PROGRAM [ARGS...]
+# Runs a Windows program under Wine with a prefix kept in the build tree (never ~/.wine).
+# The prefix is created once, under a lock, so parallel test runs do not race.
+set -u
+prefix="$1"; shift
+export WINEPREFIX="$prefix" WINEARCH=win32
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+if [ ! -f "$prefix/system.reg" ]; then
+  mkdir -p "$(dirname "$prefix")"
+  (
+    flock 9
+    if [ ! -f "$prefix/system.reg" ]; then
+      DISPLAY= wineboot -i >/dev/null 2>&1
+      wineserver -w
+    fi
+  ) 9>"$prefix.lock"
+fi
+exec wine "$@"

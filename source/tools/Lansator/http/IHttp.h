@@ -1,0 +1,26 @@
+#pragma once
+// The HTTP client seen by the engine: one GET, optionally from a byte offset, streamed to a sink.
+#include <functional>
+#include <string>
+
+namespace lansator {
+
+// Called with each block of body bytes (1 to 65536) in arrival order; false stops the transfer.
+using FunctieDate = std::function<bool(const char* date, unsigned lungime)>;
+
+class IHttp {
+public:
+    virtual ~IHttp() = default;
+
+    // deLa > 0 asks for "Range: bytes=deLa-". codHttp is written before the first block reaches
+    // the sink. True when a response was read to its end or the sink stopped it, whatever the
+    // status; false (with eroare) for an invalid URL or a transport failure on every host.
+    virtual bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp,
+                     long long& lungime, std::string& eroare) = 0;
+};
+
+// A small text document (status, news): true only for status 200 and a non-empty body.
+// Stops after the block that makes the text reach 262144 bytes.
+bool DescarcaText(IHttp& http, const std::string& url, std::string& text);
+
+}  // namespace lansator

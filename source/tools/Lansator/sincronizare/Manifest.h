@@ -1,0 +1,34 @@
+#pragma once
+// The manifest published by the update host, and its parser.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lansator {
+
+struct IntrareManifest {
+    std::string cale;      // relative, "/"-separated; always passes EsteCaleSigura
+    std::string sha256;    // 64 characters, in the document's letter case
+    std::string url;
+    std::string profil;    // "comun", "pc", or another client's profile
+    std::string politica;  // "instalare" or anything else (must match exactly)
+    std::int64_t octeti = 0;
+    std::int32_t prioritate = 0;  // download class: 0, 1 or 2
+};
+
+struct Manifest {
+    std::string versiune;
+    std::int32_t versiune_apk_minima = 0;
+    std::int64_t total_octeti = 0;
+    std::vector<IntrareManifest> fisiere;
+};
+
+// bazaUrl is the /date folder of the update host; trailing "/" are ignored.
+// On false, eroare holds "manifest ilizibil: ..." or "manifestul nu contine \"fisiere\"".
+bool ParseazaManifest(const std::string& text, const std::string& bazaUrl, Manifest& manifest,
+                      std::string& eroare);
+
+// False for paths that could leave the game folder or name the local state file.
+bool EsteCaleSigura(const std::string& cale);
+
+}  // namespace lansator

@@ -1,0 +1,35 @@
+#pragma once
+// Verification of the installed files and the download plan.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sincronizare/Manifest.h"
+#include "sincronizare/Progres.h"
+#include "sincronizare/StareLocala.h"
+
+namespace lansator {
+
+struct Plan {
+    std::vector<IntrareManifest> fisiere;  // sorted by OrdineDescarcare
+    std::int64_t octetiTotal = 0;
+};
+
+// Entries of profile "comun" or profil, in manifest order.
+std::vector<IntrareManifest> FiltreazaDupaProfil(const Manifest& manifest, const std::string& profil);
+
+// The "pc" entries without the launcher's own executable (updated by the self-update).
+std::vector<IntrareManifest> SelecteazaFisiere(const Manifest& manifest);
+
+// Examines every selected entry on disk; records correct files it hashed in stare.fisiere.
+Plan ConstruiestePlan(const std::string& radacina, const std::vector<IntrareManifest>& selectie,
+                      const Manifest& manifest, StareLocala& stare, bool permiteRapid, bool reparare,
+                      const FunctieProgres& laProgres);
+
+// Existence and size only; any failure to query the file means false.
+bool VerificaRapid(const std::string& radacina, const IntrareManifest& intrare);
+
+// prioritate, then octeti, then cale as unsigned bytes.
+bool OrdineDescarcare(const IntrareManifest& a, const IntrareManifest& b);
+
+}  // namespace lansator

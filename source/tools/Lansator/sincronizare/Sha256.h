@@ -1,0 +1,28 @@
+#pragma once
+// SHA-256 (FIPS 180-4); digests are handled as 64 lower-case hexadecimal characters.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace lansator {
+
+class Sha256 {
+public:
+    Sha256();
+    // Feeds any number of bytes, 0 included.
+    void Actualizeaza(const void* date, std::size_t lungime);
+    // Finishes the message; the context is spent afterwards.
+    std::string HexFinal();
+
+private:
+    std::uint32_t stare_[8];
+    std::uint64_t octeti_;
+    std::uint8_t bloc_[64];
+    std::size_t inBloc_;
+};
+
+// Digest of a whole file read in 1 MiB blocks. False (hex unchanged) when the file cannot
+// be opened or a read fails before the end.
+bool Sha256Fisier(const std::string& cale, std::string& hex);
+
+}  // namespace lansator
