@@ -1,0 +1,20 @@
+#pragma once
+// An IHttp that pauses transfers while the player asks for it (aplicatie/SemnalPauza.h) and
+// then asks again from the first byte not yet delivered: the caller's sink sees every byte
+// once and in order, whatever the pauses.
+#include "http/IHttp.h"
+
+class HttpCuPauza : public lansator::IHttp {
+public:
+    // interior is not owned and must outlive the wrapper.
+    explicit HttpCuPauza(lansator::IHttp* interior);
+
+    // As IHttp::Get, except: codHttp and lungime describe the first response only; laDate must
+    // not be empty; the call blocks while paused; a resumed request answered with a status
+    // other than 200 or 206 fails with "HTTP <status> la reluarea dupa pauza".
+    bool Get(const std::string& url, long long deLa, const lansator::FunctieDate& laDate, int& codHttp,
+             long long& lungime, std::string& eroare) override;
+
+private:
+    lansator::IHttp* interior_;
+};

@@ -1,0 +1,150 @@
+#include "http/WinHttpImpl.h"
+
+#include <cstdint>
+#include <memory>
+
+#include "ConfigurareLansator.h"
+#include "http/PartiUrl.h"
+#include "http/Utf8InUtf16.h"
+#include "sincronizare/CaiLocale.h"
+
+namespace lansator {
+namespace {
+
+constexpr DWORD kTimpLimitaMs = 20000;
+constexpr DWORD kProtocoaleTls = 0x00000800 | 0x00002000;  // TLS 1.2 | TLS 1.3
+constexpr DWORD kMarimeTampon = 65536;
+
+ManerInternet DeschideSesiune() {
+    ManerInternet sesiune(WinHttpOpen(L"Tavorin2-Lansator/1.0", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
+                                      WINHTTP_NO_PROXY_BYPASS, 0));
+    if (sesiune) {
+        WinHttpSetTimeouts(sesiune.get(), kTimpLimitaMs, kTimpLimitaMs, kTimpLimitaMs, kTimpLimitaMs);
+        DWORD protocoale = kProtocoaleTls;
+        WinHttpSetOption(sesiune.get(), WINHTTP_OPTION_SECURE_PROTOCOLS, &protocoale, sizeof(protocoale));
+    }
+    return sesiune;
+}
+
+// Read right after the failing call, before anything else can change the last error.
+std::string TextEroareWin(const char* operatie) {
+    const DWORD cod = GetLastError();
+    return std::string(operatie) + " (eroare " + std::to_string(static_cast<std::int32_t>(cod)) + ")";
+}
+
+std::wstring AnteteCerere(long long deLa) {
+    std::wstring antete;
+    if (deLa > 0) antete = L"Range: bytes=" + std::to_wstring(deLa) + L"-\r\n";
+    antete += L"Accept-Encoding: identity\r\n";
+    return antete;
+}
+
+DWORD CitesteNumar(HINTERNET cerere, DWORD antet, bool& gasit) {
+    DWORD valoare = 0;
+    DWORD marime = sizeof(valoare);
+    gasit = WinHttpQueryHeaders(cerere, antet | WINHTTP_QUERY_FLAG_NUMBER, WINHTTP_HEADER_NAME_BY_INDEX, &valoare,
+                                &marime, WINHTTP_NO_HEADER_INDEX) != FALSE;
+    return gasit ? valoare : 0;
+}
+
+struct Cerere {
+    std::string gazda;
+    std::uint16_t port;
+    bool https;
+    const std::wstring& resursa;
+    const std::wstring& antete;
+};
+
+// One attempt on one host. False with the failing operation's text on a transport failure;
+// true when the body was read to its end or the sink stopped it.
+bool IncearcaGazda(HINTERNET sesiune, const Cerere& c, const FunctieDate& laDate, char* tampon, int& codHttp,
+                   long long& lungime, std::string& eroare) {
+    ManerInternet conexiune(WinHttpConnect(sesiune, Utf8InUtf16(c.gazda).c_str(), c.port, 0));
+    if (!conexiune) {
+        eroare = TextEroareWin("WinHttpConnect");
+        return false;
+    }
+    ManerInternet cerere(WinHttpOpenRequest(conexiune.get(), L"GET", c.resursa.c_str(), nullptr, WINHTTP_NO_REFERER,
+                                            WINHTTP_DEFAULT_ACCEPT_TYPES, c.https ? WINHTTP_FLAG_SECURE : 0));
+    if (!cerere) {
+        eroare = TextEroareWin("WinHttpOpenRequest");
+        return false;
+    }
+    if (!WinHttpSendRequest(cerere.get(), c.antete.c_str(), static_cast<DWORD>(c.antete.size()),
+                            WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
+        !WinHttpReceiveResponse(cerere.get(), nullptr)) {
+        eroare = TextEroareWin("WinHttpSendRequest/ReceiveResponse");
+        return false;
+    }
+    bool gasit = false;
+    codHttp = static_cast<int>(CitesteNumar(cerere.get(), WINHTTP_QUERY_STATUS_CODE, gasit));
+    const DWORD lungimeAntet = CitesteNumar(cerere.get(), WINHTTP_QUERY_CONTENT_LENGTH, gasit);
+    if (gasit) lungime = static_cast<long long>(lungimeAntet);
+
+    for (;;) {
+        DWORD disponibil = 0;
+        if (!WinHttpQueryDataAvailable(cerere.get(), &disponibil)) {
+            eroare = TextEroareWin("WinHttpQueryDataAvailable");
+            return false;
+        }
+        if (disponibil == 0) return true;
+        DWORD citit = 0;
+        if (!WinHttpReadData(cerere.get(), tampon, disponibil < kMarimeTampon ? disponibil : kMarimeTampon, &citit)) {
+            eroare = TextEroareWin("WinHttpReadData");
+            return false;
+        }
+        if (citit == 0) return true;
+        if (laDate && !laDate(tampon, citit)) return true;
+    }
+}
+
+}  // namespace
+
+const std::vector<GazdaRezerva>& GazdeRezerva() {
+    static const std::vector<GazdaRezerva> gazde{{kGazdaActualizare, kActualizareHttps}, {kGazdaRezerva, false}};
+    return gazde;
+}
+
+WinHttpImpl::WinHttpImpl() : WinHttpImpl(GazdeRezerva()) {}
+
+WinHttpImpl::WinHttpImpl(std::vector<GazdaRezerva> gazde) : sesiune_(DeschideSesiune()), gazde_(std::move(gazde)) {}
+
+WinHttpImpl::~WinHttpImpl() = default;
+
+bool WinHttpImpl::Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp,
+                      long long& lungime, std::string& eroare) {
+    if (!sesiune_) {
+        eroare = "WinHttpOpen a esuat la pornire";
+        return false;
+    }
+    PartiUrl parti;
+    if (!DescompuneUrl(url, parti)) {
+        eroare = "URL invalid: " + url;
+        return false;
+    }
+    std::vector<GazdaRezerva> lista{{parti.autoritate, parti.https}};
+    for (const GazdaRezerva& rand : gazde_) {
+        if (!EgalFaraMajuscule(rand.gazda, parti.autoritate)) lista.push_back(rand);
+    }
+
+    const std::wstring resursa = Utf8InUtf16(parti.resursa);
+    const std::wstring antete = AnteteCerere(deLa);
+    const auto tampon = std::make_unique<char[]>(kMarimeTampon);
+    std::string ultima;
+    for (const GazdaRezerva& gazda : lista) {
+        codHttp = 0;
+        lungime = -1;
+        Cerere cerere{std::string(), 0, gazda.https, resursa, antete};
+        std::string text;
+        if (!DescompuneGazda(gazda.gazda, gazda.https, cerere.gazda, cerere.port)) {
+            text = "gazda invalida";
+        } else if (IncearcaGazda(sesiune_.get(), cerere, laDate, tampon.get(), codHttp, lungime, text)) {
+            return true;
+        }
+        ultima = gazda.gazda + ": " + text;
+    }
+    eroare = lista.size() == 1 ? ultima : "toate gazdele au esuat; ultima: " + ultima;
+    return false;
+}
+
+}  // namespace lansator

@@ -1,0 +1,41 @@
+#pragma once
+// The launcher's HTTP client over WinHTTP, with a fallback host list.
+#include <string>
+#include <vector>
+
+#include "http/IHttp.h"
+#include "http/ManerInternet.h"
+
+namespace lansator {
+
+// One host tried for every request: a name, optionally with ":port", and its scheme.
+struct GazdaRezerva {
+    std::string gazda;
+    bool https;
+};
+
+// Built in: the update host (kActualizareHttps), then the fallback host over plain HTTP.
+const std::vector<GazdaRezerva>& GazdeRezerva();
+
+class WinHttpImpl : public IHttp {
+public:
+    WinHttpImpl();
+    // Tests give their own table.
+    explicit WinHttpImpl(std::vector<GazdaRezerva> gazde);
+    ~WinHttpImpl() override;
+    WinHttpImpl(WinHttpImpl&&) noexcept = default;
+    WinHttpImpl& operator=(WinHttpImpl&&) noexcept = default;
+    WinHttpImpl(const WinHttpImpl&) = delete;
+    WinHttpImpl& operator=(const WinHttpImpl&) = delete;
+
+    // The URL's own host first, then every table row whose "name[:port]" differs from the URL's
+    // ignoring ASCII case; the next host is tried only after a transport failure.
+    bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp,
+             long long& lungime, std::string& eroare) override;
+
+private:
+    ManerInternet sesiune_;  // empty when WinHttpOpen failed
+    std::vector<GazdaRezerva> gazde_;
+};
+
+}  // namespace lansator
