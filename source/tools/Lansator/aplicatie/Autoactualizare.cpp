@@ -1,0 +1,142 @@
+#include "aplicatie/Autoactualizare.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "aplicatie/ManerWindows.h"
+#include "aplicatie/Proces.h"
+#include "aplicatie/StareComuna.h"
+#include "sincronizare/CaiLocale.h"
+#include "sincronizare/Fisier.h"
+#include "sincronizare/Sha256.h"
+
+namespace {
+
+const char kNumeLansator[] = "Lansator.exe";
+const char kSufixNou[] = "\\Lansator.exe.new";
+
+const lansator::IntrareManifest* IntrareLansator(const lansator::Manifest& manifest) {
+    for (const auto& intrare : manifest.fisiere)
+        if (intrare.cale == kNumeLansator) return &intrare;
+    return nullptr;
+}
+
+bool DigestCorect(const std::string& cale, const std::string& asteptat) {
+    std::string digest;
+    return lansator::Sha256Fisier(cale, digest) && lansator::EgalFaraMajuscule(digest, asteptat);
+}
+
+// Downloads url into cale; true only for a complete 200/206 body written in full.
+bool DescarcaIn(lansator::IHttp& http, const std::string& url, const std::string& cale) {
+    lansator::Fisier fisier = lansator::DeschideFisier(cale, "wb");
+    if (!fisier) return false;
+    int cod = 0;
+    long long lungime = -1;
+    std::string eroare;
+    bool scriereEsuata = false;
+    const bool reusit = http.Get(
+        url, 0,
+        [&](const char* date, unsigned marime) {
+            if (cod != 0 && cod != 200 && cod != 206) return false;
+            if (std::fwrite(date, 1, marime, fisier.get()) != marime) {
+                scriereEsuata = true;
+                return false;
+            }
+            return true;
+        },
+        cod, lungime, eroare);
+    const bool inchis = std::fclose(fisier.release()) == 0;
+    return reusit && inchis && !scriereEsuata && (cod == 200 || cod == 206);
+}
+
+}  // namespace
+
+void VerificaSiPregatesteAutoactualizareLansator(const lansator::Manifest& manifest, lansator::IHttp& http,
+                                                 const std::string& dosar) {
+    const lansator::IntrareManifest* intrare = IntrareLansator(manifest);
+    if (intrare == nullptr) return;
+    std::string digest;
+    if (!lansator::Sha256Fisier(caleLansator, digest)) return;
+    if (lansator::EgalFaraMajuscule(digest, intrare->sha256)) return;
+    {
+        BlocareStare blocare;
+        ScrieEtapa(DescarcareLansator);
+    }
+    const std::string caleNoua = dosar + kSufixNou;
+    if (DescarcaIn(http, intrare->url, caleNoua) && DigestCorect(caleNoua, intrare->sha256)) return;
+    std::error_code ignorat;
+    std::filesystem::remove(lansator::CaleDinUtf8(caleNoua), ignorat);
+}
+
+bool AplicaLansatorNou(const std::string& caleModul) {
+    const std::string dosar = DosarParinte(caleModul);
+    const std::string caleNoua = dosar + kSufixNou;
+    if (GetFileAttributesA(caleNoua.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+    const std::string caleVeche = caleModul + ".old";
+    DeleteFileA(caleVeche.c_str());
+    if (!MoveFileExA(caleModul.c_str(), caleVeche.c_str(), MOVEFILE_REPLACE_EXISTING)) return false;
+    if (!MoveFileExA(caleNoua.c_str(), caleModul.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        MoveFileExA(caleVeche.c_str(), caleModul.c_str(), MOVEFILE_REPLACE_EXISTING);
+        return false;
+    }
+    // The old image is still mapped by this very process: delete it at the next reboot then.
+    if (!DeleteFileA(caleVeche.c_str())) MoveFileExA(caleVeche.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+
+    const char* linie = GetCommandLineA();
+    std::vector<char> linieComanda(linie, linie + std::strlen(linie) + 1);
+    STARTUPINFOA pornire = {};
+    pornire.cb = sizeof(pornire);
+    PROCESS_INFORMATION proces = {};
+    if (CreateProcessA(nullptr, linieComanda.data(), nullptr, nullptr, FALSE, 0, nullptr, dosar.c_str(), &pornire,
+                       &proces)) {
+        ManerWindows procesNou(proces.hProcess);
+        ManerWindows firNou(proces.hThread);
+    }
+    ExitProcess(0);
+}
+
+bool ProcesElevat() {
+    HANDLE jeton = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &jeton)) return false;
+    ManerWindows jetonDetinut(jeton);
+    TOKEN_ELEVATION elevare = {};
+    DWORD marime = sizeof(elevare);
+    return GetTokenInformation(jeton, TokenElevation, &elevare, sizeof(elevare), &marime) &&
+           elevare.TokenIsElevated != 0;
+}
+
+std::string ArgumenteFaraProgram(const std::string& linieComanda) {
+    std::string::size_type inceput = std::string::npos;
+    if (!linieComanda.empty() && linieComanda[0] == '"') {
+        const auto ghilimele = linieComanda.find('"', 1);
+        if (ghilimele != std::string::npos) inceput = ghilimele + 1;
+    } else {
+        const auto spatiu = linieComanda.find(' ');
+        if (spatiu != std::string::npos) inceput = spatiu + 1;
+    }
+    if (inceput == std::string::npos) return {};
+    inceput = linieComanda.find_first_not_of(' ', inceput);
+    return inceput == std::string::npos ? std::string() : linieComanda.substr(inceput);
+}
+
+void RelanseazaElevat() {
+    if (ProcesElevat()) return;
+    const std::string caleModul = CaleModulAnsi();
+    const std::string argumente = ArgumenteFaraProgram(GetCommandLineA());
+    SHELLEXECUTEINFOA executie = {};
+    executie.cbSize = sizeof(executie);
+    executie.fMask = SEE_MASK_NOCLOSEPROCESS;
+    executie.lpVerb = "runas";
+    executie.lpFile = caleModul.c_str();
+    executie.lpParameters = argumente.c_str();
+    executie.nShow = SW_SHOWNORMAL;
+    if (!ShellExecuteExA(&executie)) return;
+    ManerWindows procesNou(executie.hProcess);
+    ExitProcess(0);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The launcher replacing itself: a new executable is fetched beside it during a run and
+// swapped in at the next start; and the elevated restart after a permission failure.
+#include <string>
+
+#include "http/IHttp.h"
+#include "sincronizare/Manifest.h"
+
+// Compares caleLansator with the manifest's "Lansator.exe" entry and, when they differ,
+// downloads and verifies dosar\Lansator.exe.new (stage 5 meanwhile). Never fails visibly.
+void VerificaSiPregatesteAutoactualizareLansator(const lansator::Manifest& manifest, lansator::IHttp& http,
+                                                 const std::string& dosar);
+
+// Swaps a waiting Lansator.exe.new in for caleModul, starts it with this command line and
+// ends the process. Returns false (and changes nothing) when there is nothing to swap or the
+// swap fails.
+bool AplicaLansatorNou(const std::string& caleModul);
+
+bool ProcesElevat();
+
+// Restarts this program with administrator rights and ends the process; returns only when
+// no elevated process was started.
+void RelanseazaElevat();
+
+// The command line without its first token (the program path), leading spaces removed.
+std::string ArgumenteFaraProgram(const std::string& linieComanda);

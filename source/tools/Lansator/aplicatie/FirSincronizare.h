@@ -1,0 +1,10 @@
+#pragma once
+// The synchronisation worker: one whole update of the game folder on its own thread.
+#include <windows.h>
+
+// Thread routine of one run; the argument is ignored. Always returns 0.
+DWORD WINAPI FirSincronizare(LPVOID);
+
+// Starts a run unless one is in progress (window thread and start-up). A new run always
+// starts unpaused.
+void PornesteSincronizarea(bool reparare);

@@ -1,0 +1,45 @@
+#include "aplicatie/LinieProgres.h"
+
+#include <cstdio>
+
+const char* NumeEtapa(std::int32_t etapa) {
+    static const char* const kNume[] = {"Pregatire", "Conectare",     "Verificare", "Reparare",  "Descarcare",
+                                        "DescarcareLansator", "Gata", "FaraConexiune", "JocPornit", "Eroare"};
+    return etapa >= 0 && etapa <= Eroare ? kNume[etapa] : "?";
+}
+
+std::string FormateazaOcteti(std::int64_t octeti) {
+    static const char* const kUnitati[] = {"B", "KiB", "MiB", "GiB", "TiB"};
+    if (octeti < 1024) return std::to_string(octeti) + " B";
+    double valoare = static_cast<double>(octeti);
+    int unitate = 0;
+    while (valoare >= 1024.0 && unitate < 4) {
+        valoare /= 1024.0;
+        ++unitate;
+    }
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.1f %s", valoare, kUnitati[unitate]);
+    return text;
+}
+
+std::string LinieProgres(const StareAfisata& stare) {
+    char procent[16];
+    std::snprintf(procent, sizeof(procent), "%4d%%", static_cast<int>(stare.procent));
+    std::string linie = procent;
+    if (stare.octetiTotal > 0)
+        linie += "  " + FormateazaOcteti(stare.octetiFacuti) + " / " + FormateazaOcteti(stare.octetiTotal);
+    if (stare.viteza > 0.0) {
+        linie += "  " + FormateazaOcteti(static_cast<std::int64_t>(stare.viteza)) + "/s";
+        if (stare.octetiTotal > stare.octetiFacuti) {
+            const auto secunde =
+                static_cast<long long>(static_cast<double>(stare.octetiTotal - stare.octetiFacuti) / stare.viteza);
+            char rest[48];
+            std::snprintf(rest, sizeof(rest), "  rest %lld:%02lld", secunde / 60, secunde % 60);
+            linie += rest;
+        }
+    }
+    if (stare.fisiereTotal > 0)
+        linie += "  [" + std::to_string(stare.fisierCurent) + "/" + std::to_string(stare.fisiereTotal) + "]";
+    if (!stare.elementCurent.empty()) linie += " " + stare.elementCurent;
+    return linie;
+}

@@ -1,0 +1,166 @@
+// LansatorConsola.exe: one synchronisation of the folder it lives in, run by the launcher's own
+// worker and followed the way the window follows it (a copy of the shared state every 50 ms).
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "aplicatie/ConfigurareRulare.h"
+#include "aplicatie/FirSincronizare.h"
+#include "aplicatie/LinieProgres.h"
+#include "aplicatie/Proces.h"
+#include "aplicatie/StareAfisata.h"
+#include "aplicatie/StareComuna.h"
+
+namespace {
+
+enum CodIesire { IesireGata = 0, IesireUtilizare = 1, IesireFaraConexiune = 2, IesireServer = 3, IesireFisier = 4 };
+
+const char kAjutor[] =
+    "Utilizare: LansatorConsola.exe [--reparare] [--url-actualizare URL] [--gazda-rezerva GAZDA[:PORT]]\n"
+    "Aduce la zi dosarul in care se afla programul, ca lansatorul.\n"
+    "  --reparare                 verifica toate fisierele (fara verificarea rapida)\n"
+    "  --url-actualizare URL      dosarul /date al altei gazde de actualizare, de exemplu\n"
+    "                             http://127.0.0.1:8080/date\n"
+    "  --gazda-rezerva GAZDA      gazda de rezerva (HTTP simplu), in locul celei incorporate\n"
+    "  --ajutor                   acest text\n"
+    "Coduri de iesire: 0 gata de joc, 2 fara conexiune (jocul e instalat), 3 serverul de\n"
+    "actualizari nu raspunde, 4 un fisier n-a putut fi adus, 1 utilizare gresita.\n";
+
+struct Optiuni {
+    bool reparare = false;
+    bool ajutor = false;
+    std::string urlActualizare;
+    std::string gazdaRezerva;
+};
+
+bool CitesteOptiuni(int argc, char** argv, Optiuni& optiuni, std::string& eroare) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string optiune = argv[i];
+        if (optiune == "--reparare") {
+            optiuni.reparare = true;
+        } else if (optiune == "--ajutor") {
+            optiuni.ajutor = true;
+        } else if (optiune == "--url-actualizare" || optiune == "--gazda-rezerva") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                eroare = "lipseste valoarea optiunii " + optiune;
+                return false;
+            }
+            (optiune == "--url-actualizare" ? optiuni.urlActualizare : optiuni.gazdaRezerva) = argv[++i];
+        } else {
+            eroare = "optiune necunoscuta: " + optiune;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool AplicaGazde(const Optiuni& optiuni, std::string& eroare) {
+    if (!optiuni.urlActualizare.empty())
+        return RedirectioneazaActualizarea(optiuni.urlActualizare, optiuni.gazdaRezerva, eroare);
+    if (!optiuni.gazdaRezerva.empty()) {
+        configurareRulare.gazde.resize(1);
+        configurareRulare.gazde.push_back(lansator::GazdaRezerva{optiuni.gazdaRezerva, false});
+    }
+    return true;
+}
+
+// Rewrites one console line in place; on a pipe or file prints whole lines instead.
+class AfisareProgres {
+public:
+    AfisareProgres() {
+        DWORD mod = 0;
+        consola_ = GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mod) != 0;
+    }
+
+    void Linie(const std::string& text) {
+        if (text == ultima_) return;
+        ultima_ = text;
+        if (consola_) {
+            const std::size_t latime = text.size() < lungimeAfisata_ ? lungimeAfisata_ : text.size();
+            std::printf("\r%-*s", static_cast<int>(latime), text.c_str());
+            lungimeAfisata_ = text.size();
+        } else {
+            std::printf("%s\n", text.c_str());
+        }
+        std::fflush(stdout);
+    }
+
+    // Ends the rewritten line before other output.
+    void Termina() {
+        if (consola_ && lungimeAfisata_ > 0) std::printf("\n");
+        lungimeAfisata_ = 0;
+        ultima_.clear();
+    }
+
+private:
+    bool consola_ = false;
+    std::size_t lungimeAfisata_ = 0;
+    std::string ultima_;
+};
+
+int CodPentru(const StareAfisata& stare) {
+    if (stare.etapa == Gata) return IesireGata;
+    if (stare.etapa == FaraConexiune) return IesireFaraConexiune;
+    return stare.tipEroare == ServerIndisponibil ? IesireServer : IesireFisier;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SetConsoleOutputCP(CP_UTF8);
+    Optiuni optiuni;
+    std::string eroare;
+    if (!CitesteOptiuni(argc, argv, optiuni, eroare)) {
+        std::fprintf(stderr, "%s\n%s", eroare.c_str(), kAjutor);
+        return IesireUtilizare;
+    }
+    if (optiuni.ajutor) {
+        std::printf("%s", kAjutor);
+        return IesireGata;
+    }
+    if (!InitializeazaProces()) {
+        std::fprintf(stderr, "nu pot crea evenimentul de pauza\n");
+        return IesireFisier;
+    }
+    if (!AplicaGazde(optiuni, eroare)) {
+        std::fprintf(stderr, "%s\n", eroare.c_str());
+        return IesireUtilizare;
+    }
+    StabilesteDosarJoc();
+    caleLansator = dosarJocUtf8 + "\\Lansator.exe";
+    std::printf("dosar: %s\nmanifest: %s\n", dosarJocUtf8.c_str(), configurareRulare.urlManifest.c_str());
+
+    PornesteSincronizarea(optiuni.reparare);
+    AfisareProgres afisare;
+    std::int32_t etapaAfisata = -1;
+    for (;;) {
+        CopiazaStareaAfisata();
+        const StareAfisata& stare = stareAfisata;
+        if (stare.etapa != etapaAfisata) {
+            afisare.Termina();
+            std::printf("etapa %d %s\n", static_cast<int>(stare.etapa), NumeEtapa(stare.etapa));
+            std::fflush(stdout);
+            etapaAfisata = stare.etapa;
+        }
+        if (!stare.ocupat) break;
+        if (!stare.progresNedeterminat) afisare.Linie(LinieProgres(stare));
+        Sleep(50);
+    }
+    afisare.Termina();
+
+    std::string etape;
+    {
+        BlocareStare blocare;
+        for (const std::int32_t etapa : IstoricEtape()) etape += (etape.empty() ? "" : " ") + std::to_string(etapa);
+    }
+    const StareAfisata& stare = stareAfisata;
+    std::printf("etape: %s\n", etape.c_str());
+    if (stare.etapa == Eroare)
+        std::printf("eroare %d: %s\n", static_cast<int>(stare.tipEroare), stare.textEroare.c_str());
+    std::printf("rezultat: %s\n", NumeEtapa(stare.etapa));
+    std::fflush(stdout);
+    return CodPentru(stare);
+}

@@ -1,0 +1,50 @@
+#include "aplicatie/StareAfisata.h"
+
+#include <algorithm>
+
+#include "aplicatie/Proces.h"
+#include "aplicatie/SemnalPauza.h"
+
+StareAfisata stareAfisata;
+DWORD expirareMesaj = 0;
+float scaraCurenta = 1.0f;
+FunctieTick citesteTick = GetTickCount;
+
+void CopiazaStareaAfisata() {
+    StareAfisata& s = stareAfisata;
+    {
+        BlocareStare blocare;
+        const StareComuna& c = stareComuna;
+        s.etapa = c.etapa;
+        s.procent = std::clamp(c.procent, 0, 100);
+        s.progresNedeterminat = c.progresNedeterminat;
+        s.elementCurent = c.elementCurent;
+        s.octetiFacuti = c.octetiFacuti;
+        s.octetiTotal = c.octetiTotal;
+        s.viteza = c.viteza;
+        s.fisierCurent = c.fisierCurent;
+        s.fisiereTotal = c.fisiereTotal;
+        s.tipEroare = c.tipEroare;
+        s.textEroare = c.textEroare;
+        s.ocupat = c.ocupat;
+        s.stareIncarcata = c.stareIncarcata;
+        s.serverOnline = c.serverOnline;
+        s.jucatori = c.jucatori;
+        s.canale = c.canale;
+        s.noutati = c.noutati;
+        s.noutatiIncarcate = c.noutatiIncarcate;
+    }
+    s.inPauza = PauzaCeruta() ? 1 : 0;
+    // A signed difference keeps the comparison right across the 49.7-day wrap.
+    if (s.mesajTemporar >= 0 && static_cast<std::int32_t>(citesteTick() - expirareMesaj) > 0) s.mesajTemporar = -1;
+}
+
+bool JocDisponibil(const StareAfisata& stare) {
+    return static_cast<std::uint32_t>(stare.etapa - Gata) < 4u;
+}
+
+void AfiseazaMesaj(std::int32_t idText) {
+    stareAfisata.mesajTemporar = idText;
+    expirareMesaj = citesteTick() + 6000;
+    if (fereastraPrincipala != nullptr) InvalidateRect(fereastraPrincipala, nullptr, FALSE);
+}

@@ -1,0 +1,47 @@
+#include "aplicatie/StareComuna.h"
+
+#include "aplicatie/SemnalPauza.h"
+
+StareComuna stareComuna;
+CRITICAL_SECTION lacatStare;
+volatile std::uint8_t modReparare = 0;
+
+namespace {
+std::vector<std::int32_t> istoricEtape;
+}
+
+void ScrieEtapa(std::int32_t etapa) {
+    if (istoricEtape.empty() || istoricEtape.back() != etapa) istoricEtape.push_back(etapa);
+    stareComuna.etapa = etapa;
+}
+
+const std::vector<std::int32_t>& IstoricEtape() { return istoricEtape; }
+
+void GolesteIstoricEtape() { istoricEtape.clear(); }
+
+void PublicaProgres(const lansator::Progres& progres) {
+    const bool verificare = progres.faza == "verificare";
+    {
+        BlocareStare blocare;
+        stareComuna.elementCurent = progres.element;
+        stareComuna.fisierCurent = progres.fisierCurent;
+        stareComuna.fisiereTotal = progres.fisiereTotal;
+        stareComuna.octetiFacuti = progres.octetiFacuti;
+        stareComuna.octetiTotal = progres.octetiTotal;
+        stareComuna.viteza = progres.viteza;
+        if (verificare) {
+            ScrieEtapa(Verificare + modReparare);
+            if (progres.fisiereTotal > 0)
+                stareComuna.procent = progres.fisierCurent * 100 / progres.fisiereTotal;
+        } else {
+            ScrieEtapa(Descarcare);
+            if (progres.octetiTotal > 0)
+                stareComuna.procent = static_cast<std::int32_t>(progres.octetiFacuti * 100 / progres.octetiTotal);
+            else if (progres.fisiereTotal > 0)
+                stareComuna.procent = progres.fisierCurent * 100 / progres.fisiereTotal;
+        }
+        stareComuna.progresNedeterminat = 0;
+    }
+    // Transfers pause inside HttpCuPauza; verification pauses here, between files.
+    if (verificare && PauzaCeruta()) WaitForSingleObject(evenimentContinuare, INFINITE);
+}

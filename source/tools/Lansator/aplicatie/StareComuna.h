@@ -1,0 +1,98 @@
+#pragma once
+// The record shared by the window thread, the synchronisation worker and the status poller,
+// and the one lock that guards it.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sincronizare/Progres.h"
+
+enum Etapa : std::int32_t {
+    Pregatire = 0,
+    Conectare = 1,
+    Verificare = 2,
+    Reparare = 3,
+    Descarcare = 4,
+    DescarcareLansator = 5,
+    Gata = 6,
+    FaraConexiune = 7,
+    JocPornit = 8,
+    Eroare = 9,
+};
+
+enum TipEroare : std::int32_t { FaraEroare = 0, ServerIndisponibil = 1, FisierNeadus = 2 };
+
+enum IdButon : std::int32_t {
+    Niciunul = 0,
+    BaraTitlu = 1,
+    Minimizeaza = 2,
+    Inchide = 3,
+    Limba = 4,
+    Site = 5,
+    Discord = 6,
+    Cont = 7,
+    Pauza = 8,
+    Repara = 9,
+    Setari = 10,
+    Joaca = 11,
+};
+
+struct CanalServer {
+    std::string nume;
+    float incarcare = 0.0f;
+};
+
+struct Stire {
+    std::string data, titlu, text;
+    std::string data_en, titlu_en, text_en;
+};
+
+struct StareComuna {
+    std::int32_t etapa = Pregatire;
+    std::int32_t procent = 0;
+    std::uint8_t progresNedeterminat = 1;
+    std::string elementCurent;
+    std::int64_t octetiFacuti = 0;
+    std::int64_t octetiTotal = 0;
+    double viteza = 0.0;
+    std::int32_t fisierCurent = 0;
+    std::int32_t fisiereTotal = 0;
+    std::int32_t tipEroare = FaraEroare;
+    std::string textEroare;
+    std::uint8_t ocupat = 0;
+    std::uint8_t stareIncarcata = 0;
+    std::uint8_t serverOnline = 0;
+    std::int32_t jucatori = 0;
+    std::vector<CanalServer> canale;
+    std::vector<Stire> noutati;
+    std::uint8_t noutatiIncarcate = 0;
+};
+
+// Read and written only while lacatStare is held.
+extern StareComuna stareComuna;
+// Initialised once by InitializeazaProces (Proces.h), never deleted.
+extern CRITICAL_SECTION lacatStare;
+// Repair mode of the current or last run; written before the worker thread exists.
+extern volatile std::uint8_t modReparare;
+
+// Holds lacatStare for its own lifetime.
+class BlocareStare {
+public:
+    BlocareStare() noexcept { EnterCriticalSection(&lacatStare); }
+    ~BlocareStare() { LeaveCriticalSection(&lacatStare); }
+    BlocareStare(const BlocareStare&) = delete;
+    BlocareStare& operator=(const BlocareStare&) = delete;
+};
+
+// Writes stareComuna.etapa and notes every change in the run's stage history; lock held.
+void ScrieEtapa(std::int32_t etapa);
+// Stages the current run went through, in order, starting with the starter's 0 or 3.
+// Diagnostics for the console front end; lock held.
+const std::vector<std::int32_t>& IstoricEtape();
+void GolesteIstoricEtape();
+
+// The worker's progress callback: copies the report and sets stage and percentage. During
+// verification it then waits while a pause is requested.
+void PublicaProgres(const lansator::Progres& progres);
