@@ -23,6 +23,12 @@ using FunctieProgresFisier = std::function<void(long long, long long)>;
 RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
                                        StareLocala& stare, const FunctieProgresFisier& laProgresFisier);
 
+// Waits the given number of milliseconds between attempts; the overload above sleeps for real.
+using FunctieAsteptare = std::function<void(int milisecunde)>;
+RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
+                                       StareLocala& stare, const FunctieProgresFisier& laProgresFisier,
+                                       const FunctieAsteptare& asteapta);
+
 // Moves the verified side file over the target and records it in stare.
 RezultatDescarcare PuneInLoc(const IntrareManifest& intrare, const std::string& tinta, const std::string& fisierLateral,
                              StareLocala& stare);

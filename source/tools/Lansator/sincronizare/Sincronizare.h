@@ -1,5 +1,6 @@
 #pragma once
 // Carries out a download plan entry by entry, keeping the local state current.
+#include <functional>
 #include <string>
 
 #include "http/IHttp.h"
@@ -22,5 +23,11 @@ struct RezultatSincronizare {
 RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, const std::string& versiuneNoua,
                                    Plan& plan, StareLocala& stare, bool marcheazaVersiunea,
                                    const FunctieProgres& laProgres);
+
+// A monotonic clock in nanoseconds; the overload above reads std::chrono::steady_clock.
+using FunctieCeas = std::function<long long()>;
+RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, const std::string& versiuneNoua,
+                                   Plan& plan, StareLocala& stare, bool marcheazaVersiunea,
+                                   const FunctieProgres& laProgres, const FunctieCeas& ceas);
 
 }  // namespace lansator

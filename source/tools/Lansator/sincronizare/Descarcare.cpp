@@ -1,0 +1,202 @@
+#include "sincronizare/Descarcare.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "sincronizare/CaiLocale.h"
+#include "sincronizare/Fisier.h"
+#include "sincronizare/Sha256.h"
+
+namespace lansator {
+namespace {
+namespace fs = std::filesystem;
+
+constexpr std::size_t kBlocCitire = 1048576;
+constexpr int kPasAsteptare = 1500;
+constexpr int kAsteptareMaxima = 4500;  // reached after the third attempt
+
+RezultatDescarcare Rezultat(int cod, std::string mesaj, int codSistem = 0) {
+    RezultatDescarcare rezultat;
+    rezultat.cod = cod;
+    rezultat.mesaj = std::move(mesaj);
+    rezultat.codSistem = codSistem;
+    return rezultat;
+}
+
+void Sterge(const std::string& cale) {
+    std::error_code ignorat;
+    fs::remove(CaleDinUtf8(cale), ignorat);
+}
+
+// codSistem: errno of the failed call, or the error's own value when the library set no errno.
+bool CreeazaDosarulParinte(const std::string& tinta, std::error_code& eroare, int& codSistem) {
+    const fs::path parinte = CaleDinUtf8(tinta).parent_path();
+    if (parinte.empty()) return true;
+    errno = 0;
+    fs::create_directories(parinte, eroare);
+    codSistem = errno != 0 ? errno : eroare.value();
+    return !eroare;
+}
+
+bool Pozitioneaza(std::FILE* fisier, long long pozitie) {
+#ifdef _WIN32
+    return _fseeki64(fisier, pozitie, SEEK_SET) == 0;
+#else
+    return fseeko(fisier, static_cast<off_t>(pozitie), SEEK_SET) == 0;
+#endif
+}
+
+// Feeds the first `marime` bytes of the side file to the hash; false when they cannot all be read.
+bool HasuiesteLateral(const std::string& lateral, long long marime, Sha256& hash) {
+    const Fisier fisier = DeschideFisier(lateral, "rb");
+    if (!fisier) return false;
+    std::vector<char> bloc(kBlocCitire);
+    for (long long ramas = marime; ramas > 0;) {
+        const auto cerut = static_cast<std::size_t>(std::min<long long>(ramas, kBlocCitire));
+        const std::size_t citit = std::fread(bloc.data(), 1, cerut, fisier.get());
+        if (citit == 0) return false;
+        hash.Actualizeaza(bloc.data(), citit);
+        ramas -= static_cast<long long>(citit);
+    }
+    return true;
+}
+
+// One attempt, with its single allowance for restarting after a range the server did not honour.
+RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const std::string& tinta,
+                             const std::string& lateral, StareLocala& stare,
+                             const FunctieProgresFisier& laProgresFisier) {
+    bool repornirePermisa = true;
+    for (;;) {
+        Sha256 hash;
+        long long deLa = 0;
+        const long long marimeTmp = MarimeFisier(lateral);
+        if (marimeTmp > intrare.octeti) {
+            Sterge(lateral);
+        } else if (marimeTmp > 0) {
+            if (!HasuiesteLateral(lateral, marimeTmp, hash)) {
+                Sterge(lateral);
+                hash = Sha256();
+            } else if (marimeTmp == intrare.octeti) {
+                if (EgalFaraMajuscule(hash.HexFinal(), intrare.sha256)) return PuneInLoc(intrare, tinta, lateral, stare);
+                Sterge(lateral);
+                hash = Sha256();
+            } else {
+                deLa = marimeTmp;
+            }
+        }
+        errno = 0;
+        Fisier fisier = DeschideFisier(lateral, deLa > 0 ? "r+b" : "wb");
+        if (fisier) {
+            // Unbuffered, so that a full disk shows up in the write of the block that hit it.
+            std::setvbuf(fisier.get(), nullptr, _IONBF, 0);
+            if (deLa > 0 && !Pozitioneaza(fisier.get(), deLa)) fisier.reset();
+        }
+        if (!fisier) return Rezultat(EroareDisc, "nu pot deschide " + lateral, errno);
+
+        long long prezenti = deLa;
+        int codHttp = 0;
+        bool scriereEsuata = false;
+        int errnoScriere = 0;
+        const FunctieDate laDate = [&](const char* date, unsigned lungime) {
+            if (scriereEsuata || (codHttp != 0 && codHttp != 200 && codHttp != 206)) return false;
+            errno = 0;
+            if (std::fwrite(date, 1, lungime, fisier.get()) != lungime) {
+                scriereEsuata = true;
+                errnoScriere = errno;
+                return false;
+            }
+            hash.Actualizeaza(date, lungime);
+            prezenti += lungime;
+            if (laProgresFisier) laProgresFisier(prezenti, intrare.octeti);
+            return true;
+        };
+        long long lungime = -1;
+        std::string eroare;
+        const bool primit = http.Get(intrare.url, deLa, laDate, codHttp, lungime, eroare);
+        errno = 0;
+        if (std::fclose(fisier.release()) != 0 && !scriereEsuata) {
+            scriereEsuata = true;
+            errnoScriere = errno;
+        }
+
+        if (scriereEsuata) return Rezultat(EroareDisc, "nu pot scrie in " + lateral, errnoScriere);
+        if (!primit) return Rezultat(EroareTransfer, eroare.empty() ? "eroare de retea la " + intrare.cale : eroare);
+        if ((codHttp == 200 && deLa > 0) || codHttp == 416) {
+            Sterge(lateral);
+            if (repornirePermisa) {
+                repornirePermisa = false;
+                continue;
+            }
+            return Rezultat(EroareTransfer, "prea multe reporniri de Range pentru " + intrare.cale);
+        }
+        if (codHttp == 200 || codHttp == 206) {
+            if (prezenti != intrare.octeti) {
+                Sterge(lateral);
+                return Rezultat(EroareTransfer, "marime gresita la " + intrare.cale + ": " + std::to_string(prezenti) +
+                                                    " != " + std::to_string(intrare.octeti));
+            }
+            if (EgalFaraMajuscule(hash.HexFinal(), intrare.sha256)) return PuneInLoc(intrare, tinta, lateral, stare);
+            Sterge(lateral);
+            return Rezultat(DigestGresit, "sha256 gresit la " + intrare.cale);
+        }
+        return Rezultat(EroareTransfer, "HTTP " + std::to_string(codHttp) + " pentru " + intrare.url);
+    }
+}
+
+}  // namespace
+
+RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
+                                       StareLocala& stare, const FunctieProgresFisier& laProgresFisier,
+                                       const FunctieAsteptare& asteapta) {
+    const std::string tinta = CaleLocala(radacina, intrare);
+    const std::string lateral = tinta + ".tmp";
+    std::error_code eroare;
+    int codSistem = 0;
+    if (!CreeazaDosarulParinte(tinta, eroare, codSistem))
+        return Rezultat(EroareDisc, "nu pot crea directorul pentru " + intrare.cale + ": " + eroare.message(),
+                        codSistem);
+    for (int asteptare = kPasAsteptare;; asteptare += kPasAsteptare) {
+        RezultatDescarcare rezultat = Incercare(http, intrare, tinta, lateral, stare, laProgresFisier);
+        if (rezultat.cod != EroareTransfer || asteptare >= kAsteptareMaxima) return rezultat;
+        asteapta(asteptare);
+    }
+}
+
+RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
+                                       StareLocala& stare, const FunctieProgresFisier& laProgresFisier) {
+    return IncearcaDescarcarea(http, intrare, radacina, stare, laProgresFisier, [](int milisecunde) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milisecunde));
+    });
+}
+
+RezultatDescarcare PuneInLoc(const IntrareManifest& intrare, const std::string& tinta, const std::string& fisierLateral,
+                             StareLocala& stare) {
+    std::error_code eroare;
+    int ignorat = 0;
+    CreeazaDosarulParinte(tinta, eroare, ignorat);
+    const fs::path caleTinta = CaleDinUtf8(tinta);
+    const fs::path caleLaterala = CaleDinUtf8(fisierLateral);
+    fs::rename(caleLaterala, caleTinta, eroare);
+    if (eroare) {
+        Sterge(tinta);
+        fs::rename(caleLaterala, caleTinta, eroare);
+    }
+    if (eroare)
+        return Rezultat(EroareDisc, "nu pot redenumi " + fisierLateral + " -> " + tinta + ": " + eroare.message(),
+                        eroare == std::errc::permission_denied ? 13 : eroare.value());
+    IntrareStare inregistrare;
+    inregistrare.sha256 = LaLitereMici(intrare.sha256);
+    inregistrare.octeti = MarimeFisier(tinta);
+    inregistrare.mtime = TimpModificare(tinta);
+    stare.fisiere[intrare.cale] = inregistrare;
+    return Rezultat(Reusit, "");
+}
+
+}  // namespace lansator

@@ -1,0 +1,72 @@
+#include "comun/HttpScriptat.h"
+
+#include <algorithm>
+
+namespace lansator::teste {
+namespace {
+
+constexpr std::size_t kBlocMaxim = 65536;
+
+}  // namespace
+
+void HttpScriptat::Serveste(const std::string& url, std::string corp) { corpuri_[url] = std::move(corp); }
+
+void HttpScriptat::Programeaza(const std::string& url, std::vector<RaspunsScriptat> raspunsuri) {
+    auto& coada = programate_[url];
+    coada.insert(coada.end(), raspunsuri.begin(), raspunsuri.end());
+}
+
+std::vector<long long> HttpScriptat::DeLaCerute() const {
+    std::vector<long long> deLa;
+    for (const Cerere& cerere : cereri_) deLa.push_back(cerere.deLa);
+    return deLa;
+}
+
+RaspunsScriptat HttpScriptat::Urmatorul(const std::string& url, long long deLa) {
+    auto programat = programate_.find(url);
+    if (programat != programate_.end() && !programat->second.empty()) {
+        RaspunsScriptat raspuns = programat->second.front();
+        programat->second.pop_front();
+        return raspuns;
+    }
+    RaspunsScriptat implicit;
+    const auto servit = corpuri_.find(url);
+    if (servit == corpuri_.end())
+        implicit.cod = 404;
+    else if (deLa > 0)
+        implicit.cod = deLa < static_cast<long long>(servit->second.size()) ? 206 : 416;
+    return implicit;
+}
+
+bool HttpScriptat::Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp,
+                       long long& lungime, std::string& eroare) {
+    cereri_.push_back({url, deLa});
+    const RaspunsScriptat raspuns = Urmatorul(url, deLa);
+    const auto servit = corpuri_.find(url);
+    const std::string intreg = servit == corpuri_.end() ? std::string() : servit->second;
+
+    std::string incarcatura;
+    if (raspuns.corp)
+        incarcatura = *raspuns.corp;
+    else if (raspuns.cod == 200)
+        incarcatura = intreg;
+    else if (raspuns.cod == 206)
+        incarcatura = intreg.substr(std::min(intreg.size(), static_cast<std::size_t>(std::max(deLa, 0LL))));
+    else
+        incarcatura = "eroare " + std::to_string(raspuns.cod);
+    const std::string livrat =
+        incarcatura.substr(0, static_cast<std::size_t>(raspuns.repetaPrimii)) + incarcatura;
+    const bool rupt = raspuns.rupeDupa >= 0 && raspuns.rupeDupa < static_cast<long long>(livrat.size());
+    const std::size_t deLivrat = rupt ? static_cast<std::size_t>(raspuns.rupeDupa) : livrat.size();
+
+    codHttp = raspuns.cod;
+    lungime = static_cast<long long>(incarcatura.size());
+    for (std::size_t pozitie = 0; pozitie < deLivrat; pozitie += kBlocMaxim) {
+        const std::size_t bloc = std::min(kBlocMaxim, deLivrat - pozitie);
+        if (laDate && !laDate(livrat.data() + pozitie, static_cast<unsigned>(bloc))) return true;
+    }
+    if (rupt) eroare = raspuns.eroare;
+    return !rupt;
+}
+
+}  // namespace lansator::teste

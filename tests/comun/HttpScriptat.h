@@ -1,0 +1,51 @@
+#pragma once
+// An IHttp for the engine's tests: bodies served from memory by URL, answers scripted per URL,
+// and a record of every request.
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "http/IHttp.h"
+
+namespace lansator::teste {
+
+// One scripted answer. The payload is `corp` when set; otherwise the served body for 200, the
+// served body from deLa for 206, and a short error page for any other status.
+struct RaspunsScriptat {
+    int cod = 200;
+    std::optional<std::string> corp;
+    long long repetaPrimii = 0;  // these first bytes arrive, then the whole payload again (a host change)
+    long long rupeDupa = -1;     // >= 0: the connection drops after this many bytes; Get returns false
+    std::string eroare = "conexiune intrerupta";  // Get's error text when the connection drops
+};
+
+struct Cerere {
+    std::string url;
+    long long deLa = 0;
+};
+
+class HttpScriptat : public IHttp {
+public:
+    // Without a scripted answer a served URL answers 200, or 206 from deLa, or 416 past its end;
+    // any other URL answers 404.
+    void Serveste(const std::string& url, std::string corp);
+    // Queued after the answers already scripted for url, each used by one request.
+    void Programeaza(const std::string& url, std::vector<RaspunsScriptat> raspunsuri);
+
+    const std::vector<Cerere>& Cereri() const { return cereri_; }
+    std::vector<long long> DeLaCerute() const;
+
+    bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp, long long& lungime,
+             std::string& eroare) override;
+
+private:
+    RaspunsScriptat Urmatorul(const std::string& url, long long deLa);
+
+    std::map<std::string, std::string> corpuri_;
+    std::map<std::string, std::deque<RaspunsScriptat>> programate_;
+    std::vector<Cerere> cereri_;
+};
+
+}  // namespace lansator::teste
