@@ -1,0 +1,100 @@
+#include "Generare.h"
+
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include "ManifestAnterior.h"
+#include "ParcurgereLansare.h"
+#include "Reguli.h"
+#include "ScriereManifest.h"
+#include "sincronizare/CaiLocale.h"
+
+namespace publicare {
+namespace {
+
+RezultatGenerare Esec(CodIesire cod, std::string eroare) {
+    RezultatGenerare rezultat;
+    rezultat.cod = cod;
+    rezultat.erori.push_back(std::move(eroare));
+    return rezultat;
+}
+
+}  // namespace
+
+std::string IesireImplicita(const std::string& dosar) {
+    std::error_code eroare;
+    std::filesystem::path cale = std::filesystem::absolute(lansator::CaleDinUtf8(dosar), eroare).lexically_normal();
+    if (!cale.has_filename()) cale = cale.parent_path();
+    return lansator::Utf8DinCale(cale.parent_path() / "manifest.json");
+}
+
+RezultatGenerare Genereaza(const OptiuniGenerare& optiuni) {
+    std::string eroare;
+    std::vector<Regula> reguli;
+    if (!optiuni.reguli.empty() && !CitesteReguli(optiuni.reguli, reguli, eroare)) return Esec(ReguliGresite, eroare);
+    std::map<std::string, AmprentaAnterioara> anterioare;
+    if (!optiuni.anterior.empty() && !CitesteManifestAnterior(optiuni.anterior, anterioare, eroare)) {
+        return Esec(AnteriorInvalid, eroare);
+    }
+    const std::string iesire = optiuni.iesire.empty() ? IesireImplicita(optiuni.dosar) : optiuni.iesire;
+
+    RezultatParcurgere parcurgere = ParcurgeLansarea(optiuni.dosar, {iesire, iesire + ".tmp"});
+    if (!parcurgere.citit) return Esec(DosarIlizibil, parcurgere.eroare);
+    if (!parcurgere.refuzuri.empty()) {
+        RezultatGenerare rezultat;
+        rezultat.cod = CaiRefuzate;
+        for (const std::string& refuz : parcurgere.refuzuri) rezultat.erori.push_back("refuzat: " + refuz);
+        return rezultat;
+    }
+
+    RezultatGenerare rezultat;
+    rezultat.iesire = iesire;
+    std::vector<IntrarePublicata> intrari;
+    std::vector<SarcinaHash> sarcini;
+    std::vector<std::size_t> deHashuit;  // index in intrari of each task
+    for (const FisierLansare& fisier : parcurgere.fisiere) {
+        IntrarePublicata intrare;
+        intrare.cale = fisier.cale;
+        intrare.octeti = fisier.octeti;
+        intrare.timp = fisier.timp;
+        intrare.atribute = AplicaReguli(reguli, fisier.cale);
+        const auto anterioara = anterioare.find(fisier.cale);
+        if (anterioara != anterioare.end() && anterioara->second.octeti == fisier.octeti &&
+            anterioara->second.timp == fisier.timp) {
+            intrare.sha256 = anterioara->second.sha256;
+            ++rezultat.refolosite;
+        } else {
+            SarcinaHash sarcina;
+            sarcina.caleLocala = fisier.caleLocala;
+            sarcina.octeti = fisier.octeti;
+            sarcini.push_back(std::move(sarcina));
+            deHashuit.push_back(intrari.size());
+        }
+        rezultat.octeti += fisier.octeti;
+        intrari.push_back(std::move(intrare));
+    }
+
+    HashuiesteInParalel(sarcini, optiuni.fire, optiuni.laProgres);
+    for (std::size_t i = 0; i < sarcini.size(); ++i) {
+        if (!sarcini[i].reusit) {
+            rezultat.erori.push_back("nu pot citi " + sarcini[i].caleLocala);
+            continue;
+        }
+        intrari[deHashuit[i]].sha256 = sarcini[i].sha256;
+    }
+    if (!rezultat.erori.empty()) {
+        rezultat.cod = ScriereEsuata;
+        return rezultat;
+    }
+    rezultat.hashuite = sarcini.size();
+    rezultat.fisiere = intrari.size();
+
+    std::string text;
+    if (!TextManifest(optiuni.versiune, intrari, text, eroare) || !ScrieAtomic(iesire, text, eroare)) {
+        return Esec(ScriereEsuata, eroare);
+    }
+    return rezultat;
+}
+
+}  // namespace publicare

@@ -1,0 +1,38 @@
+#pragma once
+// publicare generate: the manifest of a release folder.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "CoduriIesire.h"
+#include "HashuireParalela.h"
+
+namespace publicare {
+
+struct OptiuniGenerare {
+    std::string dosar;
+    std::string versiune;
+    std::string reguli;    // "" for none
+    std::string anterior;  // "" for none
+    std::string iesire;    // "" for IesireImplicita(dosar)
+    unsigned fire = 0;     // 0: every core
+    FunctieProgres laProgres;
+};
+
+struct RezultatGenerare {
+    CodIesire cod = Succes;
+    std::vector<std::string> erori;  // each a full message naming its file
+    std::string iesire;
+    std::size_t fisiere = 0;
+    std::size_t hashuite = 0;
+    std::size_t refolosite = 0;
+    std::int64_t octeti = 0;
+};
+
+// manifest.json beside the folder (in its parent), so that it is never part of the release.
+std::string IesireImplicita(const std::string& dosar);
+
+RezultatGenerare Genereaza(const OptiuniGenerare& optiuni);
+
+}  // namespace publicare

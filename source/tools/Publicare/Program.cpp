@@ -1,0 +1,147 @@
+// publicare: the manifest tool for operators publishing a release of the game.
+//
+//   publicare generate --folder DIR --versiune V [--reguli FILE] [--anterior MANIFEST]
+//                      [--iesire OUT] [--fire N]
+//   publicare check MANIFEST [--folder DIR] [--baza URL] [--extra] [--fire N]
+//
+// Exit codes: see CoduriIesire.h.
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "BaraProgres.h"
+#include "CoduriIesire.h"
+#include "Generare.h"
+#include "Verificare.h"
+
+namespace publicare {
+namespace {
+
+const char* const kUtilizare =
+    "utilizare:\n"
+    "  publicare generate --folder DOSAR --versiune V [--reguli FISIER] [--anterior MANIFEST]\n"
+    "                     [--iesire FISIER] [--fire N]\n"
+    "  publicare check MANIFEST [--folder DOSAR] [--baza URL] [--extra] [--fire N]\n";
+
+struct Argumente {
+    std::vector<std::string> pozitionale;
+    std::map<std::string, std::string> optiuni;
+};
+
+// Options with a value and flags without one; false (with eroare) for anything else.
+bool CitesteArgumentele(int argc, char** argv, const std::vector<std::string>& cuValoare,
+                        const std::vector<std::string>& fanioane, Argumente& argumente, std::string& eroare) {
+    for (int i = 2; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.rfind("--", 0) != 0) {
+            argumente.pozitionale.push_back(argument);
+            continue;
+        }
+        const std::string nume = argument.substr(2);
+        if (std::find(fanioane.begin(), fanioane.end(), nume) != fanioane.end()) {
+            argumente.optiuni[nume] = "1";
+        } else if (std::find(cuValoare.begin(), cuValoare.end(), nume) != cuValoare.end()) {
+            if (i + 1 >= argc) {
+                eroare = "optiunea " + argument + " cere o valoare";
+                return false;
+            }
+            argumente.optiuni[nume] = argv[++i];
+        } else {
+            eroare = "optiune necunoscuta " + argument;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CitesteFire(const Argumente& argumente, unsigned& fire, std::string& eroare) {
+    const auto valoare = argumente.optiuni.find("fire");
+    if (valoare == argumente.optiuni.end()) return true;
+    const std::string& text = valoare->second;
+    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) {
+        eroare = "--fire cere un numar, nu \"" + text + "\"";
+        return false;
+    }
+    fire = static_cast<unsigned>(std::stoul(text));
+    return true;
+}
+
+int Eroare(int cod, const std::string& mesaj) {
+    std::fprintf(stderr, "publicare: %s\n", mesaj.c_str());
+    if (cod == ArgumenteGresite) std::fputs(kUtilizare, stderr);
+    return cod;
+}
+
+std::string Optiune(const Argumente& argumente, const std::string& nume) {
+    const auto valoare = argumente.optiuni.find(nume);
+    return valoare == argumente.optiuni.end() ? "" : valoare->second;
+}
+
+int ComandaGenerare(int argc, char** argv) {
+    Argumente argumente;
+    std::string eroare;
+    OptiuniGenerare optiuni;
+    if (!CitesteArgumentele(argc, argv, {"folder", "versiune", "reguli", "anterior", "iesire", "fire"}, {},
+                            argumente, eroare) ||
+        !CitesteFire(argumente, optiuni.fire, eroare)) {
+        return Eroare(ArgumenteGresite, eroare);
+    }
+    if (!argumente.pozitionale.empty()) return Eroare(ArgumenteGresite, "argument neasteptat " + argumente.pozitionale[0]);
+    optiuni.dosar = Optiune(argumente, "folder");
+    optiuni.versiune = Optiune(argumente, "versiune");
+    if (optiuni.dosar.empty() || optiuni.versiune.empty()) {
+        return Eroare(ArgumenteGresite, "generate cere --folder si --versiune");
+    }
+    optiuni.reguli = Optiune(argumente, "reguli");
+    optiuni.anterior = Optiune(argumente, "anterior");
+    optiuni.iesire = Optiune(argumente, "iesire");
+    optiuni.laProgres = BaraPeTerminal();
+
+    const RezultatGenerare rezultat = Genereaza(optiuni);
+    for (const std::string& mesaj : rezultat.erori) std::fprintf(stderr, "publicare: %s\n", mesaj.c_str());
+    if (rezultat.cod != Succes) return rezultat.cod;
+    std::printf("%s: %zu fisiere, %lld octeti (%zu hashuite, %zu refolosite)\n", rezultat.iesire.c_str(),
+                rezultat.fisiere, static_cast<long long>(rezultat.octeti), rezultat.hashuite, rezultat.refolosite);
+    return Succes;
+}
+
+int ComandaVerificare(int argc, char** argv) {
+    Argumente argumente;
+    std::string eroare;
+    OptiuniVerificare optiuni;
+    if (!CitesteArgumentele(argc, argv, {"folder", "baza", "fire"}, {"extra"}, argumente, eroare) ||
+        !CitesteFire(argumente, optiuni.fire, eroare)) {
+        return Eroare(ArgumenteGresite, eroare);
+    }
+    if (argumente.pozitionale.size() != 1) return Eroare(ArgumenteGresite, "check cere exact un manifest");
+    optiuni.manifest = argumente.pozitionale[0];
+    optiuni.dosar = Optiune(argumente, "folder");
+    if (!Optiune(argumente, "baza").empty()) optiuni.baza = Optiune(argumente, "baza");
+    optiuni.extra = !Optiune(argumente, "extra").empty();
+
+    const RezultatVerificare rezultat = Verifica(optiuni);
+    std::FILE* iesire = rezultat.cod == ManifestInvalid || rezultat.cod == DosarIlizibil ? stderr : stdout;
+    for (const std::string& linie : rezultat.linii) std::fprintf(iesire, "%s\n", linie.c_str());
+    return rezultat.cod;
+}
+
+}  // namespace
+}  // namespace publicare
+
+int main(int argc, char** argv) {
+    using namespace publicare;
+    try {
+        const std::string comanda = argc > 1 ? argv[1] : "";
+        if (comanda == "generate") return ComandaGenerare(argc, argv);
+        if (comanda == "check") return ComandaVerificare(argc, argv);
+        if (comanda == "--help" || comanda == "-h") {
+            std::fputs(kUtilizare, stdout);
+            return Succes;
+        }
+        return Eroare(ArgumenteGresite, comanda.empty() ? "lipseste comanda" : "comanda necunoscuta " + comanda);
+    } catch (const std::exception& e) {
+        return Eroare(ScriereEsuata, e.what());
+    }
+}

@@ -1,0 +1,67 @@
+#include "ScriereManifest.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "sincronizare/CaiLocale.h"
+#include "sincronizare/Fisier.h"
+
+namespace publicare {
+
+bool TextManifest(const std::string& versiune, const std::vector<IntrarePublicata>& intrari, std::string& text,
+                  std::string& eroare) {
+    nlohmann::ordered_json fisiere = nlohmann::ordered_json::array();
+    std::int64_t total = 0;
+    for (const IntrarePublicata& intrare : intrari) {
+        nlohmann::ordered_json element;
+        element["cale"] = intrare.cale;
+        element["octeti"] = intrare.octeti;
+        element["sha256"] = intrare.sha256;
+        if (!intrare.atribute.profil.empty()) element["profil"] = intrare.atribute.profil;
+        if (!intrare.atribute.politica.empty()) element["politica"] = intrare.atribute.politica;
+        if (!intrare.atribute.url.empty()) element["url"] = intrare.atribute.url;
+        element[kCheieTimp] = intrare.timp;
+        fisiere.push_back(std::move(element));
+        total += intrare.octeti;
+    }
+    nlohmann::ordered_json document;
+    document["versiune"] = versiune;
+    document["total_octeti"] = total;
+    document["fisiere"] = std::move(fisiere);
+    try {
+        text = document.dump(1) + "\n";
+        return true;
+    } catch (const std::exception& e) {
+        eroare = std::string("nu pot scrie manifestul: ") + e.what();
+        return false;
+    }
+}
+
+bool ScrieAtomic(const std::string& cale, const std::string& text, std::string& eroare) {
+    const std::string temporar = cale + ".tmp";
+    bool scris = false;
+    {
+        const lansator::Fisier fisier = lansator::DeschideFisier(temporar, "wb");
+        if (!fisier) {
+            eroare = "nu pot deschide " + temporar + ": " + std::strerror(errno);
+            return false;
+        }
+        scris = std::fwrite(text.data(), 1, text.size(), fisier.get()) == text.size() &&
+                std::fflush(fisier.get()) == 0;
+    }
+    std::error_code cod;
+    if (scris) {
+        std::filesystem::rename(lansator::CaleDinUtf8(temporar), lansator::CaleDinUtf8(cale), cod);
+        if (!cod) return true;
+        eroare = "nu pot muta " + temporar + " peste " + cale + ": " + cod.message();
+    } else {
+        eroare = "nu pot scrie " + temporar;
+    }
+    std::filesystem::remove(lansator::CaleDinUtf8(temporar), cod);
+    return false;
+}
+
+}  // namespace publicare
