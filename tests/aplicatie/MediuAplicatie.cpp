@@ -1,0 +1,47 @@
+#include "aplicatie/MediuAplicatie.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "aplicatie/Proces.h"
+#include "aplicatie/SemnalPauza.h"
+#include "aplicatie/StareAfisata.h"
+#include "aplicatie/StareComuna.h"
+
+namespace lansator::teste {
+
+void ReseteazaStareaLansatorului() {
+    static std::once_flag initializat;
+    std::call_once(initializat, [] { InitializeazaProces(); });
+    {
+        BlocareStare blocare;
+        stareComuna = StareComuna{};
+        GolesteIstoricEtape();
+    }
+    stareAfisata = StareAfisata{};
+    modReparare = 0;
+    citesteTick = GetTickCount;
+    if (PauzaCeruta()) ComutaPauza();
+}
+
+bool AsteaptaSfarsitulRularii() {
+    for (int i = 0; i < 12000; ++i) {
+        {
+            BlocareStare blocare;
+            if (!stareComuna.ocupat) return true;
+        }
+        Sleep(10);
+    }
+    return false;
+}
+
+std::string CaleWindows(const std::string& caleUnix) {
+    if (caleUnix.empty() || caleUnix[0] != '/') return caleUnix;
+    std::string cale = "Z:" + caleUnix;
+    std::replace(cale.begin(), cale.end(), '/', '\\');
+    return cale;
+}
+
+}  // namespace lansator::teste

@@ -1,0 +1,17 @@
+#pragma once
+// Process-wide launcher values for the application tests.
+#include <string>
+
+namespace lansator::teste {
+
+// Initialises the lock, the pause event and the update settings once per test program, and
+// brings the shared state, the displayed state and the pause back to their start values.
+void ReseteazaStareaLansatorului();
+
+// Waits (polling) until no worker run is in progress; false after two minutes.
+bool AsteaptaSfarsitulRularii();
+
+// The Wine form of a path of the build tree ("/work/x" -> "Z:\work\x").
+std::string CaleWindows(const std::string& caleUnix);
+
+}  // namespace lansator::teste
