@@ -104,8 +104,11 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
         int codHttp = 0;
         bool scriereEsuata = false;
         int errnoScriere = 0;
+        // Error bodies are never written, nor a whole body sent in answer to a range: appended
+        // after the resume point it would pass for valid bytes if the transfer then broke off.
         const FunctieDate laDate = [&](const char* date, unsigned lungime) {
-            if (scriereEsuata || (codHttp != 0 && codHttp != 200 && codHttp != 206)) return false;
+            const bool acceptat = codHttp == 0 || codHttp == 206 || (codHttp == 200 && deLa == 0);
+            if (scriereEsuata || !acceptat) return false;
             errno = 0;
             if (std::fwrite(date, 1, lungime, fisier.get()) != lungime) {
                 scriereEsuata = true;

@@ -1,0 +1,326 @@
+#include "sincronizare/Descarcare.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include "comun/DosarTemporar.h"
+#include "comun/HttpScriptat.h"
+#include "sincronizare/CaiLocale.h"
+#include "sincronizare/Sha256.h"
+
+namespace lansator {
+namespace {
+
+using teste::RaspunsScriptat;
+
+std::string OctetiDeTest(std::size_t marime) {
+    std::string octeti(marime, '\0');
+    unsigned valoare = 12345;
+    for (char& octet : octeti) {
+        valoare = valoare * 1103515245u + 12345u;
+        octet = static_cast<char>(valoare >> 24);
+    }
+    return octeti;
+}
+
+std::string DigestDe(const std::string& octeti) {
+    Sha256 hash;
+    hash.Actualizeaza(octeti.data(), octeti.size());
+    return hash.HexFinal();
+}
+
+std::string LaMajuscule(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+RaspunsScriptat Raspuns(int cod, std::optional<std::string> corp = std::nullopt) {
+    RaspunsScriptat raspuns;
+    raspuns.cod = cod;
+    raspuns.corp = std::move(corp);
+    return raspuns;
+}
+
+RaspunsScriptat Dublat(long long primii) {
+    RaspunsScriptat raspuns;
+    raspuns.repetaPrimii = primii;
+    return raspuns;
+}
+
+RaspunsScriptat Rupt(long long dupa, std::string eroare) {
+    RaspunsScriptat raspuns;
+    raspuns.rupeDupa = dupa;
+    raspuns.eroare = std::move(eroare);
+    return raspuns;
+}
+
+// One entry served from memory into a fresh game folder; waits and progress are recorded.
+struct Banc {
+    explicit Banc(std::string corpServit, std::string radacinaRelativa = "", std::string cale = "date/pachet.bin")
+        : corp(std::move(corpServit)),
+          radacina(radacinaRelativa.empty() ? dosar.Cale() : dosar.Fisier(radacinaRelativa)) {
+        intrare.cale = std::move(cale);
+        intrare.url = "http://127.0.0.1/date/" + intrare.cale;
+        intrare.octeti = static_cast<std::int64_t>(corp.size());
+        intrare.sha256 = LaMajuscule(DigestDe(corp));
+        http.Serveste(intrare.url, corp);
+    }
+
+    RezultatDescarcare Descarca() {
+        return IncearcaDescarcarea(
+            http, intrare, radacina, stare, [this](long long prezenti, long long total) { progres.emplace_back(prezenti, total); },
+            [this](int milisecunde) { asteptari.push_back(milisecunde); });
+    }
+
+    std::string Tinta() const { return CaleLocala(radacina, intrare); }
+    std::string Lateral() const { return Tinta() + ".tmp"; }
+
+    teste::DosarTemporar dosar;
+    const std::string corp;
+    const std::string radacina;
+    IntrareManifest intrare;
+    teste::HttpScriptat http;
+    StareLocala stare;
+    std::vector<std::pair<long long, long long>> progres;
+    std::vector<int> asteptari;
+};
+
+// A placed file is the served body, has no side file left, and is recorded in lower case.
+void VerificaPusInLoc(const Banc& banc) {
+    EXPECT_EQ(teste::CitesteFisier(banc.Tinta()), banc.corp);
+    EXPECT_FALSE(teste::ExistaFisier(banc.Lateral()));
+    ASSERT_EQ(banc.stare.fisiere.count(banc.intrare.cale), 1u);
+    const IntrareStare& inregistrare = banc.stare.fisiere.at(banc.intrare.cale);
+    EXPECT_EQ(inregistrare.sha256, DigestDe(banc.corp));
+    EXPECT_EQ(inregistrare.octeti, banc.intrare.octeti);
+    EXPECT_EQ(inregistrare.mtime, TimpModificare(banc.Tinta()));
+}
+
+TEST(IncearcaDescarcarea, ScenariiDeTransfer) {
+    const std::string corp = OctetiDeTest(200000);
+    std::string altCorp = corp;
+    altCorp[5000] ^= 1;
+    const std::string prefix = corp.substr(0, 100);
+    const std::string url = "http://127.0.0.1/date/date/pachet.bin";
+    const std::string veche = "versiunea veche";
+    struct Scenariu {
+        const char* nume;
+        std::optional<std::string> lateral;  // side file before the call
+        std::vector<RaspunsScriptat> raspunsuri;
+        int cod;
+        std::string mesaj;
+        std::vector<long long> deLa;
+        std::vector<int> asteptari;
+        std::optional<std::string> lateralDupa;  // side file after a failure
+    };
+    const std::vector<Scenariu> scenarii = {
+        {"complete verified side file", corp, {}, Reusit, "", {}, {}, std::nullopt},
+        {"right size, wrong digest", altCorp, {}, Reusit, "", {0}, {}, std::nullopt},
+        {"side file longer than the entry", corp + "x", {}, Reusit, "", {0}, {}, std::nullopt},
+        {"empty side file", "", {}, Reusit, "", {0}, {}, std::nullopt},
+        {"no side file", std::nullopt, {}, Reusit, "", {0}, {}, std::nullopt},
+        {"resume from 100 bytes", prefix, {}, Reusit, "", {100}, {}, std::nullopt},
+        {"200 to a range restarts at once", prefix, {Raspuns(200)}, Reusit, "", {100, 0}, {}, std::nullopt},
+        {"200 to a range that breaks off", prefix, {Rupt(70000, "x")}, Reusit, "", {100, 0}, {}, std::nullopt},
+        {"416 once restarts at once", prefix, {Raspuns(416)}, Reusit, "", {100, 0}, {}, std::nullopt},
+        {"416 twice uses up the attempt", prefix, {Raspuns(416), Raspuns(416)}, Reusit, "", {100, 0, 0}, {1500},
+         std::nullopt},
+        {"404 three times", prefix, {Raspuns(404), Raspuns(404), Raspuns(404)}, EroareTransfer,
+         "HTTP 404 pentru " + url, {100, 100, 100}, {1500, 3000}, prefix},
+        {"503 then success", std::nullopt, {Raspuns(503)}, Reusit, "", {0, 0}, {1500}, std::nullopt},
+        {"short body three times", std::nullopt,
+         {Raspuns(200, corp.substr(1)), Raspuns(200, corp.substr(1)), Raspuns(200, corp.substr(1))}, EroareTransfer,
+         "marime gresita la date/pachet.bin: 199999 != 200000", {0, 0, 0}, {1500, 3000}, std::nullopt},
+        {"long body once", std::nullopt, {Raspuns(200, corp + "yz")}, Reusit, "", {0, 0}, {1500}, std::nullopt},
+        {"first bytes delivered twice", std::nullopt, {Dublat(70000), Dublat(70000), Dublat(70000)}, EroareTransfer,
+         "marime gresita la date/pachet.bin: 270000 != 200000", {0, 0, 0}, {1500, 3000}, std::nullopt},
+        {"wrong digest is not retried", std::nullopt, {Raspuns(200, altCorp)}, DigestGresit,
+         "sha256 gresit la date/pachet.bin", {0}, {}, std::nullopt},
+        {"drop mid-body, then resume", std::nullopt, {Rupt(70000, "conexiune intrerupta")}, Reusit, "", {0, 70000},
+         {1500}, std::nullopt},
+        {"drop three times", std::nullopt, {Rupt(0, "gazda: rupt"), Rupt(0, "gazda: rupt"), Rupt(0, "gazda: rupt")},
+         EroareTransfer, "gazda: rupt", {0, 0, 0}, {1500, 3000}, ""},
+        {"drop without an error text", std::nullopt, {Rupt(0, ""), Rupt(0, ""), Rupt(0, "")}, EroareTransfer,
+         "eroare de retea la date/pachet.bin", {0, 0, 0}, {1500, 3000}, ""},
+    };
+    for (const Scenariu& scenariu : scenarii) {
+        SCOPED_TRACE(scenariu.nume);
+        Banc banc(corp);
+        teste::ScrieFisier(banc.Tinta(), veche);
+        if (scenariu.lateral) teste::ScrieFisier(banc.Lateral(), *scenariu.lateral);
+        banc.http.Programeaza(banc.intrare.url, scenariu.raspunsuri);
+
+        const RezultatDescarcare rezultat = banc.Descarca();
+        EXPECT_EQ(rezultat.cod, scenariu.cod);
+        EXPECT_EQ(rezultat.mesaj, scenariu.mesaj);
+        EXPECT_EQ(rezultat.codSistem, 0);
+        EXPECT_EQ(banc.http.DeLaCerute(), scenariu.deLa);
+        EXPECT_EQ(banc.asteptari, scenariu.asteptari);
+        if (scenariu.cod == Reusit) {
+            VerificaPusInLoc(banc);
+        } else {
+            EXPECT_EQ(teste::CitesteFisier(banc.Tinta()), veche);
+            EXPECT_TRUE(banc.stare.fisiere.empty());
+            EXPECT_EQ(teste::ExistaFisier(banc.Lateral()), scenariu.lateralDupa.has_value());
+            if (scenariu.lateralDupa) {
+                EXPECT_EQ(teste::CitesteFisier(banc.Lateral()), *scenariu.lateralDupa);
+            }
+        }
+    }
+}
+
+TEST(IncearcaDescarcarea, ReluareaRaporteazaOctetiiDejaPrezenti) {
+    Banc banc(OctetiDeTest(200000));
+    teste::ScrieFisier(banc.Lateral(), banc.corp.substr(0, 100));
+    ASSERT_EQ(banc.Descarca().cod, Reusit);
+    const std::vector<std::pair<long long, long long>> asteptat = {
+        {100 + 65536, 200000}, {100 + 2 * 65536, 200000}, {100 + 3 * 65536, 200000}, {200000, 200000}};
+    EXPECT_EQ(banc.progres, asteptat);
+}
+
+TEST(IncearcaDescarcarea, IntrareDeZeroOcteti) {
+    Banc banc("");
+    ASSERT_EQ(banc.Descarca().cod, Reusit);
+    EXPECT_EQ(banc.http.DeLaCerute(), std::vector<long long>{0});
+    EXPECT_TRUE(teste::ExistaFisier(banc.Tinta()));
+    VerificaPusInLoc(banc);
+}
+
+TEST(IncearcaDescarcarea, CaleUtf8CuDosareNoi) {
+    Banc banc(OctetiDeTest(3000), "joc \xC4\x83",
+              "h\xC4\x83r\xC8\x9Bi/\xC8\x99" "es/\xC8\x9B\xC4\x83ri \xE2\x82\xAC.bin");
+    ASSERT_EQ(banc.Descarca().cod, Reusit);
+    VerificaPusInLoc(banc);
+}
+
+// Local failures are returned at once with a system code and without a retry.
+TEST(IncearcaDescarcarea, EroriLocale) {
+    struct Caz {
+        const char* nume;
+        void (*pregateste)(const Banc&);
+        std::string (*mesaj)(const Banc&);
+        bool faraCerere;  // the failure comes before any request
+    };
+    const std::vector<Caz> cazuri = {
+        {"a file where the folder should be",
+         [](const Banc& banc) { teste::ScrieFisier(banc.dosar.Fisier("date"), "x"); },
+         [](const Banc& banc) { return "nu pot crea directorul pentru " + banc.intrare.cale + ": "; }, true},
+        {"a folder where the side file should be",
+         [](const Banc& banc) { std::filesystem::create_directories(CaleDinUtf8(banc.Lateral())); },
+         [](const Banc& banc) { return "nu pot deschide " + banc.Lateral(); }, true},
+        {"a non-empty folder where the target should be",
+         [](const Banc& banc) { teste::ScrieFisier(banc.Tinta() + "/ocupat", "x"); },
+         [](const Banc& banc) { return "nu pot redenumi " + banc.Lateral() + " -> " + banc.Tinta() + ": "; }, false},
+    };
+    for (const Caz& caz : cazuri) {
+        SCOPED_TRACE(caz.nume);
+        Banc banc(OctetiDeTest(1000));
+        caz.pregateste(banc);
+        const RezultatDescarcare rezultat = banc.Descarca();
+        EXPECT_EQ(rezultat.cod, EroareDisc);
+        EXPECT_EQ(rezultat.mesaj.rfind(caz.mesaj(banc), 0), 0u) << rezultat.mesaj;
+        EXPECT_NE(rezultat.codSistem, 0);
+        EXPECT_TRUE(banc.asteptari.empty());
+        EXPECT_EQ(banc.http.Cereri().size(), caz.faraCerere ? 0u : 1u);
+        EXPECT_TRUE(banc.stare.fisiere.empty());
+    }
+}
+
+// The ctest fixture mounts a small tmpfs and names it in LANSATOR_DISC_MIC.
+TEST(IncearcaDescarcarea, DiscPlinPastreazaLateralulFaraReincercare) {
+    const char* dosarMic = std::getenv("LANSATOR_DISC_MIC");
+    if (dosarMic == nullptr)
+        GTEST_SKIP() << "full-disk test skipped: LANSATOR_DISC_MIC is not set (ctest mounts the small filesystem)";
+    std::error_code eroare;
+    const auto spatiu = std::filesystem::space(CaleDinUtf8(dosarMic), eroare);
+    if (eroare || spatiu.capacity > 4 * 1048576)
+        GTEST_SKIP() << "full-disk test skipped: no small filesystem is mounted at " << dosarMic
+                     << " (mounting a tmpfs needs root)";
+
+    teste::HttpScriptat http;
+    const std::string corp = OctetiDeTest(1048576);
+    IntrareManifest intrare;
+    intrare.cale = "date/mare.bin";
+    intrare.url = "http://127.0.0.1/date/mare.bin";
+    intrare.octeti = static_cast<std::int64_t>(corp.size());
+    intrare.sha256 = DigestDe(corp);
+    http.Serveste(intrare.url, corp);
+    const std::string radacina = CaleLocala(dosarMic, "joc");
+    const std::string lateral = CaleLocala(radacina, intrare) + ".tmp";
+    StareLocala stare;
+    std::vector<long long> progres;
+    std::vector<int> asteptari;
+
+    const RezultatDescarcare rezultat = IncearcaDescarcarea(
+        http, intrare, radacina, stare, [&](long long prezenti, long long) { progres.push_back(prezenti); },
+        [&](int milisecunde) { asteptari.push_back(milisecunde); });
+    const std::string ramas = teste::CitesteFisier(lateral);
+    std::filesystem::remove_all(CaleDinUtf8(radacina), eroare);
+
+    EXPECT_EQ(rezultat.cod, EroareDisc);
+    EXPECT_EQ(rezultat.mesaj, "nu pot scrie in " + lateral);
+    EXPECT_EQ(rezultat.codSistem, ENOSPC);
+    EXPECT_EQ(http.Cereri().size(), 1u);
+    EXPECT_TRUE(asteptari.empty());
+    EXPECT_TRUE(stare.fisiere.empty());
+    // The partial side file holds a prefix of the body; only whole written blocks were reported.
+    ASSERT_FALSE(ramas.empty());
+    EXPECT_EQ(ramas, corp.substr(0, ramas.size()));
+    ASSERT_FALSE(progres.empty());
+    EXPECT_EQ(progres.back(), static_cast<long long>(progres.size()) * 65536);
+    EXPECT_LT(static_cast<long long>(ramas.size()) - progres.back(), 65536);
+}
+
+#ifdef _WIN32
+class ManerDeschis {
+public:
+    explicit ManerDeschis(HANDLE maner) : maner_(maner) {}
+    ~ManerDeschis() {
+        if (maner_ != INVALID_HANDLE_VALUE) CloseHandle(maner_);
+    }
+    ManerDeschis(const ManerDeschis&) = delete;
+    ManerDeschis& operator=(const ManerDeschis&) = delete;
+    bool Valid() const { return maner_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE maner_;
+};
+
+TEST(IncearcaDescarcarea, TintaTinutaDeschisaNuSeInlocuieste) {
+    Banc banc(OctetiDeTest(5000));
+    teste::ScrieFisier(banc.Tinta(), "versiunea veche");
+    {
+        // Another program holds the target without delete sharing: both renames fail.
+        const ManerDeschis tinuta(CreateFileW(CaleDinUtf8(banc.Tinta()).c_str(), GENERIC_READ,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                              FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(tinuta.Valid());
+        const RezultatDescarcare rezultat = banc.Descarca();
+        EXPECT_EQ(rezultat.cod, EroareDisc);
+        EXPECT_EQ(rezultat.codSistem, 13);
+        const std::string inceput = "nu pot redenumi " + banc.Lateral() + " -> " + banc.Tinta() + ": ";
+        EXPECT_EQ(rezultat.mesaj.rfind(inceput, 0), 0u) << rezultat.mesaj;
+        EXPECT_EQ(teste::CitesteFisier(banc.Lateral()), banc.corp);
+        EXPECT_EQ(teste::CitesteFisier(banc.Tinta()), "versiunea veche");
+        EXPECT_TRUE(banc.stare.fisiere.empty());
+    }
+    // Once released, the verified side file is placed without another request.
+    EXPECT_EQ(banc.Descarca().cod, Reusit);
+    EXPECT_EQ(banc.http.Cereri().size(), 1u);
+    VerificaPusInLoc(banc);
+}
+#endif
+
+}  // namespace
+}  // namespace lansator
