@@ -26,11 +26,12 @@ ManerInternet DeschideSesiune() {
     return sesiune;
 }
 
-// Read right after the failing call, before anything else can change the last error.
-std::string TextEroareWin(const char* operatie) {
-    const DWORD cod = GetLastError();
+std::string TextEroare(const char* operatie, DWORD cod) {
     return std::string(operatie) + " (eroare " + std::to_string(static_cast<std::int32_t>(cod)) + ")";
 }
+
+// Read right after the failing call, before anything else can change the last error.
+std::string TextEroareWin(const char* operatie) { return TextEroare(operatie, GetLastError()); }
 
 std::wstring AnteteCerere(long long deLa) {
     std::wstring antete;
@@ -45,6 +46,23 @@ DWORD CitesteNumar(HINTERNET cerere, DWORD antet, bool& gasit) {
     gasit = WinHttpQueryHeaders(cerere, antet | WINHTTP_QUERY_FLAG_NUMBER, WINHTTP_HEADER_NAME_BY_INDEX, &valoare,
                                 &marime, WINHTTP_NO_HEADER_INDEX) != FALSE;
     return gasit ? valoare : 0;
+}
+
+// The declared body length in full 64 bits (the numeric query stops at 32), -1 when absent.
+long long LungimeDeclarata(HINTERNET cerere) {
+    wchar_t text[32] = {};
+    DWORD marime = sizeof(text);
+    if (!WinHttpQueryHeaders(cerere, WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX, text, &marime,
+                             WINHTTP_NO_HEADER_INDEX) ||
+        text[0] == L'\0') {
+        return -1;
+    }
+    long long valoare = 0;
+    for (const wchar_t* c = text; *c != L'\0'; ++c) {
+        if (*c < L'0' || *c > L'9' || valoare > (0x7FFFFFFFFFFFFFFFLL - 9) / 10) return -1;
+        valoare = valoare * 10 + (*c - L'0');
+    }
+    return valoare;
 }
 
 struct Cerere {
@@ -81,21 +99,31 @@ bool IncearcaGazda(HINTERNET sesiune, const Cerere& c, const FunctieDate& laDate
     const DWORD lungimeAntet = CitesteNumar(cerere.get(), WINHTTP_QUERY_CONTENT_LENGTH, gasit);
     if (gasit) lungime = static_cast<long long>(lungimeAntet);
 
+    const long long declarata = LungimeDeclarata(cerere.get());
+    long long primiti = 0;
     for (;;) {
         DWORD disponibil = 0;
         if (!WinHttpQueryDataAvailable(cerere.get(), &disponibil)) {
             eroare = TextEroareWin("WinHttpQueryDataAvailable");
             return false;
         }
-        if (disponibil == 0) return true;
         DWORD citit = 0;
-        if (!WinHttpReadData(cerere.get(), tampon, disponibil < kMarimeTampon ? disponibil : kMarimeTampon, &citit)) {
+        if (disponibil > 0 &&
+            !WinHttpReadData(cerere.get(), tampon, disponibil < kMarimeTampon ? disponibil : kMarimeTampon, &citit)) {
             eroare = TextEroareWin("WinHttpReadData");
             return false;
         }
-        if (citit == 0) return true;
+        if (citit == 0) break;
+        primiti += citit;
         if (laDate && !laDate(tampon, citit)) return true;
     }
+    // Some WinHTTP versions (Wine's) end the body quietly when the connection drops; a body
+    // shorter than its Content-Length is the same transport failure as a failed read.
+    if (declarata >= 0 && primiti < declarata) {
+        eroare = TextEroare("WinHttpReadData", ERROR_WINHTTP_CONNECTION_ERROR);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace

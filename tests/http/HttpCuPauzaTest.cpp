@@ -1,0 +1,184 @@
+#include "http/HttpCuPauza.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "ServereHttp.h"
+#include "aplicatie/SemnalPauza.h"
+#include "http/WinHttpImpl.h"
+
+namespace {
+
+using lansator::teste::AdaugaComportament;
+using lansator::teste::AdresaServer;
+using lansator::teste::CereriPrimite;
+using lansator::teste::ContinutSintetic;
+using lansator::teste::ElibereazaOprirea;
+using lansator::teste::ValoareAntet;
+
+// The inner client seen by the wrapper: records each request's offset and, when a request
+// returns while a pause is requested, runs laRevenire (by default the player resumes at once).
+class InteriorObservat : public lansator::IHttp {
+public:
+    bool Get(const std::string& url, long long deLa, const lansator::FunctieDate& laDate, int& codHttp,
+             long long& lungime, std::string& eroare) override {
+        inceputuri.push_back(deLa);
+        if (laPornire) laPornire();
+        const bool reusit = winHttp.Get(url, deLa, laDate, codHttp, lungime, eroare);
+        if (PauzaCeruta()) ComutaPauza();
+        return reusit;
+    }
+
+    lansator::WinHttpImpl winHttp{std::vector<lansator::GazdaRezerva>{}};
+    std::vector<long long> inceputuri;
+    std::function<void()> laPornire;
+};
+
+class HttpCuPauzaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (AdresaServer("defecte").empty()) GTEST_SKIP() << "LANSATOR_SERVERE nu este setat";
+        ASSERT_TRUE(CreeazaSemnalPauza());
+        ASSERT_FALSE(PauzaCeruta());
+    }
+    void TearDown() override {
+        if (PauzaCeruta()) ComutaPauza();
+    }
+
+    static std::string CaleUnica(long long marime) {
+        return "/sintetic/" + std::to_string(marime) + "/pauza." +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    }
+
+    InteriorObservat interior_;
+    HttpCuPauza http_{&interior_};
+};
+
+struct CazPauza {
+    const char* nume;
+    long long deLa;
+    std::vector<const char*> comportamente;  // one per request, in order ("" = a plain answer)
+    std::vector<long long> pauze;            // delivered byte counts at which the player pauses
+    bool retrasaImediat;                     // the pause is withdrawn before the next block
+    int codHttp;
+    std::vector<long long> inceputuri;       // offsets of the requests made
+    long long primulLivrat;                  // the caller's stream starts at this file offset
+    long long livrati;                       // bytes the caller receives
+    bool reusit;
+    const char* eroare;
+};
+
+constexpr long long kMarime = 20000;
+
+// The server stalls right after the bytes at which the player pauses, so each pause lands at a
+// known offset; the inner client resumes as soon as the cut request returns.
+const CazPauza kCazuriPauza[] = {
+    {"Reluare206", 1000, {"opreste=5000", ""}, {5000}, false, 206, {1000, 6000}, 1000, 19000, true, "neatins"},
+    {"ReluareRaspunsCu200", 1000, {"opreste=5000", "faraInterval=1"}, {5000}, false, 206, {1000, 6000}, 1000, 19000,
+     true, "neatins"},
+    {"Primul200", 1000, {"opreste=5000&faraInterval=1", ""}, {5000}, false, 200, {1000, 5000}, 0, 20000, true,
+     "neatins"},
+    {"Reluare503", 1000, {"opreste=5000", "cod=503"}, {5000}, false, 206, {1000, 6000}, 1000, 5000, false,
+     "HTTP 503 la reluarea dupa pauza"},
+    {"MaiMultePauze", 1000, {"opreste=3000", "faraInterval=1&opreste=6000", "opreste=4000", ""}, {3000, 5000, 9000},
+     false, 206, {1000, 4000, 6000, 10000}, 1000, 19000, true, "neatins"},
+    {"PauzaRetrasa", 1000, {"opreste=5000"}, {5000}, true, 206, {1000}, 1000, 19000, true, "neatins"},
+};
+
+TEST_F(HttpCuPauzaTest, FiecareOctetAjungeOdataSiInOrdine) {
+    for (const CazPauza& caz : kCazuriPauza) {
+        SCOPED_TRACE(caz.nume);
+        interior_.inceputuri.clear();
+        const std::string cale = CaleUnica(kMarime) + "." + caz.nume;
+        for (const char* comportament : caz.comportamente) AdaugaComportament(cale, comportament);
+
+        std::string primit;
+        std::size_t urmatoareaPauza = 0;
+        int cod = -7;
+        long long lungime = -7;
+        std::string eroare = "neatins";
+        const bool reusit = http_.Get(
+            "http://" + AdresaServer("defecte") + cale, caz.deLa,
+            [&](const char* date, unsigned marime) {
+                primit.append(date, marime);
+                if (urmatoareaPauza < caz.pauze.size() &&
+                    static_cast<long long>(primit.size()) >= caz.pauze[urmatoareaPauza]) {
+                    EXPECT_EQ(static_cast<long long>(primit.size()), caz.pauze[urmatoareaPauza]);
+                    ++urmatoareaPauza;
+                    ComutaPauza();
+                    if (caz.retrasaImediat) ComutaPauza();
+                    ElibereazaOprirea(cale);
+                }
+                return true;
+            },
+            cod, lungime, eroare);
+
+        EXPECT_EQ(reusit, caz.reusit);
+        EXPECT_EQ(eroare, caz.eroare);
+        EXPECT_EQ(cod, caz.codHttp);
+        EXPECT_EQ(lungime, kMarime - (caz.codHttp == 206 ? caz.deLa : 0));
+        EXPECT_EQ(interior_.inceputuri, caz.inceputuri);
+        EXPECT_EQ(primit, ContinutSintetic(caz.primulLivrat, caz.livrati));
+        EXPECT_FALSE(PauzaCeruta());
+        const auto cereri = CereriPrimite(cale);
+        ASSERT_EQ(cereri.size(), caz.inceputuri.size());
+        for (std::size_t i = 0; i < cereri.size(); ++i) {
+            EXPECT_EQ(ValoareAntet(cereri[i], "Range"), "bytes=" + std::to_string(caz.inceputuri[i]) + "-");
+        }
+    }
+}
+
+TEST_F(HttpCuPauzaTest, DestinatarulOpresteFaraAltaCerere) {
+    const std::string cale = CaleUnica(kMarime);
+    int blocuri = 0;
+    int cod = 0;
+    long long lungime = 0;
+    std::string eroare = "neatins";
+    EXPECT_TRUE(http_.Get(
+        "http://" + AdresaServer("defecte") + cale, 0,
+        [&](const char*, unsigned) {
+            ++blocuri;
+            return false;
+        },
+        cod, lungime, eroare));
+    EXPECT_EQ(blocuri, 1);
+    EXPECT_EQ(cod, 200);
+    EXPECT_EQ(interior_.inceputuri.size(), 1u);
+}
+
+TEST_F(HttpCuPauzaTest, PauzaDinainteNuTrimiteNimicPanaLaReluare) {
+    const std::string cale = CaleUnica(kMarime);
+    std::atomic<bool> reluat{false};
+    bool reluatLaPrimaCerere = false;
+    interior_.laPornire = [&] { reluatLaPrimaCerere = reluat.load(); };
+    ComutaPauza();
+
+    std::string primit;
+    int cod = 0;
+    long long lungime = 0;
+    std::string eroare;
+    bool reusit = false;
+    std::thread lucrator([&] {
+        reusit = http_.Get(
+            "http://" + AdresaServer("defecte") + cale, 0,
+            [&](const char* date, unsigned marime) {
+                primit.append(date, marime);
+                return true;
+            },
+            cod, lungime, eroare);
+    });
+    // The worker must stay blocked; a wrapper that sent at once would record reluat false.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    reluat = true;
+    ComutaPauza();
+    lucrator.join();
+
+    EXPECT_TRUE(reluatLaPrimaCerere);
+    EXPECT_TRUE(reusit) << eroare;
+    EXPECT_EQ(primit, ContinutSintetic(0, kMarime));
+    EXPECT_EQ(interior_.inceputuri, std::vector<long long>{0});
+}
+
+}  // namespace

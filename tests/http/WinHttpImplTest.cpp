@@ -1,0 +1,223 @@
+#include "http/WinHttpImpl.h"
+
+#include <gtest/gtest.h>
+
+#include "ConfigurareLansator.h"
+#include "ServereHttp.h"
+
+namespace lansator {
+namespace {
+
+using teste::AdaugaComportament;
+using teste::AdresaServer;
+using teste::CereriPrimite;
+using teste::ContinutSintetic;
+using teste::ValoareAntet;
+
+// One Get with everything it reports; codHttp and lungime start as sentinels.
+struct Raspuns {
+    bool reusit = false;
+    int codHttp = -7;
+    long long lungime = -7;
+    std::string eroare = "neatins";
+    std::string corp;
+    int blocuri = 0;
+};
+
+Raspuns Descarca(IHttp& http, const std::string& url, long long deLa = 0, int blocuriAcceptate = -1) {
+    Raspuns r;
+    r.reusit = http.Get(
+        url, deLa,
+        [&r, blocuriAcceptate](const char* date, unsigned marime) {
+            r.corp.append(date, marime);
+            ++r.blocuri;
+            return blocuriAcceptate < 0 || r.blocuri < blocuriAcceptate;
+        },
+        r.codHttp, r.lungime, r.eroare);
+    return r;
+}
+
+// A path of the fault server that no other test uses.
+std::string CaleUnica(long long marime) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return "/sintetic/" + std::to_string(marime) + "/" + test->test_suite_name() + "." + test->name();
+}
+
+std::string UrlDefecte(const std::string& cale) { return "http://" + AdresaServer("defecte") + cale; }
+
+class WinHttpImplTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (AdresaServer("defecte").empty()) GTEST_SKIP() << "LANSATOR_SERVERE nu este setat";
+    }
+    WinHttpImpl singur_{std::vector<GazdaRezerva>{}};
+};
+
+TEST_F(WinHttpImplTest, AnteteleFiecareiCereri) {
+    struct Caz {
+        long long deLa;
+        const char* interval;  // "" = no Range header
+        int cod;
+    };
+    const Caz cazuri[] = {{0, "", 200}, {-5, "", 200}, {1, "bytes=1-", 206}, {1234, "bytes=1234-", 206}};
+    const std::string cale = CaleUnica(5000);
+    for (const Caz& caz : cazuri) {
+        SCOPED_TRACE(caz.deLa);
+        const Raspuns r = Descarca(singur_, UrlDefecte(cale), caz.deLa);
+        ASSERT_TRUE(r.reusit) << r.eroare;
+        EXPECT_EQ(r.codHttp, caz.cod);
+        const long long inceput = caz.deLa > 0 ? caz.deLa : 0;
+        EXPECT_EQ(r.lungime, 5000 - inceput);
+        EXPECT_EQ(r.corp, ContinutSintetic(inceput, 5000 - inceput));
+        EXPECT_EQ(r.eroare, "neatins");
+    }
+    const auto cereri = CereriPrimite(cale);
+    ASSERT_EQ(cereri.size(), std::size(cazuri));
+    for (std::size_t i = 0; i < cereri.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cereri[i].linie, "GET " + cale + " HTTP/1.1");
+        EXPECT_EQ(teste::AreAntet(cereri[i], "Range"), *cazuri[i].interval != '\0');
+        EXPECT_EQ(ValoareAntet(cereri[i], "Range"), cazuri[i].interval);
+        EXPECT_EQ(ValoareAntet(cereri[i], "User-Agent"), "Tavorin2-Lansator/1.0");
+        EXPECT_EQ(ValoareAntet(cereri[i], "Accept-Encoding"), "identity");
+    }
+}
+
+TEST_F(WinHttpImplTest, StatusurileUnuiServerReal) {
+    struct Caz {
+        long long deLa;
+        int cod;
+        long long lungime;
+        std::string corp;
+    };
+    const Caz cazuri[] = {{0, 200, 1000, ContinutSintetic(0, 1000)},
+                          {990, 206, 10, ContinutSintetic(990, 10)},
+                          {999, 206, 1, ContinutSintetic(999, 1)},
+                          {1000, 416, 0, ""}};
+    for (const Caz& caz : cazuri) {
+        SCOPED_TRACE(caz.deLa);
+        const Raspuns r = Descarca(singur_, "http://" + AdresaServer("nginx") + "/date/model-1000.bin", caz.deLa);
+        ASSERT_TRUE(r.reusit) << r.eroare;
+        EXPECT_EQ(r.codHttp, caz.cod);
+        if (caz.cod != 416) {  // nginx's own error page follows a 416
+            EXPECT_EQ(r.lungime, caz.lungime);
+            EXPECT_EQ(r.corp, caz.corp);
+        }
+    }
+}
+
+TEST_F(WinHttpImplTest, SchemaCuMajusculeEsteRespinsaFaraCerere) {
+    const std::string cale = CaleUnica(10);
+    const std::string url = "HTTP://" + AdresaServer("defecte") + cale;
+    const Raspuns r = Descarca(singur_, url);
+    EXPECT_FALSE(r.reusit);
+    EXPECT_EQ(r.eroare, "URL invalid: " + url);
+    EXPECT_EQ(r.codHttp, -7);
+    EXPECT_EQ(r.lungime, -7);
+    EXPECT_TRUE(CereriPrimite(cale).empty());
+}
+
+TEST_F(WinHttpImplTest, UrlFaraCaleCereRadacina) {
+    const Raspuns r = Descarca(singur_, "http://" + AdresaServer("defecte"));
+    ASSERT_TRUE(r.reusit) << r.eroare;
+    EXPECT_EQ(r.codHttp, 404);
+    const auto cereri = CereriPrimite("/");
+    ASSERT_FALSE(cereri.empty());
+    EXPECT_EQ(cereri.back().linie, "GET / HTTP/1.1");
+}
+
+TEST_F(WinHttpImplTest, PaginaDeEroareAjungeLaDestinatar) {
+    const std::string cale = CaleUnica(100);
+    AdaugaComportament(cale, "cod=404");
+    const Raspuns r = Descarca(singur_, UrlDefecte(cale));
+    EXPECT_TRUE(r.reusit);
+    EXPECT_EQ(r.codHttp, 404);
+    EXPECT_EQ(r.corp, "<html>eroare 404</html>\n");
+    EXPECT_EQ(r.lungime, static_cast<long long>(r.corp.size()));
+}
+
+TEST_F(WinHttpImplTest, DestinatarulOpresteDupaPrimulBloc) {
+    const std::string cale = CaleUnica(300000);
+    WinHttpImpl cuRezerva({{AdresaServer("defecte2"), false}});
+    const Raspuns r = Descarca(cuRezerva, UrlDefecte(cale), 0, 1);
+    EXPECT_TRUE(r.reusit) << r.eroare;
+    EXPECT_EQ(r.codHttp, 200);
+    EXPECT_EQ(r.blocuri, 1);
+    EXPECT_EQ(r.corp, ContinutSintetic(0, static_cast<long long>(r.corp.size())));
+    EXPECT_EQ(CereriPrimite(cale).size(), 1u);  // a stop is no failure: no other host is tried
+}
+
+TEST_F(WinHttpImplTest, ConexiuneTaiataContinuaPeGazdaUrmatoare) {
+    const std::string cale = CaleUnica(200000);
+    AdaugaComportament(cale, "taie=40000");
+    WinHttpImpl cuRezerva({{AdresaServer("defecte2"), false}});
+    const Raspuns r = Descarca(cuRezerva, UrlDefecte(cale), 1000);
+    ASSERT_TRUE(r.reusit) << r.eroare;
+    EXPECT_EQ(r.codHttp, 206);
+    EXPECT_EQ(r.lungime, 199000);
+    // The first host's bytes arrive, then the whole body again from the same offset.
+    ASSERT_GE(r.corp.size(), 199000u);
+    const long long primite = static_cast<long long>(r.corp.size()) - 199000;
+    EXPECT_LE(primite, 40000);
+    EXPECT_EQ(r.corp, ContinutSintetic(1000, primite) + ContinutSintetic(1000, 199000));
+    const auto cereri = CereriPrimite(cale);
+    ASSERT_EQ(cereri.size(), 2u);
+    EXPECT_EQ(cereri[0].adresa, AdresaServer("defecte"));
+    EXPECT_EQ(cereri[1].adresa, AdresaServer("defecte2"));
+    EXPECT_EQ(ValoareAntet(cereri[0], "Range"), "bytes=1000-");
+    EXPECT_EQ(ValoareAntet(cereri[1], "Range"), "bytes=1000-");
+}
+
+TEST_F(WinHttpImplTest, GazdeInchiseDauUltimaEroare) {
+    const std::string inchisa1 = AdresaServer("inchisa1");
+    const std::string inchisa2 = AdresaServer("inchisa2");
+    const std::string refuz = ": WinHttpSendRequest/ReceiveResponse (eroare 12029)";
+    struct Caz {
+        std::vector<GazdaRezerva> gazde;
+        std::string eroare;
+    };
+    const Caz cazuri[] = {
+        {{}, inchisa1 + refuz},
+        {{{inchisa2, false}}, "toate gazdele au esuat; ultima: " + inchisa2 + refuz},
+        {{{inchisa2, true}}, "toate gazdele au esuat; ultima: " + inchisa2 + refuz},
+    };
+    for (const Caz& caz : cazuri) {
+        SCOPED_TRACE(caz.eroare);
+        WinHttpImpl http(caz.gazde);
+        const Raspuns r = Descarca(http, "http://" + inchisa1 + "/date/x");
+        EXPECT_FALSE(r.reusit);
+        EXPECT_EQ(r.eroare, caz.eroare);
+        EXPECT_EQ(r.codHttp, 0);
+        EXPECT_EQ(r.lungime, -1);
+        EXPECT_TRUE(r.corp.empty());
+    }
+}
+
+TEST_F(WinHttpImplTest, GazdaDinUrlNuSeRepetaIndiferentDeMajuscule) {
+    // Nothing listens on the loopback name's port: the error text shows how many hosts were tried.
+    const std::string port = AdresaServer("inchisa1").substr(AdresaServer("inchisa1").find(':'));
+    const std::string refuz = ": WinHttpSendRequest/ReceiveResponse (eroare 12029)";
+    WinHttpImpl http({{"localhost" + port, false}});
+    EXPECT_EQ(Descarca(http, "http://LocalHost" + port + "/x").eroare, "LocalHost" + port + refuz);
+    EXPECT_EQ(Descarca(http, "http://localhost" + port + "/x").eroare, "localhost" + port + refuz);
+    EXPECT_EQ(Descarca(http, "https://LOCALHOST" + port + "/x").eroare, "LOCALHOST" + port + refuz);
+
+    WinHttpImpl douaGazde({{"localhost" + port, false}, {AdresaServer("defecte2"), false}});
+    const std::string cale = CaleUnica(10);
+    const Raspuns r = Descarca(douaGazde, "http://LOCALHOST" + port + cale);
+    ASSERT_TRUE(r.reusit) << r.eroare;
+    EXPECT_EQ(r.corp, ContinutSintetic(0, 10));
+    EXPECT_EQ(CereriPrimite(cale).size(), 1u);
+}
+
+TEST(GazdeRezerva, GazdaDeActualizareApoiRezervaPrinHttp) {
+    const auto& gazde = GazdeRezerva();
+    ASSERT_EQ(gazde.size(), 2u);
+    EXPECT_EQ(gazde[0].gazda, kGazdaActualizare);
+    EXPECT_EQ(gazde[0].https, kActualizareHttps);
+    EXPECT_EQ(gazde[1].gazda, kGazdaRezerva);
+    EXPECT_FALSE(gazde[1].https);
+}
+
+}  // namespace
+}  // namespace lansator

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# opreste.sh DOSAR — stops the test update hosts started by porneste.sh with the same DOSAR.
+set -u
+dosar="$1"
+for fisier in "$dosar/nginx-timeout.pid" "$dosar/defecte.pid"; do
+  [ -f "$fisier" ] || continue
+  pid="$(cat "$fisier")"
+  kill -TERM "$pid" 2>/dev/null
+  for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  rm -f "$fisier"
+done
+exit 0
