@@ -1,0 +1,173 @@
+// The console front end under Wine against the test update hosts: the launcher's whole run,
+// from the manifest to the files on disk, its end stages and its exit codes.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "ServereHttp.h"
+#include "aplicatie/VersiuneTest.h"
+#include "comun/DosarTemporar.h"
+#include "sincronizare/CaiLocale.h"
+#include "sincronizare/StareLocala.h"
+
+namespace lansator::teste {
+namespace {
+
+void VerificaFisierele(const DosarTemporar& joc, const std::vector<FisierVersiune>& fisiere) {
+    for (const FisierVersiune& fisier : fisiere) {
+        ASSERT_TRUE(ExistaFisier(joc.Fisier(fisier.cale))) << fisier.cale;
+        EXPECT_TRUE(CitesteFisier(joc.Fisier(fisier.cale)) == fisier.continut) << fisier.cale << " differs";
+        EXPECT_FALSE(ExistaFisier(joc.Fisier(fisier.cale) + ".tmp")) << fisier.cale;
+    }
+}
+
+void VerificaStarea(const DosarTemporar& joc, const std::string& versiune) {
+    const nlohmann::json stare = nlohmann::json::parse(CitesteFisier(joc.Fisier("stare_descarcare.json")));
+    EXPECT_EQ(stare.value("versiune", ""), versiune);
+    EXPECT_TRUE(stare.value("complet", false));
+    EXPECT_EQ(CitesteFisier(joc.Fisier("version.txt")), "version " + versiune);
+}
+
+TEST(ConsolaTest, AduceUnDosarNouLaZiSiIlPastreazaLaZi) {
+    const DosarServit server = DosarServitNou();
+    const std::vector<FisierVersiune> versiunea1 = {
+        {"Tavorin2.exe", ContinutDeTest(70000, 1), "", ""},
+        {"data/harta.pak", ContinutDeTest(300000, 2), "", ""},
+        {"lib/a.dll", ContinutDeTest(1000, 3), "", ""},
+        {"gol.txt", "", "", ""},
+    };
+    PublicaVersiune(server.cale, "1", versiunea1);
+    DosarTemporar joc;
+    const std::string argumente = "--url-actualizare " + server.url;
+
+    RezultatConsola rezultat = RuleazaConsola(joc.Cale(), argumente);
+    EXPECT_EQ(rezultat.cod, 0) << rezultat.iesire;
+    EXPECT_EQ(rezultat.etape, "0 1 2 4 6") << rezultat.iesire;
+    VerificaFisierele(joc, versiunea1);
+    VerificaStarea(joc, "1");
+
+    const std::vector<FisierVersiune> versiunea2 = {
+        {"Tavorin2.exe", ContinutDeTest(70000, 11), "", ""},
+        {"data/harta.pak", ContinutDeTest(250000, 12), "", ""},
+        {"lib/a.dll", ContinutDeTest(1000, 3), "", ""},
+        {"gol.txt", "", "", ""},
+        {"data/nou/sunete.pak", ContinutDeTest(5000, 14), "", ""},
+    };
+    PublicaVersiune(server.cale, "2", versiunea2);
+    rezultat = RuleazaConsola(joc.Cale(), argumente);
+    EXPECT_EQ(rezultat.cod, 0) << rezultat.iesire;
+    EXPECT_EQ(rezultat.etape, "0 1 2 4 6") << rezultat.iesire;
+    VerificaFisierele(joc, versiunea2);
+    VerificaStarea(joc, "2");
+
+    // Nothing to download: the quick check, a full check without a state file, a repair.
+    const struct {
+        const char* nume;
+        bool fararStare;
+        const char* optiuni;
+        const char* etape;
+    } fara[] = {
+        {"verificare rapida", false, "", "0 1 6"},
+        {"fara fisier de stare", true, "", "0 1 2 6"},
+        {"reparare", false, "--reparare ", "3 1 3 6"},
+    };
+    for (const auto& caz : fara) {
+        SCOPED_TRACE(caz.nume);
+        if (caz.fararStare) std::filesystem::remove(CaleDinUtf8(joc.Fisier("stare_descarcare.json")));
+        rezultat = RuleazaConsola(joc.Cale(), caz.optiuni + argumente);
+        EXPECT_EQ(rezultat.cod, 0) << rezultat.iesire;
+        EXPECT_EQ(rezultat.etape, caz.etape) << rezultat.iesire;
+        VerificaStarea(joc, "2");
+    }
+}
+
+TEST(ConsolaTest, FaraManifestDuceLaFaraConexiuneSauEroare) {
+    const std::string urlInchis = "http://" + AdresaServer("inchisa1") + "/date/x";
+    const DosarServit server = DosarServitNou();
+    ScrieFisier(server.cale + "\\ilizibil\\manifest.json", "{\"versiune\": \"1\", \"fisiere\": [");
+    const std::string urlDefecte = "http://" + AdresaServer("defecte") + "/date/" + server.nume;
+    const std::string caleDefecte = "/date/" + server.nume + "/503/manifest.json";
+    AdaugaComportament(caleDefecte, "cod=503&repeta=10");
+    struct Caz {
+        const char* nume;
+        bool complet;
+        std::string argumente;
+        int cod;
+        const char* etape;
+        std::string inceputEroare;
+    };
+    const Caz cazuri[] = {
+        {"gazda inchisa, instalare completa", true, "--url-actualizare " + urlInchis, 2, "0 1 7", ""},
+        {"gazda inchisa, reparare", true, "--reparare --url-actualizare " + urlInchis, 3, "3 1 9",
+         AdresaServer("inchisa1") + ": "},
+        {"gazda inchisa, instalare incompleta", false, "--url-actualizare " + urlInchis, 3, "0 1 9",
+         AdresaServer("inchisa1") + ": "},
+        {"manifest 503", false, "--url-actualizare " + urlDefecte + "/503", 3, "0 1 9", "HTTP 503"},
+        {"manifest 503, instalare completa", true, "--url-actualizare " + urlDefecte + "/503", 2, "0 1 7", ""},
+        {"manifest ilizibil", false, "--url-actualizare " + server.url + "/ilizibil", 3, "0 1 9",
+         "manifest ilizibil: "},
+        {"manifest ilizibil, instalare completa", true, "--url-actualizare " + server.url + "/ilizibil", 2,
+         "0 1 7", ""},
+    };
+    for (const Caz& caz : cazuri) {
+        SCOPED_TRACE(caz.nume);
+        DosarTemporar joc;
+        if (caz.complet) {
+            StareLocala stare;
+            stare.versiune = "1";
+            stare.complet = true;
+            std::string eroare;
+            ASSERT_TRUE(SalveazaStare(joc.Cale(), stare, eroare)) << eroare;
+        }
+        const RezultatConsola rezultat = RuleazaConsola(joc.Cale(), caz.argumente);
+        EXPECT_EQ(rezultat.cod, caz.cod) << rezultat.iesire;
+        EXPECT_EQ(rezultat.etape, caz.etape) << rezultat.iesire;
+        EXPECT_EQ(rezultat.eroare.substr(0, caz.inceputEroare.size()), caz.inceputEroare) << rezultat.iesire;
+        if (caz.inceputEroare.empty()) {
+            EXPECT_EQ(rezultat.eroare, "");
+        }
+    }
+}
+
+TEST(ConsolaTest, UnDigestGresitEsteEroareDeFisier) {
+    const DosarServit server = DosarServitNou();
+    PublicaVersiune(server.cale, "1",
+                    {{"Tavorin2.exe", ContinutDeTest(1000, 1), "", ""},
+                     {"data/rau.pak", ContinutDeTest(2000, 2), "", std::string(64, 'a')}});
+    DosarTemporar joc;
+    const RezultatConsola rezultat = RuleazaConsola(joc.Cale(), "--url-actualizare " + server.url);
+    EXPECT_EQ(rezultat.cod, 4) << rezultat.iesire;
+    EXPECT_EQ(rezultat.eroare, "data/rau.pak -- sha256 gresit la data/rau.pak") << rezultat.iesire;
+    EXPECT_FALSE(ExistaFisier(joc.Fisier("data/rau.pak")));
+}
+
+TEST(ConsolaTest, UnLansatorDiferitEsteDescarcatAlaturiSiVerificat) {
+    const std::string nou = ContinutDeTest(40000, 7);
+    for (const bool gasit : {true, false}) {
+        SCOPED_TRACE(gasit ? "lansator publicat" : "404");
+        const DosarServit server = DosarServitNou();
+        std::vector<FisierVersiune> fisiere = {{"Tavorin2.exe", ContinutDeTest(1000, 1), "", ""},
+                                               {"Lansator.exe", nou, "", ""}};
+        PublicaVersiune(server.cale, "1", fisiere);
+        if (!gasit) {
+            std::filesystem::remove(CaleDinUtf8(server.cale + "\\Lansator.exe"));
+        }
+        DosarTemporar joc;
+        ScrieFisier(joc.Fisier("Lansator.exe"), "lansatorul de acum");
+        const RezultatConsola rezultat = RuleazaConsola(joc.Cale(), "--url-actualizare " + server.url);
+        EXPECT_EQ(rezultat.cod, 0) << rezultat.iesire;
+        EXPECT_EQ(rezultat.etape, "0 1 5 2 4 6") << rezultat.iesire;
+        EXPECT_EQ(CitesteFisier(joc.Fisier("Lansator.exe")), "lansatorul de acum");
+        if (gasit) {
+            EXPECT_TRUE(CitesteFisier(joc.Fisier("Lansator.exe.new")) == nou);
+        } else {
+            EXPECT_FALSE(ExistaFisier(joc.Fisier("Lansator.exe.new")));
+        }
+        VerificaFisierele(joc, {fisiere[0]});
+    }
+}
+
+}  // namespace
+}  // namespace lansator::teste

@@ -1,0 +1,83 @@
+#include "aplicatie/VersiuneTest.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <nlohmann/json.hpp>
+
+#include "ServereHttp.h"
+#include "aplicatie/MediuAplicatie.h"
+#include "aplicatie/ProcesCopil.h"
+#include "comun/DosarTemporar.h"
+#include "http/Utf8InUtf16.h"
+#include "sincronizare/CaiLocale.h"
+#include "sincronizare/Sha256.h"
+
+namespace lansator::teste {
+
+void PublicaVersiune(const std::string& dosar, const std::string& versiune, const std::vector<FisierVersiune>& fisiere) {
+    nlohmann::json lista = nlohmann::json::array();
+    for (const FisierVersiune& fisier : fisiere) {
+        ScrieFisier(CaleLocala(dosar, fisier.cale), fisier.continut);
+        std::string digest = fisier.sha256;
+        if (digest.empty()) {
+            Sha256 sha;
+            sha.Actualizeaza(fisier.continut.data(), fisier.continut.size());
+            digest = sha.HexFinal();
+        }
+        nlohmann::json intrare = {{"cale", fisier.cale},
+                                  {"octeti", static_cast<std::int64_t>(fisier.continut.size())},
+                                  {"sha256", digest}};
+        if (!fisier.url.empty()) intrare["url"] = fisier.url;
+        lista.push_back(intrare);
+    }
+    const nlohmann::json manifest = {{"versiune", versiune}, {"fisiere", lista}};
+    ScrieFisier(CaleLocala(dosar, "manifest.json"), manifest.dump(1));
+}
+
+std::string ContinutDeTest(std::size_t marime, unsigned samanta) {
+    std::string continut(marime, '\0');
+    std::uint32_t x = samanta * 2654435761u + 1u;
+    for (char& c : continut) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = static_cast<char>(x & 0xFF);
+    }
+    return continut;
+}
+
+DosarServit DosarServitNou() {
+    static std::atomic<int> numar{0};
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    DosarServit dosar;
+    dosar.nume = std::string("aplicatie-") + test->test_suite_name() + "-" + test->name() + "-" +
+                 std::to_string(GetCurrentProcessId()) + "-" + std::to_string(numar++);
+    dosar.cale = CaleWindows(AdresaServer("radacina")) + "\\date\\" + dosar.nume;
+    dosar.url = "http://" + AdresaServer("nginx") + "/date/" + dosar.nume;
+    std::error_code eroare;
+    std::filesystem::remove_all(CaleDinUtf8(dosar.cale), eroare);
+    std::filesystem::create_directories(CaleDinUtf8(dosar.cale), eroare);
+    return dosar;
+}
+
+RezultatConsola RuleazaConsola(const std::string& dosarJoc, const std::string& argumente) {
+    const std::string program = dosarJoc + "\\LansatorConsola.exe";
+    if (!ExistaFisier(program))
+        CopyFileW(Utf8InUtf16(CaleWindows(CALE_LANSATOR_CONSOLA)).c_str(), Utf8InUtf16(program).c_str(), TRUE);
+    RezultatConsola rezultat;
+    rezultat.cod = RuleazaProces("\"" + program + "\" " + argumente, dosarJoc, rezultat.iesire);
+    const auto CitesteLinia = [&rezultat](const std::string& inceput) {
+        const auto pozitie = rezultat.iesire.find("\n" + inceput);
+        if (pozitie == std::string::npos) return std::string();
+        const auto sfarsit = rezultat.iesire.find_first_of("\r\n", pozitie + 1);
+        return rezultat.iesire.substr(pozitie + 1 + inceput.size(), sfarsit - pozitie - 1 - inceput.size());
+    };
+    rezultat.etape = CitesteLinia("etape: ");
+    const std::string eroare = CitesteLinia("eroare ");
+    if (!eroare.empty()) rezultat.eroare = eroare.substr(eroare.find(": ") + 2);
+    return rezultat;
+}
+
+}  // namespace lansator::teste
