@@ -148,24 +148,38 @@ TEST_F(WinHttpImplTest, DestinatarulOpresteDupaPrimulBloc) {
 }
 
 TEST_F(WinHttpImplTest, ConexiuneTaiataContinuaPeGazdaUrmatoare) {
+    // A reset, and an orderly close before the declared length: both are transport failures.
+    for (const char* comportament : {"taie=40000", "inchide=40000"}) {
+        SCOPED_TRACE(comportament);
+        const std::string cale = CaleUnica(200000) + "." + comportament;
+        AdaugaComportament(cale, comportament);
+        WinHttpImpl cuRezerva({{AdresaServer("defecte2"), false}});
+        const Raspuns r = Descarca(cuRezerva, UrlDefecte(cale), 1000);
+        ASSERT_TRUE(r.reusit) << r.eroare;
+        EXPECT_EQ(r.codHttp, 206);
+        EXPECT_EQ(r.lungime, 199000);
+        // The first host's bytes arrive, then the whole body again from the same offset.
+        ASSERT_GE(r.corp.size(), 199000u);
+        const long long primite = static_cast<long long>(r.corp.size()) - 199000;
+        EXPECT_LE(primite, 40000);
+        EXPECT_EQ(r.corp, ContinutSintetic(1000, primite) + ContinutSintetic(1000, 199000));
+        const auto cereri = CereriPrimite(cale);
+        ASSERT_EQ(cereri.size(), 2u);
+        EXPECT_EQ(cereri[0].adresa, AdresaServer("defecte"));
+        EXPECT_EQ(cereri[1].adresa, AdresaServer("defecte2"));
+        EXPECT_EQ(ValoareAntet(cereri[0], "Range"), "bytes=1000-");
+        EXPECT_EQ(ValoareAntet(cereri[1], "Range"), "bytes=1000-");
+    }
+}
+
+TEST_F(WinHttpImplTest, CorpScurtPeUltimaGazdaEsteEsec) {
     const std::string cale = CaleUnica(200000);
-    AdaugaComportament(cale, "taie=40000");
-    WinHttpImpl cuRezerva({{AdresaServer("defecte2"), false}});
-    const Raspuns r = Descarca(cuRezerva, UrlDefecte(cale), 1000);
-    ASSERT_TRUE(r.reusit) << r.eroare;
-    EXPECT_EQ(r.codHttp, 206);
-    EXPECT_EQ(r.lungime, 199000);
-    // The first host's bytes arrive, then the whole body again from the same offset.
-    ASSERT_GE(r.corp.size(), 199000u);
-    const long long primite = static_cast<long long>(r.corp.size()) - 199000;
-    EXPECT_LE(primite, 40000);
-    EXPECT_EQ(r.corp, ContinutSintetic(1000, primite) + ContinutSintetic(1000, 199000));
-    const auto cereri = CereriPrimite(cale);
-    ASSERT_EQ(cereri.size(), 2u);
-    EXPECT_EQ(cereri[0].adresa, AdresaServer("defecte"));
-    EXPECT_EQ(cereri[1].adresa, AdresaServer("defecte2"));
-    EXPECT_EQ(ValoareAntet(cereri[0], "Range"), "bytes=1000-");
-    EXPECT_EQ(ValoareAntet(cereri[1], "Range"), "bytes=1000-");
+    AdaugaComportament(cale, "inchide=40000");
+    const Raspuns r = Descarca(singur_, UrlDefecte(cale));
+    EXPECT_FALSE(r.reusit);
+    EXPECT_EQ(r.eroare, AdresaServer("defecte") + ": WinHttpReadData (eroare 12030)");
+    EXPECT_EQ(r.codHttp, 200);
+    EXPECT_EQ(r.corp, ContinutSintetic(0, static_cast<long long>(r.corp.size())));
 }
 
 TEST_F(WinHttpImplTest, GazdeInchiseDauUltimaEroare) {

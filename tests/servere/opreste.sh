@@ -7,7 +7,8 @@ for fisier in "$dosar/nginx-timeout.pid" "$dosar/defecte.pid"; do
   pid="$(cat "$fisier")"
   kill -TERM "$pid" 2>/dev/null
   for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
+    # A zombie (gone, not yet reaped by init) counts as stopped.
+    ps -o stat= -p "$pid" 2>/dev/null | grep -q '^[^Z]' || break
     sleep 0.1
   done
   rm -f "$fisier"
