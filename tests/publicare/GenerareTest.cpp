@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Generare.h"
+#include "comun/DosarTemporar.h"
+#include "sincronizare/CaiLocale.h"
+#include "sincronizare/Manifest.h"
+#include "sincronizare/Sha256.h"
+
+namespace publicare {
+namespace {
+
+using lansator::teste::CitesteFisier;
+using lansator::teste::DosarTemporar;
+using lansator::teste::ScrieFisier;
+
+const std::string kDigestAbc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+const std::string kDigestGol = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+
+class Generare : public ::testing::Test {
+protected:
+    std::string Lansare(const std::string& relativ) const { return dosar.Fisier("joc/" + relativ); }
+    void Scrie(const std::string& relativ, const std::string& continut) const { ScrieFisier(Lansare(relativ), continut); }
+
+    RezultatGenerare Genereaza(const std::string& anterior = "", const std::string& iesire = "") const {
+        OptiuniGenerare optiuni;
+        optiuni.dosar = dosar.Fisier("joc");
+        optiuni.versiune = "1.2.3";
+        optiuni.anterior = anterior;
+        optiuni.iesire = iesire.empty() ? dosar.Fisier("manifest.json") : iesire;
+        if (!reguli.empty()) {
+            ScrieFisier(dosar.Fisier("reguli.txt"), reguli);
+            optiuni.reguli = dosar.Fisier("reguli.txt");
+        }
+        return publicare::Genereaza(optiuni);
+    }
+
+    lansator::Manifest Citeste(const std::string& cale) const {
+        lansator::Manifest manifest;
+        std::string eroare;
+        EXPECT_TRUE(lansator::ParseazaManifest(CitesteFisier(cale), "https://h/date", manifest, eroare)) << eroare;
+        return manifest;
+    }
+
+    std::string Digest(const std::string& cale, const lansator::Manifest& manifest) const {
+        for (const auto& intrare : manifest.fisiere) {
+            if (intrare.cale == cale) return intrare.sha256;
+        }
+        return "";
+    }
+
+    // Sets a file's modification time to a whole second: an hour ago, plus secunde.
+    void FixeazaTimpul(const std::string& relativ, int secunde) const {
+        std::filesystem::last_write_time(lansator::CaleDinUtf8(Lansare(relativ)), baza + std::chrono::seconds(secunde));
+    }
+
+    DosarTemporar dosar;
+    const std::filesystem::file_time_type baza =
+        std::chrono::time_point_cast<std::chrono::seconds>(std::filesystem::file_time_type::clock::now()) -
+        std::chrono::hours(1);
+    std::string reguli;
+};
+
+TEST_F(Generare, ManifestulEsteAcceptatIntregDeLansator) {
+    const std::string mare(1048577, 'x');
+    Scrie("a.txt", "abc");
+    Scrie("gol.dat", "");
+    Scrie("lib/mare.dll", mare);
+    Scrie("locale/ro/știri.txt", "ă");
+    Scrie("setari/optiuni.cfg", "o=1");
+    Scrie("mobil/texturi.bin", "m");
+    Scrie("override/index.txt", "i");
+    reguli = "# comentariu\n"
+             "setari/*.cfg politica=instalare\n"
+             "mobil/** profil=mobil url=https://cdn.example/x/{cale}\n"
+             "**/*.bin profil=mobil2\n";
+
+    const RezultatGenerare rezultat = Genereaza();
+    ASSERT_EQ(rezultat.cod, Succes) << (rezultat.erori.empty() ? "" : rezultat.erori[0]);
+    EXPECT_EQ(rezultat.iesire, dosar.Fisier("manifest.json"));
+    EXPECT_FALSE(lansator::teste::ExistaFisier(dosar.Fisier("manifest.json.tmp")));
+
+    const lansator::Manifest manifest = Citeste(rezultat.iesire);
+    EXPECT_EQ(manifest.versiune, "1.2.3");
+    EXPECT_EQ(manifest.total_octeti, 3 + 0 + 1048577 + 2 + 3 + 1 + 1);
+    const std::vector<std::string> ordine = {"a.txt", "gol.dat", "lib/mare.dll", "locale/ro/știri.txt",
+                                             "mobil/texturi.bin", "override/index.txt", "setari/optiuni.cfg"};
+    ASSERT_EQ(manifest.fisiere.size(), ordine.size());
+    for (std::size_t i = 0; i < ordine.size(); ++i) {
+        const lansator::IntrareManifest& intrare = manifest.fisiere[i];
+        EXPECT_EQ(intrare.cale, ordine[i]);
+        EXPECT_EQ(intrare.octeti, lansator::MarimeFisier(Lansare(intrare.cale))) << intrare.cale;
+        std::string asteptat;
+        ASSERT_TRUE(lansator::Sha256Fisier(Lansare(intrare.cale), asteptat));
+        EXPECT_EQ(intrare.sha256, asteptat) << intrare.cale;
+    }
+    EXPECT_EQ(Digest("a.txt", manifest), kDigestAbc);
+    EXPECT_EQ(Digest("gol.dat", manifest), kDigestGol);
+
+    const auto& mobil = manifest.fisiere[4];
+    EXPECT_EQ(mobil.profil, "mobil2");  // the last rule setting a key wins
+    EXPECT_EQ(mobil.url, "https://cdn.example/x/mobil/texturi.bin");
+    EXPECT_EQ(manifest.fisiere[6].politica, "instalare");
+    EXPECT_EQ(manifest.fisiere[0].profil, "comun");
+    EXPECT_EQ(manifest.fisiere[0].politica, "sincron");
+    EXPECT_EQ(manifest.fisiere[0].url, "https://h/date/a.txt");
+}
+
+TEST_F(Generare, IesireaEsteAceeasiLaFiecareRulareSiSortataPeOcteti) {
+    for (const char* nume : {"a", "B", "~", "ä", "d/z", "d/A"}) Scrie(nume, nume);
+    ASSERT_EQ(Genereaza("", dosar.Fisier("m1.json")).cod, Succes);
+    ASSERT_EQ(Genereaza("", dosar.Fisier("m2.json")).cod, Succes);
+    const std::string text = CitesteFisier(dosar.Fisier("m1.json"));
+    EXPECT_EQ(text, CitesteFisier(dosar.Fisier("m2.json")));
+
+    const lansator::Manifest manifest = Citeste(dosar.Fisier("m1.json"));
+    std::vector<std::string> cai;
+    for (const auto& intrare : manifest.fisiere) cai.push_back(intrare.cale);
+    EXPECT_EQ(cai, (std::vector<std::string>{"B", "a", "d/A", "d/z", "~", "ä"}));
+}
+
+TEST_F(Generare, ManifestulScrisInDosarNuIntraInLansare) {
+    Scrie("a.txt", "abc");
+    ASSERT_EQ(Genereaza("", Lansare("manifest.json")).cod, Succes);
+    ASSERT_EQ(Genereaza("", Lansare("manifest.json")).cod, Succes);
+    EXPECT_EQ(Citeste(Lansare("manifest.json")).fisiere.size(), 1u);
+}
+
+TEST_F(Generare, AmprenteleFisierelorNeschimbateSuntRefolosite) {
+    Scrie("pastrat.bin", "aaaa");
+    Scrie("schimbat.bin", "bbbb");
+    Scrie("lib/acelasi.dll", "cccc");
+    for (const char* nume : {"pastrat.bin", "schimbat.bin", "lib/acelasi.dll"}) FixeazaTimpul(nume, 0);
+    ASSERT_EQ(Genereaza().cod, Succes);
+    const lansator::Manifest vechi = Citeste(dosar.Fisier("manifest.json"));
+
+    // Same size and time, other bytes: the recorded digest is kept, unread.
+    Scrie("pastrat.bin", "AAAA");
+    FixeazaTimpul("pastrat.bin", 0);
+    // Other size: hashed again.
+    Scrie("schimbat.bin", "bbbbb");
+    FixeazaTimpul("schimbat.bin", 0);
+    const std::string anterior = dosar.Fisier("vechi.json");
+    std::filesystem::rename(lansator::CaleDinUtf8(dosar.Fisier("manifest.json")), lansator::CaleDinUtf8(anterior));
+
+    RezultatGenerare rezultat = Genereaza(anterior);
+    ASSERT_EQ(rezultat.cod, Succes);
+    EXPECT_EQ(rezultat.refolosite, 2u);
+    EXPECT_EQ(rezultat.hashuite, 1u);
+    lansator::Manifest nou = Citeste(dosar.Fisier("manifest.json"));
+    EXPECT_EQ(Digest("pastrat.bin", nou), Digest("pastrat.bin", vechi));
+    EXPECT_EQ(Digest("lib/acelasi.dll", nou), Digest("lib/acelasi.dll", vechi));
+    std::string asteptat;
+    ASSERT_TRUE(lansator::Sha256Fisier(Lansare("schimbat.bin"), asteptat));
+    EXPECT_EQ(Digest("schimbat.bin", nou), asteptat);
+
+    // Another time: hashed again, the new bytes show.
+    FixeazaTimpul("pastrat.bin", 1);
+    rezultat = Genereaza(anterior);
+    ASSERT_EQ(rezultat.cod, Succes);
+    EXPECT_EQ(rezultat.hashuite, 2u);
+    nou = Citeste(dosar.Fisier("manifest.json"));
+    ASSERT_TRUE(lansator::Sha256Fisier(Lansare("pastrat.bin"), asteptat));
+    EXPECT_EQ(Digest("pastrat.bin", nou), asteptat);
+    EXPECT_NE(asteptat, Digest("pastrat.bin", vechi));
+}
+
+TEST_F(Generare, IntrarileFaraTimpInregistratSuntHashuite) {
+    Scrie("a.txt", "abc");
+    ScrieFisier(dosar.Fisier("vechi.json"), R"({"fisiere": [{"cale": "a.txt", "octeti": 3, "sha256": ")" +
+                                                std::string(64, '0') + R"("}]})");
+    const RezultatGenerare rezultat = Genereaza(dosar.Fisier("vechi.json"));
+    ASSERT_EQ(rezultat.cod, Succes);
+    EXPECT_EQ(rezultat.refolosite, 0u);
+    EXPECT_EQ(Digest("a.txt", Citeste(dosar.Fisier("manifest.json"))), kDigestAbc);
+}
+
+TEST_F(Generare, IntrariGresiteSuntRefuzateCuMesajul) {
+    struct Caz {
+        const char* reguli;
+        const char* anterior;  // nullptr: none; "": a file that does not exist
+        CodIesire cod;
+        std::string mesaj;
+    };
+    const Caz cazuri[] = {
+        {"a.txt politica=instalare\nb.txt\n", nullptr, ReguliGresite, "reguli: linia 2: tiparul \"b.txt\" nu are nicio setare"},
+        {"", "", AnteriorInvalid, "manifest anterior: nu pot citi "},
+        {"", "{\"fisiere\": [}", AnteriorInvalid, "manifest ilizibil: "},
+        {"", "{\"versiune\": \"1\"}", AnteriorInvalid, "manifestul nu contine \"fisiere\""},
+    };
+    Scrie("a.txt", "abc");
+    for (const Caz& caz : cazuri) {
+        SCOPED_TRACE(caz.mesaj);
+        reguli = caz.reguli;
+        std::string anterior;
+        if (caz.anterior != nullptr) {
+            anterior = dosar.Fisier("vechi.json");
+            std::filesystem::remove(lansator::CaleDinUtf8(anterior));
+            if (*caz.anterior != '\0') ScrieFisier(anterior, caz.anterior);
+        }
+        const RezultatGenerare rezultat = Genereaza(anterior);
+        EXPECT_EQ(rezultat.cod, caz.cod);
+        ASSERT_EQ(rezultat.erori.size(), 1u);
+        EXPECT_NE(rezultat.erori[0].find(caz.mesaj), std::string::npos) << rezultat.erori[0];
+        EXPECT_FALSE(lansator::teste::ExistaFisier(dosar.Fisier("manifest.json")));
+    }
+
+    OptiuniGenerare optiuni;
+    optiuni.dosar = dosar.Fisier("lipsa");
+    optiuni.versiune = "1";
+    const RezultatGenerare rezultat = publicare::Genereaza(optiuni);
+    EXPECT_EQ(rezultat.cod, DosarIlizibil);
+    ASSERT_EQ(rezultat.erori.size(), 1u);
+    EXPECT_EQ(rezultat.erori[0].rfind("nu pot citi dosarul " + optiuni.dosar, 0), 0u) << rezultat.erori[0];
+}
+
+}  // namespace
+}  // namespace publicare

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "CoduriIesire.h"
+#include "comun/DosarTemporar.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+
+#include <cstdlib>
+#endif
+
+namespace publicare {
+namespace {
+
+using lansator::teste::DosarTemporar;
+using lansator::teste::ScrieFisier;
+
+// The program's exit code for each kind of bad input, and the message it prints.
+TEST(ProgramPublicare, CoduriDeIesireSiMesaje) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the program's exit codes are checked in the native build";
+#else
+    DosarTemporar dosar;
+    ScrieFisier(dosar.Fisier("joc/a.txt"), "abc");
+    ScrieFisier(dosar.Fisier("rau/a:b"), "x");
+    ScrieFisier(dosar.Fisier("reguli.txt"), "a.txt profil=pc\nlib/** profil\n");
+    ScrieFisier(dosar.Fisier("stricat.json"), "{\"fisiere\": [");
+    const std::string d = dosar.Cale() + "/";
+    struct Caz {
+        std::string argumente;
+        int cod;
+        std::string mesaj;  // expected in the output
+    };
+    const Caz cazuri[] = {
+        {"", ArgumenteGresite, "publicare: lipseste comanda"},
+        {"publica", ArgumenteGresite, "publicare: comanda necunoscuta publica"},
+        {"generate --folder " + d + "joc", ArgumenteGresite, "publicare: generate cere --folder si --versiune"},
+        {"generate --folder " + d + "joc --versiune 1 --culoare x", ArgumenteGresite,
+         "publicare: optiune necunoscuta --culoare"},
+        {"generate --folder " + d + "joc --versiune", ArgumenteGresite, "publicare: optiunea --versiune cere o valoare"},
+        {"generate --folder " + d + "joc --versiune 1 --fire doi", ArgumenteGresite,
+         "publicare: --fire cere un numar, nu \"doi\""},
+        {"generate --folder " + d + "lipsa --versiune 1", DosarIlizibil, "publicare: nu pot citi dosarul " + d + "lipsa"},
+        {"generate --folder " + d + "joc --versiune 1 --anterior " + d + "stricat.json", AnteriorInvalid,
+         "publicare: manifest anterior " + d + "stricat.json: manifest ilizibil: "},
+        {"generate --folder " + d + "joc --versiune 1 --anterior " + d + "lipsa.json", AnteriorInvalid,
+         "publicare: manifest anterior: nu pot citi " + d + "lipsa.json"},
+        {"generate --folder " + d + "joc --versiune 1 --reguli " + d + "reguli.txt", ReguliGresite,
+         "publicare: reguli: linia 2: asteptam cheie=valoare, nu \"profil\""},
+        {"generate --folder " + d + "rau --versiune 1", CaiRefuzate, "publicare: refuzat: a:b: contine :"},
+        {"check " + d + "stricat.json", ManifestInvalid, d + "stricat.json: manifest ilizibil: "},
+        {"generate --folder " + d + "joc --versiune 1 --iesire " + d + "m.json", Succes,
+         d + "m.json: 1 fisiere, 3 octeti (1 hashuite, 0 refolosite)"},
+        {"check " + d + "m.json --folder " + d + "joc --extra", Succes, "lansatorul accepta 1 din 1 intrari, 3 octeti"},
+        {"check " + d + "m.json --folder " + d + "rau", Diferente, "lipseste: a.txt"},
+        {"check " + d + "m.json --folder " + d + "lipsa", DosarIlizibil, "nu pot citi dosarul " + d + "lipsa"},
+    };
+    for (const Caz& caz : cazuri) {
+        SCOPED_TRACE(caz.argumente);
+        const std::string iesire = d + "iesire.txt";
+        const int stare = std::system((PROGRAM_PUBLICARE " " + caz.argumente + " >" + iesire + " 2>&1").c_str());
+        ASSERT_TRUE(WIFEXITED(stare));
+        EXPECT_EQ(WEXITSTATUS(stare), caz.cod);
+        const std::string text = lansator::teste::CitesteFisier(iesire);
+        EXPECT_NE(text.find(caz.mesaj), std::string::npos) << text;
+    }
+#endif
+}
+
+}  // namespace
+}  // namespace publicare
