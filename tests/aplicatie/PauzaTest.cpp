@@ -1,0 +1,118 @@
+// Pause and resume of a whole worker run in this process, against the fault server: the run
+// stops where the pause protocol says and every byte reaches the game folder once.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "ServereHttp.h"
+#include "aplicatie/ConfigurareRulare.h"
+#include "aplicatie/FirSincronizare.h"
+#include "aplicatie/MediuAplicatie.h"
+#include "aplicatie/Proces.h"
+#include "aplicatie/SemnalPauza.h"
+#include "aplicatie/StareComuna.h"
+#include "aplicatie/VersiuneTest.h"
+#include "comun/DosarTemporar.h"
+
+namespace lansator::teste {
+namespace {
+
+class PauzaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ReseteazaStareaLansatorului();
+        server_ = DosarServitNou();
+        dosarJocUtf8 = joc_.Cale();
+        caleLansator = joc_.Fisier("Lansator.exe");
+        std::string eroare;
+        ASSERT_TRUE(RedirectioneazaActualizarea(UrlDefecte(), "", eroare)) << eroare;
+    }
+    void TearDown() override {
+        AsteaptaSfarsitulRularii();
+        ReseteazaStareaLansatorului();
+        InitializeazaConfigurareRulare();
+    }
+
+    std::string UrlDefecte() const { return "http://" + AdresaServer("defecte") + "/date/" + server_.nume; }
+    std::string CaleServer(const std::string& fisier) const { return "/date/" + server_.nume + "/" + fisier; }
+
+    static StareComuna Copie() {
+        BlocareStare blocare;
+        return stareComuna;
+    }
+
+    // Polls the shared state until cerinta holds; false after a minute.
+    template <typename Cerinta>
+    static bool AsteaptaStarea(Cerinta cerinta) {
+        for (int i = 0; i < 6000; ++i) {
+            if (cerinta(Copie())) return true;
+            Sleep(10);
+        }
+        return false;
+    }
+
+    DosarServit server_;
+    DosarTemporar joc_;
+};
+
+TEST_F(PauzaTest, InTimpulDescarcariiSeReiaDeLaPrimulOctetNelivrat) {
+    const std::string continut = ContinutDeTest(300000, 21);
+    PublicaVersiune(server_.cale, "1", {{"data/mare.pak", continut, "", ""}});
+    const std::string cale = CaleServer("data/mare.pak");
+    AdaugaComportament(cale, "opreste=100000&asteapta=60");
+
+    PornesteSincronizarea(false);
+    ASSERT_TRUE(AsteaptaStarea([](const StareComuna& s) { return s.etapa == Descarcare && s.octetiFacuti == 100000; }));
+    ComutaPauza();
+    ElibereazaOprirea(cale);  // the rest arrives while paused and is dropped
+    Sleep(300);
+    StareComuna stare = Copie();
+    EXPECT_EQ(stare.ocupat, 1);
+    EXPECT_EQ(stare.etapa, Descarcare);
+    EXPECT_EQ(stare.octetiFacuti, 100000);
+    EXPECT_EQ(CereriPrimite(cale).size(), 1u);
+
+    ComutaPauza();
+    ASSERT_TRUE(AsteaptaSfarsitulRularii());
+    stare = Copie();
+    EXPECT_EQ(stare.etapa, Gata) << stare.textEroare;
+    EXPECT_TRUE(CitesteFisier(joc_.Fisier("data/mare.pak")) == continut);
+    const std::vector<CerereInregistrata> cereri = CereriPrimite(cale);
+    ASSERT_EQ(cereri.size(), 2u);
+    EXPECT_FALSE(AreAntet(cereri[0], "Range"));
+    EXPECT_EQ(ValoareAntet(cereri[1], "Range"), "bytes=100000-");
+}
+
+TEST_F(PauzaTest, InTimpulVerificariiOpresteLucratorulPanaLaReluare) {
+    std::vector<FisierVersiune> fisiere;
+    for (unsigned i = 0; i < 4; ++i) fisiere.push_back({"data/f" + std::to_string(i), ContinutDeTest(50000, i), "", ""});
+    PublicaVersiune(server_.cale, "1", fisiere);
+    for (const FisierVersiune& fisier : fisiere) ScrieFisier(joc_.Fisier(fisier.cale), fisier.continut);
+    // The manifest stalls, so the pause is in place before verification starts.
+    const std::string caleManifest = CaleServer("manifest.json");
+    AdaugaComportament(caleManifest, "opreste=10&asteapta=60");
+
+    PornesteSincronizarea(false);
+    for (int i = 0; i < 6000 && CereriPrimite(caleManifest).empty(); ++i) Sleep(10);
+    ComutaPauza();
+    ElibereazaOprirea(caleManifest);  // the manifest itself is never paused
+    ASSERT_TRUE(AsteaptaStarea([](const StareComuna& s) { return s.etapa == Verificare; }));
+    const StareComuna laPauza = Copie();
+    Sleep(300);
+    StareComuna stare = Copie();
+    EXPECT_EQ(stare.ocupat, 1);
+    EXPECT_EQ(stare.etapa, Verificare);
+    EXPECT_EQ(stare.fisierCurent, laPauza.fisierCurent);
+    EXPECT_LT(stare.fisierCurent, 4);
+
+    ComutaPauza();
+    ASSERT_TRUE(AsteaptaSfarsitulRularii());
+    stare = Copie();
+    EXPECT_EQ(stare.etapa, Gata) << stare.textEroare;
+    for (const FisierVersiune& fisier : fisiere) EXPECT_TRUE(CereriPrimite(CaleServer(fisier.cale)).empty());
+}
+
+}  // namespace
+}  // namespace lansator::teste
