@@ -237,14 +237,12 @@ TEST(IncearcaDescarcarea, EroriLocale) {
     }
 }
 
-// The ctest fixture mounts a small tmpfs and names it in LANSATOR_DISC_MIC.
+// The ctest fixture mounts a small tmpfs, marks it and names it in LANSATOR_DISC_MIC.
 TEST(IncearcaDescarcarea, DiscPlinPastreazaLateralulFaraReincercare) {
     const char* dosarMic = std::getenv("LANSATOR_DISC_MIC");
     if (dosarMic == nullptr)
         GTEST_SKIP() << "full-disk test skipped: LANSATOR_DISC_MIC is not set (ctest mounts the small filesystem)";
-    std::error_code eroare;
-    const auto spatiu = std::filesystem::space(CaleDinUtf8(dosarMic), eroare);
-    if (eroare || spatiu.capacity > 4 * 1048576)
+    if (!teste::ExistaFisier(CaleLocala(dosarMic, "montat")))
         GTEST_SKIP() << "full-disk test skipped: no small filesystem is mounted at " << dosarMic
                      << " (mounting a tmpfs needs root)";
 
@@ -266,6 +264,7 @@ TEST(IncearcaDescarcarea, DiscPlinPastreazaLateralulFaraReincercare) {
         http, intrare, radacina, stare, [&](long long prezenti, long long) { progres.push_back(prezenti); },
         [&](int milisecunde) { asteptari.push_back(milisecunde); });
     const std::string ramas = teste::CitesteFisier(lateral);
+    std::error_code eroare;
     std::filesystem::remove_all(CaleDinUtf8(radacina), eroare);
 
     EXPECT_EQ(rezultat.cod, EroareDisc);
