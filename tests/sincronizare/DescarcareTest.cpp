@@ -40,6 +40,9 @@ std::string DigestDe(const std::string& octeti) {
     return hash.HexFinal();
 }
 
+// Short stand-in for file contents in failure messages: size and digest.
+std::string Rezumat(const std::string& octeti) { return std::to_string(octeti.size()) + " bytes, " + DigestDe(octeti); }
+
 std::string LaMajuscule(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
@@ -98,7 +101,7 @@ struct Banc {
 
 // A placed file is the served body, has no side file left, and is recorded in lower case.
 void VerificaPusInLoc(const Banc& banc) {
-    EXPECT_EQ(teste::CitesteFisier(banc.Tinta()), banc.corp);
+    EXPECT_EQ(Rezumat(teste::CitesteFisier(banc.Tinta())), Rezumat(banc.corp));
     EXPECT_FALSE(teste::ExistaFisier(banc.Lateral()));
     ASSERT_EQ(banc.stare.fisiere.count(banc.intrare.cale), 1u);
     const IntrareStare& inregistrare = banc.stare.fisiere.at(banc.intrare.cale);
@@ -170,11 +173,11 @@ TEST(IncearcaDescarcarea, ScenariiDeTransfer) {
         if (scenariu.cod == Reusit) {
             VerificaPusInLoc(banc);
         } else {
-            EXPECT_EQ(teste::CitesteFisier(banc.Tinta()), veche);
+            EXPECT_EQ(Rezumat(teste::CitesteFisier(banc.Tinta())), Rezumat(veche));
             EXPECT_TRUE(banc.stare.fisiere.empty());
             EXPECT_EQ(teste::ExistaFisier(banc.Lateral()), scenariu.lateralDupa.has_value());
             if (scenariu.lateralDupa) {
-                EXPECT_EQ(teste::CitesteFisier(banc.Lateral()), *scenariu.lateralDupa);
+                EXPECT_EQ(Rezumat(teste::CitesteFisier(banc.Lateral())), Rezumat(*scenariu.lateralDupa));
             }
         }
     }
@@ -275,7 +278,7 @@ TEST(IncearcaDescarcarea, DiscPlinPastreazaLateralulFaraReincercare) {
     EXPECT_TRUE(stare.fisiere.empty());
     // The partial side file holds a prefix of the body; only whole written blocks were reported.
     ASSERT_FALSE(ramas.empty());
-    EXPECT_EQ(ramas, corp.substr(0, ramas.size()));
+    EXPECT_EQ(Rezumat(ramas), Rezumat(corp.substr(0, ramas.size())));
     ASSERT_FALSE(progres.empty());
     EXPECT_EQ(progres.back(), static_cast<long long>(progres.size()) * 65536);
     EXPECT_LT(static_cast<long long>(ramas.size()) - progres.back(), 65536);
@@ -310,8 +313,8 @@ TEST(IncearcaDescarcarea, TintaTinutaDeschisaNuSeInlocuieste) {
         EXPECT_EQ(rezultat.codSistem, 13);
         const std::string inceput = "nu pot redenumi " + banc.Lateral() + " -> " + banc.Tinta() + ": ";
         EXPECT_EQ(rezultat.mesaj.rfind(inceput, 0), 0u) << rezultat.mesaj;
-        EXPECT_EQ(teste::CitesteFisier(banc.Lateral()), banc.corp);
-        EXPECT_EQ(teste::CitesteFisier(banc.Tinta()), "versiunea veche");
+        EXPECT_EQ(Rezumat(teste::CitesteFisier(banc.Lateral())), Rezumat(banc.corp));
+        EXPECT_EQ(Rezumat(teste::CitesteFisier(banc.Tinta())), Rezumat("versiunea veche"));
         EXPECT_TRUE(banc.stare.fisiere.empty());
     }
     // Once released, the verified side file is placed without another request.

@@ -159,7 +159,7 @@ TEST_F(SincronizareTest, FaraFunctieDeProgresNuSeMasoaraNimic) {
     EXPECT_EQ(rezultat.fisiereDescarcate, 2);
     EXPECT_EQ(rezultat.octetiDescarcati, 70005);
     EXPECT_EQ(citiriCeas_, 1u);  // only the starting point; no per-block reading
-    EXPECT_EQ(teste::CitesteFisier(dosar_.Fisier("a.bin")), std::string(70000, 'a'));
+    EXPECT_TRUE(teste::CitesteFisier(dosar_.Fisier("a.bin")) == std::string(70000, 'a'));
     EXPECT_TRUE(StareDePeDisc().complet);
 }
 
