@@ -86,7 +86,7 @@ def main():
     argumente.add_argument("--adresa", required=True)
     argumente.add_argument("--radacina", required=True)
     argumente.add_argument("--jurnal", required=True)
-    argumente.add_argument("--rata", type=float, default=4 << 20)
+    argumente.add_argument("--rata", type=float, default=2 << 20)
     argumente.add_argument("--durata", type=float, default=1200)
     argumente.add_argument("--pid", required=True)
     optiuni = argumente.parse_args()

@@ -1,0 +1,114 @@
+// A synchronisation of one large release, killed again and again at random moments and then run
+// to its end: the folder ends byte-identical, the state file always parses, downloads resume.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "aplicatie/MediuAplicatie.h"
+#include "aplicatie/ProcesCopil.h"
+#include "aplicatie/VersiuneTest.h"
+#include "comun/DosarTemporar.h"
+#include "http/Utf8InUtf16.h"
+#include "sincronizare/CaiLocale.h"
+
+namespace lansator::teste {
+namespace {
+
+struct CerereLenta {
+    std::string cale;
+    long long inceput = -1;
+    int cod = 0;
+    long long trimisi = 0;
+};
+
+// The rate-limited host's log lines for the paths under prefix.
+std::vector<CerereLenta> CitesteJurnalul(const std::string& prefix) {
+    std::vector<CerereLenta> cereri;
+    std::istringstream jurnal(CitesteFisier(CaleWindows(DOSAR_SERVER_LENT) + "\\jurnal.txt"));
+    CerereLenta cerere;
+    while (jurnal >> cerere.cale >> cerere.inceput >> cerere.cod >> cerere.trimisi)
+        if (cerere.cale.rfind(prefix, 0) == 0) cereri.push_back(cerere);
+    return cereri;
+}
+
+TEST(OmorireTest, OmoratSiRepornitAjungeLaAceleasiFisiere) {
+    constexpr int kOmoriri = 24;
+    const std::string nume = "omorire-" + std::to_string(GetCurrentProcessId());
+    const std::string dosarServer = CaleWindows(DOSAR_SERVER_LENT) + "\\radacina\\date\\" + nume;
+    const std::string url = std::string("http://") + ADRESA_SERVER_LENT + "/date/" + nume;
+    std::vector<FisierVersiune> fisiere;
+    const std::size_t marimi[] = {8000000, 7000000, 6000000, 4000000, 3000000, 1500000, 300000, 1000};
+    long long total = 0;
+    for (unsigned i = 0; i < std::size(marimi); ++i) {
+        fisiere.push_back({"pack/parte" + std::to_string(i) + ".bin", ContinutDeTest(marimi[i], 100 + i), "", ""});
+        total += static_cast<long long>(marimi[i]);
+    }
+    PublicaVersiune(dosarServer, "mare", fisiere);
+    DosarTemporar joc;
+    const std::string program = joc.Fisier("LansatorConsola.exe");
+    ASSERT_TRUE(CopyFileW(Utf8InUtf16(CaleWindows(CALE_LANSATOR_CONSOLA)).c_str(), Utf8InUtf16(program).c_str(), TRUE));
+    const std::string linie = "\"" + program + "\" --url-actualizare " + url;
+
+    const unsigned samanta = std::random_device{}();
+    std::printf("samanta %u\n", samanta);
+    std::mt19937 aleator(samanta);
+    std::uniform_int_distribution<int> intarziere(200, 1400);
+    int terminateSingure = 0;
+    for (int omorire = 0; omorire < kOmoriri; ++omorire) {
+        ProcesCopil copil;
+        ASSERT_TRUE(PornesteProces(linie, joc.Cale(), joc.Cale() + ".iesire.txt", copil));
+        if (WaitForSingleObject(copil.proces.Get(), static_cast<DWORD>(intarziere(aleator))) == WAIT_TIMEOUT) {
+            TerminateProcess(copil.proces.Get(), 9);
+        } else {
+            ++terminateSingure;
+        }
+        ASSERT_EQ(WaitForSingleObject(copil.proces.Get(), INFINITE), WAIT_OBJECT_0);
+        const std::string stare = CitesteFisier(joc.Fisier("stare_descarcare.json"));
+        if (!stare.empty()) {
+            const nlohmann::json document = nlohmann::json::parse(stare, nullptr, false);
+            EXPECT_TRUE(document.is_object()) << "after kill " << omorire << ": " << stare;
+        }
+    }
+    DeleteFileW(Utf8InUtf16(joc.Cale() + ".iesire.txt").c_str());
+
+    const RezultatConsola rezultat = RuleazaConsola(joc.Cale(), "--url-actualizare " + url);
+    ASSERT_EQ(rezultat.cod, 0) << rezultat.iesire;
+    for (const FisierVersiune& fisier : fisiere) {
+        EXPECT_TRUE(CitesteFisier(joc.Fisier(fisier.cale)) == fisier.continut) << fisier.cale;
+        EXPECT_FALSE(ExistaFisier(joc.Fisier(fisier.cale) + ".tmp")) << fisier.cale;
+    }
+    const nlohmann::json stare = nlohmann::json::parse(CitesteFisier(joc.Fisier("stare_descarcare.json")));
+    EXPECT_EQ(stare.value("versiune", ""), "mare");
+    EXPECT_TRUE(stare.value("complet", false));
+
+    // The host logs a response once it has ended; wait until every byte of the last run is in.
+    std::vector<CerereLenta> cereri;
+    long long trimisi = 0;
+    for (int i = 0; i < 500; ++i) {
+        cereri = CitesteJurnalul("/date/" + nume + "/pack/");
+        trimisi = 0;
+        for (const CerereLenta& cerere : cereri) trimisi += cerere.trimisi;
+        if (trimisi >= total) break;
+        Sleep(10);
+    }
+    int reluate = 0;
+    for (const CerereLenta& cerere : cereri)
+        if (cerere.inceput > 0 && cerere.cod == 206) ++reluate;
+    std::printf("omoriri %d (terminate singure %d), cereri %zu, reluate cu Range %d\n", kOmoriri, terminateSingure,
+                cereri.size(), reluate);
+    std::printf("octeti publicati %lld, trimisi %lld, adusi din nou %lld\n", total, trimisi, trimisi - total);
+    RecordProperty("octeti_adusi_din_nou", std::to_string(trimisi - total));
+    EXPECT_GE(trimisi, total);
+    EXPECT_GT(reluate, 0) << "no download resumed from its side file";
+}
+
+}  // namespace
+}  // namespace lansator::teste
