@@ -139,6 +139,8 @@ TEST(IncearcaDescarcarea, ScenariiDeTransfer) {
         {"416 once restarts at once", prefix, {Raspuns(416)}, Reusit, "", {100, 0}, {}, std::nullopt},
         {"416 twice uses up the attempt", prefix, {Raspuns(416), Raspuns(416)}, Reusit, "", {100, 0, 0}, {1500},
          std::nullopt},
+        {"416 every time", prefix, std::vector<RaspunsScriptat>(6, Raspuns(416)), EroareTransfer,
+         "prea multe reporniri de Range pentru date/pachet.bin", {100, 0, 0, 0, 0, 0}, {1500, 3000}, std::nullopt},
         {"404 three times", prefix, {Raspuns(404), Raspuns(404), Raspuns(404)}, EroareTransfer,
          "HTTP 404 pentru " + url, {100, 100, 100}, {1500, 3000}, prefix},
         {"503 then success", std::nullopt, {Raspuns(503)}, Reusit, "", {0, 0}, {1500}, std::nullopt},
