@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <iterator>
 #include <set>
 #include <vector>
 
@@ -119,33 +118,32 @@ TEST(ConstruiestePlan, VerificareaRapidaEsantioneaza) {
     } cazuri[] = {{63, 1, 40}, {100, 3, 49}};
     for (const auto& caz : cazuri) {
         SCOPED_TRACE(caz.n);
+        Instalare instalare;
+        for (std::size_t i = 0; i < caz.n; ++i) {
+            const bool mare = i == caz.celMaiMare || i == caz.celMaiMare + 1;
+            const std::string continut = Instalare::Continut(i, mare ? 40 : 6);
+            instalare.Adauga(Intrare("d" + std::to_string(i % 7) + "/f" + std::to_string(i), continut), continut);
+        }
         std::set<std::size_t> create;
         for (std::size_t i = 0; i < caz.n; i += caz.pas) create.insert(i);
         create.insert(caz.celMaiMare);
-        const std::size_t ultimulEsantion = *std::prev(create.end());
-        for (const std::size_t lipsa : {caz.n, ultimulEsantion, std::size_t{0}, caz.celMaiMare}) {
+        for (const std::size_t i : create) instalare.Scrie(i);
+
+        const Plan rapid = instalare.Construieste(true, false);
+        EXPECT_TRUE(rapid.fisiere.empty());
+        EXPECT_TRUE(instalare.rapoarte.empty());
+        EXPECT_TRUE(instalare.stare.fisiere.empty());
+
+        // One queried file missing: the full check examines, reports and records everything.
+        for (const std::size_t lipsa : {*create.rbegin(), std::size_t{0}, caz.celMaiMare}) {
             SCOPED_TRACE(lipsa);
-            Instalare instalare;
-            for (std::size_t i = 0; i < caz.n; ++i) {
-                const bool mare = i == caz.celMaiMare || i == caz.celMaiMare + 1;
-                const std::string continut = Instalare::Continut(i, mare ? 40 : 6);
-                instalare.Adauga(Intrare("d" + std::to_string(i % 7) + "/f" + std::to_string(i), continut),
-                                 continut);
-            }
-            for (const std::size_t i : create) {
-                if (i != lipsa) instalare.Scrie(i);
-            }
+            fs::remove(CaleDinUtf8(instalare.Cale(lipsa)));
+            instalare.stare.fisiere.clear();
             const Plan plan = instalare.Construieste(true, false);
-            if (lipsa == caz.n) {
-                EXPECT_TRUE(plan.fisiere.empty());
-                EXPECT_TRUE(instalare.rapoarte.empty());
-                EXPECT_TRUE(instalare.stare.fisiere.empty());
-                continue;
-            }
-            // Full check: every entry examined, reported and the present ones recorded.
             EXPECT_EQ(plan.fisiere.size(), caz.n - create.size() + 1);
             EXPECT_FALSE(instalare.rapoarte.empty());
             EXPECT_EQ(instalare.stare.fisiere.size(), create.size() - 1);
+            instalare.Scrie(lipsa);
         }
     }
 }

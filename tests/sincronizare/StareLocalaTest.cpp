@@ -147,6 +147,7 @@ TEST(SalveazaStare, ScriereaEsuataNuInlocuiesteFisierul) {
     std::string eroare;
     EXPECT_FALSE(SalveazaStare(dosar.Cale(), Stare("1", true), eroare));
     EXPECT_EQ(eroare, "nu pot scrie in " + CaleStare(dosar) + ".tmp");
+    ASSERT_FALSE(std::filesystem::is_symlink(CaleStare(dosar)));
     EXPECT_EQ(teste::CitesteFisier(CaleStare(dosar)), "{}");
 }
 #endif
@@ -159,12 +160,25 @@ void ExpectRedenumireEsuata(const teste::DosarTemporar& dosar) {
     EXPECT_GT(eroare.size(), prefix.size()) << "the system's text is missing";
 }
 
-TEST(SalveazaStare, RedenumireEsuataDeDouaOri) {
-    // A non-empty folder under the final name can be neither replaced nor removed.
-    teste::DosarTemporar dosar;
-    teste::ScrieFisier(CaleStare(dosar) + "/ocupat", "x");
-    ExpectRedenumireEsuata(dosar);
-    EXPECT_TRUE(teste::ExistaFisier(CaleStare(dosar) + "/ocupat"));
+TEST(SalveazaStare, DosarInLoculFisieruluiDeStare) {
+    // An empty folder under the final name is removed and the second rename succeeds; a
+    // non-empty one can be neither replaced nor removed.
+    for (const bool gol : {true, false}) {
+        SCOPED_TRACE(gol);
+        teste::DosarTemporar dosar;
+        std::filesystem::create_directory(CaleDinUtf8(CaleStare(dosar)));
+        if (!gol) teste::ScrieFisier(CaleStare(dosar) + "/ocupat", "x");
+        if (!gol) {
+            ExpectRedenumireEsuata(dosar);
+            EXPECT_TRUE(teste::ExistaFisier(CaleStare(dosar) + "/ocupat"));
+            continue;
+        }
+        std::string eroare;
+        ASSERT_TRUE(SalveazaStare(dosar.Cale(), Stare("1", true), eroare)) << eroare;
+        StareLocala citita;
+        IncarcaStare(dosar.Cale(), citita);
+        ExpectStariEgale(citita, Stare("1", true));
+    }
 }
 
 #ifdef _WIN32
