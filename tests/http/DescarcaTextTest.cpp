@@ -20,11 +20,11 @@ TEST(DescarcaText, CorpGolSiCorpPesteLimita) {
     EXPECT_GE(text.size(), 262144u);
     EXPECT_LT(text.size(), 300000u);
     EXPECT_LT(text.size() - 262144u, 65536u);
-    EXPECT_EQ(text, teste::ContinutSintetic(0, static_cast<long long>(text.size())));
+    EXPECT_TRUE(teste::OcteteEgale(text, teste::ContinutSintetic(0, static_cast<long long>(text.size()))));
 
     EXPECT_FALSE(DescarcaText(http, "http://" + nginx + "/date/lipsa.json", text));
     EXPECT_TRUE(DescarcaText(http, "http://" + nginx + "/date/model-1000.bin", text));
-    EXPECT_EQ(text, teste::ContinutSintetic(0, 1000));
+    EXPECT_TRUE(teste::OcteteEgale(text, teste::ContinutSintetic(0, 1000)));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ using lansator::teste::AdaugaComportament;
 using lansator::teste::AdresaServer;
 using lansator::teste::CereriPrimite;
 using lansator::teste::ContinutSintetic;
+using lansator::teste::OcteteEgale;
 using lansator::teste::ElibereazaOprirea;
 using lansator::teste::ValoareAntet;
 
@@ -120,7 +121,7 @@ TEST_F(HttpCuPauzaTest, FiecareOctetAjungeOdataSiInOrdine) {
         EXPECT_EQ(cod, caz.codHttp);
         EXPECT_EQ(lungime, kMarime - (caz.codHttp == 206 ? caz.deLa : 0));
         EXPECT_EQ(interior_.inceputuri, caz.inceputuri);
-        EXPECT_EQ(primit, ContinutSintetic(caz.primulLivrat, caz.livrati));
+        EXPECT_TRUE(OcteteEgale(primit, ContinutSintetic(caz.primulLivrat, caz.livrati)));
         EXPECT_FALSE(PauzaCeruta());
         const auto cereri = CereriPrimite(cale);
         ASSERT_EQ(cereri.size(), caz.inceputuri.size());
@@ -177,7 +178,7 @@ TEST_F(HttpCuPauzaTest, PauzaDinainteNuTrimiteNimicPanaLaReluare) {
 
     EXPECT_TRUE(reluatLaPrimaCerere);
     EXPECT_TRUE(reusit) << eroare;
-    EXPECT_EQ(primit, ContinutSintetic(0, kMarime));
+    EXPECT_TRUE(OcteteEgale(primit, ContinutSintetic(0, kMarime)));
     EXPECT_EQ(interior_.inceputuri, std::vector<long long>{0});
 }
 

@@ -12,6 +12,7 @@ using teste::AdaugaComportament;
 using teste::AdresaServer;
 using teste::CereriPrimite;
 using teste::ContinutSintetic;
+using teste::OcteteEgale;
 using teste::ValoareAntet;
 
 // One Get with everything it reports; codHttp and lungime start as sentinels.
@@ -68,7 +69,7 @@ TEST_F(WinHttpImplTest, AnteteleFiecareiCereri) {
         EXPECT_EQ(r.codHttp, caz.cod);
         const long long inceput = caz.deLa > 0 ? caz.deLa : 0;
         EXPECT_EQ(r.lungime, 5000 - inceput);
-        EXPECT_EQ(r.corp, ContinutSintetic(inceput, 5000 - inceput));
+        EXPECT_TRUE(OcteteEgale(r.corp, ContinutSintetic(inceput, 5000 - inceput)));
         EXPECT_EQ(r.eroare, "neatins");
     }
     const auto cereri = CereriPrimite(cale);
@@ -143,7 +144,7 @@ TEST_F(WinHttpImplTest, DestinatarulOpresteDupaPrimulBloc) {
     EXPECT_TRUE(r.reusit) << r.eroare;
     EXPECT_EQ(r.codHttp, 200);
     EXPECT_EQ(r.blocuri, 1);
-    EXPECT_EQ(r.corp, ContinutSintetic(0, static_cast<long long>(r.corp.size())));
+    EXPECT_TRUE(OcteteEgale(r.corp, ContinutSintetic(0, static_cast<long long>(r.corp.size()))));
     EXPECT_EQ(CereriPrimite(cale).size(), 1u);  // a stop is no failure: no other host is tried
 }
 
@@ -162,7 +163,7 @@ TEST_F(WinHttpImplTest, ConexiuneTaiataContinuaPeGazdaUrmatoare) {
         ASSERT_GE(r.corp.size(), 199000u);
         const long long primite = static_cast<long long>(r.corp.size()) - 199000;
         EXPECT_LE(primite, 40000);
-        EXPECT_EQ(r.corp, ContinutSintetic(1000, primite) + ContinutSintetic(1000, 199000));
+        EXPECT_TRUE(OcteteEgale(r.corp, ContinutSintetic(1000, primite) + ContinutSintetic(1000, 199000)));
         const auto cereri = CereriPrimite(cale);
         ASSERT_EQ(cereri.size(), 2u);
         EXPECT_EQ(cereri[0].adresa, AdresaServer("defecte"));
@@ -179,7 +180,7 @@ TEST_F(WinHttpImplTest, CorpScurtPeUltimaGazdaEsteEsec) {
     EXPECT_FALSE(r.reusit);
     EXPECT_EQ(r.eroare, AdresaServer("defecte") + ": WinHttpReadData (eroare 12030)");
     EXPECT_EQ(r.codHttp, 200);
-    EXPECT_EQ(r.corp, ContinutSintetic(0, static_cast<long long>(r.corp.size())));
+    EXPECT_TRUE(OcteteEgale(r.corp, ContinutSintetic(0, static_cast<long long>(r.corp.size()))));
 }
 
 TEST_F(WinHttpImplTest, GazdeInchiseDauUltimaEroare) {
@@ -220,7 +221,7 @@ TEST_F(WinHttpImplTest, GazdaDinUrlNuSeRepetaIndiferentDeMajuscule) {
     const std::string cale = CaleUnica(10);
     const Raspuns r = Descarca(douaGazde, "http://LOCALHOST" + port + cale);
     ASSERT_TRUE(r.reusit) << r.eroare;
-    EXPECT_EQ(r.corp, ContinutSintetic(0, 10));
+    EXPECT_TRUE(OcteteEgale(r.corp, ContinutSintetic(0, 10)));
     EXPECT_EQ(CereriPrimite(cale).size(), 1u);
 }
 

@@ -53,6 +53,14 @@ std::string ContinutSintetic(long long inceput, long long lungime) {
     return rezultat;
 }
 
+::testing::AssertionResult OcteteEgale(const std::string& primit, const std::string& asteptat) {
+    if (primit == asteptat) return ::testing::AssertionSuccess();
+    std::size_t i = 0;
+    while (i < primit.size() && i < asteptat.size() && primit[i] == asteptat[i]) ++i;
+    return ::testing::AssertionFailure() << "primit " << primit.size() << " octeti, asteptat " << asteptat.size()
+                                         << ", primul octet diferit la " << i;
+}
+
 bool AreAntet(const CerereInregistrata& cerere, const std::string& nume) {
     for (const std::string& rand : cerere.antete) {
         if (EgalFaraMajuscule(rand.substr(0, rand.find(':')), nume)) return true;

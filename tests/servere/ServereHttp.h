@@ -1,5 +1,7 @@
 #pragma once
 // The test update hosts (tests/servere/README.md) as seen from a test program.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -11,6 +13,9 @@ std::string AdresaServer(const std::string& nume);
 
 // Bytes [inceput, inceput + lungime) of the fault server's /sintetic/N content (byte i = i % 251).
 std::string ContinutSintetic(long long inceput, long long lungime);
+
+// Compares two bodies, reporting sizes and the first differing offset instead of the bytes.
+::testing::AssertionResult OcteteEgale(const std::string& primit, const std::string& asteptat);
 
 // One request as the fault server recorded it.
 struct CerereInregistrata {
