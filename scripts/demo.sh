@@ -1,5 +1,39 @@
 #!/usr/bin/env bash
-# Brings a demo game folder up to date from a local demo update host.
+# Brings a fresh demo game folder up to date from the local demo update host, with the
+# launcher's console front end under Wine: first to release 1, then to release 2.
+#   DEMO_PORT    port of the demo update host on 127.0.0.1 (default 18080)
+#   DEMO_DOSAR   the game folder to use (default: a new folder under /tmp)
+#   DEMO_BUILD_NATIV, DEMO_BUILD_WINDOWS   build trees (default build/native and build/windows)
 set -euo pipefail
-echo "demo: the launcher cannot synchronise a folder yet" >&2
-exit 1
+radacina="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$radacina"
+
+bash scripts/setup.sh
+
+jobs="$(nproc)"
+export DEMO_BUILD_NATIV="${DEMO_BUILD_NATIV:-$radacina/build/native}"
+export DEMO_BUILD_WINDOWS="${DEMO_BUILD_WINDOWS:-$radacina/build/windows}"
+# The same settings as scripts/test.sh; only the programs the demo needs.
+cmake -S . -B "$DEMO_BUILD_NATIV" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANSATOR_SANITIZERE=ON >/dev/null
+cmake --build "$DEMO_BUILD_NATIV" -j "$jobs" --target publicare
+cmake -S . -B "$DEMO_BUILD_WINDOWS" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+cmake --build "$DEMO_BUILD_WINDOWS" -j "$jobs" --target LansatorConsola Tavorin2 config
+
+gazda="$DEMO_BUILD_WINDOWS/demo-host"
+port="${DEMO_PORT:-18080}"
+demo-host/demo-host.sh build "$gazda"
+trap 'demo-host/demo-host.sh stop "$gazda"' EXIT
+
+joc="${DEMO_DOSAR:-$(mktemp -d /tmp/lansator-demo-XXXXXX)}"
+mkdir -p "$joc"
+cp "$DEMO_BUILD_WINDOWS/source/tools/Lansator/LansatorConsola.exe" "$joc/"
+echo "demo: game folder $joc"
+
+for lansare in 1 2; do
+  url="$(demo-host/demo-host.sh serve "$gazda" "$lansare" "$port")"
+  echo "demo: the update host serves release $lansare at $url"
+  (cd "$joc" && "$radacina/scripts/wine-run.sh" "$DEMO_BUILD_WINDOWS/wineprefix" \
+    LansatorConsola.exe --url-actualizare "$url")
+  echo "demo: $(cat "$joc/version.txt") in $joc"
+done
