@@ -76,13 +76,15 @@ TEST_F(Verificare, IntrarileAruncateDeLansatorSuntNumiteCuRegula) {
         {"cale": "fara_marime", "sha256": ")" + kDigest + R"("},
         {"cale": "negativ", "octeti": -1, "sha256": ")" + kDigest + R"("},
         {"cale": "scurt", "octeti": 1, "sha256": "abc"},
-        {"cale": "nehex", "octeti": 1, "sha256": ")" + std::string(64, 'z') + R"("}
+        {"cale": "nehex", "octeti": 1, "sha256": ")" + std::string(64, 'z') + R"("},
+        {"cale": "bun.txt", "octeti": 1, "sha256": ")" + kDigest + R"("},
+        {"cale": "Bun.txt", "octeti": 1, "sha256": ")" + kDigest + R"("}
     ]})");
     optiuni.dosar.clear();
     const RezultatVerificare rezultat = Verifica(optiuni);
     EXPECT_EQ(rezultat.cod, Diferente);
     const std::vector<std::string> asteptate = {
-        "versiune \"8\": lansatorul accepta 2 din 13 intrari, 2 octeti",
+        "versiune \"8\": lansatorul accepta 4 din 15 intrari, 4 octeti",
         "aruncata: fisiere[1]: nu este un obiect",
         "aruncata: fisiere[2] \"\": cale refuzata: cale goala",
         "aruncata: fisiere[3] \"/abs\": cale refuzata: incepe cu /",
@@ -95,6 +97,8 @@ TEST_F(Verificare, IntrarileAruncateDeLansatorSuntNumiteCuRegula) {
         "aruncata: fisiere[10] \"negativ\": \"octeti\" lipseste sau e negativ",
         "aruncata: fisiere[11] \"scurt\": \"sha256\" nu are 64 de caractere",
         "sha256 nehexazecimal, nu se va potrivi niciodata: nehex",
+        "dublura: bun.txt",
+        "Bun.txt si bun.txt: difera doar prin majuscule",
     };
     EXPECT_EQ(rezultat.linii, asteptate);
 }

@@ -112,10 +112,16 @@ RezultatVerificare Verifica(const OptiuniVerificare& optiuni) {
         const std::string motiv = MotivAruncare(lista[i]);
         if (!motiv.empty()) AdaugaDiferenta(rezultat, "aruncata: " + Numeste(i, lista[i]) + ": " + motiv);
     }
+    std::set<std::string> unice;
     for (const lansator::IntrareManifest& intrare : manifest.fisiere) {
         if (intrare.sha256.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
             AdaugaDiferenta(rezultat, "sha256 nehexazecimal, nu se va potrivi niciodata: " + intrare.cale);
         }
+        if (!unice.insert(intrare.cale).second) AdaugaDiferenta(rezultat, "dublura: " + intrare.cale);
+    }
+    // On Windows these name one file, which can then never match both entries.
+    for (const std::string& coliziune : ColiziuniMajuscule({unice.begin(), unice.end()})) {
+        AdaugaDiferenta(rezultat, coliziune);
     }
     if (!optiuni.dosar.empty()) ComparaDosarul(optiuni, manifest, rezultat);
     return rezultat;
