@@ -39,7 +39,7 @@ TEST(ProgramPublicare, CoduriDeIesireSiMesaje) {
          "publicare: optiune necunoscuta --culoare"},
         {"generate --folder " + d + "joc --versiune", ArgumenteGresite, "publicare: optiunea --versiune cere o valoare"},
         {"generate --folder " + d + "joc --versiune 1 --fire doi", ArgumenteGresite,
-         "publicare: --fire cere un numar, nu \"doi\""},
+         "publicare: --fire cere un numar de la 0 la 256, nu \"doi\""},
         {"generate --folder " + d + "lipsa --versiune 1", DosarIlizibil, "publicare: nu pot citi dosarul " + d + "lipsa"},
         {"generate --folder " + d + "joc --versiune 1 --anterior " + d + "stricat.json", AnteriorInvalid,
          "publicare: manifest anterior " + d + "stricat.json: manifest ilizibil: "},

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <numeric>
+#include <system_error>
 #include <thread>
 
 #include "sincronizare/Sha256.h"
@@ -53,7 +54,17 @@ bool HashuiesteInParalel(std::vector<SarcinaHash>& sarcini, unsigned fire, const
     fire = static_cast<unsigned>(std::min<std::size_t>(fire, std::max<std::size_t>(sarcini.size(), 1)));
     coada.fireActive = fire;
     std::vector<std::thread> lucratori;
-    for (unsigned i = 0; i < fire; ++i) lucratori.emplace_back(Lucreaza, std::ref(coada));
+    try {
+        while (lucratori.size() < fire) lucratori.emplace_back(Lucreaza, std::ref(coada));
+    } catch (const std::system_error&) {
+        // Fewer threads than asked: the ones started share the queue.
+        const std::lock_guard<std::mutex> blocat(coada.lacat);
+        coada.fireActive -= fire - static_cast<unsigned>(lucratori.size());
+    }
+    if (lucratori.empty()) {
+        coada.fireActive = 1;
+        Lucreaza(coada);
+    }
     {
         std::unique_lock<std::mutex> blocat(coada.lacat);
         while (coada.fireActive > 0) {

@@ -60,8 +60,9 @@ bool CitesteFire(const Argumente& argumente, unsigned& fire, std::string& eroare
     const auto valoare = argumente.optiuni.find("fire");
     if (valoare == argumente.optiuni.end()) return true;
     const std::string& text = valoare->second;
-    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) {
-        eroare = "--fire cere un numar, nu \"" + text + "\"";
+    if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoul(text) > 256) {
+        eroare = "--fire cere un numar de la 0 la 256, nu \"" + text + "\"";
         return false;
     }
     fire = static_cast<unsigned>(std::stoul(text));
