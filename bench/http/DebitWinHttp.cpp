@@ -4,10 +4,12 @@
 //   LANSATOR_FISIER_MARE=1 tests/servere/porneste.sh DOSAR 127.0.0.1:PORT ...   (adds mare-512M.bin)
 //   scripts/wine-run.sh PREFIX bench_http_debit.exe http://127.0.0.1:PORT/date/mare-512M.bin [ture] [mod]
 // mod "noi" or "simplu" runs only one side (for timing whole runs side by side from outside).
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "http/ManerInternet.h"
 #include "http/PartiUrl.h"
@@ -74,6 +76,12 @@ Masurare BuclaSimpla(const std::string& url) {
 
 double MBps(const Masurare& m) { return m.secunde > 0 ? m.octeti / m.secunde / 1e6 : 0; }
 
+double Mediana(std::vector<double> valori) {
+    std::sort(valori.begin(), valori.end());
+    const std::size_t n = valori.size();
+    return n % 2 == 1 ? valori[n / 2] : (valori[n / 2 - 1] + valori[n / 2]) / 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,8 +97,9 @@ int main(int argc, char** argv) {
         std::printf("%s %.1f MB/s\n", mod.c_str(), MBps(m));
         return m.octeti > 0 ? 0 : 1;
     }
-    Masurare totalNoi;
-    Masurare totalSimplu;
+    std::vector<double> debiteNoi;
+    std::vector<double> debiteSimple;
+    std::vector<double> rapoarte;  // pair by pair, so that drift in the machine's speed cancels
     for (int tura = 0; tura < ture; ++tura) {
         // Alternate which one goes first, so that neither always meets a warm or cold cache.
         Masurare noi;
@@ -109,12 +118,11 @@ int main(int argc, char** argv) {
         std::printf("tura %d: WinHttpImpl %.1f MB/s (bloc mediu %lld octeti), bucla simpla %.1f MB/s (%lld), %lld octeti\n",
                     tura + 1, MBps(noi), noi.octeti / noi.blocuri, MBps(simplu), simplu.octeti / simplu.blocuri,
                     noi.octeti);
-        totalNoi.octeti += noi.octeti;
-        totalNoi.secunde += noi.secunde;
-        totalSimplu.octeti += simplu.octeti;
-        totalSimplu.secunde += simplu.secunde;
+        debiteNoi.push_back(MBps(noi));
+        debiteSimple.push_back(MBps(simplu));
+        rapoarte.push_back(MBps(noi) / MBps(simplu));
     }
-    std::printf("WinHttpImpl %.1f MB/s, bucla simpla %.1f MB/s, raport %.3f (tinta >= 0.9)\n", MBps(totalNoi),
-                MBps(totalSimplu), MBps(totalNoi) / MBps(totalSimplu));
+    std::printf("mediane din %d ture: WinHttpImpl %.1f MB/s, bucla simpla %.1f MB/s, raport %.3f (tinta >= 0.9)\n",
+                ture, Mediana(debiteNoi), Mediana(debiteSimple), Mediana(rapoarte));
     return 0;
 }
