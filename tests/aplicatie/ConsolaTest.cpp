@@ -169,5 +169,26 @@ TEST(ConsolaTest, UnLansatorDiferitEsteDescarcatAlaturiSiVerificat) {
     }
 }
 
+TEST(ConsolaTest, GazdaDeRezervaPreiaCandPrimaNuRaspunde) {
+    const DosarServit server = DosarServitNou();
+    const std::vector<FisierVersiune> fisiere = {{"Tavorin2.exe", ContinutDeTest(20000, 5), "", ""}};
+    PublicaVersiune(server.cale, "1", fisiere);
+    DosarTemporar joc;
+    const RezultatConsola rezultat =
+        RuleazaConsola(joc.Cale(), "--url-actualizare http://" + AdresaServer("inchisa1") + "/date/" + server.nume +
+                                       " --gazda-rezerva " + AdresaServer("nginx"));
+    EXPECT_EQ(rezultat.cod, 0) << rezultat.iesire;
+    VerificaFisierele(joc, fisiere);
+}
+
+TEST(ConsolaTest, OptiuniGresiteDauCodul1) {
+    DosarTemporar joc;
+    for (const char* argumente : {"--necunoscuta", "--url-actualizare", "--url-actualizare ftp://gazda/date"}) {
+        const RezultatConsola rezultat = RuleazaConsola(joc.Cale(), argumente);
+        EXPECT_EQ(rezultat.cod, 1) << argumente << "\n" << rezultat.iesire;
+        EXPECT_EQ(rezultat.etape, "") << argumente;
+    }
+}
+
 }  // namespace
 }  // namespace lansator::teste

@@ -16,6 +16,8 @@
 #include "sincronizare/Fisier.h"
 #include "sincronizare/Sha256.h"
 
+int codIesireRelansare = 0;
+
 namespace {
 
 const char kNumeLansator[] = "Lansator.exe";
@@ -138,5 +140,5 @@ void RelanseazaElevat() {
     executie.nShow = SW_SHOWNORMAL;
     if (!ShellExecuteExA(&executie)) return;
     ManerWindows procesNou(executie.hProcess);
-    ExitProcess(0);
+    ExitProcess(static_cast<UINT>(codIesireRelansare));
 }

@@ -18,9 +18,12 @@ bool AplicaLansatorNou(const std::string& caleModul);
 
 bool ProcesElevat();
 
-// Restarts this program with administrator rights and ends the process; returns only when
-// no elevated process was started.
+// Restarts this program with administrator rights and ends the process with
+// codIesireRelansare; returns only when no elevated process was started.
 void RelanseazaElevat();
+// 0 for the launcher; the console front end sets its own code, so that its caller can tell a
+// run handed over to an elevated copy from a finished one.
+extern int codIesireRelansare;
 
 // The command line without its first token (the program path), leading spaces removed.
 std::string ArgumenteFaraProgram(const std::string& linieComanda);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "aplicatie/Autoactualizare.h"
 #include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/FirSincronizare.h"
 #include "aplicatie/LinieProgres.h"
@@ -16,7 +17,14 @@
 
 namespace {
 
-enum CodIesire { IesireGata = 0, IesireUtilizare = 1, IesireFaraConexiune = 2, IesireServer = 3, IesireFisier = 4 };
+enum CodIesire {
+    IesireGata = 0,
+    IesireUtilizare = 1,
+    IesireFaraConexiune = 2,
+    IesireServer = 3,
+    IesireFisier = 4,
+    IesireRelansareElevata = 5,
+};
 
 const char kAjutor[] =
     "Utilizare: LansatorConsola.exe [--reparare] [--url-actualizare URL] [--gazda-rezerva GAZDA[:PORT]]\n"
@@ -27,7 +35,8 @@ const char kAjutor[] =
     "  --gazda-rezerva GAZDA      gazda de rezerva (HTTP simplu), in locul celei incorporate\n"
     "  --ajutor                   acest text\n"
     "Coduri de iesire: 0 gata de joc, 2 fara conexiune (jocul e instalat), 3 serverul de\n"
-    "actualizari nu raspunde, 4 un fisier n-a putut fi adus, 1 utilizare gresita.\n";
+    "actualizari nu raspunde, 4 un fisier n-a putut fi adus, 5 rularea continua intr-o copie\n"
+    "pornita cu drepturi de administrator, 1 utilizare gresita.\n";
 
 struct Optiuni {
     bool reparare = false;
@@ -129,6 +138,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", eroare.c_str());
         return IesireUtilizare;
     }
+    codIesireRelansare = IesireRelansareElevata;
     StabilesteDosarJoc();
     caleLansator = dosarJocUtf8 + "\\Lansator.exe";
     std::printf("dosar: %s\nmanifest: %s\n", dosarJocUtf8.c_str(), configurareRulare.urlManifest.c_str());
