@@ -173,6 +173,19 @@ TEST_F(WinHttpImplTest, ConexiuneTaiataContinuaPeGazdaUrmatoare) {
     }
 }
 
+TEST_F(WinHttpImplTest, GazdaRefuzataContinuaPeRezerva) {
+    const std::string cale = CaleUnica(3000);
+    WinHttpImpl cuRezerva({{AdresaServer("inchisa2"), false}, {AdresaServer("defecte2"), false}});
+    const Raspuns r = Descarca(cuRezerva, "http://" + AdresaServer("inchisa1") + cale, 100);
+    ASSERT_TRUE(r.reusit) << r.eroare;
+    EXPECT_EQ(r.codHttp, 206);
+    EXPECT_EQ(r.eroare, "neatins");
+    EXPECT_TRUE(OcteteEgale(r.corp, ContinutSintetic(100, 2900)));
+    const auto cereri = CereriPrimite(cale);
+    ASSERT_EQ(cereri.size(), 1u);
+    EXPECT_EQ(cereri[0].adresa, AdresaServer("defecte2"));
+}
+
 TEST_F(WinHttpImplTest, CorpScurtPeUltimaGazdaEsteEsec) {
     const std::string cale = CaleUnica(200000);
     AdaugaComportament(cale, "inchide=40000");
