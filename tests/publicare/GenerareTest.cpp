@@ -120,6 +120,18 @@ TEST_F(Generare, IesireaEsteAceeasiLaFiecareRulareSiSortataPeOcteti) {
     EXPECT_EQ(cai, (std::vector<std::string>{"B", "a", "d/A", "d/z", "~", "ä"}));
 }
 
+TEST_F(Generare, OMutareEsuataNuLasaFisierulLateral) {
+    Scrie("a.txt", "abc");
+    lansator::teste::ScrieFisier(dosar.Fisier("ocupat/x"), "");  // the output name is a folder
+    const RezultatGenerare rezultat = Genereaza("", dosar.Fisier("ocupat"));
+    EXPECT_EQ(rezultat.cod, ScriereEsuata);
+    ASSERT_EQ(rezultat.erori.size(), 1u);
+    EXPECT_EQ(rezultat.erori[0].rfind("nu pot muta " + dosar.Fisier("ocupat.tmp") + " peste " + dosar.Fisier("ocupat"), 0),
+              0u)
+        << rezultat.erori[0];
+    EXPECT_FALSE(lansator::teste::ExistaFisier(dosar.Fisier("ocupat.tmp")));
+}
+
 TEST_F(Generare, ManifestulScrisInDosarNuIntraInLansare) {
     Scrie("a.txt", "abc");
     ASSERT_EQ(Genereaza("", Lansare("manifest.json")).cod, Succes);

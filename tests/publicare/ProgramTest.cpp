@@ -48,6 +48,8 @@ TEST(ProgramPublicare, CoduriDeIesireSiMesaje) {
         {"generate --folder " + d + "joc --versiune 1 --reguli " + d + "reguli.txt", ReguliGresite,
          "publicare: reguli: linia 2: asteptam cheie=valoare, nu \"profil\""},
         {"generate --folder " + d + "rau --versiune 1", CaiRefuzate, "publicare: refuzat: a:b: contine :"},
+        {"generate --folder " + d + "joc --versiune 1 --iesire " + d + "lipsa/m.json", ScriereEsuata,
+         "publicare: nu pot deschide " + d + "lipsa/m.json.tmp: "},
         {"check " + d + "stricat.json", ManifestInvalid, d + "stricat.json: manifest ilizibil: "},
         {"generate --folder " + d + "joc --versiune 1 --iesire " + d + "m.json", Succes,
          d + "m.json: 1 fisiere, 3 octeti (1 hashuite, 0 refolosite)"},
