@@ -152,7 +152,7 @@ TEST_F(WinHttpImplTest, ConexiuneTaiataContinuaPeGazdaUrmatoare) {
     // A reset, and an orderly close before the declared length: both are transport failures.
     for (const char* comportament : {"taie=40000", "inchide=40000"}) {
         SCOPED_TRACE(comportament);
-        const std::string cale = CaleUnica(200000) + "." + comportament;
+        const std::string cale = CaleUnica(200000) + "." + std::string(comportament).substr(0, 4);
         AdaugaComportament(cale, comportament);
         WinHttpImpl cuRezerva({{AdresaServer("defecte2"), false}});
         const Raspuns r = Descarca(cuRezerva, UrlDefecte(cale), 1000);
