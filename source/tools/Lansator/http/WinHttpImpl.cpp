@@ -48,17 +48,22 @@ DWORD CitesteNumar(HINTERNET cerere, DWORD antet, bool& gasit) {
     return gasit ? valoare : 0;
 }
 
-bool AreAntet(HINTERNET cerere, DWORD antet, wchar_t* text, DWORD marime) {
-    return WinHttpQueryHeaders(cerere, antet, WINHTTP_HEADER_NAME_BY_INDEX, text, &marime, WINHTTP_NO_HEADER_INDEX) &&
-           text[0] != L'\0';
+bool ExistaAntet(HINTERNET cerere, DWORD antet) {
+    DWORD marime = 0;
+    WinHttpQueryHeaders(cerere, antet, WINHTTP_HEADER_NAME_BY_INDEX, WINHTTP_NO_OUTPUT_BUFFER, &marime,
+                        WINHTTP_NO_HEADER_INDEX);
+    return GetLastError() == ERROR_INSUFFICIENT_BUFFER;
 }
 
 // The declared body length in full 64 bits (the numeric query stops at 32); -1 when absent or
 // when a transfer coding makes it meaningless.
 long long LungimeDeclarata(HINTERNET cerere) {
+    if (ExistaAntet(cerere, WINHTTP_QUERY_TRANSFER_ENCODING)) return -1;
     wchar_t text[32] = {};
-    if (AreAntet(cerere, WINHTTP_QUERY_TRANSFER_ENCODING, text, sizeof(text)) ||
-        !AreAntet(cerere, WINHTTP_QUERY_CONTENT_LENGTH, text, sizeof(text))) {
+    DWORD marime = sizeof(text);
+    if (!WinHttpQueryHeaders(cerere, WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX, text, &marime,
+                             WINHTTP_NO_HEADER_INDEX) ||
+        text[0] == L'\0') {
         return -1;
     }
     long long valoare = 0;
