@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "aplicatie/ManerWindows.h"
@@ -34,10 +35,9 @@ bool DigestCorect(const std::string& cale, const std::string& asteptat) {
     return lansator::Sha256Fisier(cale, digest) && lansator::EgalFaraMajuscule(digest, asteptat);
 }
 
-// Downloads url into cale; true only for a complete 200/206 body written in full.
-bool DescarcaIn(lansator::IHttp& http, const std::string& url, const std::string& cale) {
-    lansator::Fisier fisier = lansator::DeschideFisier(cale, "wb");
-    if (!fisier) return false;
+// Writes the body of url into fisier and closes it; true only for a complete 200/206 body
+// written in full. An error page is never written.
+bool DescarcaIn(lansator::IHttp& http, const std::string& url, lansator::Fisier fisier) {
     int cod = 0;
     long long lungime = -1;
     std::string eroare;
@@ -71,7 +71,9 @@ void VerificaSiPregatesteAutoactualizareLansator(const lansator::Manifest& manif
         ScrieEtapa(DescarcareLansator);
     }
     const std::string caleNoua = dosar + kSufixNou;
-    if (DescarcaIn(http, intrare->url, caleNoua) && DigestCorect(caleNoua, intrare->sha256)) return;
+    lansator::Fisier fisier = lansator::DeschideFisier(caleNoua, "wb");
+    if (!fisier) return;
+    if (DescarcaIn(http, intrare->url, std::move(fisier)) && DigestCorect(caleNoua, intrare->sha256)) return;
     std::error_code ignorat;
     std::filesystem::remove(lansator::CaleDinUtf8(caleNoua), ignorat);
 }

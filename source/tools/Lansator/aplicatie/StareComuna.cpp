@@ -4,7 +4,7 @@
 
 StareComuna stareComuna;
 CRITICAL_SECTION lacatStare;
-volatile std::uint8_t modReparare = 0;
+std::uint8_t modReparare = 0;
 
 namespace {
 std::vector<std::int32_t> istoricEtape;

@@ -75,7 +75,7 @@ extern StareComuna stareComuna;
 // Initialised once by InitializeazaProces (Proces.h), never deleted.
 extern CRITICAL_SECTION lacatStare;
 // Repair mode of the current or last run; written before the worker thread exists.
-extern volatile std::uint8_t modReparare;
+extern std::uint8_t modReparare;
 
 // Holds lacatStare for its own lifetime.
 class BlocareStare {
