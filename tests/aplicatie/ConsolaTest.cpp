@@ -1,14 +1,18 @@
 // The console front end under Wine against the test update hosts: the launcher's whole run,
 // from the manifest to the files on disk, its end stages and its exit codes.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "ServereHttp.h"
+#include "aplicatie/Autoactualizare.h"
+#include "aplicatie/ManerWindows.h"
 #include "aplicatie/VersiuneTest.h"
 #include "comun/DosarTemporar.h"
+#include "http/Utf8InUtf16.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/StareLocala.h"
 
@@ -167,6 +171,21 @@ TEST(ConsolaTest, UnLansatorDiferitEsteDescarcatAlaturiSiVerificat) {
         }
         VerificaFisierele(joc, {fisiere[0]});
     }
+}
+
+TEST(ConsolaTest, UnFisierBlocatEsteEroareDeFisier) {
+    const DosarServit server = DosarServitNou();
+    PublicaVersiune(server.cale, "1", {{"Tavorin2.exe", ContinutDeTest(3000, 1), "", ""}});
+    DosarTemporar joc;
+    ScrieFisier(joc.Fisier("Tavorin2.exe"), "jocul vechi, deschis de alt program");
+    // Held open without delete sharing: the verified file cannot be moved over it.
+    ManerWindows blocat(CreateFileW(Utf8InUtf16(joc.Fisier("Tavorin2.exe")).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(blocat.Valid());
+    ASSERT_TRUE(ProcesElevat()) << "under Wine every process runs elevated: no elevated restart is tried";
+    const RezultatConsola rezultat = RuleazaConsola(joc.Cale(), "--url-actualizare " + server.url);
+    EXPECT_EQ(rezultat.cod, 4) << rezultat.iesire;
+    EXPECT_EQ(rezultat.eroare.rfind("Tavorin2.exe -- nu pot redenumi ", 0), 0u) << rezultat.iesire;
 }
 
 TEST(ConsolaTest, GazdaDeRezervaPreiaCandPrimaNuRaspunde) {
