@@ -162,7 +162,12 @@ TEST_F(WinHttpImplTest, ConexiuneTaiataContinuaPeGazdaUrmatoare) {
         // The first host's bytes arrive, then the whole body again from the same offset.
         ASSERT_GE(r.corp.size(), 199000u);
         const long long primite = static_cast<long long>(r.corp.size()) - 199000;
-        EXPECT_LE(primite, 40000);
+        // A reset may discard bytes not yet read; an orderly close delivers them all.
+        if (std::string(comportament).rfind("inchide", 0) == 0) {
+            EXPECT_EQ(primite, 40000);
+        } else {
+            EXPECT_LE(primite, 40000);
+        }
         EXPECT_TRUE(OcteteEgale(r.corp, ContinutSintetic(1000, primite) + ContinutSintetic(1000, 199000)));
         const auto cereri = CereriPrimite(cale);
         ASSERT_EQ(cereri.size(), 2u);
