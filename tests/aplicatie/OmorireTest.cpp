@@ -60,12 +60,23 @@ TEST(OmorireTest, OmoratSiRepornitAjungeLaAceleasiFisiere) {
     const unsigned samanta = std::random_device{}();
     std::printf("samanta %u\n", samanta);
     std::mt19937 aleator(samanta);
-    std::uniform_int_distribution<int> intarziere(200, 1400);
+    // Half the kills come at any moment of a run, half during its downloads, however slow the
+    // program's start is on a loaded machine.
+    std::uniform_int_distribution<int> intarziere(0, 1400);
+    std::uniform_int_distribution<int> intarziereInDescarcare(0, 600);
     int terminateSingure = 0;
+    const std::string caleIesire = joc.Cale() + ".iesire.txt";
     for (int omorire = 0; omorire < kOmoriri; ++omorire) {
         ProcesCopil copil;
-        ASSERT_TRUE(PornesteProces(linie, joc.Cale(), joc.Cale() + ".iesire.txt", copil));
-        if (WaitForSingleObject(copil.proces.Get(), static_cast<DWORD>(intarziere(aleator))) == WAIT_TIMEOUT) {
+        ASSERT_TRUE(PornesteProces(linie, joc.Cale(), caleIesire, copil));
+        if (omorire % 2 == 1) {
+            for (int i = 0; i < 3000 && CitesteFisier(caleIesire).find("etapa 4") == std::string::npos &&
+                            WaitForSingleObject(copil.proces.Get(), 0) == WAIT_TIMEOUT;
+                 ++i)
+                Sleep(10);
+        }
+        const int asteptare = omorire % 2 == 1 ? intarziereInDescarcare(aleator) : intarziere(aleator);
+        if (WaitForSingleObject(copil.proces.Get(), static_cast<DWORD>(asteptare)) == WAIT_TIMEOUT) {
             TerminateProcess(copil.proces.Get(), 9);
         } else {
             ++terminateSingure;
@@ -77,7 +88,7 @@ TEST(OmorireTest, OmoratSiRepornitAjungeLaAceleasiFisiere) {
             EXPECT_TRUE(document.is_object()) << "after kill " << omorire << ": " << stare;
         }
     }
-    DeleteFileW(Utf8InUtf16(joc.Cale() + ".iesire.txt").c_str());
+    DeleteFileW(Utf8InUtf16(caleIesire).c_str());
 
     const RezultatConsola rezultat = RuleazaConsola(joc.Cale(), "--url-actualizare " + url);
     ASSERT_EQ(rezultat.cod, 0) << rezultat.iesire;
