@@ -29,15 +29,17 @@ inline void Runda(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32
                   std::uint32_t f, std::uint32_t g, std::uint32_t& h, std::uint32_t kw) {
     h += (Rotr(e, 6) ^ Rotr(e, 11) ^ Rotr(e, 25)) + (g ^ (e & (f ^ g))) + kw;
     d += h;
-    h += (Rotr(a, 2) ^ Rotr(a, 13) ^ Rotr(a, 22)) + ((a & b) | (c & (a | b)));
+    // Maj(a, b, c) in the form whose b ^ c is the previous round's a ^ b.
+    h += (Rotr(a, 2) ^ Rotr(a, 13) ^ Rotr(a, 22)) + (((a ^ b) & (b ^ c)) ^ b);
 }
 
-// W[t] = s1(W[t-2]) + W[t-7] + s0(W[t-15]) + W[t-16], in place in the ring.
+// W[t] = s1(W[t-2]) + W[t-7] + s0(W[t-15]) + W[t-16], in place in the ring. The schedule is
+// off the rounds' dependency chain, so its sigmas use the nested form with fewer operations.
 inline std::uint32_t Extinde(std::uint32_t w[16], int i) {
     const std::uint32_t w2 = w[(i + 14) & 15];
     const std::uint32_t w15 = w[(i + 1) & 15];
-    w[i] += (Rotr(w2, 17) ^ Rotr(w2, 19) ^ (w2 >> 10)) + w[(i + 9) & 15] +
-            (Rotr(w15, 7) ^ Rotr(w15, 18) ^ (w15 >> 3));
+    w[i] += (Rotr(Rotr(w2, 2) ^ w2, 17) ^ (w2 >> 10)) + w[(i + 9) & 15] +
+            (Rotr(Rotr(w15, 11) ^ w15, 7) ^ (w15 >> 3));
     return w[i];
 }
 
