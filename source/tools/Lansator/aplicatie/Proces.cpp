@@ -47,7 +47,9 @@ std::string Utf8DinW(const std::wstring& text) {
 bool InitializeazaProces() {
     InitializeCriticalSection(&lacatStare);
     const bool semnal = CreeazaSemnalPauza();
-    dosarLansatorW = DosarParinte(CaleModulW());
+    const std::wstring modul = CaleModulW();
+    dosarLansatorW = DosarParinte(modul);
+    caleLansator = Utf8DinW(modul);
     InitializeazaConfigurareRulare();
     return semnal;
 }

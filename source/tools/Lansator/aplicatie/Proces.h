@@ -11,7 +11,8 @@ extern std::string dosarJoc;
 // The game folder in UTF-8, the form the synchronisation engine takes paths in.
 extern std::string dosarJocUtf8;
 // UTF-8 path of the launcher executable that self-update compares with the manifest: the
-// window program's own module, or Lansator.exe next to the console front end.
+// running program's own module (set by InitializeazaProces), or Lansator.exe next to the
+// console front end.
 extern std::string caleLansator;
 // The main window; null until it exists.
 extern HWND fereastraPrincipala;
@@ -25,8 +26,8 @@ std::string CaleModulAnsi();
 std::wstring CaleModulW();
 std::string Utf8DinW(const std::wstring& text);
 
-// First thing in every program: the state lock, the pause event, dosarLansatorW and the
-// run-time update settings. False when the pause event cannot be created.
+// First thing in every program: the state lock, the pause event, dosarLansatorW,
+// caleLansator and the run-time update settings. False when the pause event cannot be created.
 bool InitializeazaProces();
 
 // dosarJoc and dosarJocUtf8 from the module path; makes it the current directory.
