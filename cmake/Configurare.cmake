@@ -3,7 +3,7 @@
 # A host may carry ":port" (local test hosts do); without one the scheme's default port is used.
 set(LANSATOR_GAZDA_ACTUALIZARE "update.tavorin2.ro" CACHE STRING "Update host name (may carry :port)")
 set(LANSATOR_SCHEMA_ACTUALIZARE "https" CACHE STRING "Scheme of the update host: https or http")
-set(LANSATOR_GAZDA_REZERVA "185.199.110.153" CACHE STRING "Fallback host, a literal IPv4 address reached over plain HTTP")
+set(LANSATOR_GAZDA_REZERVA "203.0.113.10" CACHE STRING "Fallback host, a literal IPv4 address reached over plain HTTP")
 set(LANSATOR_SITE "https://www.tavorin2.ro" CACHE STRING "Web site address (no trailing slash)")
 
 foreach(setare LANSATOR_GAZDA_ACTUALIZARE LANSATOR_GAZDA_REZERVA)

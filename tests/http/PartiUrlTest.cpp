@@ -17,7 +17,7 @@ struct CazUrl {
 TEST(PartiUrl, DescompuneUrlCaInTabel) {
     const CazUrl cazuri[] = {
         {"https://update.tavorin2.ro/date/manifest.json", true, true, "update.tavorin2.ro", 443, "/date/manifest.json"},
-        {"http://185.199.110.153/date/a b.pak?v=2", true, false, "185.199.110.153", 80, "/date/a b.pak?v=2"},
+        {"http://203.0.113.10/date/a b.pak?v=2", true, false, "203.0.113.10", 80, "/date/a b.pak?v=2"},
         {"http://gazda.ro", true, false, "gazda.ro", 80, "/"},
         {"https://gazda.ro/", true, true, "gazda.ro", 443, "/"},
         {"http://127.0.0.1:8081/date/x", true, false, "127.0.0.1", 8081, "/date/x"},
