@@ -273,6 +273,19 @@ TEST(ConstruiestePlan, PoliticaInstalare) {
     }
 }
 
+TEST(ConstruiestePlan, InterogareEsuataCereDescarcarea) {
+    // A name longer than any file system allows: the status query fails without the file
+    // being merely absent, and the entry is planned rather than the check failing.
+    for (const char* politica : {"instalare", "sincron"}) {
+        SCOPED_TRACE(politica);
+        Instalare instalare;
+        instalare.Adauga(Intrare("root/" + std::string(300, 'n'), "12345", politica), "12345");
+        fs::create_directory(CaleDinUtf8(instalare.dosar.Fisier("root")));
+        EXPECT_FALSE(VerificaRapid(instalare.dosar.Cale(), instalare.manifest.fisiere[0]));
+        EXPECT_EQ(instalare.Construieste(false, false).fisiere.size(), 1u);
+    }
+}
+
 TEST(ConstruiestePlan, ProgresInainteaIntrariiRaportate) {
     Instalare instalare;
     for (std::size_t i = 0; i < 130; ++i) {
