@@ -158,9 +158,9 @@ protected:
         ScrieFisier(dosar_.Fisier("Lansator.exe"), vechi_);
     }
 
-    int Porneste() {
+    int Porneste(const std::string& nume = "Lansator.exe") {
         std::string iesire;
-        return RuleazaProces("\"" + dosar_.Fisier("Lansator.exe") + "\"", dosar_.Cale(), iesire);
+        return RuleazaProces("\"" + dosar_.Fisier(nume) + "\"", dosar_.Cale(), iesire);
     }
 
     // The swapped-in launcher is started and notes its own start.
@@ -178,19 +178,24 @@ protected:
 };
 
 TEST_F(AplicaLansatorNouTest, SchimbaLansatorulSiIlPornesteCuAceeasiLinie) {
-    for (const bool oldAnterior : {false, true}) {
-        SCOPED_TRACE(oldAnterior ? "cu un .old anterior" : "fara .old");
-        ScrieFisier(dosar_.Fisier("Lansator.exe"), vechi_);
+    const struct {
+        const char* nume;
+        bool oldAnterior;
+    } cazuri[] = {{"Lansator.exe", false}, {"Lansator.exe", true}, {"Lansator Tavorin2.exe", false}};
+    for (const auto& caz : cazuri) {
+        SCOPED_TRACE(std::string(caz.nume) + (caz.oldAnterior ? ", cu un .old anterior" : ""));
+        const std::string lansator = dosar_.Fisier(caz.nume);
+        ScrieFisier(lansator, vechi_);
         ScrieFisier(dosar_.Fisier("Lansator.exe.new"), nou_);
         ScrieFisier(dosar_.Fisier("porniri.txt"), "");
-        if (oldAnterior) ScrieFisier(dosar_.Fisier("Lansator.exe.old"), "un lansator de demult");
-        EXPECT_EQ(Porneste(), 0);
+        if (caz.oldAnterior) ScrieFisier(lansator + ".old", "un lansator de demult");
+        EXPECT_EQ(Porneste(caz.nume), 0);
         ASSERT_TRUE(AsteaptaPorniri(2)) << "the new launcher was not started";
-        EXPECT_EQ(CitesteFisier(dosar_.Fisier("Lansator.exe")), nou_);
+        EXPECT_EQ(CitesteFisier(lansator), nou_);
         EXPECT_FALSE(ExistaFisier(dosar_.Fisier("Lansator.exe.new")));
         // Deleted at once, or left for deletion at reboot when the image is still mapped.
-        if (ExistaFisier(dosar_.Fisier("Lansator.exe.old"))) {
-            EXPECT_EQ(CitesteFisier(dosar_.Fisier("Lansator.exe.old")), vechi_);
+        if (ExistaFisier(lansator + ".old")) {
+            EXPECT_EQ(CitesteFisier(lansator + ".old"), vechi_);
         }
         Sleep(200);  // lets the second start finish before the folder is reused
     }
