@@ -76,7 +76,8 @@ bool AplicaGazde(const Optiuni& optiuni, std::string& eroare) {
     return true;
 }
 
-// Rewrites one console line in place; on a pipe or file prints whole lines instead.
+// Rewrites one console line in place; on a pipe or file prints a whole line each time the
+// percentage or the current file changes.
 class AfisareProgres {
 public:
     AfisareProgres() {
@@ -84,9 +85,11 @@ public:
         consola_ = GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mod) != 0;
     }
 
-    void Linie(const std::string& text) {
-        if (text == ultima_) return;
-        ultima_ = text;
+    void Arata(const StareAfisata& stare) {
+        const std::string text = LinieProgres(stare);
+        const std::string cheie = consola_ ? text : std::to_string(stare.procent) + " " + stare.elementCurent;
+        if (cheie == ultima_) return;
+        ultima_ = cheie;
         if (consola_) {
             const std::size_t latime = text.size() < lungimeAfisata_ ? lungimeAfisata_ : text.size();
             std::printf("\r%-*s", static_cast<int>(latime), text.c_str());
@@ -156,7 +159,7 @@ int main(int argc, char** argv) {
             etapaAfisata = stare.etapa;
         }
         if (!stare.ocupat) break;
-        if (!stare.progresNedeterminat) afisare.Linie(LinieProgres(stare));
+        if (!stare.progresNedeterminat) afisare.Arata(stare);
         Sleep(50);
     }
     afisare.Termina();
