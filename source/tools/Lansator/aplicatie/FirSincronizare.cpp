@@ -4,13 +4,14 @@
 #include <string>
 
 #include "aplicatie/Autoactualizare.h"
-#include "aplicatie/ManerWindows.h"
 #include "aplicatie/ConfigurareRulare.h"
+#include "aplicatie/ManerWindows.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/SemnalPauza.h"
 #include "aplicatie/StareComuna.h"
 #include "http/HttpCuPauza.h"
 #include "http/WinHttpImpl.h"
+#include "sincronizare/Descarcare.h"
 #include "sincronizare/Manifest.h"
 #include "sincronizare/Plan.h"
 #include "sincronizare/Sincronizare.h"
@@ -18,10 +19,10 @@
 
 namespace {
 
-constexpr int kEroareDisc = 3;
 constexpr int kPermisiuneRefuzata = 13;  // errno EACCES
 
-void IncheieCuSucces(Etapa etapa) {
+// Stages 6 and 7: the game may be played.
+void IncheieCuJocDisponibil(Etapa etapa) {
     BlocareStare blocare;
     stareComuna.progresNedeterminat = 0;
     ScrieEtapa(etapa);
@@ -40,7 +41,7 @@ void IncheieCuEroare(TipEroare tip, const std::string& text) {
 // The host cannot be reached or read: offline when the installation is known complete.
 void IncheieFaraManifest(const lansator::StareLocala& stare, const std::string& text) {
     if (stare.complet && modReparare == 0)
-        IncheieCuSucces(FaraConexiune);
+        IncheieCuJocDisponibil(FaraConexiune);
     else
         IncheieCuEroare(ServerIndisponibil, text);
 }
@@ -88,10 +89,10 @@ void Ruleaza() {
     const lansator::RezultatSincronizare rezultat =
         lansator::Sincronizeaza(httpCuPauza, dosar, manifest.versiune, plan, stare, true, laProgres);
     if (rezultat.reusit) {
-        IncheieCuSucces(Gata);
+        IncheieCuJocDisponibil(Gata);
         return;
     }
-    if (rezultat.cod == kEroareDisc && rezultat.codSistem == kPermisiuneRefuzata) RelanseazaElevat();
+    if (rezultat.cod == lansator::EroareDisc && rezultat.codSistem == kPermisiuneRefuzata) RelanseazaElevat();
     IncheieCuEroare(FisierNeadus, rezultat.caleEsuata + " -- " + rezultat.mesaj);
 }
 
