@@ -37,8 +37,12 @@ utilizare() { sed -n '2,/^set -euo/p' "$script" | sed -e '$d' -e 's/^# \{0,1\}//
 
 absolut() { mkdir -p "$1" && (cd "$1" && pwd); }
 
-# Alive and really our nginx: the pid file names a running process.
-pid_viu() { [ -f "$1" ] && kill -0 "$(cat "$1")" 2>/dev/null; }
+# The pid file names a running process whose command line holds WORD (a reused pid is not ours).
+pid_viu() {  # PIDFILE [WORD]
+  local pid comanda
+  [ -f "$1" ] && pid="$(cat "$1")" && [[ "$pid" =~ ^[0-9]+$ ]] &&
+    comanda="$(tr '\0' ' ' < "/proc/$pid/cmdline" 2>/dev/null)" && [[ "$comanda" == *"${2:-nginx}"* ]]
+}
 
 scrie_documente() {  # RELEASE DIR
   local jucatori=1287 stire_noua=""
@@ -130,12 +134,12 @@ EOF
 
 opreste() {  # OUTDIR
   local out="$1" pid i
-  if [ -f "$out/nginx/ceas.pid" ]; then
+  if pid_viu "$out/nginx/ceas.pid" "$script"; then
     pid="$(cat "$out/nginx/ceas.pid")"
-    rm -f "$out/nginx/ceas.pid"
     # The timer runs in its own session: its group holds only the timer and its sleep.
     [ "$pid" = "${DEMO_CEAS_PROPRIU:-}" ] || kill -- "-$pid" 2>/dev/null || true
   fi
+  rm -f "$out/nginx/ceas.pid"
   if pid_viu "$out/nginx/nginx.pid"; then
     pid="$(cat "$out/nginx/nginx.pid")"
     kill -QUIT "$pid" 2>/dev/null || true
@@ -168,7 +172,7 @@ serveste() {  # OUTDIR RELEASE PORT
     echo "$port" > "$out/nginx/port"
   fi
   # (Re)arm the timer that stops the server when nobody does.
-  if [ -f "$out/nginx/ceas.pid" ]; then kill -- "-$(cat "$out/nginx/ceas.pid")" 2>/dev/null || true; fi
+  if pid_viu "$out/nginx/ceas.pid" "$script"; then kill -- "-$(cat "$out/nginx/ceas.pid")" 2>/dev/null || true; fi
   setsid bash -c 'sleep "$1"; DEMO_CEAS_PROPRIU=$$ exec "$2" stop "$3"' ceas "$durata" "$script" "$out" \
     </dev/null >/dev/null 2>&1 &
   echo $! > "$out/nginx/ceas.pid"
