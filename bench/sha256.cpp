@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
     const long long octeti = lansator::MarimeFisier(cale);
     const bool hardware = !portabil && lansator::detaliu::AreShaHardware();
     std::printf("%s  %s\n", hex.c_str(), cale.c_str());
-    std::printf("calea %s, %lld octeti in %.3f s\n", hardware ? "hardware" : "portabila", octeti, durata.count());
+    std::printf("calea %s, %lld octeti in %.3f s\n", hardware ? "hardware" : "portabila", octeti,
+                durata.count());
     std::printf("%.1f MB/s\n", static_cast<double>(octeti) / 1e6 / durata.count());
     return 0;
 }

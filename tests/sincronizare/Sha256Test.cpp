@@ -48,8 +48,8 @@ TEST(Sha256, VectoriiPublicatiPeAmbeleCai) {
         {"", kDigestGol},
         {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
          "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
-        {"abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrlmnopqrsmnop"
-         "qrstnopqrstu",
+        {"abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrlmnopqrs"
+         "mnopqrstnopqrstu",
          "cf5b16a778af8380036ce59e7b0492370b249b11e8f07a51afac45037afee9d1"},
         {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
     };
@@ -76,12 +76,15 @@ TEST(Sha256, BucatileDauAcelasiDigestCaMesajulIntreg) {
             context.Actualizeaza(mesaj.data() + pozitie, bucata);
             pozitie += bucata;
         }
-        EXPECT_EQ(context.HexFinal(), intreg) << "prima bucata " << marimi[0] << ", " << marimi.size() << " marimi";
+        EXPECT_EQ(context.HexFinal(), intreg)
+            << "prima bucata " << marimi[0] << ", " << marimi.size() << " marimi";
     }
 }
 
 TEST(Sha256, CaleaHardwareEgalaCuCeaPortabila) {
-    if (!detaliu::AreShaHardware()) GTEST_SKIP() << "procesorul nu are extensiile SHA: doar calea portabila exista";
+    if (!detaliu::AreShaHardware()) {
+        GTEST_SKIP() << "procesorul nu are extensiile SHA: exista doar calea portabila";
+    }
     // One byte in, so that the blocks are read from unaligned addresses.
     const std::string date = OctetiAleatori(1 + 3 * 1048576 + 77, 11);
     std::vector<std::size_t> lungimi;

@@ -43,8 +43,9 @@ LANSATOR_SHA_NI __attribute__((force_align_arg_pointer)) void ComprimaHardware(s
     const __m128i ordine = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
 
     // The instructions keep the state as {A,B,E,F} and {C,D,G,H}.
-    const __m128i dcba = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(stare)), 0xB1);
-    const __m128i efgh = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(stare + 4)), 0x1B);
+    const auto* cuvinte = reinterpret_cast<const __m128i*>(stare);
+    const __m128i dcba = _mm_shuffle_epi32(_mm_loadu_si128(cuvinte), 0xB1);
+    const __m128i efgh = _mm_shuffle_epi32(_mm_loadu_si128(cuvinte + 1), 0x1B);
     __m128i abef = _mm_alignr_epi8(dcba, efgh, 8);
     __m128i cdgh = _mm_blend_epi16(efgh, dcba, 0xF0);
 
