@@ -38,7 +38,7 @@ public:
     PortabilFortat& operator=(const PortabilFortat&) = delete;
 };
 
-TEST(Sha256, VectoriiPublicatiPeAmbeleCai) {
+TEST(Sha256, VectoriCunoscutiPeAmbeleCai) {
     struct Vector {
         std::string mesaj;
         std::string digest;
@@ -52,6 +52,12 @@ TEST(Sha256, VectoriiPublicatiPeAmbeleCai) {
          "mnopqrstnopqrstu",
          "cf5b16a778af8380036ce59e7b0492370b249b11e8f07a51afac45037afee9d1"},
         {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+        // Around the padding's limits: the length still fits in the last block, or needs one more.
+        {std::string(55, 'a'), "9f4390f8d30c2dd92ec9f095b65e2b9ae9b0a925a5258e241c9f1e910f734318"},
+        {std::string(56, 'a'), "b35439a4ac6f0948b6d6f9e3c6af0f5f590ce20f1bde7090ef7970686ec6738a"},
+        {std::string(63, 'a'), "7d3e74a05d7db15bce4ad9ec0658ea98e3f06eeecf16b4c6fff2da457ddc2f34"},
+        {std::string(64, 'a'), "ffe054fe7ae0cb6dc65c3af9b61d5209f439851db43d0ba5997337df154668eb"},
+        {std::string(119, 'a'), "31eba51c313a5c08226adf18d4a359cfdfd8d2e816b13f4af952f7ea6584dcfb"},
     };
     for (const bool portabil : {false, true}) {
         const PortabilFortat cale(portabil);
