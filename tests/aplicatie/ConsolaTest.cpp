@@ -10,6 +10,7 @@
 #include "ServereHttp.h"
 #include "aplicatie/Autoactualizare.h"
 #include "aplicatie/ManerWindows.h"
+#include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/VersiuneTest.h"
 #include "comun/DosarTemporar.h"
 #include "http/Utf8InUtf16.h"
@@ -147,24 +148,33 @@ TEST(ConsolaTest, UnDigestGresitEsteEroareDeFisier) {
     EXPECT_FALSE(ExistaFisier(joc.Fisier("data/rau.pak")));
 }
 
-TEST(ConsolaTest, UnLansatorDiferitEsteDescarcatAlaturiSiVerificat) {
-    const std::string nou = ContinutDeTest(40000, 7);
-    for (const bool gasit : {true, false}) {
-        SCOPED_TRACE(gasit ? "lansator publicat" : "404");
+TEST(ConsolaTest, UnLansatorDiferitEsteDescarcatAlaturiSiPastratDoarSemnat) {
+    const std::string nou = FisierSemnaturi("lansator.bin");
+    // Signed with the key the console program trusts when its build made one for the tests.
+    const bool semnatCuCheiaProgramului = LANSATORUL_CREDE_CHEIA_DE_TEST;
+    const struct {
+        const char* nume;
+        bool lansator, semnatura, pastrat;
+    } cazuri[] = {
+        {"lansator semnat", true, true, semnatCuCheiaProgramului},
+        {"lansator fara semnatura", true, false, false},
+        {"lansator 404", false, true, false},
+    };
+    for (const auto& caz : cazuri) {
+        SCOPED_TRACE(caz.nume);
         const DosarServit server = DosarServitNou();
         std::vector<FisierVersiune> fisiere = {{"Tavorin2.exe", ContinutDeTest(1000, 1), "", ""},
                                                {"Lansator.exe", nou, "", ""}};
         PublicaVersiune(server.cale, "1", fisiere);
-        if (!gasit) {
-            std::filesystem::remove(CaleDinUtf8(server.cale + "\\Lansator.exe"));
-        }
+        if (!caz.lansator) std::filesystem::remove(CaleDinUtf8(server.cale + "\\Lansator.exe"));
+        if (caz.semnatura) ScrieFisier(server.cale + "\\Lansator.exe.sig", FisierSemnaturi("lansator.sig"));
         DosarTemporar joc;
         ScrieFisier(joc.Fisier("Lansator.exe"), "lansatorul de acum");
         const RezultatConsola rezultat = RuleazaConsola(joc.Cale(), "--url-actualizare " + server.url);
         EXPECT_EQ(rezultat.cod, 0) << rezultat.iesire;
         EXPECT_EQ(rezultat.etape, "0 1 5 2 4 6") << rezultat.iesire;
         EXPECT_EQ(CitesteFisier(joc.Fisier("Lansator.exe")), "lansatorul de acum");
-        if (gasit) {
+        if (caz.pastrat) {
             EXPECT_TRUE(CitesteFisier(joc.Fisier("Lansator.exe.new")) == nou);
         } else {
             EXPECT_FALSE(ExistaFisier(joc.Fisier("Lansator.exe.new")));

@@ -9,6 +9,7 @@
 #include "aplicatie/SemnalPauza.h"
 #include "aplicatie/StareAfisata.h"
 #include "aplicatie/StareComuna.h"
+#include "comun/DosarTemporar.h"
 
 namespace lansator::teste {
 
@@ -42,6 +43,10 @@ std::string CaleWindows(const std::string& caleUnix) {
     std::string cale = "Z:" + caleUnix;
     std::replace(cale.begin(), cale.end(), '/', '\\');
     return cale;
+}
+
+std::string FisierSemnaturi(const std::string& nume) {
+    return CitesteFisier(CaleWindows(DOSAR_SEMNATURI) + "\\" + nume);
 }
 
 }  // namespace lansator::teste

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -10,8 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/ManerWindows.h"
 #include "aplicatie/Proces.h"
+#include "aplicatie/SemnaturaLansator.h"
 #include "aplicatie/StareComuna.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/Fisier.h"
@@ -23,6 +26,9 @@ namespace {
 
 const char kNumeLansator[] = "Lansator.exe";
 const char kSufixNou[] = "\\Lansator.exe.new";
+const char kSufixSemnatura[] = ".sig";
+// A DER P-256 signature takes at most 72 bytes.
+constexpr std::size_t kMarimeMaximaSemnatura = 256;
 
 const lansator::IntrareManifest* IntrareLansator(const lansator::Manifest& manifest) {
     for (const auto& intrare : manifest.fisiere)
@@ -30,9 +36,15 @@ const lansator::IntrareManifest* IntrareLansator(const lansator::Manifest& manif
     return nullptr;
 }
 
-bool DigestCorect(const std::string& cale, const std::string& asteptat) {
+// The downloaded launcher has the manifest's digest and the publisher's signature, fetched from
+// the entry's URL + ".sig": the manifest alone may come from whoever answers in the host's place.
+bool LansatorNouAcceptat(lansator::IHttp& http, const lansator::IntrareManifest& intrare, const std::string& cale) {
     std::string digest;
-    return lansator::Sha256Fisier(cale, digest) && lansator::EgalFaraMajuscule(digest, asteptat);
+    if (!lansator::Sha256Fisier(cale, digest) || !lansator::EgalFaraMajuscule(digest, intrare.sha256)) return false;
+    std::string semnatura;
+    return lansator::DescarcaText(http, intrare.url + kSufixSemnatura, semnatura) &&
+           semnatura.size() <= kMarimeMaximaSemnatura &&
+           SemnaturaLansatorValida(configurareRulare.cheieLansator, digest, semnatura);
 }
 
 // Writes the body of url into fisier and closes it; true only for a complete 200/206 body
@@ -73,7 +85,7 @@ void VerificaSiPregatesteAutoactualizareLansator(const lansator::Manifest& manif
     const std::string caleNoua = dosar + kSufixNou;
     lansator::Fisier fisier = lansator::DeschideFisier(caleNoua, "wb");
     if (!fisier) return;
-    if (DescarcaIn(http, intrare->url, std::move(fisier)) && DigestCorect(caleNoua, intrare->sha256)) return;
+    if (DescarcaIn(http, intrare->url, std::move(fisier)) && LansatorNouAcceptat(http, *intrare, caleNoua)) return;
     std::error_code ignorat;
     std::filesystem::remove(lansator::CaleDinUtf8(caleNoua), ignorat);
 }

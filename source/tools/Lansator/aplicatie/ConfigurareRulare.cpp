@@ -8,6 +8,7 @@ void InitializeazaConfigurareRulare() {
     configurareRulare.urlManifest = lansator::kUrlManifest;
     configurareRulare.urlBaza = lansator::kUrlBazaActualizare;
     configurareRulare.gazde = lansator::GazdeRezerva();
+    configurareRulare.cheieLansator = lansator::kCheiePublicaLansator;
 }
 
 bool RedirectioneazaActualizarea(const std::string& urlBaza, const std::string& rezerva, std::string& eroare) {

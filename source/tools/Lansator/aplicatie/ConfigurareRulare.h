@@ -1,6 +1,7 @@
 #pragma once
-// Where the synchronisation worker fetches updates from. Initialised from the build's
-// deployment settings; only the console front end overrides them, to reach a staging host.
+// Where the synchronisation worker fetches updates from, and whose signature a new launcher
+// must carry. Initialised from the build's deployment settings; only the console front end
+// overrides the hosts, to reach a staging host.
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@ struct ConfigurareRulare {
     std::string urlManifest;  // .../date/manifest.json
     std::string urlBaza;      // .../date, without a trailing "/"
     std::vector<lansator::GazdaRezerva> gazde;  // hosts tried in order when the transport fails
+    // The publisher's public key that a new launcher must be signed with (130 hexadecimal
+    // characters, 04 || X || Y); empty: self-update never keeps a new launcher.
+    std::string cheieLansator;
 };
 
 extern ConfigurareRulare configurareRulare;
