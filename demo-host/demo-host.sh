@@ -15,7 +15,11 @@
 #                       (default: build/native in the repository)
 #   DEMO_BUILD_WINDOWS  Windows build tree holding source/tools/JocDemo/{Tavorin2,config}.exe
 #                       (default: build/windows in the repository)
-#   DEMO_LANSATOR       optional Lansator.exe published in release 2 (to show self-update)
+#   DEMO_LANSATOR       optional Lansator.exe published in release 2 (to show self-update),
+#                       with its signature Lansator.exe.sig
+#   DEMO_CHEIE          private key that signs it (default OUTDIR/cheie-demo.pem, made when
+#                       missing); its public key is written to OUTDIR/cheie-lansator.hex, the
+#                       LANSATOR_CHEIE_LANSATOR of a launcher that accepts it
 #   DEMO_DURATA         seconds after which a started server stops by itself (default 3600)
 #
 # Layout of OUTDIR: lansari/N/joc/ (the game files of release N), lansari/N/manifest.json,
@@ -69,7 +73,7 @@ EOF
 }
 
 construieste() {  # OUTDIR
-  local out publicare tavorin config n joc
+  local out publicare tavorin config n joc cheie
   out="$(absolut "$1")"
   publicare="$build_nativ/source/tools/Publicare/publicare"
   tavorin="$build_windows/source/tools/JocDemo/Tavorin2.exe"
@@ -93,6 +97,14 @@ construieste() {  # OUTDIR
   "$publicare" generate --folder "$out/lansari/1/joc" --versiune 1.0.0 --reguli "$aici/reguli.txt" >/dev/null
   "$publicare" generate --folder "$out/lansari/2/joc" --versiune 2.0.0 --reguli "$aici/reguli.txt" \
     --anterior "$out/lansari/1/manifest.json" >/dev/null
+  # Signed after the manifest is written, so that the signature is not listed as a game file.
+  if [ -n "${DEMO_LANSATOR:-}" ]; then
+    cheie="${DEMO_CHEIE:-$out/cheie-demo.pem}"
+    [ -f "$cheie" ] || openssl ecparam -name prime256v1 -genkey -noout -out "$cheie"
+    openssl dgst -sha256 -sign "$cheie" -out "$out/lansari/2/joc/Lansator.exe.sig" "$out/lansari/2/joc/Lansator.exe"
+    openssl ec -in "$cheie" -pubout -outform DER 2>/dev/null | tail -c 65 | od -An -tx1 -v | tr -d ' \n' \
+      > "$out/cheie-lansator.hex"
+  fi
 }
 
 scrie_configurare() {  # OUTDIR PORT
