@@ -27,19 +27,35 @@ namespace fs = std::filesystem;
 constexpr int kFisiere = 3000;
 constexpr std::int64_t kTotal = 2LL << 30;
 
-// Sizes spread like a game's: many small files and a few large ones, summing to kTotal.
+// Sizes spread like a game's: many small files (under 700 KiB) and one large file in a hundred,
+// the large ones sharing what the small ones leave of kTotal.
 std::vector<std::int64_t> Marimi() {
-    std::vector<std::int64_t> marimi;
+    std::vector<std::int64_t> marimi(kFisiere);
     std::uint64_t stare = 88172645463325252ULL;
-    std::int64_t suma = 0;
+    std::int64_t mici = 0;
     for (int i = 0; i < kFisiere; ++i) {
         stare ^= stare << 13, stare ^= stare >> 7, stare ^= stare << 17;
-        const std::int64_t marime = (i % 100 == 0) ? 40LL << 20 : static_cast<std::int64_t>(stare % (700 << 10));
-        marimi.push_back(marime);
-        suma += marime;
+        if (i % 100 == 0) continue;
+        marimi[static_cast<std::size_t>(i)] = static_cast<std::int64_t>(stare % (700 << 10));
+        mici += marimi[static_cast<std::size_t>(i)];
     }
-    marimi.back() += kTotal - suma;  // the remainder goes to the last file
+    const int mari = kFisiere / 100;
+    for (int i = 0; i < kFisiere; i += 100) marimi[static_cast<std::size_t>(i)] = (kTotal - mici) / mari;
+    marimi[0] += (kTotal - mici) % mari;
     return marimi;
+}
+
+std::string CaleFisier(const std::string& dosar, int i) {
+    return dosar + "/d" + std::to_string(i % 40) + "/f" + std::to_string(i) + ".bin";
+}
+
+// True when the folder already holds the release (every file at its size).
+bool ExistaLansarea(const std::string& dosar) {
+    const std::vector<std::int64_t> marimi = Marimi();
+    for (int i = 0; i < kFisiere; ++i) {
+        if (lansator::MarimeFisier(CaleFisier(dosar, i)) != marimi[static_cast<std::size_t>(i)]) return false;
+    }
+    return true;
 }
 
 bool ScrieLansarea(const std::string& dosar) {
@@ -47,7 +63,7 @@ bool ScrieLansarea(const std::string& dosar) {
     std::vector<std::uint64_t> bloc(1 << 17);
     std::uint64_t stare = 0x9E3779B97F4A7C15ULL;
     for (int i = 0; i < kFisiere; ++i) {
-        const std::string cale = dosar + "/d" + std::to_string(i % 40) + "/f" + std::to_string(i) + ".bin";
+        const std::string cale = CaleFisier(dosar, i);
         fs::create_directories(lansator::CaleDinUtf8(cale).parent_path());
         const lansator::Fisier fisier = lansator::DeschideFisier(cale, "wb");
         if (!fisier) return false;
@@ -85,7 +101,7 @@ int main(int argc, char** argv) {
     const std::string manifest = radacina + "/manifest.json";
 
     std::error_code eroare;
-    if (lansator::MarimeFisier(dosar + "/d39/f2999.bin") < 0) {
+    if (!ExistaLansarea(dosar)) {
         std::printf("writing a %lld-byte release of %d files to %s\n", static_cast<long long>(kTotal), kFisiere,
                     dosar.c_str());
         fs::remove_all(dosar, eroare);
