@@ -2,8 +2,10 @@
 #include <windows.h>
 
 #include <utility>
+#include <vector>
 
 #include "aplicatie/ManerWindows.h"
+#include "aplicatie/SemnaturaLansator.h"
 
 namespace lansator::teste {
 namespace {
@@ -44,6 +46,27 @@ TEST(ManerWindows, InchideOSinguraDataSiSeMutaFaraCopie) {
     // The "no handle" values of the API are empty and never closed.
     EXPECT_FALSE(ManerWindows(INVALID_HANDLE_VALUE).Valid());
     EXPECT_FALSE(ManerWindows(nullptr).Valid());
+}
+
+std::vector<void*> eliberate;
+void NoteazaEliberarea(void* maner) { eliberate.push_back(maner); }
+using ManerNotat = ManerCng<NoteazaEliberarea>;
+
+TEST(ManerCng, ElibereazaOSinguraDataSiSeMutaFaraCopie) {
+    int a = 0, b = 0;
+    eliberate.clear();
+    {
+        ManerNotat primul(&a);
+        ManerNotat alDoilea(std::move(primul));
+        EXPECT_EQ(primul.Get(), nullptr);
+        EXPECT_EQ(alDoilea.Get(), &a);
+        ManerNotat alTreilea(&b);
+        alTreilea = std::move(alDoilea);  // assignment releases the handle it held
+        EXPECT_EQ(eliberate, std::vector<void*>{&b});
+        EXPECT_EQ(alDoilea.Get(), nullptr);
+        ManerNotat gol;
+    }
+    EXPECT_EQ(eliberate, (std::vector<void*>{&b, &a}));
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <utility>
 
 namespace {
 
@@ -13,36 +12,6 @@ constexpr unsigned char kSecventa = 0x30;
 constexpr unsigned char kIntreg = 0x02;
 constexpr unsigned char kPunctNecomprimat = 0x04;
 constexpr std::size_t kOctetiCoordonata = 32;
-
-// Owner of one CNG handle: move-only, empty when null, released by Elibereaza.
-template <void (*Elibereaza)(void*)>
-class ManerCng {
-public:
-    ManerCng() noexcept = default;
-    explicit ManerCng(void* maner) noexcept : maner_(maner) {}
-    ~ManerCng() { Inchide(); }
-
-    ManerCng(const ManerCng&) = delete;
-    ManerCng& operator=(const ManerCng&) = delete;
-    ManerCng(ManerCng&& altul) noexcept : maner_(std::exchange(altul.maner_, nullptr)) {}
-    ManerCng& operator=(ManerCng&& altul) noexcept {
-        if (this != &altul) {
-            Inchide();
-            maner_ = std::exchange(altul.maner_, nullptr);
-        }
-        return *this;
-    }
-
-    void* Get() const noexcept { return maner_; }
-
-private:
-    void Inchide() noexcept {
-        if (maner_ != nullptr) Elibereaza(maner_);
-        maner_ = nullptr;
-    }
-
-    void* maner_ = nullptr;
-};
 
 void InchideAlgoritm(void* maner) { BCryptCloseAlgorithmProvider(maner, 0); }
 void DistrugeCheie(void* maner) { BCryptDestroyKey(maner); }

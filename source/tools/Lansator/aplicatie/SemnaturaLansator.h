@@ -3,6 +3,7 @@
 // DER form that "openssl dgst -sha256 -sign" writes, checked against the built-in public key.
 #include <array>
 #include <string>
+#include <utility>
 
 // r || s (32 bytes each, big-endian) from a DER signature: exactly one SEQUENCE of two
 // minimally encoded positive INTEGERs of at most 32 significant bytes, with nothing after it.
@@ -14,3 +15,34 @@ bool SemnaturaDinDer(const std::string& der, std::array<unsigned char, 64>& rs);
 // malformed key accepts nothing.
 bool SemnaturaLansatorValida(const std::string& cheieHex, const std::string& digestHex,
                              const std::string& semnaturaDer);
+
+// Owner of one CNG handle (algorithm providers and keys are void* handles): move-only, empty
+// when null, released once by Elibereaza.
+template <void (*Elibereaza)(void*)>
+class ManerCng {
+public:
+    ManerCng() noexcept = default;
+    explicit ManerCng(void* maner) noexcept : maner_(maner) {}
+    ~ManerCng() { Inchide(); }
+
+    ManerCng(const ManerCng&) = delete;
+    ManerCng& operator=(const ManerCng&) = delete;
+    ManerCng(ManerCng&& altul) noexcept : maner_(std::exchange(altul.maner_, nullptr)) {}
+    ManerCng& operator=(ManerCng&& altul) noexcept {
+        if (this != &altul) {
+            Inchide();
+            maner_ = std::exchange(altul.maner_, nullptr);
+        }
+        return *this;
+    }
+
+    void* Get() const noexcept { return maner_; }
+
+private:
+    void Inchide() noexcept {
+        if (maner_ != nullptr) Elibereaza(maner_);
+        maner_ = nullptr;
+    }
+
+    void* maner_ = nullptr;
+};
