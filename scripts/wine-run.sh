@@ -17,4 +17,13 @@ if [ ! -f "$prefix/system.reg" ]; then
     fi
   ) 9>"$prefix.lock"
 fi
+# A server that outlives each program by a while: without it every test pays Wine's start-up.
+# Its helper processes are started here, away from the caller's output pipes, which they would
+# otherwise hold open (and a test runner waits for those to close).
+(
+  flock 8
+  if wineserver -p "${LANSATOR_WINESERVER_SECUNDE:-20}" </dev/null >/dev/null 2>&1 8>&-; then
+    DISPLAY= wine cmd /c exit </dev/null >/dev/null 2>&1 8>&-
+  fi
+) 8>"$prefix.server.lock"
 exec wine "$@"

@@ -3,8 +3,6 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include <system_error>
-
 #include "sincronizare/Manifest.h"
 
 namespace lansator {
@@ -12,6 +10,25 @@ namespace {
 
 constexpr std::int64_t kSecundeDeLa1970La2174 = 6437664000LL;
 constexpr std::int64_t kNanosecunde = 1000000000LL;
+
+// One status query through the C runtime: type, size and whole-second time since 1970 UTC.
+#ifdef _WIN32
+using InformatiiFisier = struct _stat64;
+bool CitesteInformatii(const std::string& cale, InformatiiFisier& informatii) {
+    return _wstat64(CaleDinUtf8(cale).c_str(), &informatii) == 0;
+}
+bool EsteFisierObisnuit(const InformatiiFisier& informatii) {
+    return (informatii.st_mode & _S_IFMT) == _S_IFREG;
+}
+#else
+using InformatiiFisier = struct stat;
+bool CitesteInformatii(const std::string& cale, InformatiiFisier& informatii) {
+    return stat(cale.c_str(), &informatii) == 0;
+}
+bool EsteFisierObisnuit(const InformatiiFisier& informatii) {
+    return S_ISREG(informatii.st_mode);
+}
+#endif
 
 char LiteraMica(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -36,24 +53,14 @@ std::string CaleLocala(const std::string& radacina, const IntrareManifest& intra
 }
 
 std::int64_t MarimeFisier(const std::string& cale) {
-    std::error_code eroare;
-    const std::filesystem::path p = CaleDinUtf8(cale);
-    const std::filesystem::file_status stare = std::filesystem::status(p, eroare);
-    if (eroare || !std::filesystem::is_regular_file(stare)) return -1;
-    const std::uintmax_t marime = std::filesystem::file_size(p, eroare);
-    if (eroare) return -1;
-    return static_cast<std::int64_t>(marime);
+    InformatiiFisier informatii{};
+    if (!CitesteInformatii(cale, informatii) || !EsteFisierObisnuit(informatii)) return -1;
+    return static_cast<std::int64_t>(informatii.st_size);
 }
 
 std::int64_t TimpModificare(const std::string& cale) {
-    // The C runtime's stat gives whole seconds since 1970 UTC on both platforms.
-#ifdef _WIN32
-    struct _stat64 informatii {};
-    if (_wstat64(CaleDinUtf8(cale).c_str(), &informatii) != 0) return -1;
-#else
-    struct stat informatii {};
-    if (stat(cale.c_str(), &informatii) != 0) return -1;
-#endif
+    InformatiiFisier informatii{};
+    if (!CitesteInformatii(cale, informatii)) return -1;
     const std::int64_t secunde = static_cast<std::int64_t>(informatii.st_mtime);
     return (secunde - kSecundeDeLa1970La2174) * kNanosecunde;
 }

@@ -66,7 +66,9 @@ std::string Sha256::HexFinal() {
 bool Sha256Fisier(const std::string& cale, std::string& hex) {
     const Fisier fisier = DeschideFisier(cale, "rb");
     if (!fisier) return false;
-    std::vector<unsigned char> tampon(1048576);
+    // One 1 MiB buffer per thread, reused: zero-filling a fresh one for each of thousands of
+    // small files would cost more than hashing them.
+    thread_local std::vector<unsigned char> tampon(1048576);
     Sha256 context;
     std::size_t citit;
     while ((citit = std::fread(tampon.data(), 1, tampon.size(), fisier.get())) > 0) {
