@@ -81,7 +81,7 @@ TEST(OmorireTest, OmoratSiRepornitAjungeLaAceleasiFisiere) {
         } else {
             ++terminateSingure;
         }
-        ASSERT_EQ(WaitForSingleObject(copil.proces.Get(), INFINITE), WAIT_OBJECT_0);
+        ASSERT_EQ(WaitForSingleObject(copil.proces.Get(), 60000), WAIT_OBJECT_0) << "after kill " << omorire;
         const std::string stare = CitesteFisier(joc.Fisier("stare_descarcare.json"));
         if (!stare.empty()) {
             const nlohmann::json document = nlohmann::json::parse(stare, nullptr, false);

@@ -33,7 +33,12 @@ bool PornesteProces(const std::string& linieComanda, const std::string& dosar, c
 }
 
 int AsteaptaProces(ProcesCopil& copil) {
-    if (WaitForSingleObject(copil.proces.Get(), INFINITE) != WAIT_OBJECT_0) return -1;
+    // A program that hangs fails its test in bounded time instead of stalling the suite.
+    constexpr DWORD kLimitaMs = 120000;
+    if (WaitForSingleObject(copil.proces.Get(), kLimitaMs) != WAIT_OBJECT_0) {
+        TerminateProcess(copil.proces.Get(), 99);
+        return -1;
+    }
     DWORD cod = 0;
     if (!GetExitCodeProcess(copil.proces.Get(), &cod)) return -1;
     return static_cast<int>(cod);

@@ -19,7 +19,8 @@ struct ProcesCopil {
 bool PornesteProces(const std::string& linieComanda, const std::string& dosar, const std::string& caleIesire,
                     ProcesCopil& copil);
 
-// Waits for the child to end; its exit code, or -1 when waiting fails.
+// Waits (two minutes at most) for the child to end; its exit code, or -1 when waiting fails or
+// the child had to be stopped.
 int AsteaptaProces(ProcesCopil& copil);
 
 // Runs a program to its end; its exit code (-1 when it cannot start) and its output.
