@@ -16,8 +16,11 @@ function(lansator_test nume)
   lansator_avertismente(${nume})
   target_include_directories(${nume} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${nume} PRIVATE ${T_BIBLIOTECI} GTest::gmock GTest::gtest_main)
+  # Listed when CTest runs, not after the build: the i686 tree is built on machines that cannot
+  # run its programs.
   gtest_discover_tests(${nume}
     TEST_PREFIX "${LANSATOR_PLATFORMA}."
+    DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
     PROPERTIES TIMEOUT 300 ${T_PROPRIETATI})
 endfunction()

@@ -9,8 +9,9 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 packages=(
   cmake ninja-build g++ make pkg-config
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
-  nlohmann-json3-dev googletest
-  wine wine32:i386
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+  nlohmann-json3-dev googletest libssl-dev
+  wine wine64 wine32:i386
   xvfb xdotool imagemagick
   nginx-light openssl python3 coreutils e2fsprogs util-linux
 )

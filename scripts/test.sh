@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# The whole test suite from a fresh clone: set-up, the native build (sanitizers on) and the
-# 32-bit Windows build, then every test natively and under Wine.
+# The whole test suite from a fresh clone: set-up, the native build (sanitizers on), the 32-bit
+# Windows build (the product, built on every machine), then every test natively and under Wine.
+# The Windows tests run on the build this machine can run (scripts/alege-wine.sh): the 32-bit
+# one, or a 64-bit build of the same sources where i386 programs cannot run.
 set -euo pipefail
 radacina="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$radacina"
 
 bash scripts/setup.sh
+source scripts/alege-wine.sh
+alege_wine
 
 jobs="$(nproc)"
 cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANSATOR_SANITIZERE=ON >/dev/null
@@ -13,8 +17,16 @@ cmake --build build/native -j "$jobs"
 cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
 cmake --build build/windows -j "$jobs"
+bash scripts/verifica-pe32.sh build/windows
+if [ "$WINE_LATIME" = 64 ]; then
+  cmake -S . -B "$WINE_BUILD_IMPLICIT" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$WINE_TOOLCHAIN" >/dev/null
+  cmake --build "$WINE_BUILD_IMPLICIT" -j "$jobs"
+fi
+echo "test: the Windows tests run on $WINE_BUILD_IMPLICIT ($WINE_LATIME-bit Wine): $WINE_MOTIV"
 
 status=0
 (cd build/native && ctest --output-on-failure -j "$jobs") || status=1
-(cd build/windows && ctest --output-on-failure -j "$jobs") || status=1
+(cd "$WINE_BUILD_IMPLICIT" && ctest --output-on-failure -j "$jobs") || status=1
+echo "test: the Windows tests ran on $WINE_BUILD_IMPLICIT ($WINE_LATIME-bit Wine): $WINE_MOTIV"
 exit $status

@@ -1,19 +1,52 @@
 #!/usr/bin/env bash
 # wine-run.sh PREFIX PROGRAM [ARGS...]
 # Runs a Windows program under Wine with a prefix kept in the build tree (never ~/.wine).
+# The program's own width picks the loader: a PE32+ (x86_64) program runs under 64-bit Wine
+# with a win64 prefix, anything else under 32-bit Wine with a win32 prefix. A program given by
+# a bare name that is no file here (cmd, a program of the prefix) runs with the prefix's width.
 # The prefix is created once, under a lock, so parallel test runs do not race.
 set -u
 prefix="$1"; shift
-export WINEPREFIX="$prefix" WINEARCH=win32
+
+# PE machine field: "8664" for x86_64, "14c" for i386; empty when PROGRAM is no PE file.
+masina_pe() {
+  [ -f "$1" ] || return 0
+  local pe
+  pe=$(od -An -tu4 -j60 -N4 "$1" 2>/dev/null | tr -d ' ') || return 0
+  [ -n "$pe" ] && od -An -tx2 -j$((pe + 4)) -N2 "$1" 2>/dev/null | tr -d ' '
+}
+
+latime=""
+case "$(masina_pe "$1")" in
+  8664) latime=64 ;;
+  14c) latime=32 ;;
+esac
+if [ -z "$latime" ]; then
+  if grep -q '^#arch=win64' "$prefix/system.reg" 2>/dev/null; then latime=64; else latime=32; fi
+fi
+
+# /usr/bin/wine and /usr/bin/wineserver pick the 32-bit programs whenever wine32 is installed,
+# even on a kernel that cannot run them: the 64-bit path names its programs itself.
+if [ "$latime" = 64 ]; then
+  export WINEARCH=win64
+  wine=/usr/lib/wine/wine64
+  wineserver=/usr/lib/wine/wineserver64
+else
+  export WINEARCH=win32
+  wine=wine
+  wineserver=wineserver
+fi
+export WINEPREFIX="$prefix" WINESERVER="$wineserver"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+
 if [ ! -f "$prefix/system.reg" ]; then
   mkdir -p "$(dirname "$prefix")"
   (
     flock 9
     if [ ! -f "$prefix/system.reg" ]; then
-      DISPLAY= wineboot -i >/dev/null 2>&1
-      wineserver -w
+      DISPLAY= "$wine" wineboot -i >/dev/null 2>&1
+      "$wineserver" -w
     fi
   ) 9>"$prefix.lock"
 fi
@@ -22,8 +55,8 @@ fi
 # otherwise hold open (and a test runner waits for those to close).
 (
   flock 8
-  if wineserver -p "${LANSATOR_WINESERVER_SECUNDE:-20}" </dev/null >/dev/null 2>&1 8>&-; then
-    DISPLAY= wine cmd /c exit </dev/null >/dev/null 2>&1 8>&-
+  if "$wineserver" -p "${LANSATOR_WINESERVER_SECUNDE:-20}" </dev/null >/dev/null 2>&1 8>&-; then
+    DISPLAY= "$wine" cmd /c exit </dev/null >/dev/null 2>&1 8>&-
   fi
 ) 8>"$prefix.server.lock"
-exec wine "$@"
+exec "$wine" "$@"
