@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ConfigurareLansator.h"
+#include "http/FluxReluat.h"
 #include "http/PartiUrl.h"
 #include "http/Utf8InUtf16.h"
 #include "sincronizare/CaiLocale.h"
@@ -165,18 +166,28 @@ bool WinHttpImpl::Get(const std::string& url, long long deLa, const FunctieDate&
     }
 
     const std::wstring resursa = Utf8InUtf16(parti.resursa);
-    const std::wstring antete = AnteteCerere(deLa);
     const auto tampon = std::make_unique<char[]>(kMarimeTampon);
+    FluxReluat flux(deLa, laDate);
     std::string ultima;
     for (const GazdaRezerva& gazda : lista) {
-        codHttp = 0;
-        lungime = -1;
+        // Until the caller has a byte, every host answers as if it were the first; after that
+        // a host only continues the body, and codHttp and lungime keep the first response.
+        const bool continuare = flux.Livrati() > 0;
+        int codContinuare = 0;
+        long long lungimeContinuare = -1;
+        int& cod = continuare ? codContinuare : codHttp;
+        long long& lungimeRaspuns = continuare ? lungimeContinuare : lungime;
+        cod = 0;
+        lungimeRaspuns = -1;
+        const std::wstring antete = AnteteCerere(flux.Inceput());
         Cerere cerere{std::string(), 0, gazda.https, resursa, antete};
         std::string text;
         if (!DescompuneGazda(gazda.gazda, gazda.https, cerere.gazda, cerere.port)) {
             text = "gazda invalida";
-        } else if (IncearcaGazda(sesiune_.get(), cerere, laDate, tampon.get(), codHttp, lungime, text)) {
-            return true;
+        } else if (IncearcaGazda(sesiune_.get(), cerere, continuare ? flux.Urmatoare(cod) : flux.Prima(cod),
+                                 tampon.get(), cod, lungimeRaspuns, text)) {
+            if (!continuare || FluxReluat::StatusContinuabil(cod)) return true;
+            text = "HTTP " + std::to_string(cod) + " la continuarea transferului";
         }
         ultima = gazda.gazda + ": " + text;
     }
