@@ -11,6 +11,9 @@ public:
     // laDate is the caller's sink (may be empty: the bytes are then only counted); it must
     // outlive the object.
     FluxReluat(long long deLa, const FunctieDate& laDate);
+    // The sinks it hands out point back at it.
+    FluxReluat(const FluxReluat&) = delete;
+    FluxReluat& operator=(const FluxReluat&) = delete;
 
     // The offset the next request asks from: the caller's deLa, or 0 when the caller's own
     // response was a 200 (the whole resource), plus what the caller has received.
