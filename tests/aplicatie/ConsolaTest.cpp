@@ -280,6 +280,13 @@ TEST(ConsolaTest, FisierMareRuptLaJumatateContinuaPeRezervaFaraSaOIaDeLaZero) {
     // One extra request, asked from the first byte that reached the disk: the only bytes sent
     // twice are those the reset caught in flight.
     const auto cereri = CereriPrimite(caleFisier);
+    long long trimisi = 0;
+    for (const CerereInregistrata& cerere : cereri) {
+        std::printf("%s Range \"%s\": %lld octeti\n", cerere.adresa.c_str(), ValoareAntet(cerere, "Range").c_str(),
+                    cerere.octetiCorp);
+        trimisi += cerere.octetiCorp;
+    }
+    std::printf("fisier de %lld octeti: %lld trimisi, %lld de doua ori\n", kMarime, trimisi, trimisi - kMarime);
     ASSERT_EQ(cereri.size(), 2u);
     EXPECT_EQ(cereri[0].adresa, AdresaServer("defecte"));
     EXPECT_EQ(cereri[1].adresa, AdresaServer("defecte2"));
@@ -288,9 +295,6 @@ TEST(ConsolaTest, FisierMareRuptLaJumatateContinuaPeRezervaFaraSaOIaDeLaZero) {
     EXPECT_GT(deLa, 0);
     EXPECT_LE(deLa, kRupere);
     EXPECT_EQ(cereri[1].octetiCorp, kMarime - deLa);
-    std::printf("fisier de %lld octeti: gazda 1 a trimis %lld, gazda 2 %lld (de la %lld); %lld trimisi de doua ori\n",
-                kMarime, cereri[0].octetiCorp, cereri[1].octetiCorp, deLa,
-                cereri[0].octetiCorp + cereri[1].octetiCorp - kMarime);
 }
 
 TEST(ConsolaTest, OptiuniGresiteDauCodul1) {

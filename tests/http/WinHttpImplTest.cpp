@@ -211,23 +211,26 @@ TEST_F(WinHttpImplTest, RuperePeOGazdaContinuaPeUrmatoareaDeLaPrimulOctetLipsa) 
 }
 
 TEST_F(WinHttpImplTest, ConexiuneResetataContinuaFaraOctetiDubli) {
-    // A reset may discard bytes already sent: the second host is asked from whatever arrived.
-    const std::string cale = CaleUnica(kMarimeRupere);
-    AdaugaComportament(cale, "taie=40000");
+    // A reset discards what the socket buffers still held (a few MB on loopback): the body is
+    // long enough for part of it to reach the sink first, and the second host is asked from there.
+    constexpr long long kMarime = 10000000;
+    const std::string cale = CaleUnica(kMarime);
+    AdaugaComportament(cale, "taie=8000000");
     WinHttpImpl cuRezerva({{AdresaServer("defecte2"), false}});
     const Raspuns r = Descarca(cuRezerva, UrlDefecte(cale), 1000);
     ASSERT_TRUE(r.reusit) << r.eroare;
     EXPECT_EQ(r.codHttp, 206);
-    EXPECT_EQ(r.lungime, 199000);
-    EXPECT_TRUE(OcteteEgale(r.corp, ContinutSintetic(1000, 199000)));
+    EXPECT_EQ(r.lungime, kMarime - 1000);
+    EXPECT_TRUE(OcteteEgale(r.corp, ContinutSintetic(1000, kMarime - 1000)));
     const auto cereri = CereriPrimite(cale);
     ASSERT_EQ(cereri.size(), 2u);
     EXPECT_EQ(cereri[1].adresa, AdresaServer("defecte2"));
     const std::string interval = ValoareAntet(cereri[1], "Range");
     ASSERT_EQ(interval.rfind("bytes=", 0), 0u) << interval;
     const long long aDouaDeLa = std::stoll(interval.substr(6));
-    EXPECT_GE(aDouaDeLa, 1000);
-    EXPECT_LE(aDouaDeLa, 41000);
+    EXPECT_GT(aDouaDeLa, 1000);
+    EXPECT_LE(aDouaDeLa, 8001000);
+    EXPECT_EQ(cereri[1].octetiCorp, kMarime - aDouaDeLa);
 }
 
 TEST_F(WinHttpImplTest, GazdaRefuzataContinuaPeRezerva) {
