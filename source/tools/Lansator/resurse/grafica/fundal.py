@@ -127,13 +127,13 @@ def _masca_desen(desen, scara=2):
 
 def _stanca(d, s, rng):
     """The crag under the citadel: a jagged outline through a few fixed points."""
-    repere = [(900, 1010), (960, 930), (1000, 870), (1020, 790), (1026, 710), (1034, 640), (1040, 596),
-              (1342, 594), (1350, 640), (1362, 720), (1376, 790), (1405, 850), (1460, 930), (1520, 1010)]
+    repere = [(820, 1010), (880, 950), (930, 880), (960, 820), (990, 760), (1012, 700), (1030, 640), (1040, 570),
+              (1342, 570), (1356, 650), (1380, 710), (1410, 770), (1440, 830), (1490, 900), (1560, 1010)]
     puncte = []
     for (xa, ya), (xb, yb) in zip(repere, repere[1:]):
         for t in np.linspace(0, 1, 6, endpoint=False):
-            jx = rng.normal(0, 6) if ya != yb else 0
-            jy = rng.normal(0, 5)
+            jx = rng.normal(0, 9) if ya != yb else 0
+            jy = rng.normal(0, 7) if ya != yb else 0
             puncte.append((xa + (xb - xa) * t + jx, ya + (yb - ya) * t + jy))
     puncte.append(repere[-1])
     d.polygon([(px * s, py * s) for px, py in puncte], fill=255)
@@ -276,11 +276,26 @@ def genereaza(rng):
 
     masca = _masca_desen(lambda d, s: _cetate(d, s, rng))
     imagine = _silueta(imagine, masca, x, y, "#0e0807", "#ff9a48")
+    # Stone and rock faces, barely lit: courses of blocks and rough patches.
+    piatra = netezit(rng, LATIME, INALTIME, 5) * 0.6 + netezit(rng, LATIME, INALTIME, 40) * 0.4
+    randuri = 0.5 + 0.5 * np.cos(y * (2 * np.pi / 9))
+    textura = np.clip(piatra * 0.8 + randuri * 0.2 - 0.45, 0, 1)
+    imagine = imagine + culoare("#5a3018") * (masca * textura * 0.35)[..., None]
     ferestre = _masca_desen(_ferestre)
     imagine = imagine + culoare("#ffb050") * (estompeaza(ferestre, 7) * 1.2)[..., None]
     imagine = amesteca(imagine, culoare("#ffd490"), ferestre)
 
-    torte = [(1150, 598), (1236, 598), (1168, 700), (1226, 790), (1150, 880)]
+    # A winding path down the crag, lit by torches at its bends.
+    t = np.linspace(0, 1, 400)
+    drum = [(1191 + (40 + 110 * u) * np.sin(u * 5.5 * np.pi), 604 + 360 * u) for u in t]
+    urma = _masca_desen(lambda d, s: d.line([(px * s, py * s) for px, py in drum], fill=255, width=3 * s))
+    coturi = [drum[int(i)] for i in np.linspace(36, 399, 5)]
+    harta = np.zeros((INALTIME, LATIME), np.float32)
+    for px, py in coturi:
+        harta += _lumina(x, y, px, py, 120, 70)
+    imagine = amesteca(imagine, culoare("#7a4020"), urma * np.clip(harta, 0, 1) * 0.35)
+    imagine = imagine + culoare("#ff7a28") * (np.clip(harta, 0, 1) * 0.08)[..., None]
+    torte = [(1160, 572), (1222, 572)] + coturi
     imagine = _luminite(imagine, torte, 12, "#ff8a30", 0.8)
     imagine = _ceata(rng, imagine, x, y, 940, 70, 0.7)
     imagine = _prim_plan(rng, imagine, x, y)
