@@ -12,7 +12,8 @@
 #define RESURSA_FONT_CINZEL 213
 
 #ifndef RC_INVOKED
-// Icon group and manifest are looked up by the system; the others are RT_RCDATA.
+// The icon is an icon group (RT_GROUP_ICON); the images and fonts are RT_RCDATA. The manifest
+// is read by the system only.
 enum IdResursa : int {
   ResursaIcoana = RESURSA_ICOANA,
   ResursaFundal = RESURSA_FUNDAL,  // JPEG 2000 x 1240, baseline, 3 components
