@@ -12,7 +12,7 @@
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/ProcesCopil.h"
 #include "aplicatie/Proces.h"
-#include "aplicatie/SemnaturaLansator.h"
+#include "aplicatie/Semnatura.h"
 #include "aplicatie/StareComuna.h"
 #include "comun/DosarTemporar.h"
 #include "comun/HttpScriptat.h"
@@ -123,24 +123,22 @@ class VerificaAutoactualizareaTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ReseteazaStareaLansatorului();
-        cheieProgram_ = configurareRulare.cheieLansator;
         caleLansator = dosar_.Fisier("Lansator.exe");
         ScrieFisier(caleLansator, "lansatorul vechi");
     }
-    void TearDown() override {
-        caleLansator.clear();
-        configurareRulare.cheieLansator = cheieProgram_;
-    }
+    void TearDown() override { caleLansator.clear(); }
 
     Manifest ManifestCu(const std::string& cale, const std::string& sha256) {
         Manifest manifest;
         IntrareManifest joc;
         joc.cale = "Tavorin2.exe";
         joc.sha256 = Digest(nou_);  // a decoy with the new launcher's digest
+        joc.octeti = static_cast<std::int64_t>(nou_.size());
         manifest.fisiere.push_back(joc);
         IntrareManifest lansator;
         lansator.cale = cale;
         lansator.sha256 = sha256;
+        lansator.octeti = static_cast<std::int64_t>(nou_.size());
         lansator.url = kUrl;
         manifest.fisiere.push_back(lansator);
         return manifest;
@@ -153,66 +151,39 @@ protected:
 
     static constexpr const char* kUrl = "http://127.0.0.1/date/Lansator.exe";
     DosarTemporar dosar_;
-    std::string cheieProgram_;
-    const std::string nou_ = FisierSemnaturi("lansator.bin");
-    const std::string semnatura_ = FisierSemnaturi("lansator.sig");
-    const std::string cheie_ = FisierSemnaturi("cheie.hex");
+    const std::string nou_ = std::string(40000, 'L') + "lansatorul nou";
 };
 
-TEST_F(VerificaAutoactualizareaTest, PastreazaDoarUnLansatorDiferitVerificatSiSemnat) {
-    ASSERT_EQ(nou_.size(), 40000u);
-    ASSERT_EQ(cheie_.size(), 130u);
+// The manifest naming the digest is signed: the digest alone decides.
+TEST_F(VerificaAutoactualizareaTest, PastreazaDoarUnLansatorDiferitCuDigestulManifestului) {
     struct Caz {
         const char* nume;
         std::string cale, sha256;
         RaspunsScriptat lansator;
-        std::optional<RaspunsScriptat> semnatura;  // none: 404
-        std::string cheie;
         std::size_t cereri;
         bool etapa5, pastrat;
     };
     const std::string digest = Digest(nou_);
     const Caz cazuri[] = {
         {"acelasi lansator, digest cu majuscule", "Lansator.exe", LaMajuscule(Digest("lansatorul vechi")),
-         Raspuns(200, nou_), Raspuns(200, semnatura_), cheie_, 0, false, false},
-        {"intrare doar cu litere mici", "lansator.exe", digest, Raspuns(200, nou_), Raspuns(200, semnatura_), cheie_,
-         0, false, false},
-        {"lansator nou semnat", "Lansator.exe", LaMajuscule(digest), Raspuns(200, nou_), Raspuns(200, semnatura_),
-         cheie_, 2, true, true},
-        {"raspuns partial 206, cheie cu majuscule", "Lansator.exe", digest, Raspuns(206, nou_),
-         Raspuns(200, semnatura_), LaMajuscule(cheie_), 2, true, true},
-        {"404 cu pagina de eroare", "Lansator.exe", digest, Raspuns(404, "<html>404</html>"),
-         Raspuns(200, semnatura_), cheie_, 1, true, false},
-        {"digest gresit", "Lansator.exe", digest, Raspuns(200, "alt continut"), Raspuns(200, semnatura_), cheie_, 1,
-         true, false},
-        {"transport esuat", "Lansator.exe", digest, TransportEsuat(), Raspuns(200, semnatura_), cheie_, 1, true,
-         false},
-        {"semnat cu alta cheie", "Lansator.exe", digest, Raspuns(200, nou_),
-         Raspuns(200, FisierSemnaturi("alta-cheie.sig")), cheie_, 2, true, false},
-        {"semnatura altui continut", "Lansator.exe", digest, Raspuns(200, nou_),
-         Raspuns(200, FisierSemnaturi("alt-continut.sig")), cheie_, 2, true, false},
-        {"fara semnatura (404)", "Lansator.exe", digest, Raspuns(200, nou_), std::nullopt, cheie_, 2, true, false},
-        {"semnatura cu status 500", "Lansator.exe", digest, Raspuns(200, nou_), Raspuns(500, semnatura_), cheie_, 2,
-         true, false},
-        {"semnatura prea lunga", "Lansator.exe", digest, Raspuns(200, nou_),
-         Raspuns(200, semnatura_ + std::string(300, '\0')), cheie_, 2, true, false},
-        {"nicio cheie configurata", "Lansator.exe", digest, Raspuns(200, nou_), Raspuns(200, semnatura_), "", 2,
-         true, false},
+         Raspuns(200, nou_), 0, false, false},
+        {"intrare doar cu litere mici", "lansator.exe", digest, Raspuns(200, nou_), 0, false, false},
+        {"lansator nou", "Lansator.exe", LaMajuscule(digest), Raspuns(200, nou_), 1, true, true},
+        {"raspuns partial 206", "Lansator.exe", digest, Raspuns(206, nou_), 1, true, true},
+        {"404 cu pagina de eroare", "Lansator.exe", digest, Raspuns(404, "<html>404</html>"), 1, true, false},
+        {"digest gresit", "Lansator.exe", digest, Raspuns(200, "alt continut"), 1, true, false},
+        {"transport esuat", "Lansator.exe", digest, TransportEsuat(), 1, true, false},
+        {"corp mai lung decat intrarea", "Lansator.exe", digest, Raspuns(200, nou_ + "x"), 1, true, false},
     };
     const std::string caleNoua = dosar_.Fisier("Lansator.exe.new");
     for (const Caz& caz : cazuri) {
         SCOPED_TRACE(caz.nume);
         ReseteazaStareaLansatorului();
-        configurareRulare.cheieLansator = caz.cheie;
         ScrieFisier(caleNoua, "un .new mai vechi");
         HttpScriptat http;
         http.Programeaza(kUrl, {caz.lansator});
-        if (caz.semnatura) http.Programeaza(std::string(kUrl) + ".sig", {*caz.semnatura});
         VerificaSiPregatesteAutoactualizareLansator(ManifestCu(caz.cale, caz.sha256), http, dosar_.Cale());
         ASSERT_EQ(http.Cereri().size(), caz.cereri);
-        if (caz.cereri == 2) {
-            EXPECT_EQ(http.Cereri()[1].url, std::string(kUrl) + ".sig");
-        }
         EXPECT_EQ(Etapa(), caz.etapa5 ? DescarcareLansator : Pregatire);
         if (caz.cereri == 0) {
             EXPECT_EQ(CitesteFisier(caleNoua), "un .new mai vechi");

@@ -9,6 +9,7 @@
 #include "ServereHttp.h"
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/ProcesCopil.h"
+#include "aplicatie/SemnareCng.h"
 #include "comun/DosarTemporar.h"
 #include "http/Utf8InUtf16.h"
 #include "sincronizare/CaiLocale.h"
@@ -32,8 +33,11 @@ void PublicaVersiune(const std::string& dosar, const std::string& versiune, cons
         if (!fisier.url.empty()) intrare["url"] = fisier.url;
         lista.push_back(intrare);
     }
-    const nlohmann::json manifest = {{"versiune", versiune}, {"fisiere", lista}};
-    ScrieFisier(CaleLocala(dosar, "manifest.json"), manifest.dump(1));
+    const std::string manifest = nlohmann::json{{"versiune", versiune}, {"fisiere", lista}}.dump(1);
+    ScrieFisier(CaleLocala(dosar, "manifest.json"), manifest);
+    const std::string semnatura = SemneazaCuCng(FisierSemnaturi("privata.hex"), manifest);
+    ASSERT_FALSE(semnatura.empty()) << "CNG could not sign the manifest";
+    ScrieFisier(CaleLocala(dosar, "manifest.json.sig"), semnatura);
 }
 
 std::string ContinutDeTest(std::size_t marime, unsigned samanta) {

@@ -12,7 +12,8 @@ struct FisierVersiune {
     std::string sha256;  // empty: the content's digest
 };
 
-// Writes the files and a manifest.json listing them into dosar (a Windows path).
+// Writes the files and a manifest.json listing them into dosar (a Windows path), with its
+// signature manifest.json.sig by the key this build trusts.
 void PublicaVersiune(const std::string& dosar, const std::string& versiune, const std::vector<FisierVersiune>& fisiere);
 
 // size bytes that differ for every seed.

@@ -150,6 +150,7 @@ WinHttpImpl::~WinHttpImpl() = default;
 
 bool WinHttpImpl::Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp,
                       long long& lungime, std::string& eroare) {
+    raspuns_ = GazdaRezerva{std::string(), false};
     if (!sesiune_) {
         eroare = "WinHttpOpen a esuat la pornire";
         return false;
@@ -176,6 +177,7 @@ bool WinHttpImpl::Get(const std::string& url, long long deLa, const FunctieDate&
         if (!DescompuneGazda(gazda.gazda, gazda.https, cerere.gazda, cerere.port)) {
             text = "gazda invalida";
         } else if (IncearcaGazda(sesiune_.get(), cerere, laDate, tampon.get(), codHttp, lungime, text)) {
+            raspuns_ = gazda;
             return true;
         }
         ultima = gazda.gazda + ": " + text;
