@@ -61,7 +61,7 @@ if(WIN32 AND LANSATOR_TESTE)
   list(APPEND cheiIncorporate "${cheieTest}")
   message(WARNING "This test build trusts manifests signed with the test key ${LANSATOR_CHEIE_TEST_PRIVATA}. "
     "Build without tests for a release.")
-elseif(NOT cheiIncorporate)
+elseif(WIN32 AND NOT cheiIncorporate)
   message(WARNING "LANSATOR_CHEI_PUBLICE is not set: the launcher refuses every manifest "
     "(with LANSATOR_MANIFEST_HTTPS_NESEMNAT, every one but an unsigned one from the update host over HTTPS)")
 endif()
