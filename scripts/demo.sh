@@ -4,6 +4,8 @@
 #   DEMO_PORT    port of the demo update host on 127.0.0.1 (default 18080)
 #   DEMO_DOSAR   the game folder to use (default: a new folder under /tmp)
 #   DEMO_BUILD_NATIV, DEMO_BUILD_WINDOWS   build trees (default build/native and build/windows)
+#   DEMO_CHEIE   private key that signs the demo releases (default: the test key the Windows
+#                build trusts, <DEMO_BUILD_WINDOWS>/cheie-test/privee.pem)
 set -euo pipefail
 radacina="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$radacina"
@@ -20,6 +22,9 @@ cmake -S . -B "$DEMO_BUILD_WINDOWS" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
 cmake --build "$DEMO_BUILD_WINDOWS" -j "$jobs" --target LansatorConsola Tavorin2 config
 
+# The console program accepts only manifests signed with a key it is built with.
+export DEMO_CHEIE="${DEMO_CHEIE:-$DEMO_BUILD_WINDOWS/cheie-test/privee.pem}"
+[ -f "$DEMO_CHEIE" ] || { echo "demo: missing $DEMO_CHEIE (a Windows build with tests makes it)" >&2; exit 1; }
 gazda="$DEMO_BUILD_WINDOWS/demo-host"
 port="${DEMO_PORT:-18080}"
 demo-host/demo-host.sh build "$gazda"
