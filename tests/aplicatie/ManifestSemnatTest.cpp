@@ -15,7 +15,6 @@
 #include "aplicatie/FirSincronizare.h"
 #include "aplicatie/ManifestSemnat.h"
 #include "aplicatie/MediuAplicatie.h"
-#include "aplicatie/Proces.h"
 #include "aplicatie/SemnareCng.h"
 #include "aplicatie/StareComuna.h"
 #include "aplicatie/VersiuneTest.h"
@@ -104,40 +103,22 @@ std::map<std::string, std::string> ContinutDosar(const std::string& dosar) {
     return continut;
 }
 
-class LucratorManifestSemnatTest : public ::testing::Test {
+class LucratorManifestSemnatTest : public LucratorInProces {
 protected:
     void SetUp() override {
-        ReseteazaStareaLansatorului();
-        server_ = DosarServitNou();
-        dosarJocUtf8 = joc_.Cale();
-        caleLansator = joc_.Fisier("Lansator.exe");
-        ScrieFisier(caleLansator, "lansatorul de acum");
-        std::string eroare;
-        // The fault server serves the same files and logs the requests.
-        ASSERT_TRUE(RedirectioneazaActualizarea("http://" + AdresaServer("defecte") + "/date/" + server_.nume, "",
-                                                eroare))
-            << eroare;
+        LucratorInProces::SetUp();
         PublicaVersiune(server_.cale, "1", fisiere_);
         manifest_ = CitesteFisier(server_.cale + "\\manifest.json");
-    }
-    void TearDown() override {
-        AsteaptaSfarsitulRularii();
-        ReseteazaStareaLansatorului();
-        InitializeazaConfigurareRulare();
-        caleLansator.clear();
     }
 
     StareComuna Ruleaza(bool reparare = false) {
         PornesteSincronizarea(reparare);
         EXPECT_TRUE(AsteaptaSfarsitulRularii());
-        BlocareStare blocare;
-        return stareComuna;
+        return Copie();
     }
 
     void Semneaza(const std::string& semnatura) { ScrieFisier(server_.cale + "\\manifest.json.sig", semnatura); }
 
-    DosarServit server_;
-    DosarTemporar joc_;
     const std::vector<FisierVersiune> fisiere_ = {{"Tavorin2.exe", ContinutDeTest(20000, 31), "", ""},
                                                   {"lib/a.dll", ContinutDeTest(3000, 32), "", ""},
                                                   {"Lansator.exe", ContinutDeTest(5000, 33), "", ""}};
@@ -206,7 +187,7 @@ TEST_F(LucratorManifestSemnatTest, UnManifestRefuzatNuSchimbaNimicInDosar) {
             }
             EXPECT_TRUE(ContinutDosar(joc_.Cale()) == inainte) << "the game folder changed";
             for (const FisierVersiune& fisier : fisiere_)
-                EXPECT_TRUE(CereriPrimite("/date/" + server_.nume + "/" + fisier.cale).empty());
+                EXPECT_TRUE(CereriPrimite(CaleServer(fisier.cale)).empty());
         }
     }
 }

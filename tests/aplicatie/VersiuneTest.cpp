@@ -7,7 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "ServereHttp.h"
+#include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/MediuAplicatie.h"
+#include "aplicatie/Proces.h"
 #include "aplicatie/ProcesCopil.h"
 #include "aplicatie/SemnareCng.h"
 #include "comun/DosarTemporar.h"
@@ -82,6 +84,36 @@ RezultatConsola RuleazaConsola(const std::string& dosarJoc, const std::string& a
     const std::string eroare = CitesteLinia("eroare ");
     if (!eroare.empty()) rezultat.eroare = eroare.substr(eroare.find(": ") + 2);
     return rezultat;
+}
+
+void LucratorInProces::SetUp() {
+    ReseteazaStareaLansatorului();
+    server_ = DosarServitNou();
+    dosarJocUtf8 = joc_.Cale();
+    caleLansator = joc_.Fisier("Lansator.exe");
+    ScrieFisier(caleLansator, "lansatorul de acum");
+    std::string eroare;
+    ASSERT_TRUE(RedirectioneazaActualizarea(UrlDefecte(), "", eroare)) << eroare;
+}
+
+void LucratorInProces::TearDown() {
+    AsteaptaSfarsitulRularii();
+    ReseteazaStareaLansatorului();
+    InitializeazaConfigurareRulare();
+    caleLansator.clear();
+}
+
+std::string LucratorInProces::UrlDefecte() const {
+    return "http://" + AdresaServer("defecte") + "/date/" + server_.nume;
+}
+
+std::string LucratorInProces::CaleServer(const std::string& fisier) const {
+    return "/date/" + server_.nume + "/" + fisier;
+}
+
+StareComuna LucratorInProces::Copie() {
+    BlocareStare blocare;
+    return stareComuna;
 }
 
 }  // namespace lansator::teste

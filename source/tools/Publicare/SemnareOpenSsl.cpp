@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <openssl/bio.h>
 #include <openssl/core_names.h>
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -55,40 +56,31 @@ bool EsteP256(const EVP_PKEY* cheie) {
            std::strcmp(grup, "prime256v1") == 0;
 }
 
-std::string Hex(const unsigned char* octeti, std::size_t lungime) {
-    static const char cifre[] = "0123456789abcdef";
-    std::string hex;
-    for (std::size_t i = 0; i < lungime; ++i) {
-        hex.push_back(cifre[octeti[i] >> 4]);
-        hex.push_back(cifre[octeti[i] & 15]);
-    }
-    return hex;
-}
-
-bool OctetiDinHex(const std::string& hex, std::string& octeti) {
-    if (hex.size() % 2 != 0 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return false;
-    octeti.clear();
-    for (std::size_t i = 0; i < hex.size(); i += 2) octeti.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    return true;
-}
-
 // 04 || X || Y in hex, as the launcher is built with.
 std::string PunctHex(const EVP_PKEY* cheie) {
     unsigned char punct[kOctetiPunct] = {};
     std::size_t lungime = 0;
+    char hex[2 * kOctetiPunct + 1] = {};
+    std::size_t lungimeHex = 0;
     if (EVP_PKEY_get_octet_string_param(cheie, OSSL_PKEY_PARAM_PUB_KEY, punct, sizeof punct, &lungime) != 1 ||
-        lungime != kOctetiPunct || punct[0] != 0x04)
+        lungime != kOctetiPunct || punct[0] != 0x04 ||
+        OPENSSL_buf2hexstr_ex(hex, sizeof hex, &lungimeHex, punct, lungime, '\0') != 1)
         return "";
-    return Hex(punct, lungime);
+    return lansator::LaLitereMici(hex);
 }
 
 CheieEvp CheieDinPunct(const std::string& cheiePublica) {
-    std::string punct;
-    if (!OctetiDinHex(cheiePublica, punct) || punct.size() != kOctetiPunct) return nullptr;
-    std::string spki(reinterpret_cast<const char*>(kAntetCheiePublica), sizeof kAntetCheiePublica);
-    spki += punct;
-    const auto* date = reinterpret_cast<const unsigned char*>(spki.data());
-    return CheieEvp(d2i_PUBKEY(nullptr, &date, static_cast<long>(spki.size())));
+    unsigned char spki[sizeof kAntetCheiePublica + kOctetiPunct] = {};
+    std::memcpy(spki, kAntetCheiePublica, sizeof kAntetCheiePublica);
+    std::size_t lungime = 0;
+    if (cheiePublica.size() != 2 * kOctetiPunct ||
+        OPENSSL_hexstr2buf_ex(spki + sizeof kAntetCheiePublica, kOctetiPunct, &lungime, cheiePublica.c_str(), '\0') != 1 ||
+        lungime != kOctetiPunct) {
+        ERR_clear_error();
+        return nullptr;
+    }
+    const unsigned char* date = spki;
+    return CheieEvp(d2i_PUBKEY(nullptr, &date, static_cast<long>(sizeof spki)));
 }
 
 std::string TextCheie(const std::string& cale, std::string& eroare) {
