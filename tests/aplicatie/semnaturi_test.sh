@@ -1,19 +1,15 @@
 #!/usr/bin/env bash
 # Keys for the signature tests, made at configure time with openssl:
-#   semnaturi_test.sh DIR [KEY]
-# KEY is the private key the launcher under test trusts; without it a key is made in DIR.
-# DIR then holds cheie.hex and alta-cheie.hex (the public keys of KEY and of another key,
-# 04 || X || Y) and privata.hex and alta-privata.hex (their private keys as X || Y || d, the
-# form the tests import into CNG to sign manifests).
+#   semnaturi_test.sh DIR KEY
+# KEY is the private key the launcher under test trusts. DIR then holds cheie.hex and
+# alta-cheie.hex (the public keys of KEY and of another key, 04 || X || Y) and privata.hex and
+# alta-privata.hex (their private keys as X || Y || d, the form the tests import into CNG to
+# sign manifests).
 set -euo pipefail
 dosar="$1"
-cheie="${2:-}"
+cheie="$2"
 mkdir -p "$dosar"
 cd "$dosar"
-if [ -z "$cheie" ]; then
-  openssl ecparam -name prime256v1 -genkey -noout -out privee.pem
-  cheie="$dosar/privee.pem"
-fi
 [ -f alta.pem ] || openssl ecparam -name prime256v1 -genkey -noout -out alta.pem
 
 hex() { od -An -tx1 -v | tr -d ' \n'; }
