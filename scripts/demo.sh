@@ -6,6 +6,8 @@
 #   DEMO_BUILD_NATIV, DEMO_BUILD_WINDOWS   build trees (default build/native, and the Windows build
 #                this machine can run: build/windows, or build/windows64 where i386 programs
 #                cannot run; scripts/alege-wine.sh decides, LANSATOR_WINE64=1 forces the latter)
+#   DEMO_CHEIE   private key that signs the demo releases (default: the test key the Windows
+#                build trusts, <DEMO_BUILD_WINDOWS>/cheie-test/privee.pem)
 set -euo pipefail
 radacina="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$radacina"
@@ -25,6 +27,9 @@ cmake -S . -B "$DEMO_BUILD_WINDOWS" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$WINE_TOOLCHAIN" >/dev/null
 cmake --build "$DEMO_BUILD_WINDOWS" -j "$jobs" --target LansatorConsola Tavorin2 config
 
+# The console program accepts only manifests signed with a key it is built with.
+export DEMO_CHEIE="${DEMO_CHEIE:-$DEMO_BUILD_WINDOWS/cheie-test/privee.pem}"
+[ -f "$DEMO_CHEIE" ] || { echo "demo: missing $DEMO_CHEIE (a Windows build with tests makes it)" >&2; exit 1; }
 gazda="$DEMO_BUILD_WINDOWS/demo-host"
 port="${DEMO_PORT:-18080}"
 demo-host/demo-host.sh build "$gazda"

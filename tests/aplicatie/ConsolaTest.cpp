@@ -12,6 +12,7 @@
 #include "aplicatie/Autoactualizare.h"
 #include "aplicatie/ManerWindows.h"
 #include "aplicatie/MediuAplicatie.h"
+#include "aplicatie/SemnareCng.h"
 #include "aplicatie/VersiuneTest.h"
 #include "comun/DosarTemporar.h"
 #include "http/Utf8InUtf16.h"
@@ -92,7 +93,9 @@ TEST(ConsolaTest, AduceUnDosarNouLaZiSiIlPastreazaLaZi) {
 TEST(ConsolaTest, FaraManifestDuceLaFaraConexiuneSauEroare) {
     const std::string urlInchis = "http://" + AdresaServer("inchisa1") + "/date/x";
     const DosarServit server = DosarServitNou();
-    ScrieFisier(server.cale + "\\ilizibil\\manifest.json", "{\"versiune\": \"1\", \"fisiere\": [");
+    const std::string ilizibil = "{\"versiune\": \"1\", \"fisiere\": [";
+    ScrieFisier(server.cale + "\\ilizibil\\manifest.json", ilizibil);
+    ScrieFisier(server.cale + "\\ilizibil\\manifest.json.sig", SemneazaCuCng(FisierSemnaturi("privata.hex"), ilizibil));
     const std::string urlDefecte = "http://" + AdresaServer("defecte") + "/date/" + server.nume;
     const std::string caleDefecte = "/date/" + server.nume + "/503/manifest.json";
     AdaugaComportament(caleDefecte, "cod=503&repeta=10");
@@ -149,18 +152,12 @@ TEST(ConsolaTest, UnDigestGresitEsteEroareDeFisier) {
     EXPECT_FALSE(ExistaFisier(joc.Fisier("data/rau.pak")));
 }
 
-TEST(ConsolaTest, UnLansatorDiferitEsteDescarcatAlaturiSiPastratDoarSemnat) {
-    const std::string nou = FisierSemnaturi("lansator.bin");
-    // Signed with the key the console program trusts when its build made one for the tests.
-    const bool semnatCuCheiaProgramului = LANSATORUL_CREDE_CHEIA_DE_TEST;
+TEST(ConsolaTest, UnLansatorDiferitEsteDescarcatAlaturi) {
+    const std::string nou = ContinutDeTest(40000, 9);
     const struct {
         const char* nume;
-        bool lansator, semnatura, pastrat;
-    } cazuri[] = {
-        {"lansator semnat", true, true, semnatCuCheiaProgramului},
-        {"lansator fara semnatura", true, false, false},
-        {"lansator 404", false, true, false},
-    };
+        bool lansator;
+    } cazuri[] = {{"lansator publicat", true}, {"lansator 404", false}};
     for (const auto& caz : cazuri) {
         SCOPED_TRACE(caz.nume);
         const DosarServit server = DosarServitNou();
@@ -168,14 +165,13 @@ TEST(ConsolaTest, UnLansatorDiferitEsteDescarcatAlaturiSiPastratDoarSemnat) {
                                                {"Lansator.exe", nou, "", ""}};
         PublicaVersiune(server.cale, "1", fisiere);
         if (!caz.lansator) std::filesystem::remove(CaleDinUtf8(server.cale + "\\Lansator.exe"));
-        if (caz.semnatura) ScrieFisier(server.cale + "\\Lansator.exe.sig", FisierSemnaturi("lansator.sig"));
         DosarTemporar joc;
         ScrieFisier(joc.Fisier("Lansator.exe"), "lansatorul de acum");
         const RezultatConsola rezultat = RuleazaConsola(joc.Cale(), "--url-actualizare " + server.url);
         EXPECT_EQ(rezultat.cod, 0) << rezultat.iesire;
         EXPECT_EQ(rezultat.etape, "0 1 5 2 4 6") << rezultat.iesire;
         EXPECT_EQ(CitesteFisier(joc.Fisier("Lansator.exe")), "lansatorul de acum");
-        if (caz.pastrat) {
+        if (caz.lansator) {
             EXPECT_TRUE(CitesteFisier(joc.Fisier("Lansator.exe.new")) == nou);
         } else {
             EXPECT_FALSE(ExistaFisier(joc.Fisier("Lansator.exe.new")));

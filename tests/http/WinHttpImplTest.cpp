@@ -246,6 +246,31 @@ TEST_F(WinHttpImplTest, GazdaRefuzataContinuaPeRezerva) {
     EXPECT_EQ(cereri[0].adresa, AdresaServer("defecte2"));
 }
 
+TEST_F(WinHttpImplTest, GazdaRaspunsNumesteGazdaCareARaspunsUltimeiCereri) {
+    const std::string cale = CaleUnica(10);
+    WinHttpImpl http({{AdresaServer("inchisa2"), true}, {AdresaServer("defecte2"), false}});
+    EXPECT_EQ(http.GazdaRaspuns().gazda, "");
+    const struct {
+        std::string url;
+        std::string gazda;  // empty: every host failed
+    } cazuri[] = {
+        {UrlDefecte(cale), AdresaServer("defecte")},
+        {"http://" + AdresaServer("inchisa1") + cale, AdresaServer("defecte2")},
+        {UrlDefecte("/nu/exista"), AdresaServer("defecte")},  // a 404 is an answer too
+        {"ftp://gazda/x", ""},
+    };
+    for (const auto& caz : cazuri) {
+        SCOPED_TRACE(caz.url);
+        Descarca(http, caz.url);
+        EXPECT_EQ(http.GazdaRaspuns().gazda, caz.gazda);
+        EXPECT_FALSE(http.GazdaRaspuns().https);
+    }
+    WinHttpImpl inchise({{AdresaServer("inchisa2"), false}});
+    Descarca(inchise, UrlDefecte(cale));
+    Descarca(inchise, "http://" + AdresaServer("inchisa1") + cale);
+    EXPECT_EQ(inchise.GazdaRaspuns().gazda, "");
+}
+
 TEST_F(WinHttpImplTest, CorpScurtPeUltimaGazdaEsteEsec) {
     const std::string cale = CaleUnica(200000);
     AdaugaComportament(cale, "inchide=40000");

@@ -151,6 +151,7 @@ WinHttpImpl::~WinHttpImpl() = default;
 
 bool WinHttpImpl::Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp,
                       long long& lungime, std::string& eroare) {
+    raspuns_ = GazdaRezerva{std::string(), false};
     if (!sesiune_) {
         eroare = "WinHttpOpen a esuat la pornire";
         return false;
@@ -169,6 +170,7 @@ bool WinHttpImpl::Get(const std::string& url, long long deLa, const FunctieDate&
     const auto tampon = std::make_unique<char[]>(kMarimeTampon);
     FluxReluat flux(deLa, laDate);
     std::string ultima;
+    bool toateHttps = true;  // every host that delivered part of the body spoke HTTPS
     for (const GazdaRezerva& gazda : lista) {
         // Until the caller has a byte, every host answers as if it were the first; after that
         // a host only continues the body, and codHttp and lungime keep the first response.
@@ -186,9 +188,15 @@ bool WinHttpImpl::Get(const std::string& url, long long deLa, const FunctieDate&
             text = "gazda invalida";
         } else if (IncearcaGazda(sesiune_.get(), cerere, continuare ? flux.Urmatoare(cod) : flux.Prima(cod),
                                  tampon.get(), cod, lungimeRaspuns, text)) {
-            if (!continuare || FluxReluat::StatusContinuabil(cod)) return true;
+            if (!continuare || FluxReluat::StatusContinuabil(cod)) {
+                // A body begun on one host and finished on another came over HTTPS only if
+                // both hosts spoke it.
+                raspuns_ = GazdaRezerva{gazda.gazda, gazda.https && toateHttps};
+                return true;
+            }
             text = "HTTP " + std::to_string(cod) + " la continuarea transferului";
         }
+        if (flux.Livrati() > 0) toateHttps = toateHttps && gazda.https;
         ultima = gazda.gazda + ": " + text;
     }
     eroare = lista.size() == 1 ? ultima : "toate gazdele au esuat; ultima: " + ultima;

@@ -36,9 +36,14 @@ public:
     bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp,
              long long& lungime, std::string& eroare) override;
 
+    // The host ("name[:port]") and scheme that answered the last Get; an empty name when that
+    // Get failed. Lets a caller tell the update host over HTTPS from a fallback.
+    const GazdaRezerva& GazdaRaspuns() const noexcept { return raspuns_; }
+
 private:
     ManerInternet sesiune_;  // empty when WinHttpOpen failed
     std::vector<GazdaRezerva> gazde_;
+    GazdaRezerva raspuns_{std::string(), false};
 };
 
 }  // namespace lansator
