@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "interfata/Cadre.h"
+#include "Cadre.h"
 #include "interfata/Cadru.h"
 #include "interfata/ResurseGrafice.h"
 #include "interfata/StariExemplu.h"
@@ -14,18 +14,19 @@
 
 namespace {
 
-const Culoare fundalFereastra = DinArgb(CuloareFundal);
+const Gdiplus::ARGB fundalFereastra = CuloareFundal;
 
-class Panouri : public ::testing::Test {
+class Panouri : public CuGrafica {
 protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(PornesteGrafica(GetModuleHandleW(nullptr)));
+    void SetUp() override {
+        CuGrafica::SetUp();
         imagineFundal.Reseteaza();
         imagineSigla.Reseteaza();
-        fundalCache.Reseteaza();
     }
-    static void TearDownTestSuite() { OpresteGrafica(); }
-    void TearDown() override { citesteTick = GetTickCount; }
+    void TearDown() override {
+        citesteTick = GetTickCount;
+        CuGrafica::TearDown();
+    }
 };
 
 StareAfisata StareProgres(int procent) {
@@ -37,8 +38,8 @@ StareAfisata StareProgres(int procent) {
     return s;
 }
 
-bool Luminos(Culoare c) { return c.r > 235 && c.g > 215 && c.b > 180; }
-bool Auriu(Culoare c) { return c.r - c.b > 50; }
+bool Luminos(Gdiplus::ARGB c) { return Rosu(c) > 235 && Verde(c) > 215 && Albastru(c) > 180; }
+bool Auriu(Gdiplus::ARGB c) { return Rosu(c) - Albastru(c) > 50; }
 
 // ---- progress bar ----
 
@@ -49,12 +50,12 @@ TEST_F(Panouri, BaraSeUmplePanaLaValoareCuCapulDoarSub100) {
         const Imagine cadru = Randeaza(StareProgres(valoare));
         const float capat = 31 + static_cast<float>(valoare) * 6.9f;
         // Past the end (and past the glow) the track is untouched.
-        EXPECT_LE(Diferenta(cadru.La(capat + 9, 564.0f), gol.La(capat + 9, 564.0f)), 2);
+        EXPECT_LE(DiferentaCulori(cadru.La(capat + 9, 564.0f), gol.La(capat + 9, 564.0f)), 2);
         if (valoare > 0) {
             EXPECT_TRUE(Auriu(cadru.La(capat - 2.5f, 564.0f)));
-            EXPECT_GT(Diferenta(cadru.La(capat - 2.5f, 564.0f), gol.La(capat - 2.5f, 564.0f)), 100);
+            EXPECT_GT(DiferentaCulori(cadru.La(capat - 2.5f, 564.0f), gol.La(capat - 2.5f, 564.0f)), 100);
         } else {
-            EXPECT_LE(Diferenta(cadru.La(31.0f, 564.0f), gol.La(31.0f, 564.0f)), 0);
+            EXPECT_LE(DiferentaCulori(cadru.La(31.0f, 564.0f), gol.La(31.0f, 564.0f)), 0);
         }
         // The head stands above the bar at its end.
         EXPECT_EQ(Luminos(cadru.La(capat + 0.5f, 558.5f)), valoare > 0 && valoare < 100);
@@ -73,13 +74,13 @@ TEST_F(Panouri, BaleiajulNedeterminatSeMutaIntreCadre) {
     const Imagine gol = Randeaza(StareProgres(0));
 
     const float x1 = mijloc(400), x2 = mijloc(1200);
-    EXPECT_GT(Diferenta(primul.La(x1, 564.0f), gol.La(x1, 564.0f)), 80);
-    EXPECT_LE(Diferenta(primul.La(x2, 564.0f), gol.La(x2, 564.0f)), 2);
-    EXPECT_GT(Diferenta(alDoilea.La(x2, 564.0f), gol.La(x2, 564.0f)), 80);
-    EXPECT_LE(Diferenta(alDoilea.La(x1, 564.0f), gol.La(x1, 564.0f)), 2);
+    EXPECT_GT(DiferentaCulori(primul.La(x1, 564.0f), gol.La(x1, 564.0f)), 80);
+    EXPECT_LE(DiferentaCulori(primul.La(x2, 564.0f), gol.La(x2, 564.0f)), 2);
+    EXPECT_GT(DiferentaCulori(alDoilea.La(x2, 564.0f), gol.La(x2, 564.0f)), 80);
+    EXPECT_LE(DiferentaCulori(alDoilea.La(x1, 564.0f), gol.La(x1, 564.0f)), 2);
     // A whole period later the light is back where it was.
     citesteTick = [] { return DWORD{1000 + 400 + 1600}; };
-    EXPECT_GT(Diferenta(Randeaza(s).La(x1, 564.0f), gol.La(x1, 564.0f)), 80);
+    EXPECT_GT(DiferentaCulori(Randeaza(s).La(x1, 564.0f), gol.La(x1, 564.0f)), 80);
 }
 
 // ---- server panel ----
@@ -93,7 +94,7 @@ TEST_F(Panouri, PunctulDeStareArataServerul) {
         StareAfisata s;
         s.stareIncarcata = c.incarcata;
         s.serverOnline = c.online;
-        EXPECT_LE(Diferenta(Randeaza(s).La(711.5f, 135.0f), DinArgb(c.culoare)), 2) << std::hex << c.culoare;
+        EXPECT_LE(DiferentaCulori(Randeaza(s).La(711.5f, 135.0f), c.culoare), 2) << std::hex << c.culoare;
     }
 }
 
@@ -112,9 +113,9 @@ TEST_F(Panouri, InaltimeaPanouluiSiButoaneleDeLegaturaUrmeazaCanalele) {
         const float jos = 72 + c.inaltime;
         // The outer border is the panel's last row (the frame's pixel offset puts a 1-unit line
         // at jos - 0.5 on pixel row jos); below it the window colour shows again.
-        EXPECT_GT(Diferenta(cadru.La(735.0f, jos), fundalFereastra), 15);
-        EXPECT_LE(Diferenta(cadru.La(735.0f, jos - 1), fundalFereastra), 8);
-        EXPECT_EQ(Diferenta(cadru.La(735.0f, jos + 1), fundalFereastra), 0);
+        EXPECT_GT(DiferentaCulori(cadru.La(735.0f, jos), fundalFereastra), 15);
+        EXPECT_LE(DiferentaCulori(cadru.La(735.0f, jos - 1), fundalFereastra), 8);
+        EXPECT_EQ(DiferentaCulori(cadru.La(735.0f, jos + 1), fundalFereastra), 0);
         const IdButon butoane[3] = {Site, Discord, Cont};
         for (int i = 0; i < 3; ++i) {
             const RegiuneButon& r = regiuniButoane[butoane[i]];
@@ -163,7 +164,7 @@ TEST_F(Panouri, BareleDeIncarcareSiEtichetele) {
             int celMaiAproape = 255;
             for (int x = cerneala.primul; x <= cerneala.ultim; ++x)
                 for (int yy = baza - 11; yy < baza + 4; ++yy)
-                    celMaiAproape = std::min(celMaiAproape, Diferenta(cadru.La(x, yy), DinArgb(c.culoare)));
+                    celMaiAproape = std::min(celMaiAproape, DiferentaCulori(cadru.La(x, yy), c.culoare));
             EXPECT_LE(celMaiAproape, 40);
         }
     }
@@ -240,7 +241,7 @@ Continut ContinutJoaca(const Imagine& cadru) {
     c.x = {1000, -1};
     for (int y = 540; y < 585; ++y)
         for (int x = 768; x < 952; ++x) {
-            if (Diferenta(cadru.La(x, y), DinArgb(CuloareMaroInchis)) > 60) continue;
+            if (DiferentaCulori(cadru.La(x, y), CuloareMaroInchis) > 60) continue;
             c.x.primul = std::min(c.x.primul, x);
             c.x.ultim = std::max(c.x.ultim, x);
             if (c.sus == 0) c.sus = y;
@@ -249,7 +250,9 @@ Continut ContinutJoaca(const Imagine& cadru) {
     return c;
 }
 
-bool Inchis(Culoare c) { return Diferenta(c, DinArgb(CuloareMaroInchis)) <= 60; }
+int Luminozitate(Gdiplus::ARGB c) { return Rosu(c) + Verde(c) + Albastru(c); }
+
+bool Inchis(Gdiplus::ARGB c) { return DiferentaCulori(c, CuloareMaroInchis) <= 60; }
 
 TEST_F(Panouri, ButonulJoacaReincearcaEtichetaIcoanaSiApasarea) {
     struct Caz {
@@ -302,18 +305,18 @@ TEST_F(Panouri, ButonulJoacaNuReactioneazaInTimpulDescarcarii) {
     s.butonSubCursor = Joaca;
     s.butonApasat = Joaca;
     const Imagine apasat = Randeaza(s);
-    for (float x : {760.0f, 860.0f, 940.0f}) EXPECT_EQ(Diferenta(liber.La(x, 540.0f), apasat.La(x, 540.0f)), 0);
+    for (float x : {760.0f, 860.0f, 940.0f}) EXPECT_EQ(DiferentaCulori(liber.La(x, 540.0f), apasat.La(x, 540.0f)), 0);
 }
 
 // ---- title bar ----
 
 // The brightest pixel of the ink in [x0, x1) on the title's text rows.
-Culoare CelMaiLuminos(const Imagine& cadru, float x0, float x1) {
-    Culoare maxim;
+Gdiplus::ARGB CelMaiLuminos(const Imagine& cadru, float x0, float x1) {
+    Gdiplus::ARGB maxim = 0;
     for (int y = 14; y < 30; ++y)
         for (int x = static_cast<int>(x0); x < static_cast<int>(x1); ++x) {
-            const Culoare c = cadru.La(x, y);
-            if (c.r + c.g + c.b > maxim.r + maxim.g + maxim.b) maxim = c;
+            const Gdiplus::ARGB c = cadru.La(x, y);
+            if (Luminozitate(c) > Luminozitate(maxim)) maxim = c;
         }
     return maxim;
 }
@@ -323,7 +326,7 @@ TEST_F(Panouri, ComutatorulDeLimbaColoreazaLimbaActivaSiNuSeMuta) {
     const float latimeEn = Latime(L"EN", stil);
     const float xEn = 914.5f - latimeEn;
     const float xRo = xEn - Latime(L" | ", stil) - Latime(L"RO", stil);
-    const Culoare aur = DinArgb(CuloareAur);
+    const Gdiplus::ARGB aur = CuloareAur;
 
     std::vector<Dreptunghi> regiuni;
     for (int limba : {0, 1}) {
@@ -332,18 +335,17 @@ TEST_F(Panouri, ComutatorulDeLimbaColoreazaLimbaActivaSiNuSeMuta) {
         s.limba = limba;
         const Imagine cadru = Randeaza(s);
         regiuni.push_back(regiuniButoane[Limba].dreptunghi);
-        const Culoare ro = CelMaiLuminos(cadru, xRo, xRo + Latime(L"RO", stil));
-        const Culoare en = CelMaiLuminos(cadru, xEn, 914.5f);
-        EXPECT_LE(Diferenta(limba == 0 ? ro : en, aur), 40);
-        EXPECT_GT(Diferenta(limba == 0 ? en : ro, aur), 60);
+        const Gdiplus::ARGB ro = CelMaiLuminos(cadru, xRo, xRo + Latime(L"RO", stil));
+        const Gdiplus::ARGB en = CelMaiLuminos(cadru, xEn, 914.5f);
+        EXPECT_LE(DiferentaCulori(limba == 0 ? ro : en, aur), 40);
+        EXPECT_GT(DiferentaCulori(limba == 0 ? en : ro, aur), 60);
 
         // Under the cursor the inactive code turns beige.
         s.butonSubCursor = Limba;
         const Imagine subCursor = Randeaza(s);
-        const Culoare inactiv = limba == 0 ? CelMaiLuminos(subCursor, xEn, 914.5f)
+        const Gdiplus::ARGB inactiv = limba == 0 ? CelMaiLuminos(subCursor, xEn, 914.5f)
                                            : CelMaiLuminos(subCursor, xRo, xRo + Latime(L"RO", stil));
-        const Culoare stins = limba == 0 ? en : ro;
-        EXPECT_GT(inactiv.r + inactiv.g + inactiv.b, stins.r + stins.g + stins.b + 60);
+        EXPECT_GT(Luminozitate(inactiv), Luminozitate(limba == 0 ? en : ro) + 60);
     }
     EXPECT_FLOAT_EQ(regiuni[0].x, xRo - 4);
     EXPECT_FLOAT_EQ(regiuni[0].latime, 914.5f - xRo + 8);
