@@ -4,13 +4,11 @@
 #include <vector>
 
 #include "interfata/Cadru.h"
-#include "interfata/ObiecteGdi.h"
 
 using namespace Gdiplus::DllExports;
 
-BitmapGdi RandeazaInBitmap(int latime, int inaltime, float scara, const StareAfisata& stare) {
-    ContextMemorie dc(CreateCompatibleDC(nullptr));
-    if (dc.Get() == nullptr) return BitmapGdi();
+SuprafataMemorie::SuprafataMemorie(int latime, int inaltime) : dc_(CreateCompatibleDC(nullptr)) {
+    if (dc_.Get() == nullptr) return;
     BITMAPINFO descriere = {};
     descriere.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     descriere.bmiHeader.biWidth = latime;
@@ -19,15 +17,25 @@ BitmapGdi RandeazaInBitmap(int latime, int inaltime, float scara, const StareAfi
     descriere.bmiHeader.biBitCount = 32;
     descriere.bmiHeader.biCompression = BI_RGB;
     void* pixeli = nullptr;
-    BitmapWin suprafata(CreateDIBSection(dc.Get(), &descriere, DIB_RGB_COLORS, &pixeli, nullptr, 0));
-    if (suprafata.Get() == nullptr) return BitmapGdi();
-    {
-        Selectie selectie(dc.Get(), suprafata.Get());
-        if (!selectie.Reusita()) return BitmapGdi();
-        DeseneazaCadrul(dc.Get(), latime, inaltime, scara, stare);
-    }
+    bitmap_ = BitmapWin(CreateDIBSection(dc_.Get(), &descriere, DIB_RGB_COLORS, &pixeli, nullptr, 0));
+    if (bitmap_.Get() == nullptr) return;
+    const HGDIOBJ anterior = SelectObject(dc_.Get(), bitmap_.Get());
+    if (anterior != nullptr && anterior != HGDI_ERROR) anterior_ = anterior;
+}
+
+void SuprafataMemorie::Deselecteaza() noexcept {
+    if (anterior_ != nullptr) SelectObject(dc_.Get(), anterior_);
+    anterior_ = nullptr;
+}
+
+BitmapGdi RandeazaInBitmap(int latime, int inaltime, float scara, const StareAfisata& stare) {
+    SuprafataMemorie suprafata(latime, inaltime);
+    if (!suprafata.Valida()) return BitmapGdi();
+    DeseneazaCadrul(suprafata.Dc(), latime, inaltime, scara, stare);
+    // GDI+ copies the bitmap's pixels, which GDI allows only once it is out of the context.
+    suprafata.Deselecteaza();
     BitmapGdi rezultat;
-    GdipCreateBitmapFromHBITMAP(suprafata.Get(), nullptr, rezultat.Adresa());
+    GdipCreateBitmapFromHBITMAP(suprafata.Bitmap(), nullptr, rezultat.Adresa());
     return rezultat;
 }
 
