@@ -62,25 +62,31 @@ TEST_F(Panouri, BaraSeUmplePanaLaValoareCuCapulDoarSub100) {
     }
 }
 
+DWORD tickFals = 0;
+DWORD WINAPI TickFals() { return tickFals; }
+
 TEST_F(Panouri, BaleiajulNedeterminatSeMutaIntreCadre) {
     StareAfisata s = StareProgres(0);
     s.progresNedeterminat = 1;
-    momentPornire = 1000;
-    const auto mijloc = [](DWORD t) { return (static_cast<float>(t) / 1600.0f) * 841.8f - 120.8f + 75.9f; };
-    citesteTick = [] { return DWORD{1000 + 400}; };
-    const Imagine primul = Randeaza(s);
-    citesteTick = [] { return DWORD{1000 + 1200}; };
-    const Imagine alDoilea = Randeaza(s);
     const Imagine gol = Randeaza(StareProgres(0));
+    // The middle of the 151.8-unit light, t ms into its 1.6 s period.
+    const auto mijloc = [](DWORD t) { return (static_cast<float>(t) / 1600.0f) * 841.8f - 120.8f + 75.9f; };
+    const auto cadruLa = [&s](DWORD scurs) {
+        tickFals = momentPornire + scurs;
+        return Randeaza(s);
+    };
+    citesteTick = TickFals;
+    momentPornire = 0xFFFFFF00u;  // the tick counter wraps during the test
 
     const float x1 = mijloc(400), x2 = mijloc(1200);
+    const Imagine primul = cadruLa(400);
+    const Imagine alDoilea = cadruLa(1200);
     EXPECT_GT(DiferentaCulori(primul.La(x1, 564.0f), gol.La(x1, 564.0f)), 80);
     EXPECT_LE(DiferentaCulori(primul.La(x2, 564.0f), gol.La(x2, 564.0f)), 2);
     EXPECT_GT(DiferentaCulori(alDoilea.La(x2, 564.0f), gol.La(x2, 564.0f)), 80);
     EXPECT_LE(DiferentaCulori(alDoilea.La(x1, 564.0f), gol.La(x1, 564.0f)), 2);
     // A whole period later the light is back where it was.
-    citesteTick = [] { return DWORD{1000 + 400 + 1600}; };
-    EXPECT_GT(DiferentaCulori(Randeaza(s).La(x1, 564.0f), gol.La(x1, 564.0f)), 80);
+    EXPECT_GT(DiferentaCulori(cadruLa(400 + 1600).La(x1, 564.0f), gol.La(x1, 564.0f)), 80);
 }
 
 // ---- server panel ----
