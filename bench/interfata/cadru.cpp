@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "interfata/Cadru.h"
-#include "interfata/RandareBitmap.h"
+#include "interfata/SuprafataMemorie.h"
 #include "interfata/ResurseGrafice.h"
 
 namespace {
@@ -68,7 +68,7 @@ Rezultat Masoara(float scara, const StareAfisata& stare) {
     constexpr int kReci = 5;
     std::vector<double> reci;
     for (int i = 0; i < kReci; ++i) {
-        fundalCache.Reseteaza();
+        fundalCache.Elibereaza();
         const auto inceput = Ceas::now();
         DeseneazaCadrul(suprafata.Dc(), latime, inaltime, scara, stare);
         GdiFlush();

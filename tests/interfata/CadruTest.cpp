@@ -127,23 +127,23 @@ TEST_F(Cadru, CopiaEstompataNuContineSigla) {
 TEST_F(Cadru, CacheulSeRefaceLaAltaMarimeSiRamaneLaAltaScara) {
     StareAfisata stare;
     ASSERT_TRUE(RandeazaInBitmap(1000, 620, 1.0f, stare));
-    Gdiplus::GpBitmap* cache = fundalCache.Get();
+    Gdiplus::GpBitmap* cache = fundalCache.bitmap.Get();
     Gdiplus::GpBitmap* estompat = fundalEstompat.Get();
     ASSERT_NE(cache, nullptr);
     const Imagine inainte = Citeste(cache);
 
     // Same pixel size, new scale: the old cache, logo size included.
     BitmapGdi altaScara = RandeazaInBitmap(1000, 620, 1.5f, stare);
-    EXPECT_EQ(fundalCache.Get(), cache);
+    EXPECT_EQ(fundalCache.bitmap.Get(), cache);
     EXPECT_EQ(fundalEstompat.Get(), estompat);
-    EXPECT_EQ(Citeste(fundalCache.Get()).pixeli, inainte.pixeli);
+    EXPECT_EQ(Citeste(fundalCache.bitmap.Get()).pixeli, inainte.pixeli);
 
     ASSERT_TRUE(RandeazaInBitmap(1250, 775, 1.25f, stare));
-    const Imagine dupa = Citeste(fundalCache.Get());
+    const Imagine dupa = Citeste(fundalCache.bitmap.Get());
     EXPECT_EQ(dupa.latime, 1250);
     EXPECT_EQ(dupa.inaltime, 775);
-    EXPECT_EQ(latimeFundalCache, 1250);
-    EXPECT_EQ(inaltimeFundalCache, 775);
+    EXPECT_EQ(fundalCache.latime, 1250);
+    EXPECT_EQ(fundalCache.inaltime, 775);
     ASSERT_TRUE(fundalEstompat);
 }
 

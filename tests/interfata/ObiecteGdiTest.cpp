@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "interfata/ObiecteGdi.h"
-#include "interfata/RandareBitmap.h"
+#include "interfata/SuprafataMemorie.h"
 
 namespace {
 

@@ -4,29 +4,9 @@
 #include <vector>
 
 #include "interfata/Cadru.h"
+#include "interfata/SuprafataMemorie.h"
 
 using namespace Gdiplus::DllExports;
-
-SuprafataMemorie::SuprafataMemorie(int latime, int inaltime) : dc_(CreateCompatibleDC(nullptr)) {
-    if (dc_.Get() == nullptr) return;
-    BITMAPINFO descriere = {};
-    descriere.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    descriere.bmiHeader.biWidth = latime;
-    descriere.bmiHeader.biHeight = -inaltime;  // top-down
-    descriere.bmiHeader.biPlanes = 1;
-    descriere.bmiHeader.biBitCount = 32;
-    descriere.bmiHeader.biCompression = BI_RGB;
-    void* pixeli = nullptr;
-    bitmap_ = BitmapWin(CreateDIBSection(dc_.Get(), &descriere, DIB_RGB_COLORS, &pixeli, nullptr, 0));
-    if (bitmap_.Get() == nullptr) return;
-    const HGDIOBJ anterior = SelectObject(dc_.Get(), bitmap_.Get());
-    if (anterior != nullptr && anterior != HGDI_ERROR) anterior_ = anterior;
-}
-
-void SuprafataMemorie::Deselecteaza() noexcept {
-    if (anterior_ != nullptr) SelectObject(dc_.Get(), anterior_);
-    anterior_ = nullptr;
-}
 
 BitmapGdi RandeazaInBitmap(int latime, int inaltime, float scara, const StareAfisata& stare) {
     SuprafataMemorie suprafata(latime, inaltime);

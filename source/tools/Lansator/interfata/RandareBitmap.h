@@ -6,28 +6,7 @@
 #include <string>
 
 #include "aplicatie/StareAfisata.h"
-#include "interfata/ObiecteGdi.h"
 #include "interfata/ObiecteGdiPlus.h"
-
-// A 32-bit top-down bitmap of latime x inaltime pixels selected into a memory device context,
-// independent of the screen. The previous bitmap is put back by Deselecteaza or on destruction.
-class SuprafataMemorie {
-public:
-    SuprafataMemorie(int latime, int inaltime);
-    ~SuprafataMemorie() { Deselecteaza(); }
-    SuprafataMemorie(const SuprafataMemorie&) = delete;
-    SuprafataMemorie& operator=(const SuprafataMemorie&) = delete;
-
-    bool Valida() const noexcept { return anterior_ != nullptr; }
-    HDC Dc() const noexcept { return dc_.Get(); }
-    HBITMAP Bitmap() const noexcept { return bitmap_.Get(); }
-    void Deselecteaza() noexcept;
-
-private:
-    ContextMemorie dc_;
-    BitmapWin bitmap_;
-    HGDIOBJ anterior_ = nullptr;
-};
 
 // The frame of latime x inaltime pixels at scale scara, as a GDI+ bitmap; empty when the
 // off-screen surface cannot be made.
