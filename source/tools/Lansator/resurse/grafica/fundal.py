@@ -127,8 +127,8 @@ def _masca_desen(desen, scara=2):
 
 def _stanca(d, s, rng):
     """The crag under the citadel: a jagged outline through a few fixed points."""
-    repere = [(820, 1010), (880, 950), (930, 880), (960, 820), (990, 760), (1012, 700), (1030, 640), (1040, 570),
-              (1342, 570), (1356, 650), (1380, 710), (1410, 770), (1440, 830), (1490, 900), (1560, 1010)]
+    repere = [(780, 1010), (830, 940), (880, 870), (925, 800), (965, 740), (1000, 680), (1025, 620), (1040, 570),
+              (1342, 570), (1360, 620), (1390, 680), (1425, 740), (1465, 800), (1510, 870), (1560, 940), (1620, 1010)]
     puncte = []
     for (xa, ya), (xb, yb) in zip(repere, repere[1:]):
         for t in np.linspace(0, 1, 6, endpoint=False):
@@ -278,7 +278,7 @@ def genereaza(rng):
     imagine = _silueta(imagine, masca, x, y, "#0e0807", "#ff9a48")
     # Stone and rock faces, barely lit: courses of blocks and rough patches.
     piatra = netezit(rng, LATIME, INALTIME, 5) * 0.6 + netezit(rng, LATIME, INALTIME, 40) * 0.4
-    randuri = 0.5 + 0.5 * np.cos(y * (2 * np.pi / 9))
+    randuri = (0.5 + 0.5 * np.cos(y * (2 * np.pi / 9))) * (y < 600)
     textura = np.clip(piatra * 0.8 + randuri * 0.2 - 0.45, 0, 1)
     imagine = imagine + culoare("#5a3018") * (masca * textura * 0.35)[..., None]
     ferestre = _masca_desen(_ferestre)
