@@ -1,9 +1,14 @@
 #include "interfata/Cadru.h"
 
+#include "interfata/BaraTitlu.h"
+#include "interfata/ButoaneActiune.h"
 #include "interfata/Grafica.h"
+#include "interfata/Noutati.h"
 #include "interfata/ObiecteGdiPlus.h"
 #include "interfata/Paleta.h"
+#include "interfata/PanouServer.h"
 #include "interfata/ResurseGrafice.h"
+#include "interfata/ZonaStare.h"
 
 using namespace Gdiplus::DllExports;
 
@@ -74,7 +79,7 @@ void ConstruiesteFundalul(int latime, int inaltime, float scara) {
 
 }  // namespace
 
-void DeseneazaCadrul(HDC dc, int latime, int inaltime, float scara, [[maybe_unused]] const StareAfisata& stare) {
+void DeseneazaCadrul(HDC dc, int latime, int inaltime, float scara, const StareAfisata& stare) {
     // A new scale at the same pixel size keeps the old cache, logo included.
     if (!fundalCache.bitmap || fundalCache.latime != latime || fundalCache.inaltime != inaltime) {
         ConstruiesteFundalul(latime, inaltime, scara);
@@ -92,6 +97,10 @@ void DeseneazaCadrul(HDC dc, int latime, int inaltime, float scara, [[maybe_unus
     g.Noteaza(GdipSetTextRenderingHint(g.g, Gdiplus::TextRenderingHintAntiAlias));
 
     for (RegiuneButon& regiune : regiuniButoane) regiune.activ = false;
-    // The panels go here in this order, later ones painting over earlier ones: title bar, news
-    // column, server panel, status area with the pause / repair / settings row, PLAY button.
+    // Later panels paint over earlier ones.
+    DeseneazaBaraTitlu(g, stare);
+    DeseneazaNoutati(g, stare);
+    DeseneazaPanouServer(g, stare);
+    DeseneazaZonaStare(g, stare);
+    DeseneazaButonJoaca(g, stare);
 }
