@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "CoduriIesire.h"
-#include "HashuireParalela.h"
+#include "sincronizare/HashuireParalela.h"
 
 namespace publicare {
 
@@ -17,7 +17,7 @@ struct OptiuniGenerare {
     std::string anterior;  // "" for none
     std::string iesire;    // "" for IesireImplicita(dosar)
     unsigned fire = 0;     // 0: every core
-    FunctieProgres laProgres;
+    lansator::FunctieProgresOcteti laProgres;
 };
 
 struct RezultatGenerare {
