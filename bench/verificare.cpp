@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,12 +40,14 @@ namespace {
 bool numaraInterogari = false;
 long interogari = 0;
 std::set<std::string> caiInterogate;
+std::mutex lacatInterogari;  // the check queries from several threads
 }  // namespace
 
 extern "C" int stat(const char* __restrict cale, struct stat* __restrict informatii) noexcept {
     using Functie = int (*)(const char*, struct stat*);
     static const Functie reala = reinterpret_cast<Functie>(dlsym(RTLD_NEXT, "stat"));
     if (numaraInterogari) {
+        const std::lock_guard<std::mutex> blocat(lacatInterogari);
         ++interogari;
         caiInterogate.insert(cale);
     }
@@ -237,12 +240,14 @@ int main(int argc, char** argv) {
     for (const lansator::IntrareManifest& intrare : selectie) octetiTotal += intrare.octeti;
     std::printf("instalare: %zu fisiere, %.1f MB\n", selectie.size(), static_cast<double>(octetiTotal) / 1e6);
 
-    const lansator::FunctieProgres faraProgres;
+    // Reports taken as the launcher takes them: the pool stops for each one.
+    long rapoarte = 0;
+    const lansator::FunctieProgres laProgres = [&rapoarte](const lansator::Progres&) { ++rapoarte; };
     lansator::StareLocala stare;
     std::size_t inPlan = 0;
     const unsigned fire = lansator::FireVerificare(lansator::PenalizareCautare::Necunoscuta, lansator::NucleeMasina());
     const auto verifica = [&](bool permiteRapid, bool reparare, unsigned fireHash = 1) {
-        inPlan = lansator::ConstruiestePlan(joc, selectie, manifest, stare, permiteRapid, reparare, faraProgres,
+        inPlan = lansator::ConstruiestePlan(joc, selectie, manifest, stare, permiteRapid, reparare, laProgres,
                                             fireHash)
                      .fisiere.size();
     };

@@ -78,15 +78,19 @@ TEST(HashuireParalela, ExceptiaAjungeLaApelant) {
 TEST(HashuireParalela, DistrugereaOpresteSarcinileInCurs) {
     // Tasks that would run for ever: ending the pool stops them at their next block and joins
     // every thread, with tasks still queued.
+    std::atomic<int> pornite{0};
     std::atomic<int> oprite{0};
     {
         HashuireParalela hashuire(2, [&](HashuireParalela& h, std::size_t) {
+            ++pornite;
             while (h.PoateContinua()) std::this_thread::yield();
             ++oprite;
         });
         for (std::size_t i = 0; i < 5; ++i) hashuire.Adauga(i, 1);
-        EXPECT_FALSE(hashuire.AsteaptaTerminarea(std::chrono::milliseconds(20)));
+        while (pornite.load() < 2) std::this_thread::yield();
+        EXPECT_FALSE(hashuire.AsteaptaTerminarea(std::chrono::milliseconds(0)));
     }
+    EXPECT_EQ(pornite.load(), 2);
     EXPECT_EQ(oprite.load(), 2);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 #include <unordered_set>
 
@@ -70,19 +71,17 @@ bool InregistrareaPotriveste(const StareLocala& stare, const IntrareManifest& in
            gasita->second.mtime == timp && EgalFaraMajuscule(gasita->second.sha256, intrare.sha256);
 }
 
-// What is known of one entry before its digest.
+// What the check found for one entry.
 struct Examinare {
-    bool laZi = false;  // up to date without hashing
-    bool deHashuit = false;
-    bool corect = false;  // hashed, and equal to the manifest's digest
-    std::string cale;
+    bool laZi = false;
+    bool hashuit = false;  // up to date by its digest: the state records it
     std::int64_t marime = -1;
     std::int64_t timp = -1;
 };
 
-// Everything but the digest, from one status query.
+// One entry, from one status query and, where needed, its digest.
 Examinare Examineaza(const std::string& cale, const IntrareManifest& intrare, const StareLocala& stare,
-                     bool reparare) {
+                     bool reparare, const std::function<bool()>& continua) {
     Examinare examinare;
     if (EsteInstalare(intrare)) {
         examinare.laZi = EsteFisierObisnuit(cale);
@@ -94,16 +93,19 @@ Examinare Examineaza(const std::string& cale, const IntrareManifest& intrare, co
         examinare.laZi = true;
         return examinare;
     }
-    examinare.deHashuit = true;
-    examinare.cale = cale;
+    std::string calculat;
+    if (!Sha256Fisier(cale, calculat, continua) || !EgalFaraMajuscule(calculat, intrare.sha256)) return examinare;
+    examinare.laZi = true;
+    examinare.hashuit = true;
     examinare.marime = fapte.marime;
     examinare.timp = fapte.timp;
     return examinare;
 }
 
-// The full check. Entries are examined in order on the calling thread, each after its report;
-// their digests are computed by the pool, largest first, while the examination goes on at most
-// kCoadaMaxima entries ahead, so that the reports keep pace with the hashing.
+// The full check. Each entry is handed to the pool after its report and examined there, the
+// largest first; the reports run at most kCoadaMaxima entries ahead of the examination, so
+// that they keep pace with it. The state is read by the pool and written only by the calling
+// thread once the pool is idle.
 class VerificareCompleta {
 public:
     VerificareCompleta(const std::string& radacina, const std::vector<IntrareManifest>& selectie,
@@ -114,25 +116,22 @@ public:
           reparare_(reparare),
           examinari_(selectie.size()),
           hashuire_(fire <= 1 ? 0 : static_cast<unsigned>(std::min<std::size_t>(fire, selectie.size())),
-                    [this](HashuireParalela& hashuire, std::size_t i) { Hashuieste(hashuire, i); }) {}
+                    [this](HashuireParalela& hashuire, std::size_t i) { Verifica(hashuire, i); }) {}
 
     Plan Ruleaza(const FunctieProgres& laProgres) {
         const std::size_t n = selectie_.size();
         for (std::size_t i = 0; i < n; ++i) {
             const IntrareManifest& intrare = selectie_[i];
             if (laProgres && EstePunctDeRaport(i + 1, n)) {
-                // A paused player waits here; the hashing threads wait with the report.
+                // A paused player waits here; the pool waits with the report.
                 const HashuireParalela::Oprire oprire(hashuire_);
                 RaporteazaVerificarea(laProgres, intrare, i + 1, n);
             }
-            if (!reparare_ && caiDeHashuit_.count(intrare.cale) != 0) {
+            if (!reparare_ && !caiPredate_.insert(intrare.cale).second) {
                 // A path listed twice: its earlier entry's record comes first, as on one thread.
                 hashuire_.AsteaptaTerminarea();
                 Inregistreaza(i);
             }
-            examinari_[i] = Examineaza(CaleLocala(radacina_, intrare), intrare, stare_, reparare_);
-            if (!examinari_[i].deHashuit) continue;
-            if (!reparare_) caiDeHashuit_.insert(intrare.cale);
             hashuire_.Adauga(i, intrare.octeti);
             hashuire_.LimiteazaCoada(kCoadaMaxima);
         }
@@ -140,25 +139,23 @@ public:
         Inregistreaza(n);
         Plan plan;
         for (std::size_t i = 0; i < n; ++i) {
-            if (!examinari_[i].laZi && !examinari_[i].corect) plan.fisiere.push_back(selectie_[i]);
+            if (!examinari_[i].laZi) plan.fisiere.push_back(selectie_[i]);
         }
         return plan;
     }
 
 private:
-    void Hashuieste(HashuireParalela& hashuire, std::size_t i) {
-        Examinare& examinare = examinari_[i];
-        std::string calculat;
-        examinare.corect =
-            Sha256Fisier(examinare.cale, calculat, [&hashuire] { return hashuire.PoateContinua(); }) &&
-            EgalFaraMajuscule(calculat, selectie_[i].sha256);
+    void Verifica(HashuireParalela& hashuire, std::size_t i) {
+        const IntrareManifest& intrare = selectie_[i];
+        examinari_[i] = Examineaza(CaleLocala(radacina_, intrare), intrare, stare_, reparare_,
+                                   [&hashuire] { return hashuire.PoateContinua(); });
     }
 
-    // Records the correct hashed files of the entries before pana, in selection order.
+    // Records the files hashed and found correct among the entries before pana, in order.
     void Inregistreaza(std::size_t pana) {
         for (; inregistrate_ < pana; ++inregistrate_) {
             const Examinare& examinare = examinari_[inregistrate_];
-            if (!examinare.corect) continue;
+            if (!examinare.hashuit) continue;
             const IntrareManifest& intrare = selectie_[inregistrate_];
             stare_.fisiere[intrare.cale] =
                 IntrareStare{LaLitereMici(intrare.sha256), examinare.marime, examinare.timp};
@@ -171,7 +168,7 @@ private:
     const bool reparare_;
     std::vector<Examinare> examinari_;
     std::size_t inregistrate_ = 0;
-    std::unordered_set<std::string> caiDeHashuit_;
+    std::unordered_set<std::string> caiPredate_;
     HashuireParalela hashuire_;  // last: its threads are joined before the rest goes
 };
 
