@@ -1,13 +1,20 @@
 #include "interfata/Cadru.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <utility>
+
 #include "interfata/BaraTitlu.h"
 #include "interfata/ButoaneActiune.h"
+#include "interfata/CheiCadru.h"
 #include "interfata/Grafica.h"
 #include "interfata/Noutati.h"
 #include "interfata/ObiecteGdiPlus.h"
 #include "interfata/Paleta.h"
 #include "interfata/PanouServer.h"
 #include "interfata/ResurseGrafice.h"
+#include "interfata/StratCadru.h"
 #include "interfata/ZonaStare.h"
 
 using namespace Gdiplus::DllExports;
@@ -77,25 +84,73 @@ void ConstruiesteFundalul(int latime, int inaltime, float scara) {
     }
 }
 
-}  // namespace
-
-void DeseneazaCadrul(HDC dc, int latime, int inaltime, float scara, const StareAfisata& stare) {
+// The background cache for this pixel size, built when missing or of another size; the layers
+// drawn over the old one go with it.
+void AsiguraFundalul(int latime, int inaltime, float scara) {
     // A new scale at the same pixel size keeps the old cache, logo included.
-    if (!fundalCache.bitmap || fundalCache.latime != latime || fundalCache.inaltime != inaltime) {
-        ConstruiesteFundalul(latime, inaltime, scara);
-    }
-    // The cache pixel for pixel: one GDI copy, far cheaper than a GDI+ image draw.
-    if (fundalCache.bitmap) BitBlt(dc, 0, 0, latime, inaltime, fundalCache.suprafata.Dc(), 0, 0, SRCCOPY);
+    if (fundalCache.bitmap && fundalCache.latime == latime && fundalCache.inaltime == inaltime) return;
+    stratFix.Elibereaza();
+    stratCadru.Elibereaza();
+    ConstruiesteFundalul(latime, inaltime, scara);
+}
 
-    GraficaGdi grafica;
-    if (GdipCreateFromHDC(dc, grafica.Adresa()) != Gdiplus::Ok) return;
-    Grafica g{grafica.Get()};
+// A graphics object on dc in design units, as every panel expects it.
+bool GraficaCadru(HDC dc, float scara, GraficaGdi& grafica, Grafica& g) {
+    if (GdipCreateFromHDC(dc, grafica.Adresa()) != Gdiplus::Ok) return false;
+    g.g = grafica.Get();
     g.Noteaza(GdipScaleWorldTransform(g.g, scara, scara, Gdiplus::MatrixOrderPrepend));
     g.Noteaza(GdipSetSmoothingMode(g.g, Gdiplus::SmoothingModeAntiAlias));
     g.Noteaza(GdipSetPixelOffsetMode(g.g, Gdiplus::PixelOffsetModeHighQuality));
     g.Noteaza(GdipSetInterpolationMode(g.g, Gdiplus::InterpolationModeHighQualityBicubic));
     g.Noteaza(GdipSetTextRenderingHint(g.g, Gdiplus::TextRenderingHintAntiAlias));
+    return true;
+}
 
+void CopiazaPixeli(HDC destinatie, HDC sursa, int latime, int inaltime) {
+    BitBlt(destinatie, 0, 0, latime, inaltime, sursa, 0, 0, SRCCOPY);
+}
+
+// Background and panels, every region registered, all but what moves with progress.
+bool DeseneazaStratFix(int latime, int inaltime, float scara, const StareAfisata& stare, std::string cheie) {
+    if (!stratFix.Pregateste(latime, inaltime)) return false;
+    CopiazaPixeli(stratFix.suprafata.Dc(), fundalCache.suprafata.Dc(), latime, inaltime);
+    GraficaGdi grafica;
+    Grafica g;
+    if (!GraficaCadru(stratFix.suprafata.Dc(), scara, grafica, g)) return false;
+    for (RegiuneButon& regiune : regiuniButoane) regiune.activ = false;
+    DeseneazaBaraTitlu(g, stare);
+    DeseneazaNoutati(g, stare);
+    DeseneazaPanouServer(g, stare);
+    stratFix.margineButoane = DeseneazaZonaStareFixa(g, stare);
+    // Drawn before the progress half of the status area: their ink lies apart.
+    DeseneazaButonJoaca(g, stare);
+    std::copy(std::begin(regiuniButoane), std::end(regiuniButoane), std::begin(stratFix.regiuni));
+    stratFix.cheie = std::move(cheie);
+    return true;
+}
+
+bool DeseneazaStratCadru(int latime, int inaltime, float scara, const StareAfisata& stare, std::int32_t faza,
+                         std::string cheie) {
+    if (!stratCadru.Pregateste(latime, inaltime)) return false;
+    CopiazaPixeli(stratCadru.suprafata.Dc(), stratFix.suprafata.Dc(), latime, inaltime);
+    GraficaGdi grafica;
+    Grafica g;
+    if (!GraficaCadru(stratCadru.suprafata.Dc(), scara, grafica, g)) return false;
+    DeseneazaZonaStareVariabila(g, stare, stratFix.margineButoane, faza);
+    stratCadru.cheie = std::move(cheie);
+    return true;
+}
+
+}  // namespace
+
+void DeseneazaCadrulFaraStraturi(HDC dc, int latime, int inaltime, float scara, const StareAfisata& stare) {
+    AsiguraFundalul(latime, inaltime, scara);
+    // The cache pixel for pixel: one GDI copy, far cheaper than a GDI+ image draw.
+    if (fundalCache.bitmap) CopiazaPixeli(dc, fundalCache.suprafata.Dc(), latime, inaltime);
+
+    GraficaGdi grafica;
+    Grafica g;
+    if (!GraficaCadru(dc, scara, grafica, g)) return;
     for (RegiuneButon& regiune : regiuniButoane) regiune.activ = false;
     // Later panels paint over earlier ones.
     DeseneazaBaraTitlu(g, stare);
@@ -103,4 +158,26 @@ void DeseneazaCadrul(HDC dc, int latime, int inaltime, float scara, const StareA
     DeseneazaPanouServer(g, stare);
     DeseneazaZonaStare(g, stare);
     DeseneazaButonJoaca(g, stare);
+}
+
+void DeseneazaCadrul(HDC dc, int latime, int inaltime, float scara, const StareAfisata& stare) {
+    AsiguraFundalul(latime, inaltime, scara);
+    std::string cheieFixa = CheieParteFixa(scara, stare);
+    const std::int32_t faza = FazaBaleiaj(stare);
+    std::string cheie = cheieFixa + CheieParteVariabila(stare, faza);
+    bool gata = fundalCache.bitmap && stratCadru.Actual(latime, inaltime, cheie);
+    if (!gata && fundalCache.bitmap) {
+        gata = (stratFix.Actual(latime, inaltime, cheieFixa) ||
+                DeseneazaStratFix(latime, inaltime, scara, stare, std::move(cheieFixa))) &&
+               DeseneazaStratCadru(latime, inaltime, scara, stare, faza, std::move(cheie));
+    }
+    if (!gata) {
+        // Without room for the layers the frame is drawn straight onto dc.
+        stratFix.Elibereaza();
+        stratCadru.Elibereaza();
+        DeseneazaCadrulFaraStraturi(dc, latime, inaltime, scara, stare);
+        return;
+    }
+    std::copy(std::begin(stratFix.regiuni), std::end(stratFix.regiuni), std::begin(regiuniButoane));
+    CopiazaPixeli(dc, stratCadru.suprafata.Dc(), latime, inaltime);
 }

@@ -1,8 +1,21 @@
 #pragma once
 // The lower left of the window: status line, embossed percentage, progress bar with its
 // indeterminate sweep, and the detail line beside the action button row.
+#include <cstdint>
+
 #include "aplicatie/StareAfisata.h"
 #include "interfata/Grafica.h"
 
 // Draws the area, the pause / repair / settings row included.
 void DeseneazaZonaStare(Grafica& g, const StareAfisata& stare);
+
+// The area in two halves whose ink never overlaps, so either order gives the same pixels.
+// The half that changes only with the stage, language, pause and hover: status line, empty bar
+// and the button row. Returns the row's left edge, for the detail line.
+float DeseneazaZonaStareFixa(Grafica& g, const StareAfisata& stare);
+// The half that changes with progress: percentage, bar fill or sweep, detail line.
+void DeseneazaZonaStareVariabila(Grafica& g, const StareAfisata& stare, float margineButoane,
+                                 std::int32_t fazaBaleiaj);
+
+// Milliseconds into the indeterminate sweep's 1.6 s period, or -1 when the frame shows none.
+std::int32_t FazaBaleiaj(const StareAfisata& stare);
