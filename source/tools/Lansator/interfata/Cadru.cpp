@@ -84,13 +84,18 @@ void ConstruiesteFundalul(int latime, int inaltime, float scara) {
     }
 }
 
+void ElibereazaStraturile() noexcept {
+    stratCadru.Elibereaza();
+    stratProgres.Elibereaza();
+    stratFix.Elibereaza();
+}
+
 // The background cache for this pixel size, built when missing or of another size; the layers
 // drawn over the old one go with it.
 void AsiguraFundalul(int latime, int inaltime, float scara) {
     // A new scale at the same pixel size keeps the old cache, logo included.
     if (fundalCache.bitmap && fundalCache.latime == latime && fundalCache.inaltime == inaltime) return;
-    stratFix.Elibereaza();
-    stratCadru.Elibereaza();
+    ElibereazaStraturile();
     ConstruiesteFundalul(latime, inaltime, scara);
 }
 
@@ -110,35 +115,48 @@ void CopiazaPixeli(HDC destinatie, HDC sursa, int latime, int inaltime) {
     BitBlt(destinatie, 0, 0, latime, inaltime, sursa, 0, 0, SRCCOPY);
 }
 
-// Background and panels, every region registered, all but what moves with progress.
-bool DeseneazaStratFix(int latime, int inaltime, float scara, const StareAfisata& stare, std::string cheie) {
-    if (!stratFix.Pregateste(latime, inaltime)) return false;
-    CopiazaPixeli(stratFix.suprafata.Dc(), fundalCache.suprafata.Dc(), latime, inaltime);
+// Brings strat to cheie, unless it is there already: a copy of the pixels beneath it with
+// deseneaza's part drawn over them.
+template <typename Desen>
+bool Actualizeaza(StratCadru& strat, HDC dedesubt, int latime, int inaltime, float scara, const std::string& cheie,
+                  Desen deseneaza) {
+    if (strat.Actual(latime, inaltime, cheie)) return true;
+    if (!strat.Pregateste(latime, inaltime)) return false;
+    CopiazaPixeli(strat.suprafata.Dc(), dedesubt, latime, inaltime);
     GraficaGdi grafica;
     Grafica g;
-    if (!GraficaCadru(stratFix.suprafata.Dc(), scara, grafica, g)) return false;
+    if (!GraficaCadru(strat.suprafata.Dc(), scara, grafica, g)) return false;
+    deseneaza(g);
+    strat.cheie = cheie;
+    return true;
+}
+
+// The panels' regions are registered while the fixed layer is drawn and kept with it.
+void DeseneazaParteaFixa(Grafica& g, const StareAfisata& stare) {
     for (RegiuneButon& regiune : regiuniButoane) regiune.activ = false;
     DeseneazaBaraTitlu(g, stare);
     DeseneazaNoutati(g, stare);
     DeseneazaPanouServer(g, stare);
     stratFix.margineButoane = DeseneazaZonaStareFixa(g, stare);
-    // Drawn before the progress half of the status area: their ink lies apart.
+    // Before the percentage, bar and detail line, which it never overlaps.
     DeseneazaButonJoaca(g, stare);
     std::copy(std::begin(regiuniButoane), std::end(regiuniButoane), std::begin(stratFix.regiuni));
-    stratFix.cheie = std::move(cheie);
-    return true;
 }
 
-bool DeseneazaStratCadru(int latime, int inaltime, float scara, const StareAfisata& stare, std::int32_t faza,
-                         std::string cheie) {
-    if (!stratCadru.Pregateste(latime, inaltime)) return false;
-    CopiazaPixeli(stratCadru.suprafata.Dc(), stratFix.suprafata.Dc(), latime, inaltime);
-    GraficaGdi grafica;
-    Grafica g;
-    if (!GraficaCadru(stratCadru.suprafata.Dc(), scara, grafica, g)) return false;
-    DeseneazaZonaStareVariabila(g, stare, stratFix.margineButoane, faza);
-    stratCadru.cheie = std::move(cheie);
-    return true;
+bool DeseneazaStraturile(int latime, int inaltime, float scara, const StareAfisata& stare) {
+    if (!fundalCache.bitmap) return false;
+    std::string cheie = CheieParteFixa(scara, stare);
+    if (!Actualizeaza(stratFix, fundalCache.suprafata.Dc(), latime, inaltime, scara, cheie,
+                      [&stare](Grafica& g) { DeseneazaParteaFixa(g, stare); }))
+        return false;
+    const std::int32_t faza = FazaBaleiaj(stare);
+    cheie += CheieProcentSiBara(stare, faza);
+    if (!Actualizeaza(stratProgres, stratFix.suprafata.Dc(), latime, inaltime, scara, cheie,
+                      [&stare, faza](Grafica& g) { DeseneazaProcentSiBara(g, stare, faza); }))
+        return false;
+    cheie += CheieDetaliu(stare);
+    return Actualizeaza(stratCadru, stratProgres.suprafata.Dc(), latime, inaltime, scara, cheie,
+                        [&stare](Grafica& g) { DeseneazaDetaliu(g, stare, stratFix.margineButoane); });
 }
 
 }  // namespace
@@ -162,19 +180,9 @@ void DeseneazaCadrulFaraStraturi(HDC dc, int latime, int inaltime, float scara, 
 
 void DeseneazaCadrul(HDC dc, int latime, int inaltime, float scara, const StareAfisata& stare) {
     AsiguraFundalul(latime, inaltime, scara);
-    std::string cheieFixa = CheieParteFixa(scara, stare);
-    const std::int32_t faza = FazaBaleiaj(stare);
-    std::string cheie = cheieFixa + CheieParteVariabila(stare, faza);
-    bool gata = fundalCache.bitmap && stratCadru.Actual(latime, inaltime, cheie);
-    if (!gata && fundalCache.bitmap) {
-        gata = (stratFix.Actual(latime, inaltime, cheieFixa) ||
-                DeseneazaStratFix(latime, inaltime, scara, stare, std::move(cheieFixa))) &&
-               DeseneazaStratCadru(latime, inaltime, scara, stare, faza, std::move(cheie));
-    }
-    if (!gata) {
+    if (!DeseneazaStraturile(latime, inaltime, scara, stare)) {
         // Without room for the layers the frame is drawn straight onto dc.
-        stratFix.Elibereaza();
-        stratCadru.Elibereaza();
+        ElibereazaStraturile();
         DeseneazaCadrulFaraStraturi(dc, latime, inaltime, scara, stare);
         return;
     }

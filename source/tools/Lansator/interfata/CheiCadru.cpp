@@ -48,9 +48,15 @@ std::string CheieParteFixa(float scara, const StareAfisata& s) {
     return std::move(cheie).Text();
 }
 
-std::string CheieParteVariabila(const StareAfisata& s, std::int32_t fazaBaleiaj) {
+std::string CheieProcentSiBara(const StareAfisata& s, std::int32_t fazaBaleiaj) {
     Cheie cheie;
-    cheie << s.procent << s.progresNedeterminat << s.elementCurent << s.octetiFacuti << s.octetiTotal << s.viteza
-          << s.fisierCurent << s.fisiereTotal << s.tipEroare << s.textEroare << s.mesajTemporar << fazaBaleiaj;
+    cheie << s.procent << s.progresNedeterminat << fazaBaleiaj;
+    return std::move(cheie).Text();
+}
+
+std::string CheieDetaliu(const StareAfisata& s) {
+    Cheie cheie;
+    cheie << s.elementCurent << s.octetiFacuti << s.octetiTotal << s.viteza << s.fisierCurent << s.fisiereTotal
+          << s.tipEroare << s.textEroare << s.mesajTemporar;
     return std::move(cheie).Text();
 }

@@ -129,6 +129,7 @@ bool PornesteGrafica(HINSTANCE modul) {
 
 void OpresteGrafica() {
     stratCadru.Elibereaza();
+    stratProgres.Elibereaza();
     stratFix.Elibereaza();
     fundalCache.Elibereaza();
     fundalEstompat.Reseteaza();

@@ -1,6 +1,7 @@
 #include "interfata/StratCadru.h"
 
 StratCadru stratFix;
+StratCadru stratProgres;
 StratCadru stratCadru;
 
 bool StratCadru::Actual(int latimeNoua, int inaltimeNoua, const std::string& cheieNoua) const {

@@ -24,8 +24,11 @@ struct StratCadru {
     void Elibereaza() noexcept;
 };
 
-// Made by the frame composition, dropped with the background cache, released by OpresteGrafica.
-// The background with every panel but what moves with progress.
+// Made by the frame composition, each one a copy of the one before with more drawn over it;
+// dropped with the background cache, released by OpresteGrafica.
+// The background with every panel but the percentage, bar and detail line.
 extern StratCadru stratFix;
-// The whole last frame.
+// With the percentage and the bar.
+extern StratCadru stratProgres;
+// The whole last frame, with the detail line.
 extern StratCadru stratCadru;

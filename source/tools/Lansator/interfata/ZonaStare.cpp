@@ -147,26 +147,6 @@ std::vector<std::wstring> SegmenteDetaliu(const StareAfisata& s) {
     return segmente;
 }
 
-// Only the first segment is shortened, so the sizes, speed and time left stay whole.
-void DeseneazaDetaliu(Grafica& g, const StareAfisata& s, float margineButoane) {
-    std::vector<std::wstring> segmente;
-    ARGB culoare = CuloareStinsa;
-    if (s.mesajTemporar >= 0) {
-        segmente.push_back(TextInterfata(static_cast<IdText>(s.mesajTemporar), s.limba));
-        culoare = CuloareAccent;
-    } else {
-        segmente = SegmenteDetaliu(s);
-    }
-    if (segmente.empty()) return;
-
-    float rest = 0;
-    for (std::size_t i = 1; i < segmente.size(); ++i) rest += MasoaraText(g, segmente[i], stilDetaliu) + 16;
-    const float loc = margineButoane - 16 - stanga - rest;
-    segmente[0] = Abreviaza(g, segmente[0], stilDetaliu, loc > 40 ? loc : 40);
-    float x = stanga;
-    for (const std::wstring& segment : segmente)
-        x += DeseneazaText(g, segment, stilDetaliu, x, bazaDetaliu, culoare, AliniereStanga) + 16;
-}
 
 void DeseneazaLinieStare(Grafica& g, const StareAfisata& stare) {
     const LinieStare linie = AlegeLinieStare(stare);
@@ -193,6 +173,27 @@ std::int32_t FazaBaleiaj(const StareAfisata& stare) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(citesteTick() - momentPornire) % 1600u);
 }
 
+// Only the first segment is shortened, so the sizes, speed and time left stay whole.
+void DeseneazaDetaliu(Grafica& g, const StareAfisata& s, float margineButoane) {
+    std::vector<std::wstring> segmente;
+    ARGB culoare = CuloareStinsa;
+    if (s.mesajTemporar >= 0) {
+        segmente.push_back(TextInterfata(static_cast<IdText>(s.mesajTemporar), s.limba));
+        culoare = CuloareAccent;
+    } else {
+        segmente = SegmenteDetaliu(s);
+    }
+    if (segmente.empty()) return;
+
+    float rest = 0;
+    for (std::size_t i = 1; i < segmente.size(); ++i) rest += MasoaraText(g, segmente[i], stilDetaliu) + 16;
+    const float loc = margineButoane - 16 - stanga - rest;
+    segmente[0] = Abreviaza(g, segmente[0], stilDetaliu, loc > 40 ? loc : 40);
+    float x = stanga;
+    for (const std::wstring& segment : segmente)
+        x += DeseneazaText(g, segment, stilDetaliu, x, bazaDetaliu, culoare, AliniereStanga) + 16;
+}
+
 void DeseneazaZonaStare(Grafica& g, const StareAfisata& stare) {
     DeseneazaLinieStare(g, stare);
     const int valoare = ValoareProcent(stare);
@@ -208,10 +209,8 @@ float DeseneazaZonaStareFixa(Grafica& g, const StareAfisata& stare) {
     return DeseneazaRandButoane(g, stare);
 }
 
-void DeseneazaZonaStareVariabila(Grafica& g, const StareAfisata& stare, float margineButoane,
-                                 std::int32_t fazaBaleiaj) {
+void DeseneazaProcentSiBara(Grafica& g, const StareAfisata& stare, std::int32_t fazaBaleiaj) {
     const int valoare = ValoareProcent(stare);
     if (valoare >= 0) DeseneazaProcent(g, valoare);
     DeseneazaProgresul(g, valoare, fazaBaleiaj);
-    DeseneazaDetaliu(g, stare, margineButoane);
 }
