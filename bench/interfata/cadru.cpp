@@ -1,7 +1,8 @@
 // Time to compose one frame of the window off screen, at scales 1, 1.5 and 3, with warm caches
-// (every 50 ms repaint): an idle frame (ready to play, nothing changing) and a downloading frame
-// (progress changing every frame); then the downloading frame with every panel drawn anew (no
-// layers) and with cold caches (first frame, resize, DPI change).
+// (every 50 ms repaint): an idle frame (ready to play, nothing changing), a downloading frame
+// (progress changing every frame) and one whose percentage also changes every frame; then the
+// downloading frame with every panel drawn anew (no layers) and with cold caches (first frame,
+// resize, DPI change).
 #include <windows.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include "interfata/Cadru.h"
 #include "interfata/ResurseGrafice.h"
+#include "interfata/StariExemplu.h"
 #include "interfata/SuprafataMemorie.h"
 
 namespace {
@@ -31,60 +33,26 @@ Figuri Figura(std::vector<double> valori) {
     return {valori[valori.size() / 2], valori.back()};
 }
 
-// The server panel and news filled, as the window shows them most.
-StareAfisata StareCuServer() {
-    StareAfisata stare;
-    stare.areConfig = 1;
-    stare.stareIncarcata = 1;
-    stare.serverOnline = 1;
-    stare.jucatori = 312;
-    for (int i = 1; i <= 4; ++i) stare.canale.push_back({"Canal " + std::to_string(i), 0.25f * static_cast<float>(i)});
-    for (int i = 0; i < 3; ++i) {
-        stare.noutati.push_back({"07 NOI", "Inelul de Teleportare",
-                                 "Hart\xc4\x83 interactiv\xc4\x83 pentru Capitolul I, cu limit\xc4\x83 de nivel pe regiuni.",
-                                 "07 NOV", "Teleport Ring", "Interactive map for Chapter I, with level limits per region."});
-    }
-    stare.noutatiIncarcate = 1;
-    return stare;
-}
-
-StareAfisata StareGata() {
-    StareAfisata stare = StareCuServer();
-    stare.etapa = Gata;
-    stare.procent = 100;
-    stare.progresNedeterminat = 0;
-    return stare;
-}
-
-StareAfisata StareDescarcare() {
-    StareAfisata stare = StareCuServer();
-    stare.etapa = Descarcare;
-    stare.ocupat = 1;
-    stare.progresNedeterminat = 0;
-    stare.procent = 62;
-    stare.elementCurent = "pack/monster2";
-    stare.octetiFacuti = 432013312;
-    stare.octetiTotal = 692060160;
-    stare.viteza = 14889779.2;
-    stare.fisierCurent = 120;
-    stare.fisiereTotal = 4031;
-    return stare;
-}
+// Bytes per 50 ms tick at the speed shown (about 15 MB/s): a new percentage every 9 or 10 ticks.
+constexpr std::int64_t PasObisnuit = 744489;
+// A new percentage on every tick: the worst case of a download.
+constexpr std::int64_t PasProcent = 6920602;
 
 // One 50 ms tick of a download: more bytes, a new speed, now and then a new percentage.
-void AvanseazaDescarcarea(StareAfisata& stare, int pas) {
-    stare.octetiFacuti += 744489;
+void AvanseazaDescarcarea(StareAfisata& stare, int pas, std::int64_t octeti) {
+    stare.octetiFacuti = stare.octetiFacuti + octeti > stare.octetiTotal ? 0 : stare.octetiFacuti + octeti;
     stare.viteza = 14889779.2 + 4096.0 * (pas % 7);
     stare.procent = static_cast<std::int32_t>(stare.octetiFacuti * 100 / stare.octetiTotal);
 }
 
 using Desenare = void (*)(HDC, int, int, float, const StareAfisata&);
 
+// pas: bytes added before each frame, 0 for a state that does not change.
 Figuri Cronometreaza(const SuprafataMemorie& suprafata, int latime, int inaltime, float scara, int cadre,
-                     StareAfisata stare, bool descarcare, Desenare deseneaza, bool rece) {
+                     StareAfisata stare, std::int64_t pas, Desenare deseneaza, bool rece) {
     std::vector<double> durate;
     for (int i = 0; i < cadre; ++i) {
-        if (descarcare) AvanseazaDescarcarea(stare, i);
+        if (pas > 0) AvanseazaDescarcarea(stare, i, pas);
         if (rece) fundalCache.Elibereaza();
         const auto inceput = Ceas::now();
         deseneaza(suprafata.Dc(), latime, inaltime, scara, stare);
@@ -95,7 +63,7 @@ Figuri Cronometreaza(const SuprafataMemorie& suprafata, int latime, int inaltime
 }
 
 struct Rezultat {
-    Figuri inactiv, descarcare;
+    Figuri inactiv, descarcare, procent;
 };
 
 Rezultat Masoara(float scara) {
@@ -106,20 +74,24 @@ Rezultat Masoara(float scara) {
         std::fprintf(stderr, "no off-screen surface of %d x %d\n", latime, inaltime);
         std::exit(1);
     }
-    const Figuri rece = Cronometreaza(suprafata, latime, inaltime, scara, 5, StareDescarcare(), true, DeseneazaCadrul, true);
-    const Figuri faraStraturi =
-        Cronometreaza(suprafata, latime, inaltime, scara, 9, StareDescarcare(), true, DeseneazaCadrulFaraStraturi, false);
+    const auto masoara = [&](int cadre, const StareAfisata& stare, std::int64_t pas, Desenare deseneaza, bool rece) {
+        return Cronometreaza(suprafata, latime, inaltime, scara, cadre, stare, pas, deseneaza, rece);
+    };
+    const Figuri rece = masoara(5, StareDescarcare(0), PasObisnuit, DeseneazaCadrul, true);
+    const Figuri faraStraturi = masoara(9, StareDescarcare(0), PasObisnuit, DeseneazaCadrulFaraStraturi, false);
     // The first frame of each state builds its layers; the rest is what a repaint costs.
-    DeseneazaCadrul(suprafata.Dc(), latime, inaltime, scara, StareGata());
-    const Figuri inactiv = Cronometreaza(suprafata, latime, inaltime, scara, 60, StareGata(), false, DeseneazaCadrul, false);
-    DeseneazaCadrul(suprafata.Dc(), latime, inaltime, scara, StareDescarcare());
-    const Figuri descarcare =
-        Cronometreaza(suprafata, latime, inaltime, scara, 60, StareDescarcare(), true, DeseneazaCadrul, false);
-    std::printf("scale %.2f (%d x %d), median (max): idle %.2f ms (%.2f), downloading %.2f ms (%.2f) over 60 frames; "
-                "downloading without layers %.1f ms (%.1f) over 9; cold caches %.1f ms (%.1f) over 5\n",
+    DeseneazaCadrul(suprafata.Dc(), latime, inaltime, scara, StareGata(0));
+    const Figuri inactiv = masoara(60, StareGata(0), 0, DeseneazaCadrul, false);
+    DeseneazaCadrul(suprafata.Dc(), latime, inaltime, scara, StareDescarcare(0));
+    const Figuri descarcare = masoara(60, StareDescarcare(0), PasObisnuit, DeseneazaCadrul, false);
+    const Figuri procent = masoara(60, StareDescarcare(0), PasProcent, DeseneazaCadrul, false);
+    std::printf("scale %.2f (%d x %d), median (max) in ms: idle %.2f (%.2f), downloading %.2f (%.2f), "
+                "downloading with a new percentage every frame %.2f (%.2f), over 60 frames each; "
+                "downloading without layers %.1f (%.1f) over 9; cold caches %.1f (%.1f) over 5\n",
                 static_cast<double>(scara), latime, inaltime, inactiv.mediana, inactiv.maxim, descarcare.mediana,
-                descarcare.maxim, faraStraturi.mediana, faraStraturi.maxim, rece.mediana, rece.maxim);
-    return {inactiv, descarcare};
+                descarcare.maxim, procent.mediana, procent.maxim, faraStraturi.mediana, faraStraturi.maxim,
+                rece.mediana, rece.maxim);
+    return {inactiv, descarcare, procent};
 }
 
 const char* Verdict(const Figuri& figuri, double tinta) { return figuri.mediana < tinta ? "met" : "MISSED"; }
@@ -135,9 +107,12 @@ int main() {
     Masoara(1.5f);
     const Rezultat trei = Masoara(3.0f);
     OpresteGrafica();
-    std::printf("frame with warm caches, median: scale 1 idle %.2f ms %s, downloading %.2f ms %s (goal < 5 ms); "
-                "scale 3 idle %.2f ms %s, downloading %.2f ms %s (goal < 25 ms)\n",
+    std::printf("frame with warm caches, median: scale 1 idle %.2f ms %s, downloading %.2f ms %s, new percentage "
+                "%.2f ms %s (goal < 5 ms); scale 3 idle %.2f ms %s, downloading %.2f ms %s, new percentage %.2f ms %s "
+                "(goal < 25 ms)\n",
                 unu.inactiv.mediana, Verdict(unu.inactiv, 5), unu.descarcare.mediana, Verdict(unu.descarcare, 5),
-                trei.inactiv.mediana, Verdict(trei.inactiv, 25), trei.descarcare.mediana, Verdict(trei.descarcare, 25));
+                unu.procent.mediana, Verdict(unu.procent, 5), trei.inactiv.mediana, Verdict(trei.inactiv, 25),
+                trei.descarcare.mediana, Verdict(trei.descarcare, 25), trei.procent.mediana,
+                Verdict(trei.procent, 25));
     return 0;
 }

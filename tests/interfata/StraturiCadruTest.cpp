@@ -38,8 +38,9 @@ struct CadruDesenat {
     std::vector<RegiuneButon> regiuni;
 };
 
-CadruDesenat Deseneaza(void (*deseneaza)(HDC, int, int, float, const StareAfisata&), int latime, int inaltime, float scara,
-                const StareAfisata& stare) {
+using Desenare = void (*)(HDC, int, int, float, const StareAfisata&);
+
+CadruDesenat Deseneaza(Desenare deseneaza, int latime, int inaltime, float scara, const StareAfisata& stare) {
     SuprafataMemorie suprafata(latime, inaltime);
     if (!suprafata.Valida()) return {};
     deseneaza(suprafata.Dc(), latime, inaltime, scara, stare);
