@@ -147,7 +147,6 @@ std::vector<std::wstring> SegmenteDetaliu(const StareAfisata& s) {
     return segmente;
 }
 
-
 void DeseneazaLinieStare(Grafica& g, const StareAfisata& stare) {
     const LinieStare linie = AlegeLinieStare(stare);
     DeseneazaText(g, TextInterfata(linie.text, stare.limba), stilStare, stanga, bazaStare, linie.culoare,
