@@ -1,13 +1,20 @@
 #include "interfata/Cadru.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <utility>
+
 #include "interfata/BaraTitlu.h"
 #include "interfata/ButoaneActiune.h"
+#include "interfata/CheiCadru.h"
 #include "interfata/Grafica.h"
 #include "interfata/Noutati.h"
 #include "interfata/ObiecteGdiPlus.h"
 #include "interfata/Paleta.h"
 #include "interfata/PanouServer.h"
 #include "interfata/ResurseGrafice.h"
+#include "interfata/StratCadru.h"
 #include "interfata/ZonaStare.h"
 
 using namespace Gdiplus::DllExports;
@@ -77,25 +84,91 @@ void ConstruiesteFundalul(int latime, int inaltime, float scara) {
     }
 }
 
-}  // namespace
+void ElibereazaStraturile() noexcept {
+    stratCadru.Elibereaza();
+    stratProgres.Elibereaza();
+    stratFix.Elibereaza();
+}
 
-void DeseneazaCadrul(HDC dc, int latime, int inaltime, float scara, const StareAfisata& stare) {
+// The background cache for this pixel size, built when missing or of another size; the layers
+// drawn over the old one go with it.
+void AsiguraFundalul(int latime, int inaltime, float scara) {
     // A new scale at the same pixel size keeps the old cache, logo included.
-    if (!fundalCache.bitmap || fundalCache.latime != latime || fundalCache.inaltime != inaltime) {
-        ConstruiesteFundalul(latime, inaltime, scara);
-    }
-    // The cache pixel for pixel: one GDI copy, far cheaper than a GDI+ image draw.
-    if (fundalCache.bitmap) BitBlt(dc, 0, 0, latime, inaltime, fundalCache.suprafata.Dc(), 0, 0, SRCCOPY);
+    if (fundalCache.bitmap && fundalCache.latime == latime && fundalCache.inaltime == inaltime) return;
+    ElibereazaStraturile();
+    ConstruiesteFundalul(latime, inaltime, scara);
+}
 
-    GraficaGdi grafica;
-    if (GdipCreateFromHDC(dc, grafica.Adresa()) != Gdiplus::Ok) return;
-    Grafica g{grafica.Get()};
+// A graphics object on dc in design units, as every panel expects it.
+bool GraficaCadru(HDC dc, float scara, GraficaGdi& grafica, Grafica& g) {
+    if (GdipCreateFromHDC(dc, grafica.Adresa()) != Gdiplus::Ok) return false;
+    g.g = grafica.Get();
     g.Noteaza(GdipScaleWorldTransform(g.g, scara, scara, Gdiplus::MatrixOrderPrepend));
     g.Noteaza(GdipSetSmoothingMode(g.g, Gdiplus::SmoothingModeAntiAlias));
     g.Noteaza(GdipSetPixelOffsetMode(g.g, Gdiplus::PixelOffsetModeHighQuality));
     g.Noteaza(GdipSetInterpolationMode(g.g, Gdiplus::InterpolationModeHighQualityBicubic));
     g.Noteaza(GdipSetTextRenderingHint(g.g, Gdiplus::TextRenderingHintAntiAlias));
+    return true;
+}
 
+void CopiazaPixeli(HDC destinatie, HDC sursa, int latime, int inaltime) {
+    BitBlt(destinatie, 0, 0, latime, inaltime, sursa, 0, 0, SRCCOPY);
+}
+
+// Brings strat to cheie, unless it is there already: a copy of the pixels beneath it with
+// deseneaza's part drawn over them.
+template <typename Desen>
+bool Actualizeaza(StratCadru& strat, HDC dedesubt, int latime, int inaltime, float scara, const std::string& cheie,
+                  Desen deseneaza) {
+    if (strat.Actual(latime, inaltime, cheie)) return true;
+    if (!strat.Pregateste(latime, inaltime)) return false;
+    CopiazaPixeli(strat.suprafata.Dc(), dedesubt, latime, inaltime);
+    GraficaGdi grafica;
+    Grafica g;
+    if (!GraficaCadru(strat.suprafata.Dc(), scara, grafica, g)) return false;
+    deseneaza(g);
+    strat.cheie = cheie;
+    return true;
+}
+
+// The panels' regions are registered while the fixed layer is drawn and kept with it.
+void DeseneazaParteaFixa(Grafica& g, const StareAfisata& stare) {
+    for (RegiuneButon& regiune : regiuniButoane) regiune.activ = false;
+    DeseneazaBaraTitlu(g, stare);
+    DeseneazaNoutati(g, stare);
+    DeseneazaPanouServer(g, stare);
+    stratFix.margineButoane = DeseneazaZonaStareFixa(g, stare);
+    // Before the percentage, bar and detail line, which it never overlaps.
+    DeseneazaButonJoaca(g, stare);
+    std::copy(std::begin(regiuniButoane), std::end(regiuniButoane), std::begin(stratFix.regiuni));
+}
+
+bool DeseneazaStraturile(int latime, int inaltime, float scara, const StareAfisata& stare) {
+    if (!fundalCache.bitmap) return false;
+    std::string cheie = CheieParteFixa(scara, stare);
+    if (!Actualizeaza(stratFix, fundalCache.suprafata.Dc(), latime, inaltime, scara, cheie,
+                      [&stare](Grafica& g) { DeseneazaParteaFixa(g, stare); }))
+        return false;
+    const std::int32_t faza = FazaBaleiaj(stare);
+    cheie += CheieProcentSiBara(stare, faza);
+    if (!Actualizeaza(stratProgres, stratFix.suprafata.Dc(), latime, inaltime, scara, cheie,
+                      [&stare, faza](Grafica& g) { DeseneazaProcentSiBara(g, stare, faza); }))
+        return false;
+    cheie += CheieDetaliu(stare);
+    return Actualizeaza(stratCadru, stratProgres.suprafata.Dc(), latime, inaltime, scara, cheie,
+                        [&stare](Grafica& g) { DeseneazaDetaliu(g, stare, stratFix.margineButoane); });
+}
+
+}  // namespace
+
+void DeseneazaCadrulFaraStraturi(HDC dc, int latime, int inaltime, float scara, const StareAfisata& stare) {
+    AsiguraFundalul(latime, inaltime, scara);
+    // The cache pixel for pixel: one GDI copy, far cheaper than a GDI+ image draw.
+    if (fundalCache.bitmap) CopiazaPixeli(dc, fundalCache.suprafata.Dc(), latime, inaltime);
+
+    GraficaGdi grafica;
+    Grafica g;
+    if (!GraficaCadru(dc, scara, grafica, g)) return;
     for (RegiuneButon& regiune : regiuniButoane) regiune.activ = false;
     // Later panels paint over earlier ones.
     DeseneazaBaraTitlu(g, stare);
@@ -103,4 +176,16 @@ void DeseneazaCadrul(HDC dc, int latime, int inaltime, float scara, const StareA
     DeseneazaPanouServer(g, stare);
     DeseneazaZonaStare(g, stare);
     DeseneazaButonJoaca(g, stare);
+}
+
+void DeseneazaCadrul(HDC dc, int latime, int inaltime, float scara, const StareAfisata& stare) {
+    AsiguraFundalul(latime, inaltime, scara);
+    if (!DeseneazaStraturile(latime, inaltime, scara, stare)) {
+        // Without room for the layers the frame is drawn straight onto dc.
+        ElibereazaStraturile();
+        DeseneazaCadrulFaraStraturi(dc, latime, inaltime, scara, stare);
+        return;
+    }
+    std::copy(std::begin(stratFix.regiuni), std::end(stratFix.regiuni), std::begin(regiuniButoane));
+    CopiazaPixeli(dc, stratCadru.suprafata.Dc(), latime, inaltime);
 }

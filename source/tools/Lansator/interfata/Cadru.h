@@ -21,8 +21,12 @@ struct RegiuneButon {
 constexpr int NumarRegiuni = 16;
 extern RegiuneButon regiuniButoane[NumarRegiuni];
 
-// Draws one complete frame of latime x inaltime pixels at scale scara onto dc.
+// Draws one complete frame of latime x inaltime pixels at scale scara onto dc. What did not
+// change since the last frame comes from cached layers (StratCadru.h).
 void DeseneazaCadrul(HDC dc, int latime, int inaltime, float scara, const StareAfisata& stare);
+// The same frame with every panel drawn onto dc, no layer read or kept: the pixels the cached
+// frame must equal, and the way out when a layer cannot be made.
+void DeseneazaCadrulFaraStraturi(HDC dc, int latime, int inaltime, float scara, const StareAfisata& stare);
 
 // The button under the design-unit point (x, y), or Niciunul; disabled buttons answer Niciunul.
 std::int32_t ButonLaPunct(int x, int y, const StareAfisata& stare);

@@ -4,6 +4,8 @@
 #include <cwchar>
 #include <vector>
 
+#include "interfata/StratCadru.h"
+
 using namespace Gdiplus::DllExports;
 
 ImagineGdi imagineFundal;
@@ -126,6 +128,9 @@ bool PornesteGrafica(HINSTANCE modul) {
 }
 
 void OpresteGrafica() {
+    stratCadru.Elibereaza();
+    stratProgres.Elibereaza();
+    stratFix.Elibereaza();
     fundalCache.Elibereaza();
     fundalEstompat.Reseteaza();
     imagineFundal.Reseteaza();

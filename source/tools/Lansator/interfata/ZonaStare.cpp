@@ -106,9 +106,8 @@ void DeseneazaUmplere(Grafica& g, int valoare) {
     UmpleDreptunghi(g, e, 557.5f, 3, 14, 0xfffff3dc);
 }
 
-void DeseneazaBaleiaj(Grafica& g) {
-    const std::uint32_t t = static_cast<std::uint32_t>(citesteTick() - momentPornire) % 1600u;
-    const float x = static_cast<float>(t) / 1600.0f * 841.8f - 120.8f;
+void DeseneazaBaleiaj(Grafica& g, std::int32_t faza) {
+    const float x = static_cast<float>(faza) / 1600.0f * 841.8f - 120.8f;
     RegiuneGdi decupaj;
     if (g.Noteaza(GdipCreateRegion(decupaj.Adresa())) != Ok) return;
     g.Noteaza(GdipGetClip(g.g, decupaj.Get()));
@@ -148,6 +147,31 @@ std::vector<std::wstring> SegmenteDetaliu(const StareAfisata& s) {
     return segmente;
 }
 
+void DeseneazaLinieStare(Grafica& g, const StareAfisata& stare) {
+    const LinieStare linie = AlegeLinieStare(stare);
+    DeseneazaText(g, TextInterfata(linie.text, stare.limba), stilStare, stanga, bazaStare, linie.culoare,
+                  AliniereStanga);
+}
+
+void DeseneazaPista(Grafica& g) {
+    UmpleDreptunghi(g, 30, 560.5f, 692, 8, 0x0fffffff);
+    ConturDreptunghi(g, 30.5f, 561, 691, 7, 0x59a9813c, 1);
+}
+
+void DeseneazaProgresul(Grafica& g, int valoare, std::int32_t fazaBaleiaj) {
+    if (valoare > 0)
+        DeseneazaUmplere(g, valoare);
+    else if (fazaBaleiaj >= 0)
+        DeseneazaBaleiaj(g, fazaBaleiaj);
+}
+
+}  // namespace
+
+std::int32_t FazaBaleiaj(const StareAfisata& stare) {
+    if (ValoareProcent(stare) > 0 || stare.etapa == Eroare || !stare.progresNedeterminat) return -1;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(citesteTick() - momentPornire) % 1600u);
+}
+
 // Only the first segment is shortened, so the sizes, speed and time left stay whole.
 void DeseneazaDetaliu(Grafica& g, const StareAfisata& s, float margineButoane) {
     std::vector<std::wstring> segmente;
@@ -169,22 +193,23 @@ void DeseneazaDetaliu(Grafica& g, const StareAfisata& s, float margineButoane) {
         x += DeseneazaText(g, segment, stilDetaliu, x, bazaDetaliu, culoare, AliniereStanga) + 16;
 }
 
-}  // namespace
-
 void DeseneazaZonaStare(Grafica& g, const StareAfisata& stare) {
-    const LinieStare linie = AlegeLinieStare(stare);
-    DeseneazaText(g, TextInterfata(linie.text, stare.limba), stilStare, stanga, bazaStare, linie.culoare,
-                  AliniereStanga);
-
+    DeseneazaLinieStare(g, stare);
     const int valoare = ValoareProcent(stare);
     if (valoare >= 0) DeseneazaProcent(g, valoare);
-
-    UmpleDreptunghi(g, 30, 560.5f, 692, 8, 0x0fffffff);
-    ConturDreptunghi(g, 30.5f, 561, 691, 7, 0x59a9813c, 1);
-    if (valoare > 0)
-        DeseneazaUmplere(g, valoare);
-    else if (stare.etapa != Eroare && stare.progresNedeterminat)
-        DeseneazaBaleiaj(g);
-
+    DeseneazaPista(g);
+    DeseneazaProgresul(g, valoare, FazaBaleiaj(stare));
     DeseneazaDetaliu(g, stare, DeseneazaRandButoane(g, stare));
+}
+
+float DeseneazaZonaStareFixa(Grafica& g, const StareAfisata& stare) {
+    DeseneazaLinieStare(g, stare);
+    DeseneazaPista(g);
+    return DeseneazaRandButoane(g, stare);
+}
+
+void DeseneazaProcentSiBara(Grafica& g, const StareAfisata& stare, std::int32_t fazaBaleiaj) {
+    const int valoare = ValoareProcent(stare);
+    if (valoare >= 0) DeseneazaProcent(g, valoare);
+    DeseneazaProgresul(g, valoare, fazaBaleiaj);
 }
