@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "aplicatie/BlocareDosar.h"
 #include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/ManerWindows.h"
 #include "aplicatie/Proces.h"
@@ -152,7 +153,12 @@ void RelanseazaElevat() {
     executie.lpFile = caleModul.c_str();
     executie.lpParameters = argumente.c_str();
     executie.nShow = SW_SHOWNORMAL;
-    if (!ShellExecuteExA(&executie)) return;
+    // The elevated copy takes the folder over: it must find the folder's lock free.
+    ElibereazaDosarul();
+    if (!ShellExecuteExA(&executie)) {
+        BlocheazaDosarul(dosarLansatorW);
+        return;
+    }
     ManerWindows procesNou(executie.hProcess);
     ExitProcess(static_cast<UINT>(codIesireRelansare));
 }
