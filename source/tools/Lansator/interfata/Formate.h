@@ -1,0 +1,22 @@
+#pragma once
+// Numbers, sizes, speeds and time left as the window prints them, in the language limba.
+#include <cstdint>
+#include <string>
+
+// One decimal, with "," in Romanian and "." in English.
+std::wstring FormateazaZecimala(double valoare, std::int32_t limba);
+
+// "done / total" in MB with one decimal below 10 MB, whole MB below 1 GB, GB with one decimal
+// from 1 GB up. Called only with a total above 0.
+std::wstring FormateazaDimensiuni(std::int64_t octetiFacuti, std::int64_t octetiTotal, std::int32_t limba);
+
+// MB/s with one decimal; called only for speeds above 1024 bytes per second.
+std::wstring FormateazaViteza(double octetiPeSecunda, std::int32_t limba);
+
+// Whole seconds left, rounded up; called only when done < total and the speed is above 1024.
+std::int64_t SecundeRamase(std::int64_t octetiFacuti, std::int64_t octetiTotal, double octetiPeSecunda);
+std::wstring FormateazaTimpRamas(std::int64_t secunde, std::int32_t limba);
+
+// UTF-8 from the shared state and the server's documents, as UTF-16 for drawing; invalid
+// sequences become U+FFFD.
+std::wstring DinUtf8(const std::string& text);

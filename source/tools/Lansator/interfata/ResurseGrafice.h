@@ -1,0 +1,53 @@
+#pragma once
+// GDI+ start and stop, and the drawing resources that travel inside the executable: the
+// background picture, the logo and the four typefaces.
+#include <windows.h>
+
+#include <cstdint>
+
+#include "interfata/ObiecteGdiPlus.h"
+
+// Resource ids (RT_RCDATA).
+constexpr int ResursaFundal = 201;
+constexpr int ResursaSigla = 202;
+constexpr int ResursaFontCinzelDecorative = 210;
+constexpr int ResursaFontSpectral = 211;
+constexpr int ResursaFontSpectralSemiBold = 212;
+constexpr int ResursaFontCinzel = 213;
+
+// The font role of a text style.
+enum TipFont : std::int32_t {
+    FontCinzel = 0,
+    FontCinzelDecorative = 1,
+    FontSpectral = 2,
+    FontSpectralSemiBold = 3,
+};
+
+// Created by PornesteGrafica, released by OpresteGrafica; window thread only in between.
+extern ImagineGdi imagineFundal;
+extern ImagineGdi imagineSigla;
+extern ColectieFonturiGdi colectieFonturi;
+// Tick count when start-up finished: the origin of the indeterminate progress animation.
+extern DWORD momentPornire;
+
+// The frame's background caches: made by the frame composition, released by OpresteGrafica.
+extern BitmapGdi fundalCache;
+extern int latimeFundalCache;
+extern int inaltimeFundalCache;
+extern BitmapGdi fundalEstompat;
+
+// Starts GDI+ and loads the images and fonts of modul; false only when GDI+ cannot start.
+bool PornesteGrafica(HINSTANCE modul);
+// Releases everything and shuts GDI+ down; a second call does nothing.
+void OpresteGrafica();
+
+// The family to draw the role with, and its style (0 Regular, 1 Bold); the generic serif
+// family when the role's own is missing, null when even that is unavailable. Not owned.
+Gdiplus::GpFontFamily* FamilieFont(std::int32_t font, std::int32_t& stil);
+// The generic serif family, made on first use and kept for the life of the process.
+Gdiplus::GpFontFamily* FamilieSerifGenerica();
+
+// Decodes the RT_RCDATA resource id of modul (JPEG, PNG); empty when absent or undecodable.
+ImagineGdi ImagineDinResursa(HINSTANCE modul, int id);
+// Adds the RT_RCDATA resource id of modul to colectieFonturi as a memory font.
+void AdaugaFontDinResursa(HINSTANCE modul, int id);

@@ -1,0 +1,54 @@
+#pragma once
+// The bilingual text table: every word the window shows, in Romanian and English.
+#include <cstdint>
+
+enum IdText : std::int32_t {
+    TextVersiune = 0,
+    TextNoutati = 1,
+    TextNoutatiSeIncarca = 2,
+    TextServer = 3,
+    TextOnline = 4,
+    TextOffline = 5,
+    TextSeVerifica = 6,
+    TextInJoc = 7,
+    TextLiber = 8,
+    TextAglomerat = 9,
+    TextPlin = 10,
+    TextSite = 11,
+    TextDiscord = 12,
+    TextCont = 13,
+    TextJoaca = 14,
+    TextReincearca = 15,
+    TextPauza = 16,
+    TextReia = 17,
+    TextRepara = 18,
+    TextSetari = 19,
+    TextSePregateste = 20,
+    TextSeContacteaza = 21,
+    TextSeVerificaFisierele = 22,
+    TextSeRepara = 23,
+    TextSeDescarcaActualizarea = 24,
+    TextSeDescarcaLansator = 25,
+    TextDescarcareInPauza = 26,
+    TextGataDeJoc = 27,
+    TextFaraConexiune = 28,
+    TextJoculRuleaza = 29,
+    TextActualizareEsuata = 30,
+    TextFisiere = 31,
+    TextRamasSecunde = 32,
+    TextRamasMinute = 33,
+    TextRamasOreMinute = 34,
+    TextSeparatorZecimal = 35,
+    TextTotulLaZi = 36,
+    TextLipsesteJocul = 37,
+    TextJoculNuPorneste = 38,
+    TextLipsesteConfig = 39,
+    TextJoculDupaActualizare = 40,
+    TextServerulNuRaspunde = 41,
+    TextFisierNeadus = 42,
+};
+
+constexpr std::int32_t NumarTexte = 43;
+
+// The row's text in the language limba: English when limba is 1, else Romanian.
+const wchar_t* TextInterfata(IdText id, std::int32_t limba);
