@@ -15,6 +15,8 @@ packages=(
   xvfb xdotool imagemagick
   nginx-light openssl python3 coreutils e2fsprogs util-linux
 )
+# npm fetches the typefaces; a Node.js installed by other means usually brings its own npm.
+if ! command -v npm >/dev/null 2>&1; then packages+=(nodejs npm); fi
 
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   echo "setup: adding the i386 architecture (for wine32)"
@@ -42,3 +44,6 @@ fi
 
 # nginx must not run as a system service: the tests start their own instances.
 if command -v systemctl >/dev/null 2>&1; then $SUDO systemctl disable --now nginx >/dev/null 2>&1 || true; fi
+
+# The pinned typefaces the launcher embeds (npm registry, checked by SHA-256).
+bash "$(dirname "${BASH_SOURCE[0]}")/fonturi.sh"
