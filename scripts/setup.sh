@@ -13,6 +13,7 @@ packages=(
   nlohmann-json3-dev googletest libssl-dev
   wine wine64 wine32:i386
   xvfb xdotool imagemagick
+  fonts-liberation  # Liberation Serif: Wine's generic serif family, the text fallback
   nginx-light openssl python3 coreutils e2fsprogs util-linux
 )
 # npm fetches the typefaces; a Node.js installed by other means usually brings its own npm.

@@ -6,14 +6,7 @@
 #include <cstdint>
 
 #include "interfata/ObiecteGdiPlus.h"
-
-// Resource ids (RT_RCDATA).
-constexpr int ResursaFundal = 201;
-constexpr int ResursaSigla = 202;
-constexpr int ResursaFontCinzelDecorative = 210;
-constexpr int ResursaFontSpectral = 211;
-constexpr int ResursaFontSpectralSemiBold = 212;
-constexpr int ResursaFontCinzel = 213;
+#include "resurse/IdResurse.h"
 
 // The font role of a text style.
 enum TipFont : std::int32_t {
