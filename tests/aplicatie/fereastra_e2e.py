@@ -64,6 +64,50 @@ def cale_windows(cale):
     return "Z:" + os.path.abspath(cale).replace("/", "\\")
 
 
+def latime_pe(cale):
+    """64 for a PE32+ (x86_64) program, 32 otherwise."""
+    with open(cale, "rb") as f:
+        date = f.read(4096)
+    pe = struct.unpack("<I", date[60:64])[0]
+    return 64 if date[pe + 4:pe + 6] == b"\x64\x86" else 32
+
+
+class Wine:
+    """Programs of one width in a prefix of the tests' own. The prefix's desktop process takes
+    the display of the first program started after the server: the server is stopped between
+    scenarios, so that each one gets a desktop on its own virtual display."""
+
+    def __init__(self, prefix, program):
+        self.prefix = prefix
+        self.latime = latime_pe(program)
+        if self.latime == 64:
+            self.incarcator, self.server = "/usr/lib/wine/wine64", "/usr/lib/wine/wineserver64"
+        else:
+            self.incarcator, self.server = "wine", "wineserver"
+        if not os.path.exists(os.path.join(prefix, "system.reg")):
+            mediu = dict(os.environ)
+            mediu.pop("DISPLAY", None)
+            subprocess.run([WINE_RUN, prefix, program], env=mediu, capture_output=True, timeout=300)
+        self.opreste_serverul()
+
+    def mediu(self, display, **altele):
+        return dict(os.environ, WINEPREFIX=self.prefix, WINEARCH="win%d" % self.latime, WINESERVER=self.server,
+                    WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", DISPLAY=display, **altele)
+
+    def porneste(self, argumente, display, cwd=None, **altele):
+        return subprocess.Popen([self.incarcator] + argumente, cwd=cwd, env=self.mediu(display, **altele),
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def ruleaza(self, argumente, display, timeout=120):
+        return subprocess.run([self.incarcator] + argumente, env=self.mediu(display), stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=timeout)
+
+    def opreste_serverul(self):
+        mediu = dict(os.environ, WINEPREFIX=self.prefix)
+        subprocess.run([self.server, "-k"], env=mediu, capture_output=True, timeout=30)
+        subprocess.run([self.server, "-w"], env=mediu, capture_output=True, timeout=30)
+
+
 def port_liber():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
@@ -183,24 +227,21 @@ class Lansator:
 
     def __init__(self, e2e, joc, url, *argumente):
         self.e2e = e2e
-        mediu = dict(os.environ, DISPLAY=e2e.ecran.display, TAVORIN2_DEMO_JURNAL=cale_windows(e2e.jurnal_joc),
-                     WINEDEBUG="-all")
-        self.proces = subprocess.Popen([WINE_RUN, e2e.prefix, os.path.join(joc, "Lansator.exe"),
-                                        "--url-actualizare", url] + list(argumente),
-                                       cwd=joc, env=mediu, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.proces = e2e.wine.porneste([os.path.join(joc, "Lansator.exe"), "--url-actualizare", url] + list(argumente),
+                                        e2e.ecran.display, cwd=joc, TAVORIN2_DEMO_JURNAL=cale_windows(e2e.jurnal_joc))
         self.fereastra = None
 
     def gaseste_fereastra(self, secunde=60):
         def gasita():
-            rezultat = self.e2e.ecran.comanda("xdotool", "search", "--onlyvisible", "--name", "^Tavorin2$")
+            rezultat = self.e2e.ecran.comanda("xdotool", "search", "--onlyvisible", "--pid", str(self.proces.pid),
+                                              "--name", "^Tavorin2$")
             for id_ in rezultat.stdout.split():
                 geometrie = self.e2e.ecran.comanda("xdotool", "getwindowgeometry", id_).stdout
-                if "1000x620" in geometrie and id_ not in self.e2e.ferestre_vechi:
+                if "1000x620" in geometrie:
                     self.fereastra = id_
                     return True
             return False
         asteapta(gasita, secunde, "the launcher window shows")
-        self.e2e.ferestre_vechi.add(self.fereastra)
         return self.fereastra
 
     def apasa(self, buton):
@@ -237,11 +278,11 @@ class E2e:
         shutil.rmtree(self.rezultate, ignore_errors=True)
         os.makedirs(self.rezultate)
         self.prefix = os.path.join(optiuni.build, "wineprefix-fereastra")
+        self.wine = Wine(self.prefix, optiuni.lansator)
         self.jurnal_joc = os.path.join(self.rezultate, "porniri-joc.txt")
         self.ecran = Ecran()
         self.gazde = []
         self.lansatoare = []
-        self.ferestre_vechi = set()
 
     def gazda(self, rata=4 << 20, mare=0, porneste=True):
         gazda = Gazda(os.path.join(self.rezultate, "gazda%d" % len(self.gazde)),
@@ -272,10 +313,7 @@ class E2e:
             lansator.opreste()
         for gazda in self.gazde:
             gazda.opreste()
-        mediu = dict(os.environ, WINEPREFIX=self.prefix)
-        server = "/usr/lib/wine/wineserver64" if os.path.exists("/usr/lib/wine/wineserver64") else "wineserver"
-        subprocess.run([server, "-k"], env=mediu, capture_output=True)
-        subprocess.run([server, "-w"], env=mediu, capture_output=True, timeout=30)
+        self.wine.opreste_serverul()
         self.ecran.opreste()
 
 
@@ -327,6 +365,15 @@ def scenariu_gata_si_joaca(e):
 def scenariu_setari(e):
     gazda = e.gazda()
     joc = e.dosar_joc()
+    lansator = e.lansator(joc, gazda.url)
+    lansator.gaseste_fereastra()
+    asteapta_gata(lansator, joc)
+    # config.exe came with this update: Settings is offered from the next start on.
+    lansator.apasa("setari")
+    time.sleep(1)
+    verifica(e.porniri_joc() == [], "Settings does nothing while config.exe was missing at start")
+    lansator.apasa("inchide")
+    verifica(lansator.asteapta_iesirea() == 0, "the launcher exits with 0 when closed")
     lansator = e.lansator(joc, gazda.url)
     lansator.gaseste_fereastra()
     asteapta_gata(lansator, joc)
@@ -467,9 +514,7 @@ def scenariu_joc_ruleaza(e):
     altundeva = os.path.join(e.rezultate, "alt-dosar")
     os.makedirs(altundeva)
     shutil.copy(e.optiuni.joc, os.path.join(altundeva, "TAVORIN2.EXE"))
-    mediu = dict(os.environ, DISPLAY=e.ecran.display)
-    jocul = subprocess.Popen([WINE_RUN, e.prefix, os.path.join(altundeva, "TAVORIN2.EXE")], cwd=altundeva, env=mediu,
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    jocul = e.wine.porneste([os.path.join(altundeva, "TAVORIN2.EXE")], e.ecran.display, cwd=altundeva)
     try:
         time.sleep(2)
         lansator = e.lansator(joc, gazda.url)
@@ -491,14 +536,19 @@ def scenariu_al_doilea(e):
     primul = e.lansator(joc, gazda.url)
     fereastra = primul.gaseste_fereastra()
     asteapta_gata(primul, joc)
-    primul.apasa("minimizeaza")
-    asteapta(lambda: fereastra not in e.ecran.comanda("xdotool", "search", "--onlyvisible", "--name",
-                                                       "^Tavorin2$").stdout.split(), 10, "the window is minimised")
-    al_doilea = e.lansator(joc, gazda.url)
-    verifica(al_doilea.asteapta_iesirea(60) == 0, "the second launcher exits with 0")
-    asteapta(lambda: fereastra in e.ecran.comanda("xdotool", "search", "--onlyvisible", "--name",
-                                                   "^Tavorin2$").stdout.split(), 10, "the first window is restored")
-    time.sleep(0.5)
+    # Another program's window takes the focus (the virtual display has no window manager to
+    # minimise to).
+    altul = e.wine.porneste([e.optiuni.config], e.ecran.display, TAVORIN2_DEMO_JURNAL=cale_windows(e.jurnal_joc))
+    try:
+        asteapta(lambda: e.ecran.comanda("xdotool", "getwindowfocus").stdout.strip() not in ("", fereastra), 20,
+                 "another window takes the focus")
+        al_doilea = e.lansator(joc, gazda.url)
+        verifica(al_doilea.asteapta_iesirea(60) == 0, "the second launcher exits with 0")
+        asteapta(lambda: e.ecran.comanda("xdotool", "getwindowfocus").stdout.strip() == fereastra, 10,
+                 "the first window comes to the front")
+    finally:
+        altul.kill()
+        altul.wait(10)
     focus = e.ecran.comanda("xdotool", "getwindowfocus").stdout.strip()
     primul.captura("primul-in-fata")
     verifica(focus == fereastra, "the first window has the focus (%s, not %s)" % (fereastra, focus))
@@ -522,7 +572,6 @@ def png_pixeli(cale, zona):
 
 def scenariu_captura(e):
     gazda = e.gazda()
-    mediu = dict(os.environ, DISPLAY="")
 
     # The demonstration state needs no host: the launcher players get renders it.
     def captura(nume, *argumente, url=None):
@@ -531,8 +580,7 @@ def scenariu_captura(e):
             program = [os.path.join(os.path.dirname(e.optiuni.lansator), "Lansator.exe")]
         else:
             program = [e.optiuni.lansator, "--url-actualizare", url]
-        rezultat = subprocess.run([WINE_RUN, e.prefix] + program + ["--captura", cale_windows(cale)] + list(argumente),
-                                  env=mediu, capture_output=True, timeout=120)
+        rezultat = e.wine.ruleaza(program + ["--captura", cale_windows(cale)] + list(argumente), e.ecran.display)
         return rezultat.returncode, cale
 
     cazuri = [
