@@ -147,6 +147,15 @@ class Ecran:
                                   timeout=30)
         return rezultat.stdout
 
+    def in_fata(self, *ferestre):
+        """Of the given windows, the one highest in the stacking order."""
+        copii = self.comanda("xwininfo", "-root", "-children").stdout.splitlines()
+        for linie in copii:  # topmost first
+            campuri = linie.split()
+            if campuri and campuri[0].startswith("0x") and str(int(campuri[0], 16)) in ferestre:
+                return str(int(campuri[0], 16))
+        return None
+
     def opreste(self):
         self.proces.terminate()
         self.proces.wait(10)
@@ -536,23 +545,16 @@ def scenariu_al_doilea(e):
     primul = e.lansator(joc, gazda.url)
     fereastra = primul.gaseste_fereastra()
     asteapta_gata(primul, joc)
-    # Another program's window takes the focus (the virtual display has no window manager to
-    # minimise to).
-    altul = e.wine.porneste([e.optiuni.config], e.ecran.display, TAVORIN2_DEMO_JURNAL=cale_windows(e.jurnal_joc))
-    try:
-        asteapta(lambda: e.ecran.comanda("xdotool", "getwindowfocus").stdout.strip() not in ("", fereastra), 20,
-                 "another window takes the focus")
-        al_doilea = e.lansator(joc, gazda.url)
-        verifica(al_doilea.asteapta_iesirea(60) == 0, "the second launcher exits with 0")
-        asteapta(lambda: e.ecran.comanda("xdotool", "getwindowfocus").stdout.strip() == fereastra, 10,
-                 "the first window comes to the front")
-    finally:
-        altul.kill()
-        altul.wait(10)
-    focus = e.ecran.comanda("xdotool", "getwindowfocus").stdout.strip()
+    # A launcher of another folder opens over it (the virtual display has no window manager,
+    # so the stacking order of the display's windows tells which one is in front).
+    altul = e.lansator(e.dosar_joc("alt-joc"), gazda.url)
+    alta = altul.gaseste_fereastra()
+    asteapta(lambda: e.ecran.in_fata(fereastra, alta) == alta, 10, "the other launcher is in front")
+    al_doilea = e.lansator(joc, gazda.url)
+    verifica(al_doilea.asteapta_iesirea(60) == 0, "the second launcher exits with 0")
+    asteapta(lambda: e.ecran.in_fata(fereastra, alta) == fereastra, 10, "the first window comes to the front")
     primul.captura("primul-in-fata")
-    verifica(focus == fereastra, "the first window has the focus (%s, not %s)" % (fereastra, focus))
-    verifica(len(gazda.cereri("/date/manifest.json")) == 1, "one worker only: one manifest request")
+    verifica(len(gazda.cereri("/date/manifest.json")) == 2, "one worker per folder: two folders, two manifest requests")
     verifica(primul.proces.poll() is None, "the first launcher still runs")
 
 

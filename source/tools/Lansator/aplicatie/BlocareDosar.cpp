@@ -84,5 +84,6 @@ HWND FereastraLansatoruluiDin(const std::wstring& dosar) {
 
 void AduceInFata(HWND fereastra) {
     if (IsIconic(fereastra)) ShowWindow(fereastra, SW_RESTORE);
+    SetWindowPos(fereastra, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     SetForegroundWindow(fereastra);
 }
