@@ -15,7 +15,7 @@ alege_wine() {
     WINE_MOTIV="this machine runs i386 programs (32-bit Wine answered: $incercare)"
   else
     WINE_LATIME=64
-    WINE_MOTIV="this machine cannot run i386 programs (32-bit Wine: ${incercare:-no answer})"
+    WINE_MOTIV="this machine cannot run i386 programs (32-bit Wine: ${incercare##*: })"
   fi
   if [ "$WINE_LATIME" = 32 ]; then
     WINE_TOOLCHAIN=cmake/mingw-i686.cmake

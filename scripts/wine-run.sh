@@ -31,12 +31,13 @@ if [ "$latime" = 64 ]; then
   export WINEARCH=win64
   wine=/usr/lib/wine/wine64
   wineserver=/usr/lib/wine/wineserver64
+  export WINESERVER="$wineserver"
 else
   export WINEARCH=win32
   wine=wine
   wineserver=wineserver
 fi
-export WINEPREFIX="$prefix" WINESERVER="$wineserver"
+export WINEPREFIX="$prefix"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 

@@ -23,7 +23,9 @@ bool PornesteProces(const std::string& linieComanda, const std::string& dosar, c
     std::vector<wchar_t> linieModificabila(linie.begin(), linie.end());
     linieModificabila.push_back(L'\0');
     PROCESS_INFORMATION informatii = {};
-    if (!CreateProcessW(nullptr, linieModificabila.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+    // No console at all: under 64-bit Wine a console of its own is a separate process that
+    // outlives a killed child and keeps the test runner's output pipe open.
+    if (!CreateProcessW(nullptr, linieModificabila.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
                         Utf8InUtf16(dosar).c_str(), &pornire, &informatii))
         return false;
     ManerWindows fir(informatii.hThread);
