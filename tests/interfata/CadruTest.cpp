@@ -46,19 +46,20 @@ Gdiplus::ARGB Medie(const Imagine& imagine, int x, int y, int raza) {
 }
 
 // A logo pixel inside a fully opaque, nearly uniform patch, far enough from its edges that
-// bicubic scaling leaves its colour.
-bool PunctOpacInSigla(const Imagine& sigla, int& gx, int& gy) {
+// bicubic scaling leaves its colour, and far from the picture's colour under it. A logo pixel
+// and a picture pixel both measure half a design unit.
+bool PunctOpacInSigla(const Imagine& sigla, const Imagine& fundal, int& gx, int& gy) {
     for (int y = 12; y < sigla.inaltime - 12; y += 3) {
         for (int x = 12; x < sigla.latime - 12; x += 3) {
             const Gdiplus::ARGB centru = sigla.La(x, y);
             bool uniform = true;
-            for (int j = -10; j <= 10 && uniform; ++j) {
-                for (int i = -10; i <= 10 && uniform; ++i) {
+            for (int j = -6; j <= 6 && uniform; ++j) {
+                for (int i = -6; i <= 6 && uniform; ++i) {
                     const Gdiplus::ARGB p = sigla.La(x + i, y + j);
-                    uniform = Alfa(p) == 255 && DiferentaCulori(p, centru) <= 6;
+                    uniform = Alfa(p) == 255 && DiferentaCulori(p, centru) <= 10;
                 }
             }
-            if (uniform) {
+            if (uniform && DiferentaCulori(centru, Medie(fundal, x, y, 2)) > 48) {
                 gx = x;
                 gy = y;
                 return true;
@@ -76,7 +77,7 @@ TEST_F(Cadru, FundalulSiSiglaUndeLePuneAsezarea) {
     const Imagine fundal = Citeste(imagineFundal.Get());
     const Imagine sigla = Citeste(imagineSigla.Get());
     int lx = 0, ly = 0;
-    ASSERT_TRUE(PunctOpacInSigla(sigla, lx, ly)) << "the logo needs an opaque, even patch to probe";
+    ASSERT_TRUE(PunctOpacInSigla(sigla, fundal, lx, ly)) << "the logo needs an opaque, even patch to probe";
 
     for (float scara : {1.0f, 1.25f, 3.0f}) {
         SCOPED_TRACE(scara);
@@ -107,7 +108,7 @@ TEST_F(Cadru, CopiaEstompataNuContineSigla) {
     const Imagine fundal = Citeste(imagineFundal.Get());
     const Imagine sigla = Citeste(imagineSigla.Get());
     int lx = 0, ly = 0;
-    ASSERT_TRUE(PunctOpacInSigla(sigla, lx, ly));
+    ASSERT_TRUE(PunctOpacInSigla(sigla, fundal, lx, ly));
     StareAfisata stare;
     ASSERT_TRUE(RandeazaInBitmap(1000, 620, 1.0f, stare));
     ASSERT_TRUE(fundalEstompat);
@@ -126,23 +127,23 @@ TEST_F(Cadru, CopiaEstompataNuContineSigla) {
 TEST_F(Cadru, CacheulSeRefaceLaAltaMarimeSiRamaneLaAltaScara) {
     StareAfisata stare;
     ASSERT_TRUE(RandeazaInBitmap(1000, 620, 1.0f, stare));
-    Gdiplus::GpBitmap* cache = fundalCache.Get();
+    Gdiplus::GpBitmap* cache = fundalCache.bitmap.Get();
     Gdiplus::GpBitmap* estompat = fundalEstompat.Get();
     ASSERT_NE(cache, nullptr);
     const Imagine inainte = Citeste(cache);
 
     // Same pixel size, new scale: the old cache, logo size included.
     BitmapGdi altaScara = RandeazaInBitmap(1000, 620, 1.5f, stare);
-    EXPECT_EQ(fundalCache.Get(), cache);
+    EXPECT_EQ(fundalCache.bitmap.Get(), cache);
     EXPECT_EQ(fundalEstompat.Get(), estompat);
-    EXPECT_EQ(Citeste(fundalCache.Get()).pixeli, inainte.pixeli);
+    EXPECT_EQ(Citeste(fundalCache.bitmap.Get()).pixeli, inainte.pixeli);
 
     ASSERT_TRUE(RandeazaInBitmap(1250, 775, 1.25f, stare));
-    const Imagine dupa = Citeste(fundalCache.Get());
+    const Imagine dupa = Citeste(fundalCache.bitmap.Get());
     EXPECT_EQ(dupa.latime, 1250);
     EXPECT_EQ(dupa.inaltime, 775);
-    EXPECT_EQ(latimeFundalCache, 1250);
-    EXPECT_EQ(inaltimeFundalCache, 775);
+    EXPECT_EQ(fundalCache.latime, 1250);
+    EXPECT_EQ(fundalCache.inaltime, 775);
     ASSERT_TRUE(fundalEstompat);
 }
 

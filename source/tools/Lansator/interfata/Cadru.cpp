@@ -1,9 +1,14 @@
 #include "interfata/Cadru.h"
 
+#include "interfata/BaraTitlu.h"
+#include "interfata/ButoaneActiune.h"
 #include "interfata/Grafica.h"
+#include "interfata/Noutati.h"
 #include "interfata/ObiecteGdiPlus.h"
 #include "interfata/Paleta.h"
+#include "interfata/PanouServer.h"
 #include "interfata/ResurseGrafice.h"
+#include "interfata/ZonaStare.h"
 
 using namespace Gdiplus::DllExports;
 
@@ -29,12 +34,16 @@ GraficaGdi GraficaPe(Gdiplus::GpImage* imagine) {
 // The picture scaled to the window, its small blurred copy, then the logo, which the copy
 // must not contain.
 void ConstruiesteFundalul(int latime, int inaltime, float scara) {
-    fundalCache = BitmapPARGB(latime, inaltime);
-    latimeFundalCache = latime;
-    inaltimeFundalCache = inaltime;
+    fundalCache.Elibereaza();
     fundalEstompat.Reseteaza();
-    if (!fundalCache) return;
-    GraficaGdi grafica = GraficaPe(fundalCache.Get());
+    fundalCache.latime = latime;
+    fundalCache.inaltime = inaltime;
+    fundalCache.suprafata = SuprafataMemorie(latime, inaltime);
+    if (!fundalCache.suprafata.Valida()) return;
+    GdipCreateBitmapFromScan0(latime, inaltime, latime * 4, PixelFormat32bppPARGB,
+                              static_cast<BYTE*>(fundalCache.suprafata.Pixeli()), fundalCache.bitmap.Adresa());
+    if (!fundalCache.bitmap) return;
+    GraficaGdi grafica = GraficaPe(fundalCache.bitmap.Get());
     if (!grafica) return;
     GdipSetInterpolationMode(grafica.Get(), Gdiplus::InterpolationModeHighQualityBicubic);
     GdipSetPixelOffsetMode(grafica.Get(), Gdiplus::PixelOffsetModeHighQuality);
@@ -53,7 +62,7 @@ void ConstruiesteFundalul(int latime, int inaltime, float scara) {
         if (micsorare) {
             GdipSetInterpolationMode(micsorare.Get(), Gdiplus::InterpolationModeHighQualityBicubic);
             GdipSetPixelOffsetMode(micsorare.Get(), Gdiplus::PixelOffsetModeHighQuality);
-            GdipDrawImageRectI(micsorare.Get(), fundalCache.Get(), 0, 0, LatimeEstompat, InaltimeEstompat);
+            GdipDrawImageRectI(micsorare.Get(), fundalCache.bitmap.Get(), 0, 0, LatimeEstompat, InaltimeEstompat);
         }
     }
 
@@ -70,22 +79,17 @@ void ConstruiesteFundalul(int latime, int inaltime, float scara) {
 
 }  // namespace
 
-void DeseneazaCadrul(HDC dc, int latime, int inaltime, float scara, [[maybe_unused]] const StareAfisata& stare) {
+void DeseneazaCadrul(HDC dc, int latime, int inaltime, float scara, const StareAfisata& stare) {
     // A new scale at the same pixel size keeps the old cache, logo included.
-    if (!fundalCache || latimeFundalCache != latime || inaltimeFundalCache != inaltime) {
+    if (!fundalCache.bitmap || fundalCache.latime != latime || fundalCache.inaltime != inaltime) {
         ConstruiesteFundalul(latime, inaltime, scara);
     }
+    // The cache pixel for pixel: one GDI copy, far cheaper than a GDI+ image draw.
+    if (fundalCache.bitmap) BitBlt(dc, 0, 0, latime, inaltime, fundalCache.suprafata.Dc(), 0, 0, SRCCOPY);
 
     GraficaGdi grafica;
     if (GdipCreateFromHDC(dc, grafica.Adresa()) != Gdiplus::Ok) return;
     Grafica g{grafica.Get()};
-    g.Noteaza(GdipSetInterpolationMode(g.g, Gdiplus::InterpolationModeNearestNeighbor));
-    g.Noteaza(GdipSetPixelOffsetMode(g.g, Gdiplus::PixelOffsetModeHalf));
-    if (fundalCache) {
-        g.Noteaza(GdipDrawImageRectRectI(g.g, fundalCache.Get(), 0, 0, latime, inaltime, 0, 0, latime, inaltime,
-                                         Gdiplus::UnitPixel, nullptr, nullptr, nullptr));
-    }
-
     g.Noteaza(GdipScaleWorldTransform(g.g, scara, scara, Gdiplus::MatrixOrderPrepend));
     g.Noteaza(GdipSetSmoothingMode(g.g, Gdiplus::SmoothingModeAntiAlias));
     g.Noteaza(GdipSetPixelOffsetMode(g.g, Gdiplus::PixelOffsetModeHighQuality));
@@ -93,6 +97,10 @@ void DeseneazaCadrul(HDC dc, int latime, int inaltime, float scara, [[maybe_unus
     g.Noteaza(GdipSetTextRenderingHint(g.g, Gdiplus::TextRenderingHintAntiAlias));
 
     for (RegiuneButon& regiune : regiuniButoane) regiune.activ = false;
-    // The panels go here in this order, later ones painting over earlier ones: title bar, news
-    // column, server panel, status area with the pause / repair / settings row, PLAY button.
+    // Later panels paint over earlier ones.
+    DeseneazaBaraTitlu(g, stare);
+    DeseneazaNoutati(g, stare);
+    DeseneazaPanouServer(g, stare);
+    DeseneazaZonaStare(g, stare);
+    DeseneazaButonJoaca(g, stare);
 }

@@ -1,6 +1,5 @@
 #pragma once
-// Move-only owners of GDI handles: a memory device context, a bitmap, and a selection of an
-// object into a device context that is undone when the owner goes.
+// Move-only owners of GDI handles: a memory device context and a bitmap.
 #include <windows.h>
 
 #include <utility>
@@ -49,21 +48,4 @@ public:
 
 private:
     HBITMAP bitmap_ = nullptr;
-};
-
-// Selects obiect into dc and puts the previous object back on destruction. Not movable: it
-// lives in one scope, inside the lifetimes of the context and the object.
-class Selectie {
-public:
-    Selectie(HDC dc, HGDIOBJ obiect) noexcept : dc_(dc), anterior_(SelectObject(dc, obiect)) {}
-    ~Selectie() {
-        if (anterior_ != nullptr && anterior_ != HGDI_ERROR) SelectObject(dc_, anterior_);
-    }
-    Selectie(const Selectie&) = delete;
-    Selectie& operator=(const Selectie&) = delete;
-    bool Reusita() const noexcept { return anterior_ != nullptr && anterior_ != HGDI_ERROR; }
-
-private:
-    HDC dc_;
-    HGDIOBJ anterior_;
 };

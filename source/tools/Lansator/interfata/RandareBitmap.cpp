@@ -4,30 +4,18 @@
 #include <vector>
 
 #include "interfata/Cadru.h"
-#include "interfata/ObiecteGdi.h"
+#include "interfata/SuprafataMemorie.h"
 
 using namespace Gdiplus::DllExports;
 
 BitmapGdi RandeazaInBitmap(int latime, int inaltime, float scara, const StareAfisata& stare) {
-    ContextMemorie dc(CreateCompatibleDC(nullptr));
-    if (dc.Get() == nullptr) return BitmapGdi();
-    BITMAPINFO descriere = {};
-    descriere.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    descriere.bmiHeader.biWidth = latime;
-    descriere.bmiHeader.biHeight = -inaltime;  // top-down
-    descriere.bmiHeader.biPlanes = 1;
-    descriere.bmiHeader.biBitCount = 32;
-    descriere.bmiHeader.biCompression = BI_RGB;
-    void* pixeli = nullptr;
-    BitmapWin suprafata(CreateDIBSection(dc.Get(), &descriere, DIB_RGB_COLORS, &pixeli, nullptr, 0));
-    if (suprafata.Get() == nullptr) return BitmapGdi();
-    {
-        Selectie selectie(dc.Get(), suprafata.Get());
-        if (!selectie.Reusita()) return BitmapGdi();
-        DeseneazaCadrul(dc.Get(), latime, inaltime, scara, stare);
-    }
+    SuprafataMemorie suprafata(latime, inaltime);
+    if (!suprafata.Valida()) return BitmapGdi();
+    DeseneazaCadrul(suprafata.Dc(), latime, inaltime, scara, stare);
+    // GDI+ copies the bitmap's pixels, which GDI allows only once it is out of the context.
+    suprafata.Deselecteaza();
     BitmapGdi rezultat;
-    GdipCreateBitmapFromHBITMAP(suprafata.Get(), nullptr, rezultat.Adresa());
+    GdipCreateBitmapFromHBITMAP(suprafata.Bitmap(), nullptr, rezultat.Adresa());
     return rezultat;
 }
 

@@ -11,10 +11,15 @@ ImagineGdi imagineSigla;
 ColectieFonturiGdi colectieFonturi;
 DWORD momentPornire = 0;
 
-BitmapGdi fundalCache;
-int latimeFundalCache = 0;
-int inaltimeFundalCache = 0;
+CacheFundal fundalCache;
 BitmapGdi fundalEstompat;
+
+void CacheFundal::Elibereaza() noexcept {
+    bitmap.Reseteaza();
+    suprafata = SuprafataMemorie();
+    latime = 0;
+    inaltime = 0;
+}
 
 namespace {
 
@@ -121,9 +126,7 @@ bool PornesteGrafica(HINSTANCE modul) {
 }
 
 void OpresteGrafica() {
-    fundalCache.Reseteaza();
-    latimeFundalCache = 0;
-    inaltimeFundalCache = 0;
+    fundalCache.Elibereaza();
     fundalEstompat.Reseteaza();
     imagineFundal.Reseteaza();
     imagineSigla.Reseteaza();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "interfata/ObiecteGdiPlus.h"
+#include "interfata/SuprafataMemorie.h"
 #include "resurse/IdResurse.h"
 
 // The font role of a text style.
@@ -23,10 +24,20 @@ extern ColectieFonturiGdi colectieFonturi;
 // Tick count when start-up finished: the origin of the indeterminate progress animation.
 extern DWORD momentPornire;
 
+// The frame's background at the window's pixel size. The GDI+ bitmap draws into the surface's
+// own pixels, so a frame copies the background with one BitBlt.
+struct CacheFundal {
+    SuprafataMemorie suprafata;
+    BitmapGdi bitmap;  // declared after the surface: released before the pixels it uses
+    int latime = 0;
+    int inaltime = 0;
+
+    void Elibereaza() noexcept;
+};
+
 // The frame's background caches: made by the frame composition, released by OpresteGrafica.
-extern BitmapGdi fundalCache;
-extern int latimeFundalCache;
-extern int inaltimeFundalCache;
+extern CacheFundal fundalCache;
+// The whole picture, without the logo, at 166 x 103: the panels' blurred backdrop.
 extern BitmapGdi fundalEstompat;
 
 // Starts GDI+ and loads the images and fonts of modul; false only when GDI+ cannot start.

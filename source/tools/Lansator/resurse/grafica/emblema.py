@@ -61,7 +61,7 @@ def emblema(marime):
         _gradient_radial(m, "#6a2416", "#1c0a07", cy=0.45, raza=0.5), camp))
 
     d = ImageDraw.Draw(imagine)
-    if not simplu:
+    if marime >= 64:
         # A thin inner gold line and small studs around the field.
         r = m * (0.5 - grosime - 0.03)
         d.ellipse([c - r, c - r, c + r, c + r], outline=_rgba("#c99a4e"), width=max(1, int(m * 0.012)))
@@ -76,7 +76,9 @@ def emblema(marime):
     if simplu:
         _stea(d, c, m * 0.38, m * 0.30, m * 0.13, lumina, umbra)
     else:
-        _stea(d, c, m * 0.36, m * 0.22, m * 0.085, lumina, umbra)
+        # Broader points where the icon is small, so the star stays legible.
+        interioara = 0.085 if marime >= 64 else 0.13
+        _stea(d, c, m * 0.37, m * 0.24, m * interioara, lumina, umbra)
         # The gem in the middle: the accent colour with a highlight.
         rg = m * 0.075
         d.ellipse([c - rg, c - rg, c + rg, c + rg], fill=_rgba("#2a0f08"))

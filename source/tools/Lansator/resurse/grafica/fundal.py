@@ -10,7 +10,7 @@ from PIL import Image, ImageDraw
 from zgomot import acoperire_sub, amesteca, culoare, estompeaza, fbm, netezit, profil
 
 LATIME, INALTIME = 2000, 1240
-CENTRU_LUMINA = (1190.0, 690.0)
+CENTRU_LUMINA = (1190.0, 560.0)
 
 # Areas where panels draw (pixels): news column, server panel, bottom strip, title strip.
 COLOANA_STIRI = (68, 420, 1008, 984)
@@ -24,6 +24,11 @@ def _grila():
     return x, y
 
 
+def _intins(zgomot):
+    """Stretches noise made narrow to the picture's width: long horizontal wisps."""
+    return np.asarray(Image.fromarray(zgomot, "F").resize((LATIME, INALTIME), Image.BICUBIC), np.float32)
+
+
 def _lumina(x, y, cx, cy, rx, ry):
     d2 = ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2
     return np.exp(-d2)
@@ -35,18 +40,26 @@ def _cer(rng, x, y):
     cer = np.where(t < 0.55, sus + (mijloc - sus) * (t / 0.55),
                    mijloc + (orizont - mijloc) * np.clip((t - 0.55) / 0.45, 0, 1) ** 1.4)
     cx, cy = CENTRU_LUMINA
-    cer = cer + culoare("#e08a3c") * (0.85 * _lumina(x, y, cx, cy + 40, 520, 230))[..., None]
-    cer = cer + culoare("#ffcf80") * (0.55 * _lumina(x, y, cx, cy + 20, 170, 90))[..., None]
+    cer = cer + culoare("#c8622a") * (0.55 * _lumina(x, y, cx, cy + 60, 900, 330))[..., None]
+    cer = cer + culoare("#f0a050") * (0.9 * _lumina(x, y, cx, cy + 40, 420, 200))[..., None]
+    cer = cer + culoare("#ffe0a0") * (0.8 * _lumina(x, y, cx, cy + 30, 200, 110))[..., None]
 
     # Long clouds, lit from below near the glow.
-    nori = fbm(rng, LATIME, INALTIME // 4, 240, octave=6)
-    nori = np.asarray(Image.fromarray(nori, "F").resize((LATIME, INALTIME), Image.BICUBIC))
+    nori = _intins(fbm(rng, LATIME // 5, INALTIME, 90, octave=6))
     densitate = np.clip((nori - 0.45) * 2.6, 0, 1) * np.clip((780 - y) / 300, 0, 1)
+    densitate *= 1 - 0.7 * _lumina(x, y, cx, cy + 20, 380, 200)
     aprindere = np.clip(_lumina(x, y, cx, cy, 900, 420) * 1.4, 0, 1)[..., None]
     culoareNori = culoare("#1a100e") * (1 - aprindere) + culoare("#b4562a") * aprindere
     cer = amesteca(cer, culoareNori, densitate * 0.85)
     margine = np.clip(densitate - estompeaza(densitate, 6), 0, 1)
     cer = cer + culoare("#ffb066") * (margine * 2.2 * aprindere[..., 0])[..., None]
+
+    # Faint rays fanning out from the glow behind the citadel.
+    unghi = np.arctan2(y - (cy + 60), x - cx)
+    raze = netezit(rng, 720, 1, 6)[0]
+    raze = raze[((unghi + np.pi) / (2 * np.pi) * 719).astype(np.int32)]
+    putereRaze = np.clip(raze - 0.45, 0, 1) * _lumina(x, y, cx, cy, 1100, 520) * np.clip((720 - y) / 200, 0, 1)
+    cer = cer + culoare("#ffb070") * (putereRaze * 0.22)[..., None]
 
     # A few faint stars high up.
     stele = np.zeros((INALTIME, LATIME), np.float32)
@@ -57,15 +70,28 @@ def _cer(rng, x, y):
     return cer + culoare("#fff1d8") * np.clip(stele, 0, 1)[..., None] * 0.5
 
 
+def _creasta(rng, baza, amplitudine, varfuri, celula):
+    """A mountain ridge: sharp peaks with sloping flanks, roughened by fractal noise."""
+    px = np.arange(LATIME, dtype=np.float32)
+    inaltime = np.zeros(LATIME, np.float32)
+    for _ in range(varfuri):
+        x0 = rng.uniform(-100, LATIME + 100)
+        h = amplitudine * rng.uniform(0.5, 1.0)
+        panta = rng.uniform(0.45, 0.75)
+        inaltime = np.maximum(inaltime, h - panta * np.abs(px - x0))
+    asperitate = profil(rng, LATIME, 0, amplitudine * 0.35, celula, octave=7)
+    return baza - inaltime + asperitate
+
+
 def _munti(rng, imagine, x, y):
     cx, cy = CENTRU_LUMINA
-    straturi = [  # baseline, amplitude, noise cell, colour, haze
-        (760, 300, 520, "#4a2618", 0.55),
-        (840, 230, 380, "#2a160e", 0.35),
-        (930, 170, 300, "#160c08", 0.15),
+    straturi = [  # baseline, amplitude, peaks, noise cell, colour, haze
+        (760, 330, 9, 160, "#34190f", 0.35),
+        (850, 250, 8, 120, "#1f100a", 0.22),
+        (930, 170, 7, 100, "#110906", 0.1),
     ]
-    for baza, amplitudine, celula, hexa, ceata in straturi:
-        linie = profil(rng, LATIME, baza, amplitudine, celula)
+    for baza, amplitudine, varfuri, celula, hexa, ceata in straturi:
+        linie = _creasta(rng, baza, amplitudine, varfuri, celula)
         acoperire = acoperire_sub(linie, INALTIME)
         # Haze: lighter and warmer towards the glow and near the ridge.
         aproape = np.clip(1 - (y - linie[None, :]) / 260, 0, 1)
@@ -75,13 +101,16 @@ def _munti(rng, imagine, x, y):
         textura = netezit(rng, LATIME, INALTIME, 14)
         strat = strat * (0.85 + 0.3 * textura)[..., None]
         imagine = amesteca(imagine, strat, acoperire)
+        # Rim light on the ridge where it faces the glow.
+        rama = np.exp(-((y - linie[None, :] - 2) / 2.0) ** 2) * acoperire
+        aproapeDeLumina = _lumina(x, y, cx, cy, 420, 260)
+        imagine = imagine + culoare("#ff9a50") * (rama * aproapeDeLumina * ceata * 0.9)[..., None]
         imagine = _ceata(rng, imagine, x, y, baza + 20, 70, 0.30 + ceata * 0.3)
     return imagine
 
 
 def _ceata(rng, imagine, x, y, centru, grosime, putere):
-    zgomot = fbm(rng, LATIME, INALTIME // 6, 300, octave=4)
-    zgomot = np.asarray(Image.fromarray(zgomot, "F").resize((LATIME, INALTIME), Image.BICUBIC))
+    zgomot = _intins(fbm(rng, LATIME // 6, INALTIME, 60, octave=4))
     banda = np.exp(-((y - centru) / grosime) ** 2)
     cx, cy = CENTRU_LUMINA
     lumina = np.clip(_lumina(x, y, cx, cy, 800, 400), 0, 1)[..., None]
@@ -96,9 +125,17 @@ def _masca_desen(desen, scara=2):
     return np.asarray(panza.resize((LATIME, INALTIME), Image.LANCZOS), np.float32) / 255.0
 
 
-def _stanca(d, s):
-    puncte = [(960, 1000), (1000, 820), (1035, 700), (1060, 640), (1090, 600), (1120, 585),
-              (1270, 582), (1300, 600), (1335, 650), (1365, 720), (1390, 830), (1430, 1000)]
+def _stanca(d, s, rng):
+    """The crag under the citadel: a jagged outline through a few fixed points."""
+    repere = [(780, 1010), (830, 940), (880, 870), (925, 800), (965, 740), (1000, 680), (1025, 620), (1040, 570),
+              (1342, 570), (1360, 620), (1390, 680), (1425, 740), (1465, 800), (1510, 870), (1560, 940), (1620, 1010)]
+    puncte = []
+    for (xa, ya), (xb, yb) in zip(repere, repere[1:]):
+        for t in np.linspace(0, 1, 6, endpoint=False):
+            jx = rng.normal(0, 9) if ya != yb else 0
+            jy = rng.normal(0, 7) if ya != yb else 0
+            puncte.append((xa + (xb - xa) * t + jx, ya + (yb - ya) * t + jy))
+    puncte.append(repere[-1])
     d.polygon([(px * s, py * s) for px, py in puncte], fill=255)
 
 
@@ -115,8 +152,8 @@ def _turn(d, s, x0, x1, sus, jos, varf=None, creneluri=True):
             d.rectangle([cx0 * s, (sus - 14) * s, (cx0 + pas + (8 if i == n - 1 else 0)) * s, sus * s], fill=255)
 
 
-def _cetate(d, s):
-    _stanca(d, s)
+def _cetate(d, s, rng):
+    _stanca(d, s, rng)
     _turn(d, s, 1080, 1300, 500, 600)                          # curtain wall
     _turn(d, s, 1050, 1100, 390, 600, varf=300)                # left tower
     _turn(d, s, 1282, 1328, 420, 600, varf=338)                # right tower
@@ -182,8 +219,8 @@ def _prim_plan(rng, imagine, x, y):
         poligon = [(1400, INALTIME)] + [(px, min(INALTIME, dreapta(px))) for px in range(1400, LATIME + 10, 10)]
         poligon += [(LATIME, INALTIME)]
         d.polygon([(px * s, py * s) for px, py in poligon], fill=255)
-        _padure(rng, d, s, -20, 700, stanga, 230)
-        _padure(rng, d, s, 1500, 2030, dreapta, 230)
+        _padure(rng, d, s, -20, 760, stanga, 150)
+        _padure(rng, d, s, 1480, 2030, dreapta, 150)
         vale = [(0, INALTIME), (0, 1010)] + [(px, 1000 + 18 * np.sin(px / 130)) for px in range(0, LATIME + 10, 20)]
         vale += [(LATIME, INALTIME)]
         d.polygon([(px * s, py * s) for px, py in vale], fill=255)
@@ -194,9 +231,9 @@ def _prim_plan(rng, imagine, x, y):
 
 def _scantei(rng, imagine):
     harta = np.zeros((INALTIME, LATIME), np.float32)
-    for _ in range(170):
-        px = rng.normal(1190, 160)
-        py = 980 - rng.gamma(2.0, 120)
+    for _ in range(70):
+        px = rng.normal(1190, 260)
+        py = 1000 - rng.gamma(2.0, 140)
         if 0 <= px < LATIME and 0 <= py < INALTIME:
             harta[int(py), int(px)] = rng.uniform(0.4, 1.0)
     halou = estompeaza(harta, 3.0) * 30
@@ -221,7 +258,8 @@ def _linisteste(imagine, x, y):
     imagine = amesteca(imagine, culoare("#0b0807"), jos * 0.88)
     sus = np.clip(1 - (y - BANDA_TITLU + 10) / 40, 0, 1)
     imagine = amesteca(imagine, culoare("#0a0807"), sus * 0.82)
-    linie = np.exp(-((y - BANDA_TITLU) / 1.2) ** 2) * np.clip(1 - np.abs(x - 1000) / 1100, 0, 1)
+    # A faint gold hairline under the title strip, right of the logo.
+    linie = np.exp(-((y - BANDA_TITLU) / 1.2) ** 2) * np.clip((x - 900) / 200, 0, 1) * np.clip((LATIME - x) / 200, 0, 1)
     return imagine + culoare("#e2bd6e") * (linie * 0.22)[..., None]
 
 
@@ -236,15 +274,30 @@ def genereaza(rng):
     imagine = _cer(rng, x, y)
     imagine = _munti(rng, imagine, x, y)
 
-    masca = _masca_desen(_cetate)
+    masca = _masca_desen(lambda d, s: _cetate(d, s, rng))
     imagine = _silueta(imagine, masca, x, y, "#0e0807", "#ff9a48")
+    # Stone and rock faces, barely lit: courses of blocks and rough patches.
+    piatra = netezit(rng, LATIME, INALTIME, 5) * 0.6 + netezit(rng, LATIME, INALTIME, 40) * 0.4
+    randuri = (0.5 + 0.5 * np.cos(y * (2 * np.pi / 9))) * (y < 600)
+    textura = np.clip(piatra * 0.8 + randuri * 0.2 - 0.45, 0, 1)
+    imagine = imagine + culoare("#5a3018") * (masca * textura * 0.35)[..., None]
     ferestre = _masca_desen(_ferestre)
     imagine = imagine + culoare("#ffb050") * (estompeaza(ferestre, 7) * 1.2)[..., None]
     imagine = amesteca(imagine, culoare("#ffd490"), ferestre)
 
-    torte = [(1191, 612), (1168, 660), (1212, 712), (1150, 770), (1232, 830), (1176, 892), (1118, 950)]
-    imagine = _luminite(imagine, torte, 16, "#ff8a30", 0.9)
-    imagine = _ceata(rng, imagine, x, y, 960, 60, 0.45)
+    # A winding path down the crag, lit by torches at its bends.
+    t = np.linspace(0, 1, 400)
+    drum = [(1191 + (40 + 110 * u) * np.sin(u * 5.5 * np.pi), 604 + 360 * u) for u in t]
+    urma = _masca_desen(lambda d, s: d.line([(px * s, py * s) for px, py in drum], fill=255, width=3 * s))
+    coturi = [drum[int(i)] for i in np.linspace(36, 399, 5)]
+    harta = np.zeros((INALTIME, LATIME), np.float32)
+    for px, py in coturi:
+        harta += _lumina(x, y, px, py, 120, 70)
+    imagine = amesteca(imagine, culoare("#7a4020"), urma * np.clip(harta, 0, 1) * 0.35)
+    imagine = imagine + culoare("#ff7a28") * (np.clip(harta, 0, 1) * 0.08)[..., None]
+    torte = [(1160, 572), (1222, 572)] + coturi
+    imagine = _luminite(imagine, torte, 12, "#ff8a30", 0.8)
+    imagine = _ceata(rng, imagine, x, y, 940, 70, 0.7)
     imagine = _prim_plan(rng, imagine, x, y)
     imagine = _scantei(rng, imagine)
     imagine = _linisteste(imagine, x, y)

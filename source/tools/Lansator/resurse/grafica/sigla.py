@@ -58,7 +58,7 @@ def _auriu(alfa, sus, jos):
 
 
 def genereaza(cale_font):
-    alfa = _masca_text(cale_font, 820, 360)
+    alfa = _masca_text(cale_font, 860, 344)
     randuri = np.nonzero(alfa.max(axis=1) > 0.5)[0]
     sus, jos = randuri.min(), randuri.max()
 
@@ -75,18 +75,22 @@ def genereaza(cale_font):
     strat = _peste(strat, _strat(_auriu(alfa, sus, jos), alfa))
 
     # Emblem above the lettering, with a short gold rule on each side.
-    marime = 150
-    x0, y0 = (LATIME - marime) // 2, 8
+    marime = 176
+    x0, y0 = (LATIME - marime) // 2, 24
     linii = Image.new("L", (LATIME, INALTIME), 0)
     d = ImageDraw.Draw(linii)
     cy = y0 + marime // 2
-    for a, b in ((170, x0 - 18), (x0 + marime + 18, LATIME - 170)):
+    for a, b in ((120, x0 - 16), (x0 + marime + 16, LATIME - 120)):
         d.line([(a, cy), (b, cy)], fill=255, width=3)
         for px in (a, b):
             d.polygon([(px - 9, cy), (px, cy - 9), (px + 9, cy), (px, cy + 9)], fill=255)
+    # A shorter rule under the lettering, with a diamond in the middle.
+    yj = 374
+    d.line([(250, yj), (LATIME - 250, yj)], fill=255, width=3)
+    d.polygon([(LATIME / 2 - 14, yj), (LATIME / 2, yj - 10), (LATIME / 2 + 14, yj), (LATIME / 2, yj + 10)], fill=255)
     linii = np.asarray(linii, np.float32) / 255.0
     strat = _peste(strat, _strat(culoare("#1a0f08"), np.clip(estompeaza(linii, 2) * 2.2, 0, 1)))
-    strat = _peste(strat, _strat(_auriu(linii, cy - 9, cy + 9), linii))
+    strat = _peste(strat, _strat(_auriu(linii, 0, INALTIME), linii))
 
     em = np.asarray(emblema(marime), np.float32) / 255.0
     strat_em = np.zeros((INALTIME, LATIME, 4), np.float32)

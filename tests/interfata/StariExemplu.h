@@ -1,0 +1,14 @@
+#pragma once
+// Window states for the panel tests, the pictures and the frame benchmark.
+#include "aplicatie/StareAfisata.h"
+
+// A download in progress: file, sizes, speed, time left, four channels, three news items.
+StareAfisata StareDescarcare(int limba);
+// Up to date and ready to play.
+StareAfisata StareGata(int limba);
+// Offline: the update host cannot be reached, the installation is complete.
+StareAfisata StareFaraConexiune(int limba);
+// Failed: a file could not be brought, with a long path as the detail.
+StareAfisata StareEroareFisier(int limba);
+// The download of StareDescarcare, paused.
+StareAfisata StarePauza(int limba);
