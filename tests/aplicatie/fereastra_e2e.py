@@ -73,36 +73,29 @@ def latime_pe(cale):
 
 
 class Wine:
-    """Programs of one width in a prefix of the tests' own. The prefix's desktop process takes
-    the display of the first program started after the server: the server is stopped between
-    scenarios, so that each one gets a desktop on its own virtual display."""
+    """Programs of one width, run by scripts/wine-run.sh in a prefix of the tests' own whose
+    desktop takes the display of the first program after the server starts: the server is
+    stopped between scenarios, so that each one gets a desktop on its own virtual display."""
 
     def __init__(self, prefix, program):
         self.prefix = prefix
-        self.latime = latime_pe(program)
-        if self.latime == 64:
-            self.incarcator, self.server = "/usr/lib/wine/wine64", "/usr/lib/wine/wineserver64"
-        else:
-            self.incarcator, self.server = "wine", "wineserver"
-        if not os.path.exists(os.path.join(prefix, "system.reg")):
-            mediu = dict(os.environ)
-            mediu.pop("DISPLAY", None)
-            subprocess.run([WINE_RUN, prefix, program], env=mediu, capture_output=True, timeout=300)
+        self.server = "/usr/lib/wine/wineserver64" if latime_pe(program) == 64 else "wineserver"
         self.opreste_serverul()
 
     def mediu(self, display, **altele):
-        return dict(os.environ, WINEPREFIX=self.prefix, WINEARCH="win%d" % self.latime, WINESERVER=self.server,
-                    WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", DISPLAY=display, **altele)
+        return dict(os.environ, LANSATOR_WINE_FERESTRE="1", DISPLAY=display, **altele)
 
     def porneste(self, argumente, display, cwd=None, **altele):
-        return subprocess.Popen([self.incarcator] + argumente, cwd=cwd, env=self.mediu(display, **altele),
+        return subprocess.Popen([WINE_RUN, self.prefix] + argumente, cwd=cwd, env=self.mediu(display, **altele),
                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def ruleaza(self, argumente, display, timeout=120):
-        return subprocess.run([self.incarcator] + argumente, env=self.mediu(display), stdin=subprocess.DEVNULL,
+        return subprocess.run([WINE_RUN, self.prefix] + argumente, env=self.mediu(display), stdin=subprocess.DEVNULL,
                               capture_output=True, timeout=timeout)
 
     def opreste_serverul(self):
+        if not os.path.exists(os.path.join(self.prefix, "system.reg")):
+            return
         mediu = dict(os.environ, WINEPREFIX=self.prefix)
         subprocess.run([self.server, "-k"], env=mediu, capture_output=True, timeout=30)
         subprocess.run([self.server, "-w"], env=mediu, capture_output=True, timeout=30)

@@ -19,8 +19,8 @@
 #include "aplicatie/StareAfisata.h"
 #include "http/Utf8InUtf16.h"
 #include "interfata/Cadru.h"
-#include "interfata/ObiecteGdi.h"
 #include "interfata/ResurseGrafice.h"
+#include "interfata/SuprafataMemorie.h"
 
 namespace {
 
@@ -46,12 +46,11 @@ void Deseneaza(HWND fereastra) {
     const HDC dc = BeginPaint(fereastra, &desen);
     const CheieCadru cheie = CheiaCadruluiCurent(fereastra);
     {
-        ContextMemorie memorie(CreateCompatibleDC(dc));
-        BitmapWin bitmap(CreateCompatibleBitmap(dc, cheie.latime, cheie.inaltime));
-        if (memorie.Get() != nullptr && bitmap.Get() != nullptr) {
-            Selectie selectie(memorie.Get(), bitmap.Get());
-            DeseneazaCadrul(memorie.Get(), cheie.latime, cheie.inaltime, scaraCurenta, stareAfisata);
-            BitBlt(dc, 0, 0, cheie.latime, cheie.inaltime, memorie.Get(), 0, 0, SRCCOPY);
+        // The whole frame off screen, then one copy: the window never shows a partial frame.
+        const SuprafataMemorie suprafata(cheie.latime, cheie.inaltime);
+        if (suprafata.Valida()) {
+            DeseneazaCadrul(suprafata.Dc(), cheie.latime, cheie.inaltime, scaraCurenta, stareAfisata);
+            BitBlt(dc, 0, 0, cheie.latime, cheie.inaltime, suprafata.Dc(), 0, 0, SRCCOPY);
         }
     }
     EndPaint(fereastra, &desen);
