@@ -633,8 +633,8 @@ def masoara(e):
     inceput = cpu_secunde(lansator.proces.pid)
     time.sleep(30)
     inactiv = cpu_secunde(lansator.proces.pid) - inceput
-    print("cost_descarcare_procent_nucleu %.2f" % (100 * descarcare / 30))
-    print("cost_inactiv_procent_nucleu %.2f (goal <= 1)" % (100 * inactiv / 30))
+    print("cost_descarcare_procent_nucleu %.2f" % (100 * descarcare / 30), flush=True)
+    print("cost_inactiv_procent_nucleu %.2f (goal <= 1)" % (100 * inactiv / 30), flush=True)
 
 
 def main():
@@ -653,7 +653,8 @@ def main():
         pornire = time.monotonic()
         try:
             (masoara if nume == "masoara" else SCENARII[nume])(e)
-            print("ok   %s (%.1f s)" % (nume, time.monotonic() - pornire), flush=True)
+            if nume != "masoara":
+                print("ok   %s (%.1f s)" % (nume, time.monotonic() - pornire), flush=True)
         except (Esec, OSError, subprocess.SubprocessError) as eroare:
             esecuri += 1
             print("FAIL %s: %s (screenshots in %s)" % (nume, eroare, e.rezultate), flush=True)
