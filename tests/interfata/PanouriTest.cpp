@@ -62,25 +62,31 @@ TEST_F(Panouri, BaraSeUmplePanaLaValoareCuCapulDoarSub100) {
     }
 }
 
+DWORD tickFals = 0;
+DWORD WINAPI TickFals() { return tickFals; }
+
 TEST_F(Panouri, BaleiajulNedeterminatSeMutaIntreCadre) {
     StareAfisata s = StareProgres(0);
     s.progresNedeterminat = 1;
-    momentPornire = 1000;
-    const auto mijloc = [](DWORD t) { return (static_cast<float>(t) / 1600.0f) * 841.8f - 120.8f + 75.9f; };
-    citesteTick = [] { return DWORD{1000 + 400}; };
-    const Imagine primul = Randeaza(s);
-    citesteTick = [] { return DWORD{1000 + 1200}; };
-    const Imagine alDoilea = Randeaza(s);
     const Imagine gol = Randeaza(StareProgres(0));
+    // The middle of the 151.8-unit light, t ms into its 1.6 s period.
+    const auto mijloc = [](DWORD t) { return (static_cast<float>(t) / 1600.0f) * 841.8f - 120.8f + 75.9f; };
+    const auto cadruLa = [&s](DWORD scurs) {
+        tickFals = momentPornire + scurs;
+        return Randeaza(s);
+    };
+    citesteTick = TickFals;
+    momentPornire = 0xFFFFFF00u;  // the tick counter wraps during the test
 
     const float x1 = mijloc(400), x2 = mijloc(1200);
+    const Imagine primul = cadruLa(400);
+    const Imagine alDoilea = cadruLa(1200);
     EXPECT_GT(DiferentaCulori(primul.La(x1, 564.0f), gol.La(x1, 564.0f)), 80);
     EXPECT_LE(DiferentaCulori(primul.La(x2, 564.0f), gol.La(x2, 564.0f)), 2);
     EXPECT_GT(DiferentaCulori(alDoilea.La(x2, 564.0f), gol.La(x2, 564.0f)), 80);
     EXPECT_LE(DiferentaCulori(alDoilea.La(x1, 564.0f), gol.La(x1, 564.0f)), 2);
     // A whole period later the light is back where it was.
-    citesteTick = [] { return DWORD{1000 + 400 + 1600}; };
-    EXPECT_GT(DiferentaCulori(Randeaza(s).La(x1, 564.0f), gol.La(x1, 564.0f)), 80);
+    EXPECT_GT(DiferentaCulori(cadruLa(400 + 1600).La(x1, 564.0f), gol.La(x1, 564.0f)), 80);
 }
 
 // ---- server panel ----
@@ -310,10 +316,10 @@ TEST_F(Panouri, ButonulJoacaNuReactioneazaInTimpulDescarcarii) {
 
 // ---- title bar ----
 
-// The brightest pixel of the ink in [x0, x1) on the title's text rows.
-Gdiplus::ARGB CelMaiLuminos(const Imagine& cadru, float x0, float x1) {
+// The brightest pixel in [x0, x1) x [y0, y1); by default the title's text rows.
+Gdiplus::ARGB CelMaiLuminos(const Imagine& cadru, float x0, float x1, int y0 = 14, int y1 = 30) {
     Gdiplus::ARGB maxim = 0;
-    for (int y = 14; y < 30; ++y)
+    for (int y = y0; y < y1; ++y)
         for (int x = static_cast<int>(x0); x < static_cast<int>(x1); ++x) {
             const Gdiplus::ARGB c = cadru.La(x, y);
             if (Luminozitate(c) > Luminozitate(maxim)) maxim = c;
@@ -353,6 +359,52 @@ TEST_F(Panouri, ComutatorulDeLimbaColoreazaLimbaActivaSiNuSeMuta) {
     EXPECT_FLOAT_EQ(regiuni[0].y, regiuni[1].y);
     EXPECT_FLOAT_EQ(regiuni[0].latime, regiuni[1].latime);
     EXPECT_FLOAT_EQ(regiuni[0].inaltime, regiuni[1].inaltime);
+}
+
+TEST_F(Panouri, RandulDeButoaneEstompeazaCeNuSePoateApasa) {
+    struct Caz {
+        const char* nume;
+        std::int32_t etapa;
+        std::uint8_t ocupat, areConfig;
+        std::int32_t subCursor;
+        bool pauza, repara, setari;
+    };
+    const Caz cazuri[] = {
+        {"ready", Gata, 0, 1, Niciunul, false, true, true},
+        {"download", Descarcare, 1, 1, Niciunul, true, false, true},
+        {"verification", Verificare, 1, 1, Niciunul, true, false, true},
+        {"game running", JocPornit, 0, 1, Niciunul, false, false, true},
+        {"no config.exe", Gata, 0, 0, Niciunul, false, true, false},
+        {"repair hovered", Gata, 0, 1, Repara, false, true, true},
+        {"disabled pause hovered", Gata, 0, 1, Pauza, false, true, true},
+    };
+    for (const Caz& c : cazuri) {
+        SCOPED_TRACE(c.nume);
+        StareAfisata s;
+        s.etapa = c.etapa;
+        s.ocupat = c.ocupat;
+        s.areConfig = c.areConfig;
+        s.progresNedeterminat = 0;
+        s.butonSubCursor = c.subCursor;
+        const Imagine cadru = Randeaza(s);
+        const std::pair<IdButon, bool> butoane[3] = {{Pauza, c.pauza}, {Repara, c.repara}, {Setari, c.setari}};
+        for (const auto& [id, activ] : butoane) {
+            SCOPED_TRACE(id);
+            const Dreptunghi& d = regiuniButoane[id].dreptunghi;
+            EXPECT_TRUE(regiuniButoane[id].activ);  // drawn and registered even when disabled
+            // The label, right of the 10-unit icon box and its 4-unit gap (where the arrow's head
+            // overlaps its arc, translucent strokes add up).
+            const Gdiplus::ARGB luminos = CelMaiLuminos(cadru, d.x + 3 + 14, d.x + d.latime, 578, 594);
+            if (!activ)
+                EXPECT_LT(Luminozitate(luminos), Luminozitate(CuloareBej) * 7 / 10);
+            else if (id == c.subCursor)
+                EXPECT_LE(DiferentaCulori(luminos, CuloareCrem), 30);
+            else
+                EXPECT_LE(DiferentaCulori(luminos, CuloareBej), 30);
+            // The hit test answers only for what the look offers.
+            EXPECT_EQ(ButonLaPunct(static_cast<int>(d.x + d.latime - 6), 586, s), activ ? id : Niciunul);
+        }
+    }
 }
 
 // ---- every text from the table of the frame's language ----

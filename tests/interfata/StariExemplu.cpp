@@ -27,6 +27,15 @@ StareAfisata Baza(int limba) {
     return s;
 }
 
+// Stages 6, 7 and 8 come with a full percentage and nothing running.
+StareAfisata Incheiata(int limba, std::int32_t etapa) {
+    StareAfisata s = Baza(limba);
+    s.etapa = etapa;
+    s.procent = 100;
+    s.progresNedeterminat = 0;
+    return s;
+}
+
 }  // namespace
 
 StareAfisata StareDescarcare(int limba) {
@@ -44,19 +53,10 @@ StareAfisata StareDescarcare(int limba) {
     return s;
 }
 
-StareAfisata StareGata(int limba) {
-    StareAfisata s = Baza(limba);
-    s.etapa = Gata;
-    s.procent = 100;
-    s.progresNedeterminat = 0;
-    return s;
-}
+StareAfisata StareGata(int limba) { return Incheiata(limba, Gata); }
 
 StareAfisata StareFaraConexiune(int limba) {
-    StareAfisata s = Baza(limba);
-    s.etapa = FaraConexiune;
-    s.procent = 100;
-    s.progresNedeterminat = 0;
+    StareAfisata s = Incheiata(limba, FaraConexiune);
     s.stareIncarcata = 0;
     s.canale.clear();
     s.noutatiIncarcate = 0;

@@ -19,7 +19,6 @@ enum class Icoana { Bare, Triunghi, Sageata, Rotita };
 struct ButonMic {
     IdButon id;
     IdText text;
-    bool activ;
     Icoana icoana;
 };
 
@@ -54,22 +53,35 @@ void DeseneazaIcoana(Grafica& g, Icoana icoana, float ix, ARGB culoare) {
 
 }  // namespace
 
+bool ButonMicActiv(std::int32_t id, const StareAfisata& stare) {
+    switch (id) {
+    case Pauza:
+        return stare.ocupat && (stare.etapa == Verificare || stare.etapa == Reparare || stare.etapa == Descarcare);
+    case Repara:
+        return !stare.ocupat && stare.etapa != JocPornit;
+    case Setari:
+        return stare.areConfig != 0;
+    default:
+        return false;
+    }
+}
+
 float DeseneazaRandButoane(Grafica& g, const StareAfisata& stare) {
-    const bool descarcaSauVerifica = stare.etapa == Verificare || stare.etapa == Reparare || stare.etapa == Descarcare;
     const ButonMic butoane[3] = {
-        {Setari, TextSetari, stare.areConfig != 0, Icoana::Rotita},
-        {Repara, TextRepara, !stare.ocupat && stare.etapa != JocPornit, Icoana::Sageata},
-        {Pauza, stare.inPauza ? TextReia : TextPauza, stare.ocupat && descarcaSauVerifica,
-         stare.inPauza ? Icoana::Triunghi : Icoana::Bare},
+        {Setari, TextSetari, Icoana::Rotita},
+        {Repara, TextRepara, Icoana::Sageata},
+        {Pauza, stare.inPauza ? TextReia : TextPauza, stare.inPauza ? Icoana::Triunghi : Icoana::Bare},
     };
 
     float dreapta = 722;
     float ix = dreapta;
     for (int i = 0; i < 3; ++i) {
         const ButonMic& b = butoane[i];
-        const ARGB culoare = !b.activ                          ? CuAlfa(CuloareBej, 0.5f)
-                             : stare.butonSubCursor == b.id ? CuloareCrem
-                                                            : CuloareBej;
+        ARGB culoare = CuloareBej;
+        if (!ButonMicActiv(b.id, stare))
+            culoare = CuAlfa(CuloareBej, 0.5f);
+        else if (stare.butonSubCursor == b.id)
+            culoare = CuloareCrem;
         const wchar_t* eticheta = TextInterfata(b.text, stare.limba);
         const float w = MasoaraText(g, eticheta, stilRand);
         DeseneazaText(g, eticheta, stilRand, dreapta - w, bazaRand, culoare, AliniereStanga);

@@ -1,8 +1,14 @@
 #pragma once
 // The action buttons: the pause, repair and settings row on the detail line, and the gold
 // PLAY / RETRY hexagon.
+#include <cstdint>
+
 #include "aplicatie/StareAfisata.h"
 #include "interfata/Grafica.h"
+
+// Whether the pause, repair or settings button acts in this state. Disabled ones are drawn
+// dimmed, and the hit test answers nothing for them.
+bool ButonMicActiv(std::int32_t id, const StareAfisata& stare);
 
 // Draws the row from x 722 leftwards, registers regions 8 to 10 and returns the left edge of
 // the leftmost icon box.

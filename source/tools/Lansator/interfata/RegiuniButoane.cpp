@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "interfata/ButoaneActiune.h"
+
 namespace {
 
 bool Contine(const RegiuneButon& regiune, float x, float y) {
@@ -18,10 +20,6 @@ bool InHexagon(const Dreptunghi& d, float x, float y) {
     return !(dy * 16.0f - 0.01f > m * h && m < 16.0f);
 }
 
-bool DescarcaSauVerifica(const StareAfisata& stare) {
-    return stare.etapa == Verificare || stare.etapa == Reparare || stare.etapa == Descarcare;
-}
-
 }  // namespace
 
 std::int32_t ButonLaPunct(int x, int y, const StareAfisata& stare) {
@@ -33,11 +31,9 @@ std::int32_t ButonLaPunct(int x, int y, const StareAfisata& stare) {
         if (!Contine(regiuniButoane[id], px, py)) continue;
         switch (id) {
             case Pauza:
-                return stare.ocupat && DescarcaSauVerifica(stare) ? Pauza : Niciunul;
             case Repara:
-                return stare.ocupat || stare.etapa == JocPornit ? Niciunul : Repara;
             case Setari:
-                return stare.areConfig ? Setari : Niciunul;
+                return ButonMicActiv(id, stare) ? id : Niciunul;
             case Joaca:
                 return InHexagon(regiuniButoane[Joaca].dreptunghi, px, py) ? Joaca : Niciunul;
             default:

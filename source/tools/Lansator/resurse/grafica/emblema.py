@@ -74,7 +74,8 @@ def emblema(marime):
     lumina = [_rgba("#fff4cc"), _rgba("#f2d48a")]
     umbra = [_rgba("#b07a30"), _rgba("#8a5a22")]
     if simplu:
-        _stea(d, c, m * 0.38, m * 0.30, m * 0.13, lumina, umbra)
+        # Four bold points and short diagonals: the shape that survives 16 pixels.
+        _stea(d, c, m * 0.40, m * 0.2, m * 0.15, lumina, umbra)
     else:
         # Broader points where the icon is small, so the star stays legible.
         interioara = 0.085 if marime >= 64 else 0.13
