@@ -12,26 +12,9 @@
 #                this machine can run: build/windows, or build/windows64 where i386 programs
 #                cannot run; scripts/alege-wine.sh decides, LANSATOR_WINE64=1 forces the latter)
 set -euo pipefail
-radacina="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-cd "$radacina"
+source "$(dirname "${BASH_SOURCE[0]}")/pregateste-demo.sh"
+pregateste_demo LansatorDemo Tavorin2 config
 
-bash scripts/setup.sh
-source scripts/alege-wine.sh
-alege_wine
-echo "demo: the launcher runs from $WINE_BUILD_IMPLICIT ($WINE_LATIME-bit Wine): $WINE_MOTIV"
-
-jobs="$(nproc)"
-export DEMO_BUILD_NATIV="${DEMO_BUILD_NATIV:-$radacina/build/native}"
-export DEMO_BUILD_WINDOWS="${DEMO_BUILD_WINDOWS:-$radacina/$WINE_BUILD_IMPLICIT}"
-# The same settings as scripts/test.sh; only the programs the demo needs.
-cmake -S . -B "$DEMO_BUILD_NATIV" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANSATOR_SANITIZERE=ON >/dev/null
-cmake --build "$DEMO_BUILD_NATIV" -j "$jobs" --target publicare
-cmake -S . -B "$DEMO_BUILD_WINDOWS" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$WINE_TOOLCHAIN" >/dev/null
-cmake --build "$DEMO_BUILD_WINDOWS" -j "$jobs" --target LansatorDemo Tavorin2 config
-
-gazda="$DEMO_BUILD_WINDOWS/demo-host"
-port="${DEMO_PORT:-18080}"
 prefix="$DEMO_BUILD_WINDOWS/wineprefix-demo"
 export WINEPREFIX="$prefix" LANSATOR_WINE_FERESTRE=1
 if [ "$WINE_LATIME" = 64 ]; then wineserver=/usr/lib/wine/wineserver64; else wineserver=wineserver; fi
@@ -41,7 +24,6 @@ curata() {
   if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
   demo-host/demo-host.sh stop "$gazda"
 }
-demo-host/demo-host.sh build "$gazda"
 trap curata EXIT
 
 # The user's display when it answers, else a virtual one.
@@ -59,12 +41,9 @@ fi
 # The prefix's desktop takes the display of its server's first program: start afresh.
 if [ -f "$prefix/system.reg" ]; then "$wineserver" -k 2>/dev/null || true; fi
 
-joc="${DEMO_DOSAR:-$(mktemp -d /tmp/lansator-demo-XXXXXX)}"
-mkdir -p "$joc"
 capturi="${DEMO_CAPTURI:-${joc%/}-capturi}"
 mkdir -p "$capturi"
 cp "$DEMO_BUILD_WINDOWS/source/tools/Lansator/LansatorDemo.exe" "$joc/Lansator.exe"
-echo "demo: game folder $joc"
 
 fereastra=""
 captura() {  # NAME

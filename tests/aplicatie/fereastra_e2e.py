@@ -342,6 +342,26 @@ def asteapta_gata(lansator, joc, secunde=120):
     time.sleep(1.0)  # the window's next copies show stage 6
 
 
+def deschide_la_zi(e, joc, gazda):
+    """A launcher on joc, its window found and the folder brought up to date."""
+    lansator = e.lansator(joc, gazda.url)
+    lansator.gaseste_fereastra()
+    asteapta_gata(lansator, joc)
+    return lansator
+
+
+def descarcare_lenta(e, prag):
+    """A launcher downloading a big file slowly, once prag bytes of it arrived: the host, the
+    game folder, the launcher and the side file."""
+    gazda = e.gazda(rata=400 << 10, mare=3 << 20)
+    joc = e.dosar_joc()
+    lansator = e.lansator(joc, gazda.url)
+    lansator.gaseste_fereastra()
+    parte = os.path.join(joc, "pack", "mare.bin.tmp")
+    asteapta(lambda: os.path.exists(parte) and os.path.getsize(parte) > prag, 60, "the big file downloads")
+    return gazda, joc, lansator, parte
+
+
 # Scenarios ---------------------------------------------------------------------------------
 
 def scenariu_gata_si_joaca(e):
@@ -367,18 +387,14 @@ def scenariu_gata_si_joaca(e):
 def scenariu_setari(e):
     gazda = e.gazda()
     joc = e.dosar_joc()
-    lansator = e.lansator(joc, gazda.url)
-    lansator.gaseste_fereastra()
-    asteapta_gata(lansator, joc)
+    lansator = deschide_la_zi(e, joc, gazda)
     # config.exe came with this update: Settings is offered from the next start on.
     lansator.apasa("setari")
     time.sleep(1)
     verifica(e.porniri_joc() == [], "Settings does nothing while config.exe was missing at start")
     lansator.apasa("inchide")
     verifica(lansator.asteapta_iesirea() == 0, "the launcher exits with 0 when closed")
-    lansator = e.lansator(joc, gazda.url)
-    lansator.gaseste_fereastra()
-    asteapta_gata(lansator, joc)
+    lansator = deschide_la_zi(e, joc, gazda)
     lansator.apasa("setari")
     asteapta(lambda: any(p[0] == "config" for p in e.porniri_joc()), 20, "config.exe starts")
     time.sleep(0.5)
@@ -397,9 +413,7 @@ def scenariu_limba(e):
         os.remove(ini_utilizator)
     with open(os.path.join(joc, "lansator.ini"), "w") as f:
         f.write("[lansator]\r\nlimba=ro\r\n")
-    lansator = e.lansator(joc, gazda.url)
-    lansator.gaseste_fereastra()
-    asteapta_gata(lansator, joc)
+    lansator = deschide_la_zi(e, joc, gazda)
     romana = e.ecran.pixeli(lansator.fereastra, ZONA_JOACA)
     lansator.captura("romana")
     lansator.apasa("limba")
@@ -416,27 +430,18 @@ def scenariu_limba(e):
     os.makedirs(os.path.dirname(ini_utilizator), exist_ok=True)
     with open(ini_utilizator, "w") as f:
         f.write("[lansator]\r\nlimba=ro\r\n")
-    lansator = e.lansator(joc, gazda.url)
-    lansator.gaseste_fereastra()
-    asteapta_gata(lansator, joc)
+    lansator = deschide_la_zi(e, joc, gazda)
     verifica(e.ecran.pixeli(lansator.fereastra, ZONA_JOACA) == engleza, "English again at the next start")
     lansator.apasa("inchide")
     lansator.asteapta_iesirea()
     os.remove(os.path.join(joc, "lansator.ini"))
-    lansator = e.lansator(joc, gazda.url)
-    lansator.gaseste_fereastra()
-    asteapta_gata(lansator, joc)
+    lansator = deschide_la_zi(e, joc, gazda)
     verifica(e.ecran.pixeli(lansator.fereastra, ZONA_JOACA) == romana, "the per-user file decides without the other")
     os.remove(ini_utilizator)
 
 
 def scenariu_pauza(e):
-    gazda = e.gazda(rata=400 << 10, mare=3 << 20)
-    joc = e.dosar_joc()
-    lansator = e.lansator(joc, gazda.url)
-    lansator.gaseste_fereastra()
-    parte = os.path.join(joc, "pack", "mare.bin.tmp")
-    asteapta(lambda: os.path.exists(parte) and os.path.getsize(parte) > 300000, 60, "the big file downloads")
+    gazda, joc, lansator, parte = descarcare_lenta(e, 300000)
     lansator.apasa("pauza")
     time.sleep(1.5)
     lansator.captura("in-pauza")
@@ -456,9 +461,7 @@ def scenariu_pauza(e):
 def scenariu_reparare(e):
     gazda = e.gazda()
     joc = e.dosar_joc()
-    lansator = e.lansator(joc, gazda.url)
-    lansator.gaseste_fereastra()
-    asteapta_gata(lansator, joc)
+    lansator = deschide_la_zi(e, joc, gazda)
     tinta = os.path.join(joc, "pack", "harta.bin")
     stat = os.stat(tinta)
     with open(tinta, "r+b") as f:
@@ -490,12 +493,7 @@ def scenariu_reincearca(e):
 
 
 def scenariu_inchidere_in_descarcare(e):
-    gazda = e.gazda(rata=400 << 10, mare=3 << 20)
-    joc = e.dosar_joc()
-    lansator = e.lansator(joc, gazda.url)
-    lansator.gaseste_fereastra()
-    parte = os.path.join(joc, "pack", "mare.bin.tmp")
-    asteapta(lambda: os.path.exists(parte) and os.path.getsize(parte) > 200000, 60, "the big file downloads")
+    gazda, joc, lansator, parte = descarcare_lenta(e, 200000)
     lansator.apasa("inchide")
     verifica(lansator.asteapta_iesirea() == 0, "the launcher exits with 0 while downloading")
     stare = json.load(open(os.path.join(joc, "stare_descarcare.json")))
@@ -535,9 +533,8 @@ def scenariu_joc_ruleaza(e):
 def scenariu_al_doilea(e):
     gazda = e.gazda()
     joc = e.dosar_joc()
-    primul = e.lansator(joc, gazda.url)
-    fereastra = primul.gaseste_fereastra()
-    asteapta_gata(primul, joc)
+    primul = deschide_la_zi(e, joc, gazda)
+    fereastra = primul.fereastra
     # A launcher of another folder opens over it (the virtual display has no window manager,
     # so the stacking order of the display's windows tells which one is in front).
     altul = e.lansator(e.dosar_joc("alt-joc"), gazda.url)
