@@ -12,23 +12,33 @@ foreach(setare LANSATOR_GAZDA_ACTUALIZARE LANSATOR_GAZDA_REZERVA)
   endif()
 endforeach()
 
-# The publisher's public key that a new launcher must be signed with: hex of the uncompressed
-# P-256 point (04 || X || Y, 130 characters), printed from the private key by
+# The publishers' public keys, a list: a manifest is accepted only with a signature by one of them
+# (two during a key rotation). Each is the hex of the uncompressed P-256 point (04 || X || Y,
+# 130 characters), printed by "publicare key" or from a private key by
 #   openssl ec -in privee.pem -pubout -outform DER | tail -c 65 | od -An -tx1 -v | tr -d ' \n'
-# Empty: self-update never keeps a new launcher. A test build of the launcher without a key
-# trusts a key made for it in <build>/cheie-test/, so that the tests can sign launchers.
-set(LANSATOR_CHEIE_LANSATOR "" CACHE STRING
-  "Publisher's P-256 public key for launcher signatures (130 hex characters: 04 || X || Y)")
-set(LANSATOR_CHEIE_PUBLICA "${LANSATOR_CHEIE_LANSATOR}")
+# A Windows build with tests also trusts a key made for it in <build>/cheie-test/, so that the
+# tests can sign releases: never ship such a build.
+set(LANSATOR_CHEI_PUBLICE "" CACHE STRING
+  "Publishers' P-256 public keys for manifest signatures (a ;-separated list, each 04 || X || Y in hex)")
+option(LANSATOR_MANIFEST_HTTPS_NESEMNAT
+  "Accept a manifest without a signature when the update host itself answered over HTTPS" OFF)
+if(LANSATOR_MANIFEST_HTTPS_NESEMNAT)
+  set(LANSATOR_ACCEPTA_NESEMNAT_HTTPS true)
+else()
+  set(LANSATOR_ACCEPTA_NESEMNAT_HTTPS false)
+endif()
+
+set(cheiIncorporate "")
+foreach(cheie IN LISTS LANSATOR_CHEI_PUBLICE)
+  string(LENGTH "${cheie}" lungimeCheie)
+  if(NOT cheie MATCHES "^04[0-9A-Fa-f]+$" OR NOT lungimeCheie EQUAL 130)
+    message(FATAL_ERROR "LANSATOR_CHEI_PUBLICE: \"${cheie}\" is not 04 followed by the 128 hexadecimal digits of X and Y")
+  endif()
+  list(APPEND cheiIncorporate "${cheie}")
+endforeach()
+
 unset(LANSATOR_CHEIE_TEST_PRIVATA)
-if(NOT LANSATOR_CHEIE_LANSATOR STREQUAL "" AND NOT LANSATOR_CHEIE_LANSATOR MATCHES "^04[0-9A-Fa-f]+$")
-  message(FATAL_ERROR "LANSATOR_CHEIE_LANSATOR must be 04 followed by the hexadecimal X and Y of a P-256 point")
-endif()
-string(LENGTH "${LANSATOR_CHEIE_LANSATOR}" lungimeCheie)
-if(NOT lungimeCheie EQUAL 0 AND NOT lungimeCheie EQUAL 130)
-  message(FATAL_ERROR "LANSATOR_CHEIE_LANSATOR must have 130 hexadecimal characters, not ${lungimeCheie}")
-endif()
-if(lungimeCheie EQUAL 0 AND WIN32 AND LANSATOR_TESTE)
+if(WIN32 AND LANSATOR_TESTE)
   set(LANSATOR_CHEIE_TEST_PRIVATA "${CMAKE_BINARY_DIR}/cheie-test/privee.pem")
   if(NOT EXISTS "${LANSATOR_CHEIE_TEST_PRIVATA}")
     file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/cheie-test")
@@ -44,12 +54,18 @@ if(lungimeCheie EQUAL 0 AND WIN32 AND LANSATOR_TESTE)
     message(FATAL_ERROR "openssl could not read the test key ${LANSATOR_CHEIE_TEST_PRIVATA}")
   endif()
   # The DER public key ends with the 65-byte point.
-  file(READ "${CMAKE_BINARY_DIR}/cheie-test/publica.der" LANSATOR_CHEIE_PUBLICA HEX)
-  string(LENGTH "${LANSATOR_CHEIE_PUBLICA}" lungimeDer)
+  file(READ "${CMAKE_BINARY_DIR}/cheie-test/publica.der" cheieTest HEX)
+  string(LENGTH "${cheieTest}" lungimeDer)
   math(EXPR inceputPunct "${lungimeDer} - 130")
-  string(SUBSTRING "${LANSATOR_CHEIE_PUBLICA}" ${inceputPunct} 130 LANSATOR_CHEIE_PUBLICA)
-  message(WARNING "LANSATOR_CHEIE_LANSATOR is not set: this test build trusts launchers signed with the test key "
-    "${LANSATOR_CHEIE_TEST_PRIVATA}. Set LANSATOR_CHEIE_LANSATOR (or build without tests) for a release.")
-elseif(lungimeCheie EQUAL 0)
-  message(STATUS "LANSATOR_CHEIE_LANSATOR is not set: self-update will never keep a new launcher")
+  string(SUBSTRING "${cheieTest}" ${inceputPunct} 130 cheieTest)
+  list(APPEND cheiIncorporate "${cheieTest}")
+  message(WARNING "This test build trusts manifests signed with the test key ${LANSATOR_CHEIE_TEST_PRIVATA}. "
+    "Build without tests for a release.")
+elseif(WIN32 AND NOT cheiIncorporate)
+  message(WARNING "LANSATOR_CHEI_PUBLICE is not set: the launcher refuses every manifest "
+    "(with LANSATOR_MANIFEST_HTTPS_NESEMNAT, every one but an unsigned one from the update host over HTTPS)")
 endif()
+# C++ initialiser of the built-in key table.
+list(TRANSFORM cheiIncorporate PREPEND "\"")
+list(TRANSFORM cheiIncorporate APPEND "\",")
+list(JOIN cheiIncorporate " " LANSATOR_CHEI_INCORPORATE)

@@ -15,17 +15,18 @@
 #                       (default: build/native in the repository)
 #   DEMO_BUILD_WINDOWS  Windows build tree holding source/tools/JocDemo/{Tavorin2,config}.exe
 #                       (default: build/windows in the repository)
-#   DEMO_LANSATOR       optional Lansator.exe published in release 2 (to show self-update),
-#                       with its signature Lansator.exe.sig
-#   DEMO_CHEIE          private key that signs it (default OUTDIR/cheie-demo.pem, made when
-#                       missing); its public key is written to OUTDIR/cheie-lansator.hex, the
-#                       LANSATOR_CHEIE_LANSATOR of a launcher that accepts it
+#   DEMO_CHEIE          private key that signs both manifests (default OUTDIR/cheie-demo.pem,
+#                       made with "publicare key" when missing); its public key is written to
+#                       OUTDIR/cheie-publica.hex, the LANSATOR_CHEI_PUBLICE of a launcher that
+#                       accepts the demo releases
+#   DEMO_LANSATOR       optional Lansator.exe published in release 2 (to show self-update)
 #   DEMO_DURATA         seconds after which a started server stops by itself (default 3600)
 #
-# Layout of OUTDIR: lansari/N/joc/ (the game files of release N), lansari/N/manifest.json,
-# lansari/N/stare.json, lansari/N/noutati.json; publicat -> lansari/N (switched atomically);
-# nginx/ (configuration, pid, logs). The server answers /date/manifest.json, /date/stare.json,
-# /date/noutati.json and /date/<path> for every game file, without compression, with ranges.
+# Layout of OUTDIR: lansari/N/joc/ (the game files of release N), lansari/N/manifest.json and
+# its signature manifest.json.sig, lansari/N/stare.json, lansari/N/noutati.json; publicat ->
+# lansari/N (switched atomically); nginx/ (configuration, pid, logs). The server answers
+# /date/manifest.json, /date/manifest.json.sig, /date/stare.json, /date/noutati.json and
+# /date/<path> for every game file, without compression, with ranges.
 # Success is silent (except serve's URL); errors go to stderr with a non-zero exit code.
 set -euo pipefail
 
@@ -82,6 +83,10 @@ construieste() {  # OUTDIR
   [ -f "$tavorin" ] && [ -f "$config" ] ||
     moare "lipsesc programele demo din $build_windows (construieste Tavorin2 si config, sau seteaza DEMO_BUILD_WINDOWS)"
   [ -z "${DEMO_LANSATOR:-}" ] || [ -f "$DEMO_LANSATOR" ] || moare "lipseste $DEMO_LANSATOR"
+  cheie="${DEMO_CHEIE:-$out/cheie-demo.pem}"
+  [ -f "$cheie" ] || "$publicare" key "$cheie" >/dev/null
+  openssl ec -in "$cheie" -pubout -outform DER 2>/dev/null | tail -c 65 | od -An -tx1 -v | tr -d ' \n' \
+    > "$out/cheie-publica.hex"
 
   for n in 1 2; do
     joc="$out/lansari/$n/joc"
@@ -94,17 +99,10 @@ construieste() {  # OUTDIR
     touch -d @1767225600 "$joc/Tavorin2.exe" "$joc/config.exe"
     scrie_documente "$n" "$out/lansari/$n"
   done
-  "$publicare" generate --folder "$out/lansari/1/joc" --versiune 1.0.0 --reguli "$aici/reguli.txt" >/dev/null
+  "$publicare" generate --folder "$out/lansari/1/joc" --versiune 1.0.0 --reguli "$aici/reguli.txt" \
+    --cheie "$cheie" >/dev/null
   "$publicare" generate --folder "$out/lansari/2/joc" --versiune 2.0.0 --reguli "$aici/reguli.txt" \
-    --anterior "$out/lansari/1/manifest.json" >/dev/null
-  # Signed after the manifest is written, so that the signature is not listed as a game file.
-  if [ -n "${DEMO_LANSATOR:-}" ]; then
-    cheie="${DEMO_CHEIE:-$out/cheie-demo.pem}"
-    [ -f "$cheie" ] || openssl ecparam -name prime256v1 -genkey -noout -out "$cheie"
-    openssl dgst -sha256 -sign "$cheie" -out "$out/lansari/2/joc/Lansator.exe.sig" "$out/lansari/2/joc/Lansator.exe"
-    openssl ec -in "$cheie" -pubout -outform DER 2>/dev/null | tail -c 65 | od -An -tx1 -v | tr -d ' \n' \
-      > "$out/cheie-lansator.hex"
-  fi
+    --anterior "$out/lansari/1/manifest.json" --cheie "$cheie" >/dev/null
 }
 
 scrie_configurare() {  # OUTDIR PORT
@@ -135,6 +133,7 @@ http {
     listen 127.0.0.1:$port;
     server_name localhost;
     location = /date/manifest.json { alias $out/publicat/manifest.json; }
+    location = /date/manifest.json.sig { alias $out/publicat/manifest.json.sig; }
     location = /date/stare.json { alias $out/publicat/stare.json; }
     location = /date/noutati.json { alias $out/publicat/noutati.json; }
     location /date/ { alias $out/publicat/joc/; }

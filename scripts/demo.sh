@@ -11,6 +11,8 @@
 #   DEMO_BUILD_NATIV, DEMO_BUILD_WINDOWS   build trees (default build/native, and the Windows build
 #                this machine can run: build/windows, or build/windows64 where i386 programs
 #                cannot run; scripts/alege-wine.sh decides, LANSATOR_WINE64=1 forces the latter)
+#   DEMO_CHEIE   private key that signs the demo releases (default: the test key the Windows
+#                build trusts, <DEMO_BUILD_WINDOWS>/cheie-test/privee.pem)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/pregateste-demo.sh"
 pregateste_demo LansatorDemo Tavorin2 config

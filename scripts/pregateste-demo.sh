@@ -1,6 +1,7 @@
 # Sourced by the demo commands: installs what is missing, builds publicare (build/native) and the
-# given targets of the Windows build this machine can run, builds the two demo releases, and
-# makes a fresh game folder. Sets radacina, DEMO_BUILD_NATIV, DEMO_BUILD_WINDOWS, WINE_* (from
+# given targets of the Windows build this machine can run, builds the two demo releases (signed
+# with DEMO_CHEIE, by default the test key that Windows build trusts), and makes a fresh game
+# folder. Sets radacina, DEMO_BUILD_NATIV, DEMO_BUILD_WINDOWS, WINE_* (from
 # scripts/alege-wine.sh), gazda (the demo host's folder), port and joc (the game folder).
 #   pregateste_demo TARGET...
 pregateste_demo() {
@@ -22,6 +23,9 @@ pregateste_demo() {
     -DCMAKE_TOOLCHAIN_FILE="$WINE_TOOLCHAIN" >/dev/null
   cmake --build "$DEMO_BUILD_WINDOWS" -j "$jobs" --target "$@"
 
+  # The launcher accepts only manifests signed with a key it is built with.
+  export DEMO_CHEIE="${DEMO_CHEIE:-$DEMO_BUILD_WINDOWS/cheie-test/privee.pem}"
+  [ -f "$DEMO_CHEIE" ] || { echo "demo: missing $DEMO_CHEIE (a Windows build with tests makes it)" >&2; exit 1; }
   gazda="$DEMO_BUILD_WINDOWS/demo-host"
   port="${DEMO_PORT:-18080}"
   demo-host/demo-host.sh build "$gazda"

@@ -2,17 +2,13 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <array>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "aplicatie/Autoactualizare.h"
-#include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/ProcesCopil.h"
 #include "aplicatie/Proces.h"
-#include "aplicatie/SemnaturaLansator.h"
 #include "aplicatie/StareComuna.h"
 #include "comun/DosarTemporar.h"
 #include "comun/HttpScriptat.h"
@@ -48,64 +44,6 @@ TEST(ArgumenteFaraProgram, TaiePrimulCuvantSiSpatiileDeLaInceput) {
     for (const auto& [linie, asteptat] : cazuri) EXPECT_EQ(ArgumenteFaraProgram(linie), asteptat) << linie;
 }
 
-std::string Octeti(const std::string& hex) {
-    std::string octeti;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-        octeti.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    return octeti;
-}
-
-std::string Hex(const unsigned char* octeti, std::size_t lungime) {
-    static const char cifre[] = "0123456789abcdef";
-    std::string hex;
-    for (std::size_t i = 0; i < lungime; ++i) {
-        hex.push_back(cifre[octeti[i] >> 4]);
-        hex.push_back(cifre[octeti[i] & 15]);
-    }
-    return hex;
-}
-
-TEST(SemnaturaDinDer, AcceptaDoarOSecventaStrictaDeDouaIntregi) {
-    const std::string z31(62, '0');
-    const std::string inalt(64, 'f'), jos = "7f" + std::string(62, 'e');
-    struct Caz {
-        const char* nume;
-        std::string der;
-        std::string rs;  // hex of r || s; empty: refused
-    };
-    const Caz cazuri[] = {
-        {"intregi scurti", "3006020105020107", z31 + "05" + z31 + "07"},
-        {"bit inalt cu zero in fata", "300802020080020200ff", z31 + "80" + z31 + "ff"},
-        {"33 de octeti cu zero in fata", "3046022100" + inalt + "022100" + inalt, inalt + inalt},
-        {"32 de octeti fara bit inalt", "30440220" + jos + "0220" + jos, jos + jos},
-        {"34 de octeti", "3027022200" + inalt + "ff020101", ""},
-        {"33 de octeti fara zero in fata", "3046022101" + inalt + "022100" + inalt, ""},
-        {"negativ", "3006020180020101", ""},
-        {"zero in plus", "300702020001020101", ""},
-        {"zero", "3006020100020101", ""},
-        {"intreg gol", "30050200020101", ""},
-        {"trunchiat", "30060201050201", ""},
-        {"intreg trunchiat", "3006020105020207", ""},
-        {"octeti dupa secventa", "300602010502010700", ""},
-        {"al treilea element", "3009020105020107020101", ""},
-        {"un singur intreg", "3003020105", ""},
-        {"lungime in forma lunga", "308106020105020107", ""},
-        {"eticheta de set", "3106020105020107", ""},
-        {"r nu e intreg", "3006030105020107", ""},
-        {"s nu e intreg", "3006020105040107", ""},
-        {"gol", "", ""},
-        {"doar eticheta", "30", ""},
-    };
-    for (const Caz& caz : cazuri) {
-        SCOPED_TRACE(caz.nume);
-        std::array<unsigned char, 64> rs{};
-        EXPECT_EQ(SemnaturaDinDer(Octeti(caz.der), rs), !caz.rs.empty());
-        if (!caz.rs.empty()) {
-            EXPECT_EQ(Hex(rs.data(), rs.size()), caz.rs);
-        }
-    }
-}
-
 RaspunsScriptat Raspuns(int cod, std::string corp) {
     RaspunsScriptat raspuns;
     raspuns.cod = cod;
@@ -123,24 +61,22 @@ class VerificaAutoactualizareaTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ReseteazaStareaLansatorului();
-        cheieProgram_ = configurareRulare.cheieLansator;
         caleLansator = dosar_.Fisier("Lansator.exe");
         ScrieFisier(caleLansator, "lansatorul vechi");
     }
-    void TearDown() override {
-        caleLansator.clear();
-        configurareRulare.cheieLansator = cheieProgram_;
-    }
+    void TearDown() override { caleLansator.clear(); }
 
     Manifest ManifestCu(const std::string& cale, const std::string& sha256) {
         Manifest manifest;
         IntrareManifest joc;
         joc.cale = "Tavorin2.exe";
         joc.sha256 = Digest(nou_);  // a decoy with the new launcher's digest
+        joc.octeti = static_cast<std::int64_t>(nou_.size());
         manifest.fisiere.push_back(joc);
         IntrareManifest lansator;
         lansator.cale = cale;
         lansator.sha256 = sha256;
+        lansator.octeti = static_cast<std::int64_t>(nou_.size());
         lansator.url = kUrl;
         manifest.fisiere.push_back(lansator);
         return manifest;
@@ -153,66 +89,39 @@ protected:
 
     static constexpr const char* kUrl = "http://127.0.0.1/date/Lansator.exe";
     DosarTemporar dosar_;
-    std::string cheieProgram_;
-    const std::string nou_ = FisierSemnaturi("lansator.bin");
-    const std::string semnatura_ = FisierSemnaturi("lansator.sig");
-    const std::string cheie_ = FisierSemnaturi("cheie.hex");
+    const std::string nou_ = std::string(40000, 'L') + "lansatorul nou";
 };
 
-TEST_F(VerificaAutoactualizareaTest, PastreazaDoarUnLansatorDiferitVerificatSiSemnat) {
-    ASSERT_EQ(nou_.size(), 40000u);
-    ASSERT_EQ(cheie_.size(), 130u);
+// The manifest naming the digest is signed: the digest alone decides.
+TEST_F(VerificaAutoactualizareaTest, PastreazaDoarUnLansatorDiferitCuDigestulManifestului) {
     struct Caz {
         const char* nume;
         std::string cale, sha256;
         RaspunsScriptat lansator;
-        std::optional<RaspunsScriptat> semnatura;  // none: 404
-        std::string cheie;
         std::size_t cereri;
         bool etapa5, pastrat;
     };
     const std::string digest = Digest(nou_);
     const Caz cazuri[] = {
         {"acelasi lansator, digest cu majuscule", "Lansator.exe", LaMajuscule(Digest("lansatorul vechi")),
-         Raspuns(200, nou_), Raspuns(200, semnatura_), cheie_, 0, false, false},
-        {"intrare doar cu litere mici", "lansator.exe", digest, Raspuns(200, nou_), Raspuns(200, semnatura_), cheie_,
-         0, false, false},
-        {"lansator nou semnat", "Lansator.exe", LaMajuscule(digest), Raspuns(200, nou_), Raspuns(200, semnatura_),
-         cheie_, 2, true, true},
-        {"raspuns partial 206, cheie cu majuscule", "Lansator.exe", digest, Raspuns(206, nou_),
-         Raspuns(200, semnatura_), LaMajuscule(cheie_), 2, true, true},
-        {"404 cu pagina de eroare", "Lansator.exe", digest, Raspuns(404, "<html>404</html>"),
-         Raspuns(200, semnatura_), cheie_, 1, true, false},
-        {"digest gresit", "Lansator.exe", digest, Raspuns(200, "alt continut"), Raspuns(200, semnatura_), cheie_, 1,
-         true, false},
-        {"transport esuat", "Lansator.exe", digest, TransportEsuat(), Raspuns(200, semnatura_), cheie_, 1, true,
-         false},
-        {"semnat cu alta cheie", "Lansator.exe", digest, Raspuns(200, nou_),
-         Raspuns(200, FisierSemnaturi("alta-cheie.sig")), cheie_, 2, true, false},
-        {"semnatura altui continut", "Lansator.exe", digest, Raspuns(200, nou_),
-         Raspuns(200, FisierSemnaturi("alt-continut.sig")), cheie_, 2, true, false},
-        {"fara semnatura (404)", "Lansator.exe", digest, Raspuns(200, nou_), std::nullopt, cheie_, 2, true, false},
-        {"semnatura cu status 500", "Lansator.exe", digest, Raspuns(200, nou_), Raspuns(500, semnatura_), cheie_, 2,
-         true, false},
-        {"semnatura prea lunga", "Lansator.exe", digest, Raspuns(200, nou_),
-         Raspuns(200, semnatura_ + std::string(300, '\0')), cheie_, 2, true, false},
-        {"nicio cheie configurata", "Lansator.exe", digest, Raspuns(200, nou_), Raspuns(200, semnatura_), "", 2,
-         true, false},
+         Raspuns(200, nou_), 0, false, false},
+        {"intrare doar cu litere mici", "lansator.exe", digest, Raspuns(200, nou_), 0, false, false},
+        {"lansator nou", "Lansator.exe", LaMajuscule(digest), Raspuns(200, nou_), 1, true, true},
+        {"raspuns partial 206", "Lansator.exe", digest, Raspuns(206, nou_), 1, true, true},
+        {"404 cu pagina de eroare", "Lansator.exe", digest, Raspuns(404, "<html>404</html>"), 1, true, false},
+        {"digest gresit", "Lansator.exe", digest, Raspuns(200, "alt continut"), 1, true, false},
+        {"transport esuat", "Lansator.exe", digest, TransportEsuat(), 1, true, false},
+        {"corp mai lung decat intrarea", "Lansator.exe", digest, Raspuns(200, nou_ + "x"), 1, true, false},
     };
     const std::string caleNoua = dosar_.Fisier("Lansator.exe.new");
     for (const Caz& caz : cazuri) {
         SCOPED_TRACE(caz.nume);
         ReseteazaStareaLansatorului();
-        configurareRulare.cheieLansator = caz.cheie;
         ScrieFisier(caleNoua, "un .new mai vechi");
         HttpScriptat http;
         http.Programeaza(kUrl, {caz.lansator});
-        if (caz.semnatura) http.Programeaza(std::string(kUrl) + ".sig", {*caz.semnatura});
         VerificaSiPregatesteAutoactualizareLansator(ManifestCu(caz.cale, caz.sha256), http, dosar_.Cale());
         ASSERT_EQ(http.Cereri().size(), caz.cereri);
-        if (caz.cereri == 2) {
-            EXPECT_EQ(http.Cereri()[1].url, std::string(kUrl) + ".sig");
-        }
         EXPECT_EQ(Etapa(), caz.etapa5 ? DescarcareLansator : Pregatire);
         if (caz.cereri == 0) {
             EXPECT_EQ(CitesteFisier(caleNoua), "un .new mai vechi");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "aplicatie/BlocareDosar.h"
 #include "aplicatie/ManerWindows.h"
 #include "aplicatie/MediuAplicatie.h"
+#include "aplicatie/SemnareCng.h"
 #include "aplicatie/VersiuneTest.h"
 #include "comun/DosarTemporar.h"
 #include "http/Utf8InUtf16.h"
@@ -92,7 +94,9 @@ TEST(ConsolaTest, AduceUnDosarNouLaZiSiIlPastreazaLaZi) {
 TEST(ConsolaTest, FaraManifestDuceLaFaraConexiuneSauEroare) {
     const std::string urlInchis = "http://" + AdresaServer("inchisa1") + "/date/x";
     const DosarServit server = DosarServitNou();
-    ScrieFisier(server.cale + "\\ilizibil\\manifest.json", "{\"versiune\": \"1\", \"fisiere\": [");
+    const std::string ilizibil = "{\"versiune\": \"1\", \"fisiere\": [";
+    ScrieFisier(server.cale + "\\ilizibil\\manifest.json", ilizibil);
+    ScrieFisier(server.cale + "\\ilizibil\\manifest.json.sig", SemneazaCuCng(FisierSemnaturi("privata.hex"), ilizibil));
     const std::string urlDefecte = "http://" + AdresaServer("defecte") + "/date/" + server.nume;
     const std::string caleDefecte = "/date/" + server.nume + "/503/manifest.json";
     AdaugaComportament(caleDefecte, "cod=503&repeta=10");
@@ -149,18 +153,12 @@ TEST(ConsolaTest, UnDigestGresitEsteEroareDeFisier) {
     EXPECT_FALSE(ExistaFisier(joc.Fisier("data/rau.pak")));
 }
 
-TEST(ConsolaTest, UnLansatorDiferitEsteDescarcatAlaturiSiPastratDoarSemnat) {
-    const std::string nou = FisierSemnaturi("lansator.bin");
-    // Signed with the key the console program trusts when its build made one for the tests.
-    const bool semnatCuCheiaProgramului = LANSATORUL_CREDE_CHEIA_DE_TEST;
+TEST(ConsolaTest, UnLansatorDiferitEsteDescarcatAlaturi) {
+    const std::string nou = ContinutDeTest(40000, 9);
     const struct {
         const char* nume;
-        bool lansator, semnatura, pastrat;
-    } cazuri[] = {
-        {"lansator semnat", true, true, semnatCuCheiaProgramului},
-        {"lansator fara semnatura", true, false, false},
-        {"lansator 404", false, true, false},
-    };
+        bool lansator;
+    } cazuri[] = {{"lansator publicat", true}, {"lansator 404", false}};
     for (const auto& caz : cazuri) {
         SCOPED_TRACE(caz.nume);
         const DosarServit server = DosarServitNou();
@@ -168,14 +166,13 @@ TEST(ConsolaTest, UnLansatorDiferitEsteDescarcatAlaturiSiPastratDoarSemnat) {
                                                {"Lansator.exe", nou, "", ""}};
         PublicaVersiune(server.cale, "1", fisiere);
         if (!caz.lansator) std::filesystem::remove(CaleDinUtf8(server.cale + "\\Lansator.exe"));
-        if (caz.semnatura) ScrieFisier(server.cale + "\\Lansator.exe.sig", FisierSemnaturi("lansator.sig"));
         DosarTemporar joc;
         ScrieFisier(joc.Fisier("Lansator.exe"), "lansatorul de acum");
         const RezultatConsola rezultat = RuleazaConsola(joc.Cale(), "--url-actualizare " + server.url);
         EXPECT_EQ(rezultat.cod, 0) << rezultat.iesire;
         EXPECT_EQ(rezultat.etape, "0 1 5 2 4 6") << rezultat.iesire;
         EXPECT_EQ(CitesteFisier(joc.Fisier("Lansator.exe")), "lansatorul de acum");
-        if (caz.pastrat) {
+        if (caz.lansator) {
             EXPECT_TRUE(CitesteFisier(joc.Fisier("Lansator.exe.new")) == nou);
         } else {
             EXPECT_FALSE(ExistaFisier(joc.Fisier("Lansator.exe.new")));
@@ -209,6 +206,92 @@ TEST(ConsolaTest, GazdaDeRezervaPreiaCandPrimaNuRaspunde) {
                                        " --gazda-rezerva " + AdresaServer("nginx"));
     EXPECT_EQ(rezultat.cod, 0) << rezultat.iesire;
     VerificaFisierele(joc, fisiere);
+}
+
+// The fault server's two addresses as the update host and the fallback host.
+std::string ArgumenteCuRezerva(const DosarServit& server) {
+    return "--url-actualizare http://" + AdresaServer("defecte") + "/date/" + server.nume + " --gazda-rezerva " +
+           AdresaServer("defecte2");
+}
+
+// The offset a continued request asked from ("bytes=N-"), 0 without a Range header.
+long long DeLaCerut(const CerereInregistrata& cerere) {
+    const std::string interval = ValoareAntet(cerere, "Range");
+    if (interval.empty()) return 0;
+    EXPECT_EQ(interval.rfind("bytes=", 0), 0u) << interval;
+    EXPECT_EQ(interval.back(), '-') << interval;
+    return std::stoll(interval.substr(6));
+}
+
+TEST(ConsolaTest, ManifestRuptPeGazdaDeActualizareVineIntregDeLaRezerva) {
+    // A reset may lose what was in flight; an orderly close before the declared length loses nothing.
+    for (const char* rupere : {"taie=1000", "inchide=1000"}) {
+        SCOPED_TRACE(rupere);
+        const DosarServit server = DosarServitNou();
+        std::vector<FisierVersiune> fisiere;
+        for (unsigned i = 0; i < 12; ++i) {
+            fisiere.push_back({"data/parte" + std::to_string(i) + ".pak", ContinutDeTest(3000 + i, i), "", ""});
+        }
+        PublicaVersiune(server.cale, "1", fisiere);
+        const std::string caleManifest = "/date/" + server.nume + "/manifest.json";
+        const long long marimeManifest = static_cast<long long>(CitesteFisier(server.cale + "\\manifest.json").size());
+        ASSERT_GT(marimeManifest, 1000);
+        AdaugaComportament(caleManifest, rupere);
+
+        DosarTemporar joc;
+        const RezultatConsola rezultat = RuleazaConsola(joc.Cale(), ArgumenteCuRezerva(server));
+        EXPECT_EQ(rezultat.cod, 0) << rezultat.iesire;
+        EXPECT_EQ(rezultat.etape, "0 1 2 4 6") << rezultat.iesire;
+        EXPECT_NE(rezultat.iesire.find("rezultat: Gata"), std::string::npos) << rezultat.iesire;
+        VerificaFisierele(joc, fisiere);
+        VerificaStarea(joc, "1");
+
+        const auto cereri = CereriPrimite(caleManifest);
+        ASSERT_EQ(cereri.size(), 2u);
+        EXPECT_EQ(cereri[0].adresa, AdresaServer("defecte"));
+        EXPECT_EQ(cereri[1].adresa, AdresaServer("defecte2"));
+        const long long deLa = DeLaCerut(cereri[1]);
+        EXPECT_LE(deLa, 1000);
+        if (std::string(rupere).rfind("inchide", 0) == 0) {
+            EXPECT_EQ(deLa, 1000);
+        }
+        EXPECT_EQ(cereri[1].octetiCorp, marimeManifest - deLa);
+    }
+}
+
+TEST(ConsolaTest, FisierMareRuptLaJumatateContinuaPeRezervaFaraSaOIaDeLaZero) {
+    constexpr long long kMarime = 41943040;
+    constexpr long long kRupere = 20000000;
+    const DosarServit server = DosarServitNou();
+    const std::vector<FisierVersiune> fisiere = {{"pack/mare.bin", ContinutDeTest(kMarime, 7), "", ""}};
+    PublicaVersiune(server.cale, "1", fisiere);
+    const std::string caleFisier = "/date/" + server.nume + "/pack/mare.bin";
+    AdaugaComportament(caleFisier, "taie=" + std::to_string(kRupere));
+
+    DosarTemporar joc;
+    const RezultatConsola rezultat = RuleazaConsola(joc.Cale(), ArgumenteCuRezerva(server));
+    EXPECT_EQ(rezultat.cod, 0) << rezultat.iesire;
+    EXPECT_EQ(rezultat.etape, "0 1 2 4 6") << rezultat.iesire;
+    VerificaFisierele(joc, fisiere);
+
+    // One extra request, asked from the first byte that reached the disk: the only bytes sent
+    // twice are those the reset caught in flight.
+    const auto cereri = CereriPrimite(caleFisier);
+    long long trimisi = 0;
+    for (const CerereInregistrata& cerere : cereri) {
+        std::printf("%s Range \"%s\": %lld octeti\n", cerere.adresa.c_str(), ValoareAntet(cerere, "Range").c_str(),
+                    cerere.octetiCorp);
+        trimisi += cerere.octetiCorp;
+    }
+    std::printf("fisier de %lld octeti: %lld trimisi, %lld de doua ori\n", kMarime, trimisi, trimisi - kMarime);
+    ASSERT_EQ(cereri.size(), 2u);
+    EXPECT_EQ(cereri[0].adresa, AdresaServer("defecte"));
+    EXPECT_EQ(cereri[1].adresa, AdresaServer("defecte2"));
+    EXPECT_EQ(cereri[0].octetiCorp, kRupere);
+    const long long deLa = DeLaCerut(cereri[1]);
+    EXPECT_GT(deLa, 0);
+    EXPECT_LE(deLa, kRupere);
+    EXPECT_EQ(cereri[1].octetiCorp, kMarime - deLa);
 }
 
 TEST(ConsolaTest, OptiuniGresiteDauCodul1) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "aplicatie/ManerWindows.h"
-#include "aplicatie/SemnaturaLansator.h"
+#include "aplicatie/Semnatura.h"
 
 namespace lansator::teste {
 namespace {

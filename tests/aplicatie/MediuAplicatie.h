@@ -14,8 +14,8 @@ bool AsteaptaSfarsitulRularii();
 // The Wine form of a path of the build tree ("/work/x" -> "Z:\work\x").
 std::string CaleWindows(const std::string& caleUnix);
 
-// A file made at configure time by semnaturi_test.sh: lansator.bin, alt.bin, cheie.hex,
-// lansator.sig, alta-cheie.sig, alt-continut.sig.
+// A file made at configure time by semnaturi_test.sh: cheie.hex, privata.hex (the key this
+// build trusts), alta-cheie.hex, alta-privata.hex (another key).
 std::string FisierSemnaturi(const std::string& nume);
 
 }  // namespace lansator::teste

@@ -7,10 +7,8 @@
 #include <vector>
 
 #include "ServereHttp.h"
-#include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/FirSincronizare.h"
 #include "aplicatie/MediuAplicatie.h"
-#include "aplicatie/Proces.h"
 #include "aplicatie/SemnalPauza.h"
 #include "aplicatie/StareComuna.h"
 #include "aplicatie/VersiuneTest.h"
@@ -19,30 +17,8 @@
 namespace lansator::teste {
 namespace {
 
-class PauzaTest : public ::testing::Test {
+class PauzaTest : public LucratorInProces {
 protected:
-    void SetUp() override {
-        ReseteazaStareaLansatorului();
-        server_ = DosarServitNou();
-        dosarJocUtf8 = joc_.Cale();
-        caleLansator = joc_.Fisier("Lansator.exe");
-        std::string eroare;
-        ASSERT_TRUE(RedirectioneazaActualizarea(UrlDefecte(), "", eroare)) << eroare;
-    }
-    void TearDown() override {
-        AsteaptaSfarsitulRularii();
-        ReseteazaStareaLansatorului();
-        InitializeazaConfigurareRulare();
-    }
-
-    std::string UrlDefecte() const { return "http://" + AdresaServer("defecte") + "/date/" + server_.nume; }
-    std::string CaleServer(const std::string& fisier) const { return "/date/" + server_.nume + "/" + fisier; }
-
-    static StareComuna Copie() {
-        BlocareStare blocare;
-        return stareComuna;
-    }
-
     // Polls the shared state until cerinta holds; false after a minute.
     template <typename Cerinta>
     static bool AsteaptaStarea(Cerinta cerinta) {
@@ -52,9 +28,6 @@ protected:
         }
         return false;
     }
-
-    DosarServit server_;
-    DosarTemporar joc_;
 };
 
 TEST_F(PauzaTest, InTimpulDescarcariiSeReiaDeLaPrimulOctetNelivrat) {

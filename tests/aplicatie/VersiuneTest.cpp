@@ -7,8 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include "ServereHttp.h"
+#include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/MediuAplicatie.h"
+#include "aplicatie/Proces.h"
 #include "aplicatie/ProcesCopil.h"
+#include "aplicatie/SemnareCng.h"
 #include "comun/DosarTemporar.h"
 #include "http/Utf8InUtf16.h"
 #include "sincronizare/CaiLocale.h"
@@ -32,8 +35,11 @@ void PublicaVersiune(const std::string& dosar, const std::string& versiune, cons
         if (!fisier.url.empty()) intrare["url"] = fisier.url;
         lista.push_back(intrare);
     }
-    const nlohmann::json manifest = {{"versiune", versiune}, {"fisiere", lista}};
-    ScrieFisier(CaleLocala(dosar, "manifest.json"), manifest.dump(1));
+    const std::string manifest = nlohmann::json{{"versiune", versiune}, {"fisiere", lista}}.dump(1);
+    ScrieFisier(CaleLocala(dosar, "manifest.json"), manifest);
+    const std::string semnatura = SemneazaCuCng(FisierSemnaturi("privata.hex"), manifest);
+    ASSERT_FALSE(semnatura.empty()) << "CNG could not sign the manifest";
+    ScrieFisier(CaleLocala(dosar, "manifest.json.sig"), semnatura);
 }
 
 std::string ContinutDeTest(std::size_t marime, unsigned samanta) {
@@ -78,6 +84,36 @@ RezultatConsola RuleazaConsola(const std::string& dosarJoc, const std::string& a
     const std::string eroare = CitesteLinia("eroare ");
     if (!eroare.empty()) rezultat.eroare = eroare.substr(eroare.find(": ") + 2);
     return rezultat;
+}
+
+void LucratorInProces::SetUp() {
+    ReseteazaStareaLansatorului();
+    server_ = DosarServitNou();
+    dosarJocUtf8 = joc_.Cale();
+    caleLansator = joc_.Fisier("Lansator.exe");
+    ScrieFisier(caleLansator, "lansatorul de acum");
+    std::string eroare;
+    ASSERT_TRUE(RedirectioneazaActualizarea(UrlDefecte(), "", eroare)) << eroare;
+}
+
+void LucratorInProces::TearDown() {
+    AsteaptaSfarsitulRularii();
+    ReseteazaStareaLansatorului();
+    InitializeazaConfigurareRulare();
+    caleLansator.clear();
+}
+
+std::string LucratorInProces::UrlDefecte() const {
+    return "http://" + AdresaServer("defecte") + "/date/" + server_.nume;
+}
+
+std::string LucratorInProces::CaleServer(const std::string& fisier) const {
+    return "/date/" + server_.nume + "/" + fisier;
+}
+
+StareComuna LucratorInProces::Copie() {
+    BlocareStare blocare;
+    return stareComuna;
 }
 
 }  // namespace lansator::teste

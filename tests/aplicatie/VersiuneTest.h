@@ -1,7 +1,13 @@
 #pragma once
-// Releases published on the test update hosts, and the console front end run on a game folder.
+// Releases published on the test update hosts, the console front end run on a game folder, and
+// the worker run in the test program itself.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
+
+#include "aplicatie/StareComuna.h"
+#include "comun/DosarTemporar.h"
 
 namespace lansator::teste {
 
@@ -12,7 +18,8 @@ struct FisierVersiune {
     std::string sha256;  // empty: the content's digest
 };
 
-// Writes the files and a manifest.json listing them into dosar (a Windows path).
+// Writes the files and a manifest.json listing them into dosar (a Windows path), with its
+// signature manifest.json.sig by the key this build trusts.
 void PublicaVersiune(const std::string& dosar, const std::string& versiune, const std::vector<FisierVersiune>& fisiere);
 
 // size bytes that differ for every seed.
@@ -35,5 +42,22 @@ struct RezultatConsola {
 
 // Copies the console front end into dosarJoc (once) and runs it there with the arguments.
 RezultatConsola RuleazaConsola(const std::string& dosarJoc, const std::string& argumente);
+
+// Worker runs in this process on a fresh game folder (with a Lansator.exe), updating from a folder
+// of the test's own that the fault server serves (it logs the requests). Settings are restored
+// at the end.
+class LucratorInProces : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string UrlDefecte() const;
+    // The path of a served file as the fault server logs it.
+    std::string CaleServer(const std::string& fisier) const;
+    static StareComuna Copie();
+
+    DosarServit server_;
+    DosarTemporar joc_;
+};
 
 }  // namespace lansator::teste

@@ -27,5 +27,17 @@ TEST(DescarcaText, CorpGolSiCorpPesteLimita) {
     EXPECT_TRUE(teste::OcteteEgale(text, teste::ContinutSintetic(0, 1000)));
 }
 
+TEST(DescarcaText, RupereaPePrimaGazdaDaTextulIntregOdata) {
+    const std::string defecte = teste::AdresaServer("defecte");
+    if (defecte.empty()) GTEST_SKIP() << "LANSATOR_SERVERE nu este setat";
+    const std::string cale = "/sintetic/5000/DescarcaText.RupereaPePrimaGazda";
+    teste::AdaugaComportament(cale, "inchide=1000");
+    WinHttpImpl http({{teste::AdresaServer("defecte2"), false}});
+    std::string text;
+    ASSERT_TRUE(DescarcaText(http, "http://" + defecte + cale, text));
+    EXPECT_TRUE(teste::OcteteEgale(text, teste::ContinutSintetic(0, 5000)));
+    EXPECT_EQ(teste::CereriPrimite(cale).size(), 2u);
+}
+
 }  // namespace
 }  // namespace lansator

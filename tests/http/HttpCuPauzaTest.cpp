@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
 
 #include "ServereHttp.h"
 #include "aplicatie/SemnalPauza.h"
@@ -32,7 +33,8 @@ public:
         return reusit;
     }
 
-    lansator::WinHttpImpl winHttp{std::vector<lansator::GazdaRezerva>{}};
+    // With a second host, for the drops during a paused-and-resumed transfer.
+    lansator::WinHttpImpl winHttp{std::vector<lansator::GazdaRezerva>{{AdresaServer("defecte2"), false}}};
     std::vector<long long> inceputuri;
     std::function<void()> laPornire;
 };
@@ -60,15 +62,18 @@ protected:
 struct CazPauza {
     const char* nume;
     long long deLa;
-    std::vector<const char*> comportamente;  // one per request, in order ("" = a plain answer)
+    std::vector<const char*> comportamente;  // one per request to the hosts, in order ("" = a plain answer)
     std::vector<long long> pauze;            // delivered byte counts at which the player pauses
     bool retrasaImediat;                     // the pause is withdrawn before the next block
     int codHttp;
-    std::vector<long long> inceputuri;       // offsets of the requests made
+    std::vector<long long> inceputuri;       // offsets of the wrapper's requests to the inner client
     long long primulLivrat;                  // the caller's stream starts at this file offset
     long long livrati;                       // bytes the caller receives
     bool reusit;
     const char* eroare;
+    // The hosts' requests, when a drop made the inner client ask the second host: 'd' the first
+    // host, 'r' the second, and each one's offset. Empty: one request per inner request, on the first.
+    std::vector<std::pair<char, long long>> cereriGazde = {};
 };
 
 constexpr long long kMarime = 20000;
@@ -86,6 +91,10 @@ const CazPauza kCazuriPauza[] = {
     {"MaiMultePauze", 1000, {"opreste=3000", "faraInterval=1&opreste=6000", "opreste=4000", ""}, {3000, 5000, 9000},
      false, 206, {1000, 4000, 6000, 10000}, 1000, 19000, true, "neatins"},
     {"PauzaRetrasa", 1000, {"opreste=5000"}, {5000}, true, 206, {1000}, 1000, 19000, true, "neatins"},
+    {"RupereDupaReluare", 1000, {"opreste=5000", "inchide=4000", ""}, {5000}, false, 206, {1000, 6000}, 1000, 19000,
+     true, "neatins", {{'d', 1000}, {'d', 6000}, {'r', 10000}}},
+    {"PauzaDupaRupere", 1000, {"inchide=5000", "opreste=4000", ""}, {9000}, false, 206, {1000, 10000}, 1000, 19000,
+     true, "neatins", {{'d', 1000}, {'r', 6000}, {'d', 10000}}},
 };
 
 TEST_F(HttpCuPauzaTest, FiecareOctetAjungeOdataSiInOrdine) {
@@ -123,10 +132,16 @@ TEST_F(HttpCuPauzaTest, FiecareOctetAjungeOdataSiInOrdine) {
         EXPECT_EQ(interior_.inceputuri, caz.inceputuri);
         EXPECT_TRUE(OcteteEgale(primit, ContinutSintetic(caz.primulLivrat, caz.livrati)));
         EXPECT_FALSE(PauzaCeruta());
+        std::vector<std::pair<char, long long>> cereriGazde = caz.cereriGazde;
+        if (cereriGazde.empty()) {
+            for (long long inceput : caz.inceputuri) cereriGazde.emplace_back('d', inceput);
+        }
         const auto cereri = CereriPrimite(cale);
-        ASSERT_EQ(cereri.size(), caz.inceputuri.size());
+        ASSERT_EQ(cereri.size(), cereriGazde.size());
         for (std::size_t i = 0; i < cereri.size(); ++i) {
-            EXPECT_EQ(ValoareAntet(cereri[i], "Range"), "bytes=" + std::to_string(caz.inceputuri[i]) + "-");
+            SCOPED_TRACE(i);
+            EXPECT_EQ(cereri[i].adresa, AdresaServer(cereriGazde[i].first == 'd' ? "defecte" : "defecte2"));
+            EXPECT_EQ(ValoareAntet(cereri[i], "Range"), "bytes=" + std::to_string(cereriGazde[i].second) + "-");
         }
     }
 }

@@ -148,34 +148,89 @@ TEST_F(WinHttpImplTest, DestinatarulOpresteDupaPrimulBloc) {
     EXPECT_EQ(CereriPrimite(cale).size(), 1u);  // a stop is no failure: no other host is tried
 }
 
-TEST_F(WinHttpImplTest, ConexiuneTaiataContinuaPeGazdaUrmatoare) {
-    // A reset, and an orderly close before the declared length: both are transport failures.
-    for (const char* comportament : {"taie=40000", "inchide=40000"}) {
-        SCOPED_TRACE(comportament);
-        const std::string cale = CaleUnica(200000) + "." + std::string(comportament).substr(0, 4);
-        AdaugaComportament(cale, comportament);
+// The first host closes the connection after a known number of body bytes (an orderly close
+// before the declared length: a transport failure whose delivered bytes are exact); the second
+// host then answers as its behaviour says.
+struct CazRupere {
+    const char* nume;
+    long long deLa;
+    const char* prima;   // the first host's behaviour
+    const char* aDoua;   // the second host's ("" = a plain answer)
+    bool reusit;
+    int codHttp;         // the first response's, whatever the second answered
+    long long lungime;
+    long long primulLivrat;  // the caller's stream starts at this file offset...
+    long long livrati;       // ...and holds this many bytes
+    const char* eroare;      // after "toate gazdele au esuat; ultima: <second host>: "
+    const char* aDouaCere;   // the second request's Range ("" = none)
+};
+
+constexpr long long kMarimeRupere = 200000;
+
+const CazRupere kCazuriRupere[] = {
+    {"Continua206", 1000, "inchide=40000", "", true, 206, 199000, 1000, 199000, "", "bytes=41000-"},
+    {"ContinuaDeLaZero", 0, "inchide=40000", "", true, 200, 200000, 0, 200000, "", "bytes=40000-"},
+    {"PrimulRaspuns200LaInterval", 1000, "faraInterval=1&inchide=40000", "", true, 200, 200000, 0, 200000, "",
+     "bytes=40000-"},
+    {"ADouaIgnoraIntervalul", 1000, "inchide=40000", "faraInterval=1", true, 206, 199000, 1000, 199000, "",
+     "bytes=41000-"},
+    {"ADouaIgnoraIntervalulDeLaZero", 0, "inchide=70000", "faraInterval=1", true, 200, 200000, 0, 200000, "",
+     "bytes=70000-"},
+    {"ADoua503", 1000, "inchide=40000", "cod=503", false, 206, 199000, 1000, 40000,
+     "HTTP 503 la continuarea transferului", "bytes=41000-"},
+    {"ADoua416", 1000, "inchide=40000", "cod=416", false, 206, 199000, 1000, 40000,
+     "HTTP 416 la continuarea transferului", "bytes=41000-"},
+    {"RupereaPeAmbele", 1000, "inchide=40000", "inchide=30000", false, 206, 199000, 1000, 70000,
+     "WinHttpReadData (eroare 12030)", "bytes=41000-"},
+    // Nothing delivered yet: the second host answers as the first would have.
+    {"RupereInainteDeCorp", 1000, "inchide=0", "", true, 206, 199000, 1000, 199000, "", "bytes=1000-"},
+};
+
+TEST_F(WinHttpImplTest, RuperePeOGazdaContinuaPeUrmatoareaDeLaPrimulOctetLipsa) {
+    for (const CazRupere& caz : kCazuriRupere) {
+        SCOPED_TRACE(caz.nume);
+        const std::string cale = CaleUnica(kMarimeRupere) + "." + caz.nume;
+        AdaugaComportament(cale, caz.prima);
+        if (*caz.aDoua != '\0') AdaugaComportament(cale, caz.aDoua);
         WinHttpImpl cuRezerva({{AdresaServer("defecte2"), false}});
-        const Raspuns r = Descarca(cuRezerva, UrlDefecte(cale), 1000);
-        ASSERT_TRUE(r.reusit) << r.eroare;
-        EXPECT_EQ(r.codHttp, 206);
-        EXPECT_EQ(r.lungime, 199000);
-        // The first host's bytes arrive, then the whole body again from the same offset.
-        ASSERT_GE(r.corp.size(), 199000u);
-        const long long primite = static_cast<long long>(r.corp.size()) - 199000;
-        // A reset may discard bytes not yet read; an orderly close delivers them all.
-        if (std::string(comportament).rfind("inchide", 0) == 0) {
-            EXPECT_EQ(primite, 40000);
-        } else {
-            EXPECT_LE(primite, 40000);
-        }
-        EXPECT_TRUE(OcteteEgale(r.corp, ContinutSintetic(1000, primite) + ContinutSintetic(1000, 199000)));
+        const Raspuns r = Descarca(cuRezerva, UrlDefecte(cale), caz.deLa);
+        EXPECT_EQ(r.reusit, caz.reusit);
+        EXPECT_EQ(r.eroare, caz.reusit ? std::string("neatins")
+                                       : "toate gazdele au esuat; ultima: " + AdresaServer("defecte2") + ": " +
+                                             caz.eroare);
+        EXPECT_EQ(r.codHttp, caz.codHttp);
+        EXPECT_EQ(r.lungime, caz.lungime);
+        EXPECT_TRUE(OcteteEgale(r.corp, ContinutSintetic(caz.primulLivrat, caz.livrati)));
         const auto cereri = CereriPrimite(cale);
         ASSERT_EQ(cereri.size(), 2u);
         EXPECT_EQ(cereri[0].adresa, AdresaServer("defecte"));
         EXPECT_EQ(cereri[1].adresa, AdresaServer("defecte2"));
-        EXPECT_EQ(ValoareAntet(cereri[0], "Range"), "bytes=1000-");
-        EXPECT_EQ(ValoareAntet(cereri[1], "Range"), "bytes=1000-");
+        EXPECT_EQ(ValoareAntet(cereri[0], "Range"), caz.deLa > 0 ? "bytes=" + std::to_string(caz.deLa) + "-" : "");
+        EXPECT_EQ(ValoareAntet(cereri[1], "Range"), caz.aDouaCere);
     }
+}
+
+TEST_F(WinHttpImplTest, ConexiuneResetataContinuaFaraOctetiDubli) {
+    // A reset discards what the socket buffers still held (a few MB on loopback): the body is
+    // long enough for part of it to reach the sink first, and the second host is asked from there.
+    constexpr long long kMarime = 10000000;
+    const std::string cale = CaleUnica(kMarime);
+    AdaugaComportament(cale, "taie=8000000");
+    WinHttpImpl cuRezerva({{AdresaServer("defecte2"), false}});
+    const Raspuns r = Descarca(cuRezerva, UrlDefecte(cale), 1000);
+    ASSERT_TRUE(r.reusit) << r.eroare;
+    EXPECT_EQ(r.codHttp, 206);
+    EXPECT_EQ(r.lungime, kMarime - 1000);
+    EXPECT_TRUE(OcteteEgale(r.corp, ContinutSintetic(1000, kMarime - 1000)));
+    const auto cereri = CereriPrimite(cale);
+    ASSERT_EQ(cereri.size(), 2u);
+    EXPECT_EQ(cereri[1].adresa, AdresaServer("defecte2"));
+    const std::string interval = ValoareAntet(cereri[1], "Range");
+    ASSERT_EQ(interval.rfind("bytes=", 0), 0u) << interval;
+    const long long aDouaDeLa = std::stoll(interval.substr(6));
+    EXPECT_GT(aDouaDeLa, 1000);
+    EXPECT_LE(aDouaDeLa, 8001000);
+    EXPECT_EQ(cereri[1].octetiCorp, kMarime - aDouaDeLa);
 }
 
 TEST_F(WinHttpImplTest, GazdaRefuzataContinuaPeRezerva) {
@@ -189,6 +244,31 @@ TEST_F(WinHttpImplTest, GazdaRefuzataContinuaPeRezerva) {
     const auto cereri = CereriPrimite(cale);
     ASSERT_EQ(cereri.size(), 1u);
     EXPECT_EQ(cereri[0].adresa, AdresaServer("defecte2"));
+}
+
+TEST_F(WinHttpImplTest, GazdaRaspunsNumesteGazdaCareARaspunsUltimeiCereri) {
+    const std::string cale = CaleUnica(10);
+    WinHttpImpl http({{AdresaServer("inchisa2"), true}, {AdresaServer("defecte2"), false}});
+    EXPECT_EQ(http.GazdaRaspuns().gazda, "");
+    const struct {
+        std::string url;
+        std::string gazda;  // empty: every host failed
+    } cazuri[] = {
+        {UrlDefecte(cale), AdresaServer("defecte")},
+        {"http://" + AdresaServer("inchisa1") + cale, AdresaServer("defecte2")},
+        {UrlDefecte("/nu/exista"), AdresaServer("defecte")},  // a 404 is an answer too
+        {"ftp://gazda/x", ""},
+    };
+    for (const auto& caz : cazuri) {
+        SCOPED_TRACE(caz.url);
+        Descarca(http, caz.url);
+        EXPECT_EQ(http.GazdaRaspuns().gazda, caz.gazda);
+        EXPECT_FALSE(http.GazdaRaspuns().https);
+    }
+    WinHttpImpl inchise({{AdresaServer("inchisa2"), false}});
+    Descarca(inchise, UrlDefecte(cale));
+    Descarca(inchise, "http://" + AdresaServer("inchisa1") + cale);
+    EXPECT_EQ(inchise.GazdaRaspuns().gazda, "");
 }
 
 TEST_F(WinHttpImplTest, CorpScurtPeUltimaGazdaEsteEsec) {

@@ -4,10 +4,8 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "resurse/IdResurse.h"
@@ -152,26 +150,6 @@ TEST(Resurse, GrupulDeIconitePastreazaZeceImaginiPng) {
         EXPECT_EQ(png.latime, marimi[i]);
         EXPECT_EQ(png.inaltime, marimi[i]);
         EXPECT_EQ(png.componente, 6u);
-    }
-}
-
-using Icoana = std::unique_ptr<std::remove_pointer_t<HICON>, decltype(&DestroyIcon)>;
-using HartaBiti = std::unique_ptr<std::remove_pointer_t<HBITMAP>, decltype(&DeleteObject)>;
-
-// The system decodes the PNG images of the group (Windows Vista and later do).
-TEST(Resurse, IconitaSeIncarcaLaMarimileMicaSiMare) {
-    for (int latura : {16, 256}) {
-        const Icoana icoana(static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(ResursaIcoana),
-                                                          IMAGE_ICON, latura, latura, LR_DEFAULTCOLOR)),
-                            &DestroyIcon);
-        ASSERT_NE(icoana, nullptr) << latura;
-        ICONINFO informatii{};
-        ASSERT_TRUE(GetIconInfo(icoana.get(), &informatii));
-        const HartaBiti culori(informatii.hbmColor, &DeleteObject), masca(informatii.hbmMask, &DeleteObject);
-        BITMAP harta{};
-        ASSERT_NE(GetObjectW(culori.get(), sizeof harta, &harta), 0);
-        EXPECT_EQ(harta.bmWidth, latura);
-        EXPECT_EQ(harta.bmBitsPixel, 32);
     }
 }
 

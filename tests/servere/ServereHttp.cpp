@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -91,7 +92,8 @@ std::vector<CerereInregistrata> CereriPrimite(const std::string& cale) {
     try {
         for (const auto& element : nlohmann::json::parse(text)) {
             cereri.push_back({element.at("adresa").get<std::string>(), element.at("linie").get<std::string>(),
-                              element.at("antete").get<std::vector<std::string>>()});
+                              element.at("antete").get<std::vector<std::string>>(),
+                              element.value("corp", std::int64_t{0})});
         }
     } catch (const nlohmann::json::exception& e) {
         ADD_FAILURE() << "raspuns de control ilizibil: " << e.what() << " " << text;

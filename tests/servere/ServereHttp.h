@@ -22,6 +22,7 @@ struct CerereInregistrata {
     std::string adresa;               // "host:port" that received it
     std::string linie;                // "GET /cale HTTP/1.1"
     std::vector<std::string> antete;  // "Name: value", in the order sent
+    long long octetiCorp = 0;         // body bytes the server sent in answer
 };
 
 // The value of the named header (name compared ignoring case), empty when absent; absent and

@@ -21,7 +21,8 @@ Control paths (GET, answer JSON; parameters in the query string):
       repeta=K        the same behaviour for the next K requests (default 1)
   /_control/elibereaza?cale=P   end the current or next stall on P
   /_control/cereri?cale=P       the requests received for P, in order:
-      [{"adresa": "127.x.y.z:port", "linie": "GET /p HTTP/1.1", "antete": ["Name: value", ...]}]
+      [{"adresa": "127.x.y.z:port", "linie": "GET /p HTTP/1.1", "antete": ["Name: value", ...],
+        "corp": body bytes handed to the connection so far}]
   /_control/sterge?cale=P       forget P's queue and requests
 
 Each tested path should be unique to its test, so that tests can run in parallel. The process
@@ -85,6 +86,7 @@ def intreg(valoare, implicit=0):
 
 class Cerere(socketserver.StreamRequestHandler):
     stare = None
+    inregistrare = None  # this request's entry in the log; None for control requests
 
     def handle(self):
         linie = self.rfile.readline(65537).decode("latin-1").rstrip("\r\n")
@@ -106,9 +108,9 @@ class Cerere(socketserver.StreamRequestHandler):
             return
         stare = self.stare
         gazda, port = self.server.server_address[:2]
+        self.inregistrare = {"adresa": "%s:%d" % (gazda, port), "linie": linie, "antete": antete, "corp": 0}
         with stare.lacat:
-            stare.cereri.setdefault(url.path, []).append(
-                {"adresa": "%s:%d" % (gazda, port), "linie": linie, "antete": antete})
+            stare.cereri.setdefault(url.path, []).append(self.inregistrare)
         self.serveste(url.path, antete, stare.urmatorul_comportament(url.path))
 
     def control(self, cale, parametri):
@@ -163,7 +165,7 @@ class Cerere(socketserver.StreamRequestHandler):
         self.trimite_antete(cod, len(corp), "application/octet-stream", extra)
         if "taie" in comportament or "inchide" in comportament:
             n = intreg(comportament.get("taie", comportament.get("inchide")))
-            self.wfile.write(corp[:n])
+            self.scrie_corp(corp[:n])
             self.wfile.flush()
             if "taie" in comportament:
                 # SO_LINGER with a zero time-out: the close sends a reset, as a dropped link does.
@@ -173,14 +175,14 @@ class Cerere(socketserver.StreamRequestHandler):
             return
         if "opreste" in comportament:
             n = intreg(comportament["opreste"])
-            self.wfile.write(corp[:n])
+            self.scrie_corp(corp[:n])
             self.wfile.flush()
             eliberare = self.stare.eliberare(cale)
             eliberare.wait(intreg(comportament.get("asteapta"), 20))
             eliberare.clear()
             corp = corp[n:]
         try:
-            self.wfile.write(corp)
+            self.scrie_corp(corp)
         except OSError:
             pass  # the client went away (a paused or stopped transfer)
 
@@ -202,7 +204,14 @@ class Cerere(socketserver.StreamRequestHandler):
 
     def raspunde(self, cod, corp, tip="text/html", antete_extra=()):
         self.trimite_antete(cod, len(corp), tip, antete_extra)
-        self.wfile.write(corp)
+        self.scrie_corp(corp)
+
+    def scrie_corp(self, date):
+        # Counted before the write, so a client that has read the body never finds it missing.
+        if self.inregistrare is not None:
+            with self.stare.lacat:
+                self.inregistrare["corp"] += len(date)
+        self.wfile.write(date)
 
 
 class Server(socketserver.ThreadingTCPServer):

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -149,7 +150,7 @@ TEST(IncearcaDescarcarea, ScenariiDeTransfer) {
          "marime gresita la date/pachet.bin: 199999 != 200000", {0, 0, 0}, {1500, 3000}, std::nullopt},
         {"long body once", std::nullopt, {Raspuns(200, corp + "yz")}, Reusit, "", {0, 0}, {1500}, std::nullopt},
         {"first bytes delivered twice", std::nullopt, {Dublat(70000), Dublat(70000), Dublat(70000)}, EroareTransfer,
-         "marime gresita la date/pachet.bin: 270000 != 200000", {0, 0, 0}, {1500, 3000}, std::nullopt},
+         "marime gresita la date/pachet.bin: 262144 != 200000", {0, 0, 0}, {1500, 3000}, std::nullopt},
         {"wrong digest is not retried", std::nullopt, {Raspuns(200, altCorp)}, DigestGresit,
          "sha256 gresit la date/pachet.bin", {0}, {}, std::nullopt},
         {"drop mid-body, then resume", std::nullopt, {Rupt(70000, "conexiune intrerupta")}, Reusit, "", {0, 70000},
@@ -182,6 +183,52 @@ TEST(IncearcaDescarcarea, ScenariiDeTransfer) {
                 EXPECT_EQ(Rezumat(teste::CitesteFisier(banc.Lateral())), Rezumat(*scenariu.lateralDupa));
             }
         }
+    }
+}
+
+// A server that never stops sending: 64 KiB blocks until the sink refuses one (a bounded
+// number, so that a failing test ends). Before each block it notes the side file's size.
+class HttpFaraSfarsit : public IHttp {
+public:
+    explicit HttpFaraSfarsit(std::string lateral) : lateral_(std::move(lateral)) {}
+
+    bool Get(const std::string&, long long, const FunctieDate& laDate, int& codHttp, long long& lungime,
+             std::string&) override {
+        codHttp = 200;
+        lungime = -1;
+        const std::string bloc(65536, 'x');
+        for (int i = 0; i < 64; ++i) {
+            marimeMaximaLateral = std::max(marimeMaximaLateral, MarimeFisier(lateral_));
+            ++blocuri;
+            if (!laDate(bloc.data(), static_cast<unsigned>(bloc.size()))) return true;
+        }
+        return true;
+    }
+
+    int blocuri = 0;
+    std::int64_t marimeMaximaLateral = -1;
+
+private:
+    std::string lateral_;
+};
+
+TEST(IncearcaDescarcarea, UnCorpFaraSfarsitSeOpresteLaMarimeaIntrarii) {
+    for (const long long octeti : {0LL, 1000LL, 131072LL, 200000LL}) {
+        SCOPED_TRACE(octeti);
+        Banc banc(OctetiDeTest(static_cast<std::size_t>(octeti)));
+        HttpFaraSfarsit http(banc.Lateral());
+        long long maximRaportat = 0;
+        const RezultatDescarcare rezultat = IncearcaDescarcarea(
+            http, banc.intrare, banc.radacina, banc.stare,
+            [&](long long prezenti, long long) { maximRaportat = std::max(maximRaportat, prezenti); }, [](int) {});
+        EXPECT_EQ(rezultat.cod, EroareTransfer);
+        EXPECT_EQ(rezultat.mesaj.rfind("marime gresita la date/pachet.bin: ", 0), 0u) << rezultat.mesaj;
+        // Three attempts, each stopped at the first block that would pass the entry's size.
+        EXPECT_EQ(http.blocuri, 3 * (octeti / 65536 + 1));
+        EXPECT_LE(http.marimeMaximaLateral, octeti);
+        EXPECT_LE(maximRaportat, octeti);
+        EXPECT_FALSE(teste::ExistaFisier(banc.Lateral()));
+        EXPECT_TRUE(banc.stare.fisiere.empty());
     }
 }
 

@@ -12,7 +12,9 @@ enum CodIesire : int {
     ReguliGresite = 5,     // the rules file is unreadable or has a bad line
     CaiRefuzate = 6,       // the release holds names the launcher would drop, or bad links
     ScriereEsuata = 7,     // a file cannot be hashed or the manifest cannot be written
-    ManifestInvalid = 8,   // check: the manifest is unreadable or the launcher rejects it
+    ManifestInvalid = 8,   // check, sign: the manifest is unreadable (check: or the launcher rejects it)
+    CheieInvalida = 9,     // a key file is missing, unreadable or not a P-256 key; key: it cannot be made
+    SemnaturaGresita = 10,  // check: the manifest's signature is missing or not by the given key
 };
 
 }  // namespace publicare

@@ -8,6 +8,7 @@
 #include "ParcurgereLansare.h"
 #include "Reguli.h"
 #include "ScriereManifest.h"
+#include "Semnare.h"
 #include "sincronizare/CaiLocale.h"
 
 namespace publicare {
@@ -37,9 +38,13 @@ RezultatGenerare Genereaza(const OptiuniGenerare& optiuni) {
     if (!optiuni.anterior.empty() && !CitesteManifestAnterior(optiuni.anterior, anterioare, eroare)) {
         return Esec(AnteriorInvalid, eroare);
     }
+    CheiePrivata cheie;
+    if (!optiuni.cheie.empty() && !CitesteCheiaPrivata(optiuni.cheie, cheie, eroare)) return Esec(CheieInvalida, eroare);
     const std::string iesire = optiuni.iesire.empty() ? IesireImplicita(optiuni.dosar) : optiuni.iesire;
+    const std::string semnatura = iesire + kSufixSemnatura;
 
-    RezultatParcurgere parcurgere = ParcurgeLansarea(optiuni.dosar, {iesire, iesire + ".tmp"});
+    RezultatParcurgere parcurgere =
+        ParcurgeLansarea(optiuni.dosar, {iesire, iesire + ".tmp", semnatura, semnatura + ".tmp"});
     if (!parcurgere.citit) return Esec(DosarIlizibil, parcurgere.eroare);
     if (!parcurgere.refuzuri.empty()) {
         RezultatGenerare rezultat;
@@ -91,9 +96,13 @@ RezultatGenerare Genereaza(const OptiuniGenerare& optiuni) {
     rezultat.fisiere = intrari.size();
 
     std::string text;
-    if (!TextManifest(optiuni.versiune, intrari, text, eroare) || !ScrieAtomic(iesire, text, eroare)) {
+    if (!TextManifest(optiuni.versiune, intrari, text, eroare)) return Esec(ScriereEsuata, eroare);
+    std::string semnat;
+    if (!optiuni.cheie.empty() && !cheie.Semneaza(text, semnat, eroare)) return Esec(CheieInvalida, eroare);
+    if (!ScrieAtomic(iesire, text, eroare) || (!optiuni.cheie.empty() && !ScrieAtomic(semnatura, semnat, eroare))) {
         return Esec(ScriereEsuata, eroare);
     }
+    rezultat.semnat = !optiuni.cheie.empty();
     return rezultat;
 }
 

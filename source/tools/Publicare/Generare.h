@@ -16,6 +16,7 @@ struct OptiuniGenerare {
     std::string reguli;    // "" for none
     std::string anterior;  // "" for none
     std::string iesire;    // "" for IesireImplicita(dosar)
+    std::string cheie;     // private key file: the manifest is signed into iesire + ".sig"; "" for none
     unsigned fire = 0;     // 0: every core
     FunctieProgres laProgres;
 };
@@ -28,6 +29,7 @@ struct RezultatGenerare {
     std::size_t hashuite = 0;
     std::size_t refolosite = 0;
     std::int64_t octeti = 0;
+    bool semnat = false;
 };
 
 // manifest.json beside the folder (in its parent), so that it is never part of the release.

@@ -1,8 +1,10 @@
 // publicare: the manifest tool for operators publishing a release of the game.
 //
 //   publicare generate --folder DIR --versiune V [--reguli FILE] [--anterior MANIFEST]
-//                      [--iesire OUT] [--fire N]
-//   publicare check MANIFEST [--folder DIR] [--baza URL] [--extra] [--fire N]
+//                      [--iesire OUT] [--fire N] [--cheie PRIVATE_KEY]
+//   publicare check MANIFEST [--folder DIR] [--baza URL] [--extra] [--fire N] [--cheie-publica KEY]
+//   publicare key PRIVATE_KEY
+//   publicare sign MANIFEST --cheie PRIVATE_KEY
 //
 // Exit codes: see CoduriIesire.h.
 #include <algorithm>
@@ -13,7 +15,10 @@
 
 #include "BaraProgres.h"
 #include "CoduriIesire.h"
+#include "CitireFisier.h"
 #include "Generare.h"
+#include "ScriereManifest.h"
+#include "Semnare.h"
 #include "Verificare.h"
 
 namespace publicare {
@@ -22,8 +27,10 @@ namespace {
 const char* const kUtilizare =
     "utilizare:\n"
     "  publicare generate --folder DOSAR --versiune V [--reguli FISIER] [--anterior MANIFEST]\n"
-    "                     [--iesire FISIER] [--fire N]\n"
-    "  publicare check MANIFEST [--folder DOSAR] [--baza URL] [--extra] [--fire N]\n";
+    "                     [--iesire FISIER] [--fire N] [--cheie CHEIE_PRIVATA]\n"
+    "  publicare check MANIFEST [--folder DOSAR] [--baza URL] [--extra] [--fire N] [--cheie-publica CHEIE]\n"
+    "  publicare key CHEIE_PRIVATA\n"
+    "  publicare sign MANIFEST --cheie CHEIE_PRIVATA\n";
 
 struct Argumente {
     std::vector<std::string> pozitionale;
@@ -84,7 +91,7 @@ int ComandaGenerare(int argc, char** argv) {
     Argumente argumente;
     std::string eroare;
     OptiuniGenerare optiuni;
-    if (!CitesteArgumentele(argc, argv, {"folder", "versiune", "reguli", "anterior", "iesire", "fire"}, {},
+    if (!CitesteArgumentele(argc, argv, {"folder", "versiune", "reguli", "anterior", "iesire", "fire", "cheie"}, {},
                             argumente, eroare) ||
         !CitesteFire(argumente, optiuni.fire, eroare)) {
         return Eroare(ArgumenteGresite, eroare);
@@ -98,13 +105,15 @@ int ComandaGenerare(int argc, char** argv) {
     optiuni.reguli = Optiune(argumente, "reguli");
     optiuni.anterior = Optiune(argumente, "anterior");
     optiuni.iesire = Optiune(argumente, "iesire");
+    optiuni.cheie = Optiune(argumente, "cheie");
     optiuni.laProgres = BaraPeTerminal();
 
     const RezultatGenerare rezultat = Genereaza(optiuni);
     for (const std::string& mesaj : rezultat.erori) std::fprintf(stderr, "publicare: %s\n", mesaj.c_str());
     if (rezultat.cod != Succes) return rezultat.cod;
-    std::printf("%s: %zu fisiere, %lld octeti (%zu hashuite, %zu refolosite)\n", rezultat.iesire.c_str(),
-                rezultat.fisiere, static_cast<long long>(rezultat.octeti), rezultat.hashuite, rezultat.refolosite);
+    std::printf("%s: %zu fisiere, %lld octeti (%zu hashuite, %zu refolosite)%s\n", rezultat.iesire.c_str(),
+                rezultat.fisiere, static_cast<long long>(rezultat.octeti), rezultat.hashuite, rezultat.refolosite,
+                rezultat.semnat ? ", semnat" : "");
     return Succes;
 }
 
@@ -112,7 +121,7 @@ int ComandaVerificare(int argc, char** argv) {
     Argumente argumente;
     std::string eroare;
     OptiuniVerificare optiuni;
-    if (!CitesteArgumentele(argc, argv, {"folder", "baza", "fire"}, {"extra"}, argumente, eroare) ||
+    if (!CitesteArgumentele(argc, argv, {"folder", "baza", "fire", "cheie-publica"}, {"extra"}, argumente, eroare) ||
         !CitesteFire(argumente, optiuni.fire, eroare)) {
         return Eroare(ArgumenteGresite, eroare);
     }
@@ -121,11 +130,44 @@ int ComandaVerificare(int argc, char** argv) {
     optiuni.dosar = Optiune(argumente, "folder");
     if (!Optiune(argumente, "baza").empty()) optiuni.baza = Optiune(argumente, "baza");
     optiuni.extra = !Optiune(argumente, "extra").empty();
+    optiuni.cheiePublica = Optiune(argumente, "cheie-publica");
 
     const RezultatVerificare rezultat = Verifica(optiuni);
-    std::FILE* iesire = rezultat.cod == ManifestInvalid || rezultat.cod == DosarIlizibil ? stderr : stdout;
+    std::FILE* iesire =
+        rezultat.cod == ManifestInvalid || rezultat.cod == DosarIlizibil || rezultat.cod == CheieInvalida ? stderr
+                                                                                                          : stdout;
     for (const std::string& linie : rezultat.linii) std::fprintf(iesire, "%s\n", linie.c_str());
     return rezultat.cod;
+}
+
+// Prints the new key's public half, the value the launcher is built with.
+int ComandaCheie(int argc, char** argv) {
+    Argumente argumente;
+    std::string eroare;
+    if (!CitesteArgumentele(argc, argv, {}, {}, argumente, eroare)) return Eroare(ArgumenteGresite, eroare);
+    if (argumente.pozitionale.size() != 1) return Eroare(ArgumenteGresite, "key cere exact un fisier de cheie");
+    std::string cheiePublica;
+    if (!CreeazaCheie(argumente.pozitionale[0], cheiePublica, eroare)) return Eroare(CheieInvalida, eroare);
+    std::printf("%s\n", cheiePublica.c_str());
+    return Succes;
+}
+
+int ComandaSemnare(int argc, char** argv) {
+    Argumente argumente;
+    std::string eroare;
+    if (!CitesteArgumentele(argc, argv, {"cheie"}, {}, argumente, eroare)) return Eroare(ArgumenteGresite, eroare);
+    if (argumente.pozitionale.size() != 1 || Optiune(argumente, "cheie").empty())
+        return Eroare(ArgumenteGresite, "sign cere un manifest si --cheie");
+    const std::string& manifest = argumente.pozitionale[0];
+    CheiePrivata cheie;
+    if (!CitesteCheiaPrivata(Optiune(argumente, "cheie"), cheie, eroare)) return Eroare(CheieInvalida, eroare);
+    std::string text;
+    if (!CitesteFisier(manifest, text)) return Eroare(ManifestInvalid, "nu pot citi " + manifest);
+    std::string semnatura;
+    if (!cheie.Semneaza(text, semnatura, eroare)) return Eroare(CheieInvalida, eroare);
+    if (!ScrieAtomic(manifest + kSufixSemnatura, semnatura, eroare)) return Eroare(ScriereEsuata, eroare);
+    std::printf("%s%s\n", manifest.c_str(), kSufixSemnatura);
+    return Succes;
 }
 
 }  // namespace
@@ -137,6 +179,8 @@ int main(int argc, char** argv) {
         const std::string comanda = argc > 1 ? argv[1] : "";
         if (comanda == "generate") return ComandaGenerare(argc, argv);
         if (comanda == "check") return ComandaVerificare(argc, argv);
+        if (comanda == "key") return ComandaCheie(argc, argv);
+        if (comanda == "sign") return ComandaSemnare(argc, argv);
         if (comanda == "--help" || comanda == "-h") {
             std::fputs(kUtilizare, stdout);
             return Succes;

@@ -9,6 +9,7 @@
 #include "CitireFisier.h"
 #include "HashuireParalela.h"
 #include "ParcurgereLansare.h"
+#include "Semnare.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/Manifest.h"
 
@@ -68,7 +69,8 @@ void ComparaDosarul(const OptiuniVerificare& optiuni, const lansator::Manifest& 
         }
     }
     if (!optiuni.extra) return;
-    const RezultatParcurgere parcurgere = ParcurgeLansarea(optiuni.dosar, {optiuni.manifest});
+    const RezultatParcurgere parcurgere =
+        ParcurgeLansarea(optiuni.dosar, {optiuni.manifest, optiuni.manifest + kSufixSemnatura});
     std::set<std::string> listate;
     for (const lansator::IntrareManifest& intrare : manifest.fisiere) listate.insert(intrare.cale);
     for (const FisierLansare& fisier : parcurgere.fisiere) {
@@ -81,14 +83,34 @@ void ComparaDosarul(const OptiuniVerificare& optiuni, const lansator::Manifest& 
 
 RezultatVerificare Verifica(const OptiuniVerificare& optiuni) {
     RezultatVerificare rezultat;
+    std::string eroare;
+    std::string cheie;
+    if (!optiuni.cheiePublica.empty() && !CitesteCheiaPublica(optiuni.cheiePublica, cheie, eroare)) {
+        rezultat.cod = CheieInvalida;
+        rezultat.linii.push_back(eroare);
+        return rezultat;
+    }
     std::string text;
     if (!CitesteFisier(optiuni.manifest, text)) {
         rezultat.cod = ManifestInvalid;
         rezultat.linii.push_back("nu pot citi " + optiuni.manifest);
         return rezultat;
     }
+    const std::string semnatura = optiuni.manifest + kSufixSemnatura;
+    std::string semnat;
+    bool semnaturaGresita = false;
+    if (!cheie.empty()) {
+        if (!CitesteFisier(semnatura, semnat)) {
+            rezultat.linii.push_back("lipseste semnatura " + semnatura);
+            semnaturaGresita = true;
+        } else if (!SemnaturaValida(cheie, text, semnat)) {
+            rezultat.linii.push_back("semnatura " + semnatura + " nu se potriveste cu cheia " + optiuni.cheiePublica);
+            semnaturaGresita = true;
+        } else {
+            rezultat.linii.push_back("semnatura valida: cheia " + cheie);
+        }
+    }
     lansator::Manifest manifest;
-    std::string eroare;
     if (!lansator::ParseazaManifest(text, optiuni.baza, manifest, eroare)) {
         rezultat.cod = ManifestInvalid;
         rezultat.linii.push_back(optiuni.manifest + ": " + eroare);
@@ -124,6 +146,7 @@ RezultatVerificare Verifica(const OptiuniVerificare& optiuni) {
         AdaugaDiferenta(rezultat, coliziune);
     }
     if (!optiuni.dosar.empty()) ComparaDosarul(optiuni, manifest, rezultat);
+    if (semnaturaGresita) rezultat.cod = SemnaturaGresita;
     return rezultat;
 }
 

@@ -13,6 +13,7 @@ struct OptiuniVerificare {
     std::string baza = "https://update.example/date";  // base URL handed to the launcher's parser
     std::string dosar;   // "" for no folder comparison
     bool extra = false;  // files of the folder missing from the manifest count as differences
+    std::string cheiePublica;  // key file: manifest + ".sig" must be a signature by it; "" for no check
     unsigned fire = 0;
 };
 
@@ -21,7 +22,8 @@ struct RezultatVerificare {
     std::vector<std::string> linii;  // the report, one finding per line
 };
 
-// Succes only when the launcher accepts every entry and the folder (if any) matches.
+// Succes only when the launcher accepts every entry, the folder (if any) matches and the
+// signature (if asked for) is by the key; a bad signature outranks differences.
 RezultatVerificare Verifica(const OptiuniVerificare& optiuni);
 
 }  // namespace publicare

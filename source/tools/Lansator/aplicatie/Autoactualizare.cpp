@@ -3,7 +3,6 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -12,10 +11,8 @@
 #include <vector>
 
 #include "aplicatie/BlocareDosar.h"
-#include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/ManerWindows.h"
 #include "aplicatie/Proces.h"
-#include "aplicatie/SemnaturaLansator.h"
 #include "aplicatie/StareComuna.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/Fisier.h"
@@ -27,9 +24,6 @@ namespace {
 
 const char kNumeLansator[] = "Lansator.exe";
 const char kSufixNou[] = "\\Lansator.exe.new";
-const char kSufixSemnatura[] = ".sig";
-// A DER P-256 signature takes at most 72 bytes.
-constexpr std::size_t kMarimeMaximaSemnatura = 256;
 
 const lansator::IntrareManifest* IntrareLansator(const lansator::Manifest& manifest) {
     for (const auto& intrare : manifest.fisiere)
@@ -37,29 +31,20 @@ const lansator::IntrareManifest* IntrareLansator(const lansator::Manifest& manif
     return nullptr;
 }
 
-// The downloaded launcher has the manifest's digest and the publisher's signature, fetched from
-// the entry's URL + ".sig": the manifest alone may come from whoever answers in the host's place.
-bool LansatorNouAcceptat(lansator::IHttp& http, const lansator::IntrareManifest& intrare, const std::string& cale) {
-    std::string digest;
-    if (!lansator::Sha256Fisier(cale, digest) || !lansator::EgalFaraMajuscule(digest, intrare.sha256)) return false;
-    std::string semnatura;
-    return lansator::DescarcaText(http, intrare.url + kSufixSemnatura, semnatura) &&
-           semnatura.size() <= kMarimeMaximaSemnatura &&
-           SemnaturaLansatorValida(configurareRulare.cheieLansator, digest, semnatura);
-}
-
-// Writes the body of url into fisier and closes it; true only for a complete 200/206 body
-// written in full. An error page is never written.
-bool DescarcaIn(lansator::IHttp& http, const std::string& url, lansator::Fisier fisier) {
+// Writes the body of the entry's URL into fisier and closes it; true only for a complete 200/206
+// body written in full. An error page is never written, nor anything past the entry's size.
+bool DescarcaIn(lansator::IHttp& http, const lansator::IntrareManifest& intrare, lansator::Fisier fisier) {
     int cod = 0;
     long long lungime = -1;
     std::string eroare;
     bool scriereEsuata = false;
+    long long scrisi = 0;
     const bool reusit = http.Get(
-        url, 0,
+        intrare.url, 0,
         [&](const char* date, unsigned marime) {
             if (cod != 0 && cod != 200 && cod != 206) return false;
-            if (std::fwrite(date, 1, marime, fisier.get()) != marime) {
+            scrisi += marime;
+            if (scrisi > intrare.octeti || std::fwrite(date, 1, marime, fisier.get()) != marime) {
                 scriereEsuata = true;
                 return false;
             }
@@ -86,7 +71,10 @@ void VerificaSiPregatesteAutoactualizareLansator(const lansator::Manifest& manif
     const std::string caleNoua = dosar + kSufixNou;
     lansator::Fisier fisier = lansator::DeschideFisier(caleNoua, "wb");
     if (!fisier) return;
-    if (DescarcaIn(http, intrare->url, std::move(fisier)) && LansatorNouAcceptat(http, *intrare, caleNoua)) return;
+    // The manifest that names this digest was accepted with its signature.
+    if (DescarcaIn(http, *intrare, std::move(fisier)) && lansator::Sha256Fisier(caleNoua, digest) &&
+        lansator::EgalFaraMajuscule(digest, intrare->sha256))
+        return;
     std::error_code ignorat;
     std::filesystem::remove(lansator::CaleDinUtf8(caleNoua), ignorat);
 }

@@ -8,7 +8,7 @@
 
 // Compares caleLansator with the manifest's "Lansator.exe" entry and, when they differ,
 // downloads dosar\Lansator.exe.new (stage 5 meanwhile) and keeps it only with the manifest's
-// digest and a valid signature by configurareRulare.cheieLansator. Never fails visibly.
+// digest. Never fails visibly.
 void VerificaSiPregatesteAutoactualizareLansator(const lansator::Manifest& manifest, lansator::IHttp& http,
                                                  const std::string& dosar);
 

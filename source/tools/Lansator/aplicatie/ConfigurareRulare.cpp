@@ -8,7 +8,10 @@ void InitializeazaConfigurareRulare() {
     configurareRulare.urlManifest = lansator::kUrlManifest;
     configurareRulare.urlBaza = lansator::kUrlBazaActualizare;
     configurareRulare.gazde = lansator::GazdeRezerva();
-    configurareRulare.cheieLansator = lansator::kCheiePublicaLansator;
+    configurareRulare.cheiPublice.clear();
+    for (const char* const* cheie = lansator::kCheiPublice; *cheie != nullptr; ++cheie)
+        configurareRulare.cheiPublice.emplace_back(*cheie);
+    configurareRulare.acceptaNesemnatHttps = lansator::kAcceptaNesemnatHttps;
 }
 
 bool RedirectioneazaActualizarea(const std::string& urlBaza, const std::string& rezerva, std::string& eroare) {

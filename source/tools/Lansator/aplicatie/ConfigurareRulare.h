@@ -1,6 +1,6 @@
 #pragma once
-// Where the synchronisation worker fetches updates from, and whose signature a new launcher
-// must carry. Initialised from the build's deployment settings; only the console front end
+// Where the synchronisation worker fetches updates from, and whose signature a manifest must
+// carry. Initialised from the build's deployment settings; only the console front end
 // overrides the hosts, to reach a staging host.
 #include <string>
 #include <vector>
@@ -11,9 +11,11 @@ struct ConfigurareRulare {
     std::string urlManifest;  // .../date/manifest.json
     std::string urlBaza;      // .../date, without a trailing "/"
     std::vector<lansator::GazdaRezerva> gazde;  // hosts tried in order when the transport fails
-    // The publisher's public key that a new launcher must be signed with (130 hexadecimal
-    // characters, 04 || X || Y); empty: self-update never keeps a new launcher.
-    std::string cheieLansator;
+    // The publishers' public keys (130 hexadecimal characters each, 04 || X || Y): a manifest
+    // signed by any of them is accepted; with none, only an allowed unsigned one.
+    std::vector<std::string> cheiPublice;
+    // An unsigned manifest is accepted when the first host of gazde answered over HTTPS.
+    bool acceptaNesemnatHttps = false;
 };
 
 extern ConfigurareRulare configurareRulare;

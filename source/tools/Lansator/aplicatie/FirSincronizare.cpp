@@ -6,6 +6,7 @@
 #include "aplicatie/Autoactualizare.h"
 #include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/ManerWindows.h"
+#include "aplicatie/ManifestSemnat.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/SemnalPauza.h"
 #include "aplicatie/StareComuna.h"
@@ -73,8 +74,17 @@ void Ruleaza() {
         IncheieFaraManifest(stare, primit ? "HTTP " + std::to_string(codHttp) : eroare);
         return;
     }
-    lansator::Manifest manifest;
+    // Read before the signature's request replaces it.
+    const lansator::GazdaRezerva raspuns = http.GazdaRaspuns();
+    std::string semnatura;
+    const bool semnat =
+        lansator::DescarcaText(http, configurareRulare.urlManifest + kSufixSemnaturaManifest, semnatura);
     std::string eroareManifest;
+    if (!ManifestAcceptat(textManifest, semnat ? &semnatura : nullptr, raspuns, eroareManifest)) {
+        IncheieFaraManifest(stare, eroareManifest);
+        return;
+    }
+    lansator::Manifest manifest;
     if (!lansator::ParseazaManifest(textManifest, configurareRulare.urlBaza, manifest, eroareManifest)) {
         IncheieFaraManifest(stare, eroareManifest);
         return;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ConfigurareLansator.h"
+#include "http/FluxReluat.h"
 #include "http/PartiUrl.h"
 #include "http/Utf8InUtf16.h"
 #include "sincronizare/CaiLocale.h"
@@ -150,6 +151,7 @@ WinHttpImpl::~WinHttpImpl() = default;
 
 bool WinHttpImpl::Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp,
                       long long& lungime, std::string& eroare) {
+    raspuns_ = GazdaRezerva{std::string(), false};
     if (!sesiune_) {
         eroare = "WinHttpOpen a esuat la pornire";
         return false;
@@ -165,19 +167,36 @@ bool WinHttpImpl::Get(const std::string& url, long long deLa, const FunctieDate&
     }
 
     const std::wstring resursa = Utf8InUtf16(parti.resursa);
-    const std::wstring antete = AnteteCerere(deLa);
     const auto tampon = std::make_unique<char[]>(kMarimeTampon);
+    FluxReluat flux(deLa, laDate);
     std::string ultima;
+    bool toateHttps = true;  // every host that delivered part of the body spoke HTTPS
     for (const GazdaRezerva& gazda : lista) {
-        codHttp = 0;
-        lungime = -1;
+        // Until the caller has a byte, every host answers as if it were the first; after that
+        // a host only continues the body, and codHttp and lungime keep the first response.
+        const bool continuare = flux.Livrati() > 0;
+        int codContinuare = 0;
+        long long lungimeContinuare = -1;
+        int& cod = continuare ? codContinuare : codHttp;
+        long long& lungimeRaspuns = continuare ? lungimeContinuare : lungime;
+        cod = 0;
+        lungimeRaspuns = -1;
+        const std::wstring antete = AnteteCerere(flux.Inceput());
         Cerere cerere{std::string(), 0, gazda.https, resursa, antete};
         std::string text;
         if (!DescompuneGazda(gazda.gazda, gazda.https, cerere.gazda, cerere.port)) {
             text = "gazda invalida";
-        } else if (IncearcaGazda(sesiune_.get(), cerere, laDate, tampon.get(), codHttp, lungime, text)) {
-            return true;
+        } else if (IncearcaGazda(sesiune_.get(), cerere, continuare ? flux.Urmatoare(cod) : flux.Prima(cod),
+                                 tampon.get(), cod, lungimeRaspuns, text)) {
+            if (!continuare || FluxReluat::StatusContinuabil(cod)) {
+                // A body begun on one host and finished on another came over HTTPS only if
+                // both hosts spoke it.
+                raspuns_ = GazdaRezerva{gazda.gazda, gazda.https && toateHttps};
+                return true;
+            }
+            text = "HTTP " + std::to_string(cod) + " la continuarea transferului";
         }
+        if (flux.Livrati() > 0) toateHttps = toateHttps && gazda.https;
         ultima = gazda.gazda + ": " + text;
     }
     eroare = lista.size() == 1 ? ultima : "toate gazdele au esuat; ultima: " + ultima;

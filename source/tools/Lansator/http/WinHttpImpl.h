@@ -29,13 +29,21 @@ public:
     WinHttpImpl& operator=(const WinHttpImpl&) = delete;
 
     // The URL's own host first, then every table row whose "name[:port]" differs from the URL's
-    // ignoring ASCII case; the next host is tried only after a transport failure.
+    // ignoring ASCII case; the next host is tried only after a transport failure. Once the sink
+    // has bytes, the next host is asked from the first byte it lacks (FluxReluat), codHttp and
+    // lungime keep describing the first response, and an answer other than 200 or 206 there
+    // fails that host without reaching the sink.
     bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp,
              long long& lungime, std::string& eroare) override;
+
+    // The host ("name[:port]") and scheme that answered the last Get; an empty name when that
+    // Get failed. Lets a caller tell the update host over HTTPS from a fallback.
+    const GazdaRezerva& GazdaRaspuns() const noexcept { return raspuns_; }
 
 private:
     ManerInternet sesiune_;  // empty when WinHttpOpen failed
     std::vector<GazdaRezerva> gazde_;
+    GazdaRezerva raspuns_{std::string(), false};
 };
 
 }  // namespace lansator

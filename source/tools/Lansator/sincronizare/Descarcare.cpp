@@ -109,6 +109,11 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
         const FunctieDate laDate = [&](const char* date, unsigned lungime) {
             const bool acceptat = codHttp == 0 || codHttp == 206 || (codHttp == 200 && deLa == 0);
             if (scriereEsuata || !acceptat) return false;
+            // A server that keeps sending must not fill the disk: nothing past the entry's size.
+            if (static_cast<long long>(lungime) > intrare.octeti - prezenti) {
+                prezenti += lungime;  // reported as a wrong size below
+                return false;
+            }
             errno = 0;
             if (std::fwrite(date, 1, lungime, fisier.get()) != lungime) {
                 scriereEsuata = true;

@@ -1,4 +1,4 @@
-#include "aplicatie/SemnaturaLansator.h"
+#include "aplicatie/Semnatura.h"
 
 #include <windows.h>
 #include <bcrypt.h>
@@ -71,14 +71,13 @@ bool SemnaturaDinDer(const std::string& der, std::array<unsigned char, 64>& rs) 
            pozitie == der.size();
 }
 
-bool SemnaturaLansatorValida(const std::string& cheieHex, const std::string& digestHex,
-                             const std::string& semnaturaDer) {
+namespace {
+
+// digest and rs are not const: CNG takes them through non-const pointers.
+bool VerificaCuCheia(const AlgoritmCng& algoritm, const std::string& cheieHex, std::array<unsigned char, 32>& digest,
+                     std::array<unsigned char, 64>& rs) {
     std::array<unsigned char, 2 * kOctetiCoordonata + 1> punct{};
-    std::array<unsigned char, 32> digest{};
-    std::array<unsigned char, 64> rs{};
-    if (!OctetiDinHex(cheieHex, punct) || punct[0] != kPunctNecomprimat || !OctetiDinHex(digestHex, digest) ||
-        !SemnaturaDinDer(semnaturaDer, rs))
-        return false;
+    if (!OctetiDinHex(cheieHex, punct) || punct[0] != kPunctNecomprimat) return false;
 
     struct {
         BCRYPT_ECCKEY_BLOB antet;
@@ -89,10 +88,6 @@ bool SemnaturaLansatorValida(const std::string& cheieHex, const std::string& dig
     std::memcpy(blob.xy, punct.data() + 1, sizeof(blob.xy));
     static_assert(sizeof(blob) == sizeof(BCRYPT_ECCKEY_BLOB) + 2 * kOctetiCoordonata, "blob without padding");
 
-    BCRYPT_ALG_HANDLE manerAlgoritm = nullptr;
-    if (!BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&manerAlgoritm, BCRYPT_ECDSA_P256_ALGORITHM, nullptr, 0)))
-        return false;
-    const AlgoritmCng algoritm(manerAlgoritm);
     BCRYPT_KEY_HANDLE manerCheie = nullptr;
     // Import fails for a point that is not on the curve.
     if (!BCRYPT_SUCCESS(BCryptImportKeyPair(algoritm.Get(), nullptr, BCRYPT_ECCPUBLIC_BLOB, &manerCheie,
@@ -101,4 +96,20 @@ bool SemnaturaLansatorValida(const std::string& cheieHex, const std::string& dig
     const CheieCng cheie(manerCheie);
     return BCryptVerifySignature(cheie.Get(), nullptr, digest.data(), static_cast<ULONG>(digest.size()), rs.data(),
                                  static_cast<ULONG>(rs.size()), 0) == 0;  // STATUS_SUCCESS
+}
+
+}  // namespace
+
+bool SemnaturaValida(const std::vector<std::string>& chei, const std::string& digestHex,
+                     const std::string& semnaturaDer) {
+    std::array<unsigned char, 32> digest{};
+    std::array<unsigned char, 64> rs{};
+    if (!OctetiDinHex(digestHex, digest) || !SemnaturaDinDer(semnaturaDer, rs)) return false;
+    BCRYPT_ALG_HANDLE manerAlgoritm = nullptr;
+    if (!BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&manerAlgoritm, BCRYPT_ECDSA_P256_ALGORITHM, nullptr, 0)))
+        return false;
+    const AlgoritmCng algoritm(manerAlgoritm);
+    for (const std::string& cheie : chei)
+        if (VerificaCuCheia(algoritm, cheie, digest, rs)) return true;
+    return false;
 }

@@ -1,0 +1,254 @@
+// The signed manifest: which manifests the worker accepts, and that a refused one changes
+// nothing in the game folder. The worker runs in this process against the plain-HTTP test host.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ServereHttp.h"
+#include "aplicatie/ConfigurareRulare.h"
+#include "aplicatie/FirSincronizare.h"
+#include "aplicatie/ManifestSemnat.h"
+#include "aplicatie/MediuAplicatie.h"
+#include "aplicatie/SemnareCng.h"
+#include "aplicatie/StareComuna.h"
+#include "aplicatie/VersiuneTest.h"
+#include "comun/DosarTemporar.h"
+#include "sincronizare/CaiLocale.h"
+#include "sincronizare/StareLocala.h"
+
+namespace lansator::teste {
+namespace {
+
+const std::string kManifest = "{\"versiune\": \"1\", \"fisiere\": []}";
+
+class ManifestAcceptatTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ReseteazaStareaLansatorului();
+        std::string eroare;
+        ASSERT_TRUE(RedirectioneazaActualizarea("https://Actualizare.test/date", "203.0.113.7", eroare)) << eroare;
+    }
+    void TearDown() override { InitializeazaConfigurareRulare(); }
+
+    const std::string cheie_ = FisierSemnaturi("cheie.hex");
+    const std::string alta_ = FisierSemnaturi("alta-cheie.hex");
+    const std::string semnat_ = SemneazaCuCng(FisierSemnaturi("privata.hex"), kManifest);
+    const std::string semnatAlta_ = SemneazaCuCng(FisierSemnaturi("alta-privata.hex"), kManifest);
+};
+
+TEST_F(ManifestAcceptatTest, CereOSemnaturaDeLaOCheieIncorporataSauHttpsDeLaGazdaCandEPermis) {
+    ASSERT_EQ(cheie_.size(), 130u);
+    ASSERT_FALSE(semnat_.empty());
+    ASSERT_FALSE(semnatAlta_.empty());
+    const GazdaRezerva gazdaHttps{"actualizare.test", true}, rezerva{"203.0.113.7", false},
+        altaHttps{"alta.test", true};
+    std::string unOctetSchimbat = kManifest;
+    unOctetSchimbat[15] = '2';
+    struct Caz {
+        const char* nume;
+        std::vector<std::string> chei;
+        bool nesemnatHttps;
+        std::string manifest;
+        std::optional<std::string> semnatura;
+        GazdaRezerva raspuns;
+        const char* eroare;  // null: accepted
+    };
+    const char* nesemnat = "manifest nesemnat";
+    const char* gresita = "semnatura manifestului nu se potriveste";
+    const Caz cazuri[] = {
+        {"semnat, prin rezerva", {cheie_}, false, kManifest, semnat_, rezerva, nullptr},
+        {"semnat, prin https", {cheie_}, false, kManifest, semnat_, gazdaHttps, nullptr},
+        {"un octet schimbat", {cheie_}, false, unOctetSchimbat, semnat_, gazdaHttps, gresita},
+        {"alta cheie", {cheie_}, false, kManifest, semnatAlta_, rezerva, gresita},
+        {"semnatura trunchiata", {cheie_}, false, kManifest, semnat_.substr(0, semnat_.size() - 1), rezerva, gresita},
+        {"semnatura prea lunga", {cheie_}, false, kManifest, semnat_ + '\0', rezerva, gresita},
+        {"fara semnatura", {cheie_}, false, kManifest, std::nullopt, rezerva, nesemnat},
+        {"rotatie: cheia noua", {cheie_, alta_}, false, kManifest, semnatAlta_, rezerva, nullptr},
+        {"rotatie: cheia veche", {cheie_, alta_}, false, kManifest, semnat_, rezerva, nullptr},
+        {"cheie scoasa", {alta_}, false, kManifest, semnat_, rezerva, gresita},
+        {"nicio cheie", {}, false, kManifest, semnat_, gazdaHttps, gresita},
+        {"nesemnat prin https, nepermis", {cheie_}, false, kManifest, std::nullopt, gazdaHttps, nesemnat},
+        {"nesemnat prin https, permis", {cheie_}, true, kManifest, std::nullopt, gazdaHttps, nullptr},
+        {"nesemnat prin https, permis, fara chei", {}, true, kManifest, std::nullopt, gazdaHttps, nullptr},
+        {"nesemnat prin rezerva, permis", {cheie_}, true, kManifest, std::nullopt, rezerva, nesemnat},
+        {"nesemnat prin https de la alta gazda", {cheie_}, true, kManifest, std::nullopt, altaHttps, nesemnat},
+        {"semnatura gresita prin https, permis", {cheie_}, true, kManifest, semnatAlta_, gazdaHttps, gresita},
+    };
+    for (const Caz& caz : cazuri) {
+        SCOPED_TRACE(caz.nume);
+        configurareRulare.cheiPublice = caz.chei;
+        configurareRulare.acceptaNesemnatHttps = caz.nesemnatHttps;
+        std::string eroare = "neatins";
+        const bool acceptat =
+            ManifestAcceptat(caz.manifest, caz.semnatura ? &*caz.semnatura : nullptr, caz.raspuns, eroare);
+        EXPECT_EQ(acceptat, caz.eroare == nullptr);
+        EXPECT_EQ(eroare, caz.eroare == nullptr ? "neatins" : caz.eroare);
+    }
+}
+
+// Every file under a folder with its content.
+std::map<std::string, std::string> ContinutDosar(const std::string& dosar) {
+    std::map<std::string, std::string> continut;
+    for (const auto& intrare : std::filesystem::recursive_directory_iterator(CaleDinUtf8(dosar)))
+        if (intrare.is_regular_file()) {
+            const std::string cale = intrare.path().u8string();
+            continut[cale] = CitesteFisier(cale);
+        }
+    return continut;
+}
+
+class LucratorManifestSemnatTest : public LucratorInProces {
+protected:
+    void SetUp() override {
+        LucratorInProces::SetUp();
+        PublicaVersiune(server_.cale, "1", fisiere_);
+        manifest_ = CitesteFisier(server_.cale + "\\manifest.json");
+    }
+
+    StareComuna Ruleaza(bool reparare = false) {
+        PornesteSincronizarea(reparare);
+        EXPECT_TRUE(AsteaptaSfarsitulRularii());
+        return Copie();
+    }
+
+    void Semneaza(const std::string& semnatura) { ScrieFisier(server_.cale + "\\manifest.json.sig", semnatura); }
+
+    const std::vector<FisierVersiune> fisiere_ = {{"Tavorin2.exe", ContinutDeTest(20000, 31), "", ""},
+                                                  {"lib/a.dll", ContinutDeTest(3000, 32), "", ""},
+                                                  {"Lansator.exe", ContinutDeTest(5000, 33), "", ""}};
+    std::string manifest_;
+};
+
+TEST_F(LucratorManifestSemnatTest, OVersiuneSemnataSeSincronizeaza) {
+    const StareComuna stare = Ruleaza();
+    EXPECT_EQ(stare.etapa, Gata) << stare.textEroare;
+    for (const FisierVersiune& fisier : fisiere_) {
+        const std::string cale = joc_.Fisier(fisier.cale == "Lansator.exe" ? "Lansator.exe.new" : fisier.cale);
+        EXPECT_TRUE(CitesteFisier(cale) == fisier.continut) << fisier.cale;
+    }
+}
+
+TEST_F(LucratorManifestSemnatTest, UnManifestRefuzatNuSchimbaNimicInDosar) {
+    const std::string semnatura = CitesteFisier(server_.cale + "\\manifest.json.sig");
+    ASSERT_FALSE(semnatura.empty());
+    std::string unOctetSchimbat = manifest_;
+    unOctetSchimbat[unOctetSchimbat.find("\"1\"") + 1] = '2';
+    const std::string nesemnat = "manifest nesemnat", gresita = "semnatura manifestului nu se potriveste";
+    struct Caz {
+        const char* nume;
+        std::function<void()> strica;
+        std::string eroare;
+    };
+    const Caz cazuri[] = {
+        {"manifest cu un octet schimbat",
+         [&] { ScrieFisier(server_.cale + "\\manifest.json", unOctetSchimbat); }, gresita},
+        {"semnat cu alta cheie", [&] { Semneaza(SemneazaCuCng(FisierSemnaturi("alta-privata.hex"), manifest_)); },
+         gresita},
+        {"fara semnatura",
+         [&] { std::filesystem::remove(CaleDinUtf8(server_.cale + "\\manifest.json.sig")); }, nesemnat},
+        {"semnatura goala", [&] { Semneaza(""); }, nesemnat},
+        {"semnatura trunchiata", [&] { Semneaza(semnatura.substr(0, semnatura.size() - 1)); }, gresita},
+        {"semnatura prea lunga", [&] { Semneaza(semnatura + '\0'); }, gresita},
+    };
+    const struct {
+        const char* nume;
+        bool complet, reparare;
+        Etapa etapa;
+    } moduri[] = {
+        {"instalare incompleta", false, false, Eroare},
+        {"instalare completa", true, false, FaraConexiune},
+        {"instalare completa, reparare", true, true, Eroare},
+    };
+    for (const Caz& caz : cazuri) {
+        for (const auto& mod : moduri) {
+            SCOPED_TRACE(std::string(caz.nume) + ", " + mod.nume);
+            PublicaVersiune(server_.cale, "1", fisiere_);
+            caz.strica();
+            ScrieFisier(joc_.Fisier("Tavorin2.exe"), "jocul instalat");
+            StareLocala locala;
+            locala.versiune = "0";
+            locala.complet = mod.complet;
+            std::string eroare;
+            ASSERT_TRUE(SalveazaStare(joc_.Cale(), locala, eroare)) << eroare;
+            const auto inainte = ContinutDosar(joc_.Cale());
+
+            ReseteazaStareaLansatorului();
+            const StareComuna stare = Ruleaza(mod.reparare);
+            EXPECT_EQ(stare.etapa, mod.etapa);
+            if (mod.etapa == Eroare) {
+                EXPECT_EQ(stare.tipEroare, ServerIndisponibil);
+                EXPECT_EQ(stare.textEroare, caz.eroare);
+            }
+            EXPECT_TRUE(ContinutDosar(joc_.Cale()) == inainte) << "the game folder changed";
+            for (const FisierVersiune& fisier : fisiere_)
+                EXPECT_TRUE(CereriPrimite(CaleServer(fisier.cale)).empty());
+        }
+    }
+}
+
+TEST_F(LucratorManifestSemnatTest, RotatiaCheilor) {
+    const std::string cheie = FisierSemnaturi("cheie.hex"), alta = FisierSemnaturi("alta-cheie.hex");
+    const std::string semnatAlta = SemneazaCuCng(FisierSemnaturi("alta-privata.hex"), manifest_);
+    const std::string semnat = CitesteFisier(server_.cale + "\\manifest.json.sig");
+    const struct {
+        const char* nume;
+        std::vector<std::string> chei;
+        std::string semnatura;
+        bool acceptat;
+    } cazuri[] = {
+        {"doua chei, semnat cu cea noua", {cheie, alta}, semnatAlta, true},
+        {"doua chei, semnat cu cea veche", {cheie, alta}, semnat, true},
+        {"cheia veche scoasa", {alta}, semnat, false},
+        {"cheia noua inca neincorporata", {cheie}, semnatAlta, false},
+    };
+    for (const auto& caz : cazuri) {
+        SCOPED_TRACE(caz.nume);
+        std::filesystem::remove(CaleDinUtf8(joc_.Fisier("stare_descarcare.json")));
+        Semneaza(caz.semnatura);
+        configurareRulare.cheiPublice = caz.chei;
+        ReseteazaStareaLansatorului();
+        const StareComuna stare = Ruleaza();
+        if (caz.acceptat) {
+            EXPECT_EQ(stare.etapa, Gata) << stare.textEroare;
+        } else {
+            EXPECT_EQ(stare.etapa, Eroare);
+            EXPECT_EQ(stare.textEroare, "semnatura manifestului nu se potriveste");
+        }
+        EXPECT_EQ(ExistaFisier(joc_.Fisier("stare_descarcare.json")), caz.acceptat);
+    }
+}
+
+TEST_F(LucratorManifestSemnatTest, NesemnatPrinHttpSimpluEsteRefuzatSiCandHttpsNesemnatEPermis) {
+    std::filesystem::remove(CaleDinUtf8(server_.cale + "\\manifest.json.sig"));
+    for (const bool permis : {false, true}) {
+        SCOPED_TRACE(permis ? "https nesemnat permis" : "https nesemnat nepermis");
+        configurareRulare.acceptaNesemnatHttps = permis;
+        ReseteazaStareaLansatorului();
+        const StareComuna stare = Ruleaza();
+        EXPECT_EQ(stare.etapa, Eroare);
+        EXPECT_EQ(stare.textEroare, "manifest nesemnat");
+        EXPECT_FALSE(ExistaFisier(joc_.Fisier("Tavorin2.exe")));
+    }
+}
+
+TEST(ConsolaManifestSemnatTest, ProgramulRefuzaUnManifestNesemnat) {
+    const DosarServit server = DosarServitNou();
+    PublicaVersiune(server.cale, "1", {{"Tavorin2.exe", ContinutDeTest(1000, 41), "", ""}});
+    std::filesystem::remove(CaleDinUtf8(server.cale + "\\manifest.json.sig"));
+    DosarTemporar joc;
+    const RezultatConsola rezultat = RuleazaConsola(joc.Cale(), "--url-actualizare " + server.url);
+    EXPECT_EQ(rezultat.cod, 3) << rezultat.iesire;
+    EXPECT_EQ(rezultat.etape, "0 1 9") << rezultat.iesire;
+    EXPECT_EQ(rezultat.eroare, "manifest nesemnat") << rezultat.iesire;
+    EXPECT_FALSE(ExistaFisier(joc.Fisier("Tavorin2.exe")));
+    EXPECT_FALSE(ExistaFisier(joc.Fisier("stare_descarcare.json")));
+}
+
+}  // namespace
+}  // namespace lansator::teste
