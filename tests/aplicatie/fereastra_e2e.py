@@ -155,9 +155,10 @@ class Ecran:
 
 
 class Gazda:
-    """A release published under /date and served by server_lent.py."""
+    """A release published under /date, its manifest signed with cheie, and served by
+    server_lent.py."""
 
-    def __init__(self, dosar, programe, rata, versiune="1", mare=0):
+    def __init__(self, dosar, programe, cheie, rata, versiune="1", mare=0):
         self.dosar = dosar
         self.radacina = os.path.join(dosar, "radacina")
         self.date = os.path.join(self.radacina, "date")
@@ -188,6 +189,10 @@ class Gazda:
                     "fisiere": intrari}
         with open(os.path.join(self.date, "manifest.json"), "w") as f:
             json.dump(manifest, f, indent=1)
+        # The launcher uses only a manifest signed with a key it trusts: the test build's own.
+        subprocess.run(["openssl", "dgst", "-sha256", "-sign", cheie, "-out",
+                        os.path.join(self.date, "manifest.json.sig"), os.path.join(self.date, "manifest.json")],
+                       check=True, capture_output=True)
         with open(os.path.join(self.date, "stare.json"), "w") as f:
             json.dump({"online": True, "jucatori": 412, "canale": [
                 {"nume": "CH1", "incarcare": 0.2}, {"nume": "CH2", "incarcare": 0.6}, {"nume": "CH3", "incarcare": 0.95}]}, f)
@@ -288,7 +293,8 @@ class E2e:
 
     def gazda(self, rata=4 << 20, mare=0, porneste=True):
         gazda = Gazda(os.path.join(self.rezultate, "gazda%d" % len(self.gazde)),
-                      {"joc": self.optiuni.joc, "config": self.optiuni.config}, rata, mare=mare)
+                      {"joc": self.optiuni.joc, "config": self.optiuni.config},
+                      os.path.join(self.optiuni.build, "cheie-test", "privee.pem"), rata, mare=mare)
         self.gazde.append(gazda)
         if porneste:
             gazda.porneste()
