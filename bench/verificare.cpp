@@ -3,9 +3,10 @@
 // first run and reused afterwards. Prints, side by side on the same machine state:
 //  (a) the quick check: files it queried and its time;
 //  (b) the full check where every file takes the state shortcut, against a stat walk of the
-//      same tree with find (goal: at most 2 x);
-//  (c) repair mode's hashing throughput against openssl over the same files (goal: >= 0.9 x).
-// Each comparison alternates the two sides and keeps medians; the last line holds the two
+//      same tree with find (goal: at most 1.2 x);
+//  (c) repair mode on every core against the same repair on one thread (goal: >= 1.7 x on two
+//      cores), and its throughput against openssl over the same files (goal: >= 0.9 x).
+// Each comparison alternates the two sides and keeps medians; the last line holds the
 // ratios. Run a Release build without sanitizers.
 #include <algorithm>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/Fisier.h"
+#include "sincronizare/HashuireParalela.h"
 #include "sincronizare/Manifest.h"
 #include "sincronizare/Plan.h"
 #include "sincronizare/Sha256.h"
@@ -37,12 +40,14 @@ namespace {
 bool numaraInterogari = false;
 long interogari = 0;
 std::set<std::string> caiInterogate;
+std::mutex lacatInterogari;  // the check queries from several threads
 }  // namespace
 
 extern "C" int stat(const char* __restrict cale, struct stat* __restrict informatii) noexcept {
     using Functie = int (*)(const char*, struct stat*);
     static const Functie reala = reinterpret_cast<Functie>(dlsym(RTLD_NEXT, "stat"));
     if (numaraInterogari) {
+        const std::lock_guard<std::mutex> blocat(lacatInterogari);
         ++interogari;
         caiInterogate.insert(cale);
     }
@@ -165,27 +170,32 @@ std::string InGhilimele(const std::string& text) {
     return rezultat + "'";
 }
 
-// Our work and a shell command timed in turn, pair after pair, so that a machine shared with
-// others slows both alike; the medians of the times and of the pairwise ratios are kept.
+// Two pieces of work timed in turn, pair after pair, so that a machine shared with others
+// slows both alike; the medians of the times and of the pairwise ratios are kept.
 struct Comparatie {
     double secunde = 0;
-    double secundeComanda = 0;
-    double raport = 0;  // ours / command
+    double secundeCelalalt = 0;
+    double raport = 0;  // ours / the other
 };
 
-Comparatie Compara(int perechi, const std::function<void()>& lucru, const std::string& comanda) {
+Comparatie Compara(int perechi, const std::function<void()>& lucru, const std::function<void()>& celalalt) {
     std::vector<double> noi, ei, rapoarte;
     for (int i = 0; i < perechi; ++i) {
         noi.push_back(Secunde(lucru));
-        int cod = 0;
-        ei.push_back(Secunde([&] { cod = std::system(comanda.c_str()); }));
+        ei.push_back(Secunde(celalalt));
+        rapoarte.push_back(noi.back() / ei.back());
+    }
+    return {Mediana(noi), Mediana(ei), Mediana(rapoarte)};
+}
+
+std::function<void()> Comanda(const std::string& comanda) {
+    return [comanda] {
+        const int cod = std::system(comanda.c_str());
         if (cod != 0) {
             std::fprintf(stderr, "comanda a esuat (%d): %s\n", cod, comanda.c_str());
             std::exit(1);
         }
-        rapoarte.push_back(noi.back() / ei.back());
-    }
-    return {Mediana(noi), Mediana(ei), Mediana(rapoarte)};
+    };
 }
 
 void PornesteNumararea() {
@@ -230,20 +240,26 @@ int main(int argc, char** argv) {
     for (const lansator::IntrareManifest& intrare : selectie) octetiTotal += intrare.octeti;
     std::printf("instalare: %zu fisiere, %.1f MB\n", selectie.size(), static_cast<double>(octetiTotal) / 1e6);
 
-    const lansator::FunctieProgres faraProgres;
+    // Reports taken as the launcher takes them: the pool stops for each one.
+    long rapoarte = 0;
+    const lansator::FunctieProgres laProgres = [&rapoarte](const lansator::Progres&) { ++rapoarte; };
     lansator::StareLocala stare;
     std::size_t inPlan = 0;
-    const auto verifica = [&](bool permiteRapid, bool reparare) {
-        inPlan = lansator::ConstruiestePlan(joc, selectie, manifest, stare, permiteRapid, reparare, faraProgres)
+    const unsigned fire = lansator::FireVerificare(lansator::PenalizareCautare::Necunoscuta, lansator::NucleeMasina());
+    const auto verifica = [&](bool permiteRapid, bool reparare, unsigned fireHash = 1) {
+        inPlan = lansator::ConstruiestePlan(joc, selectie, manifest, stare, permiteRapid, reparare, laProgres,
+                                            fireHash)
                      .fisiere.size();
     };
 
     const std::string fisiereJoc = "find " + InGhilimele(joc) + " -type f ! -name 'stare_descarcare.json*'";
 
     // (c) Repair: every file hashed. The first pass also warms the page cache for both sides.
-    verifica(false, true);
-    const Comparatie reparare =
-        Compara(3, [&] { verifica(false, true); }, fisiereJoc + " -print0 | xargs -0 openssl dgst -sha256 > /dev/null");
+    verifica(false, true, fire);
+    const Comparatie reparare = Compara(
+        5, [&] { verifica(false, true, fire); },
+        Comanda(fisiereJoc + " -print0 | xargs -0 openssl dgst -sha256 > /dev/null"));
+    const Comparatie paralel = Compara(5, [&] { verifica(false, true, fire); }, [&] { verifica(false, true, 1); });
     if (inPlan != 0) {
         std::fprintf(stderr, "reparare: %zu fisiere in plan, asteptat 0\n", inPlan);
         return 1;
@@ -259,10 +275,10 @@ int main(int argc, char** argv) {
     // (b) Full check through the state shortcut, from the saved state.
     const double secundeIncarcare = Secunde([&] { lansator::IncarcaStare(joc, stare); });
     PornesteNumararea();
-    verifica(false, false);
+    verifica(false, false, fire);
     const std::string numarateScurtatura = Numarate();
     const Comparatie scurtatura =
-        Compara(11, [&] { verifica(false, false); }, fisiereJoc + " -printf '%s %T@\\n' > /dev/null");
+        Compara(11, [&] { verifica(false, false, fire); }, Comanda(fisiereJoc + " -printf '%s %T@\\n' > /dev/null"));
     if (inPlan != 0) {
         std::fprintf(stderr, "scurtatura: %zu fisiere in plan, asteptat 0\n", inPlan);
         return 1;
@@ -283,11 +299,13 @@ int main(int argc, char** argv) {
     std::printf("(a) verificare rapida: %s, %.3f ms\n", numarateRapid.c_str(), Mediana(rapid) * 1e3);
     std::printf("(b) scurtatura starii: %s, %.1f ms (incarcarea starii %.1f ms); find: %.1f ms\n",
                 numarateScurtatura.c_str(), scurtatura.secunde * 1e3, secundeIncarcare * 1e3,
-                scurtatura.secundeComanda * 1e3);
-    std::printf("(c) reparare: %.1f MB/s (%.3f s); openssl: %.1f MB/s (%.3f s)\n", mb / reparare.secunde,
-                reparare.secunde, mb / reparare.secundeComanda, reparare.secundeComanda);
+                scurtatura.secundeCelalalt * 1e3);
+    std::printf("(c) reparare pe %u fire: %.1f MB/s (%.3f s); pe un fir: %.1f MB/s (%.3f s); openssl: %.1f MB/s (%.3f s)\n",
+                fire, mb / paralel.secunde, paralel.secunde, mb / paralel.secundeCelalalt, paralel.secundeCelalalt,
+                mb / reparare.secundeCelalalt, reparare.secundeCelalalt);
     // Throughput ratio = inverse of the time ratio.
-    std::printf("scurtatura/find %.2f x (tinta <= 2), reparare/openssl %.2f x (tinta >= 0.9)\n", scurtatura.raport,
-                1.0 / reparare.raport);
+    std::printf("scurtatura/find %.2f x (tinta <= 1.2), reparare/openssl %.2f x (tinta >= 0.9), "
+                "reparare pe %u fire/pe un fir %.2f x (tinta >= 1.7)\n",
+                scurtatura.raport, 1.0 / reparare.raport, fire, 1.0 / paralel.raport);
     return 0;
 }

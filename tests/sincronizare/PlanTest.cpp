@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <set>
+#include <thread>
+#include <tuple>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "comun/DosarTemporar.h"
 #include "sincronizare/CaiLocale.h"
@@ -359,6 +367,172 @@ TEST(OrdineDescarcare, CaleaOctetFaraSemn) {
         const IntrareManifest b = Intrare(caz.b, "x");
         EXPECT_TRUE(OrdineDescarcare(a, b)) << caz.a << " " << caz.b;
         EXPECT_FALSE(OrdineDescarcare(b, a)) << caz.a << " " << caz.b;
+    }
+}
+
+// What a run leaves for its caller: the plan, the state and every report.
+struct Urme {
+    std::vector<std::string> plan;
+    std::int64_t octetiPlan = 0;
+    std::map<std::string, std::tuple<std::string, std::int64_t, std::int64_t>> stare;
+    std::vector<std::tuple<std::string, std::string, int, int, std::int64_t, std::int64_t, double>> rapoarte;
+};
+
+Urme Ruleaza(const Instalare& instalare, const std::vector<IntrareManifest>& selectie, bool permiteRapid,
+             bool reparare, unsigned fire, const FunctieProgres& laFiecareRaport = nullptr) {
+    Urme urme;
+    StareLocala stare = instalare.stare;
+    const Plan plan = ConstruiestePlan(instalare.dosar.Cale(), selectie, instalare.manifest, stare, permiteRapid,
+                                       reparare,
+                                       [&](const Progres& p) {
+                                           urme.rapoarte.emplace_back(p.faza, p.element, p.fisierCurent,
+                                                                      p.fisiereTotal, p.octetiFacuti, p.octetiTotal,
+                                                                      p.viteza);
+                                           if (laFiecareRaport) laFiecareRaport(p);
+                                       },
+                                       fire);
+    urme.plan = Cai(plan.fisiere);
+    urme.octetiPlan = plan.octetiTotal;
+    for (const auto& [cale, inregistrare] : stare.fisiere) {
+        urme.stare[cale] = {inregistrare.sha256, inregistrare.octeti, inregistrare.mtime};
+    }
+    return urme;
+}
+
+// Every case of the full check in one installation of 200 entries, several of them larger than
+// one read block.
+class InstalareAmestecata : public Instalare {
+public:
+    InstalareAmestecata() {
+        for (std::size_t i = 0; i < 170; ++i) {
+            const std::size_t marime = i % 40 == 7 ? (1u << 20) + 7 * i : 10 + (i * 997) % 5000;
+            // The first one missing, so that the quick check gives way to the full one.
+            Adauga(Intrare("pack/f" + std::to_string(i), Continut(i, marime)), Continut(i, marime));
+            if (i > 0) Scrie(i);
+        }
+        AdaugaScris(Intrare("mare/a.pak", Continut(900, 3u << 20)), Continut(900, 3u << 20));
+        Adauga(Intrare("lipsa/a", "nu exista"), "nu exista");
+        AdaugaScris(Intrare("marime/gresita", "patru"), "cinci!");
+        AdaugaScris(Intrare("digest/gresit", "aaaa"), "bbbb");
+        IntrareManifest mari = Intrare("digest/majuscule", "MAJ");
+        mari.sha256 = LaLitereMari(mari.sha256);
+        AdaugaScris(mari, "MAJ");
+        IntrareManifest mariGresit = Intrare("digest/majuscule-gresit", "MAJ1");
+        mariGresit.sha256 = LaLitereMari(Digest("MAJ2"));
+        AdaugaScris(mariGresit, "MAJ1");
+        AdaugaScris(Intrare("setari/de-schimbat.cfg", "implicit", "instalare"), "schimbat de jucator");
+        Adauga(Intrare("setari/lipsa.cfg", "implicit", "instalare"), "implicit");
+        Adauga(Intrare("setari/dosar.cfg", "implicit", "instalare"), "implicit");
+        fs::create_directories(CaleDinUtf8(dosar.Fisier("setari/dosar.cfg")));
+        AdaugaScris(Intrare("mobil/texturi.bin", "mobil", "sincron", "mobil"), "altceva");
+        AdaugaScris(Intrare("pc/doar.bin", "pc", "sincron", "pc"), "pc");
+        // A state record that still matches, and one whose time is stale.
+        AdaugaScris(Intrare("stare/potrivita", "veche"), "veche");
+        stare.fisiere["stare/potrivita"] = {Digest("veche"), 5, TimpModificare(Cale(manifest.fisiere.size() - 1))};
+        AdaugaScris(Intrare("stare/invechita", "noua"), "noua");
+        stare.fisiere["stare/invechita"] = {Digest("noua"), 4, 12345};
+        // A path listed twice: the second entry must see the record the first one leaves.
+        AdaugaScris(Intrare("dublu/a", "unu"), "unu");
+        Adauga(Intrare("dublu/a", "doi"), "unu");
+        stare.fisiere["dublu/a"] = {Digest("doi"), 3, TimpModificare(Cale(manifest.fisiere.size() - 1))};
+        AdaugaScris(Intrare("LANSATOR.EXE", "lansator"), "altul");
+        while (manifest.fisiere.size() < 200) {
+            const std::size_t i = manifest.fisiere.size();
+            AdaugaScris(Intrare("coada/f" + std::to_string(i), Continut(i, 300)), Continut(i, 300));
+        }
+    }
+
+    void AdaugaScris(const IntrareManifest& intrare, const std::string& continut) {
+        Adauga(intrare, continut);
+        Scrie(manifest.fisiere.size() - 1);
+    }
+};
+
+TEST(ConstruiestePlan, PeMaiMulteFireCaPeUnul) {
+    InstalareAmestecata instalare;
+#ifdef _WIN32
+    // A file nobody may read while this handle lives.
+    const HANDLE tinut = CreateFileW(CaleDinUtf8(instalare.dosar.Fisier("pack/f3")).c_str(), GENERIC_READ, 0,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(tinut, INVALID_HANDLE_VALUE);
+#endif
+    const std::vector<IntrareManifest> selectie = SelecteazaFisiere(instalare.manifest);
+    const struct {
+        bool permiteRapid;
+        bool reparare;
+    } moduri[] = {{false, false}, {false, true}, {true, false}};
+    for (const auto& mod : moduri) {
+        SCOPED_TRACE(testing::Message() << "rapid " << mod.permiteRapid << " reparare " << mod.reparare);
+        const Urme unFir = Ruleaza(instalare, selectie, mod.permiteRapid, mod.reparare, 1);
+        ASSERT_EQ(unFir.rapoarte.size(), 5u);
+        EXPECT_EQ(std::count(unFir.plan.begin(), unFir.plan.end(), "dublu/a"), 1);
+#ifdef _WIN32
+        EXPECT_EQ(std::count(unFir.plan.begin(), unFir.plan.end(), "pack/f3"), 1);
+#endif
+        for (const unsigned fire : {2u, 3u, 16u}) {
+            SCOPED_TRACE(fire);
+            const Urme paralel = Ruleaza(instalare, selectie, mod.permiteRapid, mod.reparare, fire);
+            EXPECT_EQ(paralel.plan, unFir.plan);
+            EXPECT_EQ(paralel.octetiPlan, unFir.octetiPlan);
+            EXPECT_EQ(paralel.stare, unFir.stare);
+            EXPECT_EQ(paralel.rapoarte, unFir.rapoarte);
+        }
+    }
+#ifdef _WIN32
+    CloseHandle(tinut);
+#endif
+}
+
+TEST(ConstruiestePlan, PauzaOpresteHashuireaParalela) {
+    Instalare instalare;
+    for (std::size_t i = 0; i < 200; ++i) {
+        instalare.Adauga(Intrare("pack/f" + std::to_string(i), Instalare::Continut(i, 200000)),
+                         Instalare::Continut(i, 200000));
+        instalare.Scrie(i);
+    }
+    // While the player pauses at report 128, every file that is not open is replaced by
+    // another of the same size and put back before the pause ends: a thread that read on
+    // through the pause would find a wrong digest.
+    const FunctieProgres pauza = [&](const Progres& progres) {
+        if (progres.fisierCurent != 128) return;
+        std::vector<std::size_t> inlocuite;
+        for (std::size_t i = 128; i-- > 0;) {
+            const fs::path cale = CaleDinUtf8(instalare.Cale(i));
+            std::error_code eroare;
+            fs::rename(cale, fs::path(cale) += ".pastrat", eroare);
+            if (eroare) continue;  // open for hashing (Windows refuses the rename)
+            teste::ScrieFisier(instalare.Cale(i), std::string(200000, 'x'));
+            inlocuite.push_back(i);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (const std::size_t i : inlocuite) {
+            const fs::path cale = CaleDinUtf8(instalare.Cale(i));
+            fs::remove(cale);
+            fs::rename(fs::path(cale) += ".pastrat", cale);
+        }
+        EXPECT_GT(inlocuite.size(), 100u);
+    };
+    const Urme unFir = Ruleaza(instalare, instalare.manifest.fisiere, false, true, 1);
+    const Urme paralel = Ruleaza(instalare, instalare.manifest.fisiere, false, true, 4, pauza);
+    EXPECT_TRUE(paralel.plan.empty());
+    EXPECT_EQ(paralel.stare.size(), 200u);
+    EXPECT_EQ(paralel.rapoarte, unFir.rapoarte);
+}
+
+TEST(FireVerificare, DiscCuCautareUnFir) {
+    const struct {
+        PenalizareCautare penalizare;
+        unsigned nuclee;
+        unsigned fire;
+    } cazuri[] = {
+        {PenalizareCautare::Da, 8, 1},          {PenalizareCautare::Da, 1, 1},
+        {PenalizareCautare::Nu, 8, 8},          {PenalizareCautare::Necunoscuta, 8, 8},
+        {PenalizareCautare::Necunoscuta, 1, 1}, {PenalizareCautare::Necunoscuta, 64, 16},
+        {PenalizareCautare::Nu, 0, 1},
+    };
+    for (const auto& caz : cazuri) {
+        EXPECT_EQ(FireVerificare(caz.penalizare, caz.nuclee), caz.fire)
+            << static_cast<int>(caz.penalizare) << " " << caz.nuclee;
     }
 }
 

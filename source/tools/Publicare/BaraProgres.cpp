@@ -22,7 +22,7 @@ bool EroriPeTerminal() {
 
 }  // namespace
 
-FunctieProgres BaraPeTerminal() {
+lansator::FunctieProgresOcteti BaraPeTerminal() {
     if (!EroriPeTerminal()) return nullptr;
     return [](std::int64_t facuti, std::int64_t total) {
         constexpr int kLatime = 40;

@@ -1,10 +1,10 @@
 #pragma once
 // The hashing progress bar, drawn on stderr only when stderr is a terminal.
-#include "HashuireParalela.h"
+#include "sincronizare/HashuireParalela.h"
 
 namespace publicare {
 
 // An empty function when stderr is not a terminal (scripts and logs stay clean).
-FunctieProgres BaraPeTerminal();
+lansator::FunctieProgresOcteti BaraPeTerminal();
 
 }  // namespace publicare

@@ -56,7 +56,7 @@ RezultatGenerare Genereaza(const OptiuniGenerare& optiuni) {
     RezultatGenerare rezultat;
     rezultat.iesire = iesire;
     std::vector<IntrarePublicata> intrari;
-    std::vector<SarcinaHash> sarcini;
+    std::vector<lansator::SarcinaHash> sarcini;
     std::vector<std::size_t> deHashuit;  // index in intrari of each task
     for (const FisierLansare& fisier : parcurgere.fisiere) {
         IntrarePublicata intrare;
@@ -70,7 +70,7 @@ RezultatGenerare Genereaza(const OptiuniGenerare& optiuni) {
             intrare.sha256 = anterioara->second.sha256;
             ++rezultat.refolosite;
         } else {
-            SarcinaHash sarcina;
+            lansator::SarcinaHash sarcina;
             sarcina.caleLocala = fisier.caleLocala;
             sarcina.octeti = fisier.octeti;
             sarcini.push_back(std::move(sarcina));
@@ -80,7 +80,7 @@ RezultatGenerare Genereaza(const OptiuniGenerare& optiuni) {
         intrari.push_back(std::move(intrare));
     }
 
-    HashuiesteInParalel(sarcini, optiuni.fire, optiuni.laProgres);
+    lansator::HashuiesteInParalel(sarcini, optiuni.fire, optiuni.laProgres);
     for (std::size_t i = 0; i < sarcini.size(); ++i) {
         if (!sarcini[i].reusit) {
             rezultat.erori.push_back("nu pot citi " + sarcini[i].caleLocala);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "CoduriIesire.h"
-#include "HashuireParalela.h"
+#include "sincronizare/HashuireParalela.h"
 
 namespace publicare {
 
@@ -18,7 +18,7 @@ struct OptiuniGenerare {
     std::string iesire;    // "" for IesireImplicita(dosar)
     std::string cheie;     // private key file: the manifest is signed into iesire + ".sig"; "" for none
     unsigned fire = 0;     // 0: every core
-    FunctieProgres laProgres;
+    lansator::FunctieProgresOcteti laProgres;
 };
 
 struct RezultatGenerare {

@@ -7,10 +7,10 @@
 
 #include "CaiPublicabile.h"
 #include "CitireFisier.h"
-#include "HashuireParalela.h"
 #include "ParcurgereLansare.h"
 #include "Semnare.h"
 #include "sincronizare/CaiLocale.h"
+#include "sincronizare/HashuireParalela.h"
 #include "sincronizare/Manifest.h"
 
 namespace publicare {
@@ -42,7 +42,7 @@ void AdaugaDiferenta(RezultatVerificare& rezultat, std::string linie) {
 }
 
 void ComparaDosarul(const OptiuniVerificare& optiuni, const lansator::Manifest& manifest, RezultatVerificare& rezultat) {
-    std::vector<SarcinaHash> sarcini;
+    std::vector<lansator::SarcinaHash> sarcini;
     std::vector<const lansator::IntrareManifest*> intrari;
     for (const lansator::IntrareManifest& intrare : manifest.fisiere) {
         const std::string local = lansator::CaleLocala(optiuni.dosar, intrare);
@@ -53,14 +53,14 @@ void ComparaDosarul(const OptiuniVerificare& optiuni, const lansator::Manifest& 
             AdaugaDiferenta(rezultat, "marime gresita: " + intrare.cale + " are " + std::to_string(marime) +
                                           " octeti in loc de " + std::to_string(intrare.octeti));
         } else {
-            SarcinaHash sarcina;
+            lansator::SarcinaHash sarcina;
             sarcina.caleLocala = local;
             sarcina.octeti = marime;
             sarcini.push_back(std::move(sarcina));
             intrari.push_back(&intrare);
         }
     }
-    HashuiesteInParalel(sarcini, optiuni.fire, nullptr);
+    lansator::HashuiesteInParalel(sarcini, optiuni.fire, nullptr);
     for (std::size_t i = 0; i < sarcini.size(); ++i) {
         if (!sarcini[i].reusit) {
             AdaugaDiferenta(rezultat, "nu pot citi: " + intrari[i]->cale);

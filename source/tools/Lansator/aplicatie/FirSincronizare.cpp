@@ -5,6 +5,7 @@
 
 #include "aplicatie/Autoactualizare.h"
 #include "aplicatie/ConfigurareRulare.h"
+#include "aplicatie/DiscCuCautare.h"
 #include "aplicatie/ManerWindows.h"
 #include "aplicatie/ManifestSemnat.h"
 #include "aplicatie/Proces.h"
@@ -13,6 +14,7 @@
 #include "http/HttpCuPauza.h"
 #include "http/WinHttpImpl.h"
 #include "sincronizare/Descarcare.h"
+#include "sincronizare/HashuireParalela.h"
 #include "sincronizare/Manifest.h"
 #include "sincronizare/Plan.h"
 #include "sincronizare/Sincronizare.h"
@@ -95,7 +97,9 @@ void Ruleaza() {
 
     const lansator::FunctieProgres laProgres = PublicaProgres;
     const std::vector<lansator::IntrareManifest> selectie = lansator::SelecteazaFisiere(manifest);
-    lansator::Plan plan = lansator::ConstruiestePlan(dosar, selectie, manifest, stare, !reparare, reparare, laProgres);
+    const unsigned fire = lansator::FireVerificare(PenalizareCautareDosar(dosar), lansator::NucleeMasina());
+    lansator::Plan plan =
+        lansator::ConstruiestePlan(dosar, selectie, manifest, stare, !reparare, reparare, laProgres, fire);
     const lansator::RezultatSincronizare rezultat =
         lansator::Sincronizeaza(httpCuPauza, dosar, manifest.versiune, plan, stare, true, laProgres);
     if (rezultat.reusit) {

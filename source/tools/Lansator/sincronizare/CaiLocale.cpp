@@ -52,17 +52,22 @@ std::string CaleLocala(const std::string& radacina, const IntrareManifest& intra
     return CaleLocala(radacina, intrare.cale);
 }
 
-std::int64_t MarimeFisier(const std::string& cale) {
+FapteFisier CitesteFapteFisier(const std::string& cale) {
+    FapteFisier fapte;
     InformatiiFisier informatii{};
-    if (!CitesteInformatii(cale, informatii) || !EsteFisierObisnuit(informatii)) return -1;
-    return static_cast<std::int64_t>(informatii.st_size);
+    if (!CitesteInformatii(cale, informatii)) return fapte;
+    if (EsteFisierObisnuit(informatii)) fapte.marime = static_cast<std::int64_t>(informatii.st_size);
+    const std::int64_t secunde = static_cast<std::int64_t>(informatii.st_mtime);
+    fapte.timp = (secunde - kSecundeDeLa1970La2174) * kNanosecunde;
+    return fapte;
+}
+
+std::int64_t MarimeFisier(const std::string& cale) {
+    return CitesteFapteFisier(cale).marime;
 }
 
 std::int64_t TimpModificare(const std::string& cale) {
-    InformatiiFisier informatii{};
-    if (!CitesteInformatii(cale, informatii)) return -1;
-    const std::int64_t secunde = static_cast<std::int64_t>(informatii.st_mtime);
-    return (secunde - kSecundeDeLa1970La2174) * kNanosecunde;
+    return CitesteFapteFisier(cale).timp;
 }
 
 std::string LaLitereMici(std::string text) {

@@ -21,6 +21,13 @@ std::string CaleLocala(const std::string& radacina, const IntrareManifest& intra
 // Size in bytes, or -1 when the path is not a regular file or cannot be queried.
 std::int64_t MarimeFisier(const std::string& cale);
 
+// MarimeFisier and TimpModificare from one status query.
+struct FapteFisier {
+    std::int64_t marime = -1;
+    std::int64_t timp = -1;
+};
+FapteFisier CitesteFapteFisier(const std::string& cale);
+
 // (whole seconds since 1970-01-01 UTC - 6,437,664,000) x 10^9, or -1 when it cannot be read.
 std::int64_t TimpModificare(const std::string& cale);
 

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <system_error>
+#include <unordered_set>
 
 #include "sincronizare/CaiLocale.h"
+#include "sincronizare/HashuireParalela.h"
 #include "sincronizare/Sha256.h"
 
 namespace lansator {
@@ -14,6 +17,8 @@ constexpr const char* kPoliticaInstalare = "instalare";
 constexpr std::size_t kPragEsantionare = 64;
 constexpr std::size_t kEsantioane = 32;
 constexpr std::size_t kPerioadaProgres = 64;
+constexpr std::size_t kCoadaMaxima = 64;
+constexpr unsigned kFireMaxime = 16;
 
 bool EsteInstalare(const IntrareManifest& intrare) {
     return intrare.politica == kPoliticaInstalare;
@@ -45,10 +50,12 @@ bool EsantionulEsteLaZi(const std::string& radacina, const std::vector<IntrareMa
     return VerificaRapid(radacina, *celMaiMare);
 }
 
+bool EstePunctDeRaport(std::size_t pozitie, std::size_t total) {
+    return pozitie == 1 || pozitie % kPerioadaProgres == 0 || pozitie == total;
+}
+
 void RaporteazaVerificarea(const FunctieProgres& laProgres, const IntrareManifest& intrare,
                            std::size_t pozitie, std::size_t total) {
-    if (!laProgres) return;
-    if (pozitie != 1 && pozitie % kPerioadaProgres != 0 && pozitie != total) return;
     Progres progres;
     progres.faza = "verificare";
     progres.element = intrare.cale;
@@ -64,19 +71,106 @@ bool InregistrareaPotriveste(const StareLocala& stare, const IntrareManifest& in
            gasita->second.mtime == timp && EgalFaraMajuscule(gasita->second.sha256, intrare.sha256);
 }
 
-// True when the file at cale is up to date; records a file it hashed and found correct.
-bool FisierulEsteLaZi(const std::string& cale, const IntrareManifest& intrare, StareLocala& stare,
-                      bool reparare) {
-    if (EsteInstalare(intrare)) return EsteFisierObisnuit(cale);
-    const std::int64_t marime = MarimeFisier(cale);
-    if (marime != intrare.octeti) return false;
-    const std::int64_t timp = TimpModificare(cale);
-    if (!reparare && InregistrareaPotriveste(stare, intrare, marime, timp)) return true;
+// What the check found for one entry.
+struct Examinare {
+    bool laZi = false;
+    bool hashuit = false;  // up to date by its digest: the state records it
+    std::int64_t marime = -1;
+    std::int64_t timp = -1;
+};
+
+// One entry, from one status query and, where needed, its digest.
+Examinare Examineaza(const std::string& cale, const IntrareManifest& intrare, const StareLocala& stare,
+                     bool reparare, const std::function<bool()>& continua) {
+    Examinare examinare;
+    if (EsteInstalare(intrare)) {
+        examinare.laZi = EsteFisierObisnuit(cale);
+        return examinare;
+    }
+    const FapteFisier fapte = CitesteFapteFisier(cale);
+    if (fapte.marime != intrare.octeti) return examinare;
+    if (!reparare && InregistrareaPotriveste(stare, intrare, fapte.marime, fapte.timp)) {
+        examinare.laZi = true;
+        return examinare;
+    }
     std::string calculat;
-    if (!Sha256Fisier(cale, calculat) || !EgalFaraMajuscule(calculat, intrare.sha256)) return false;
-    stare.fisiere[intrare.cale] = IntrareStare{LaLitereMici(intrare.sha256), marime, timp};
-    return true;
+    if (!Sha256Fisier(cale, calculat, continua) || !EgalFaraMajuscule(calculat, intrare.sha256)) return examinare;
+    examinare.laZi = true;
+    examinare.hashuit = true;
+    examinare.marime = fapte.marime;
+    examinare.timp = fapte.timp;
+    return examinare;
 }
+
+// The full check. Each entry is handed to the pool after its report and examined there, the
+// largest first; the reports run at most kCoadaMaxima entries ahead of the examination, so
+// that they keep pace with it. The state is read by the pool and written only by the calling
+// thread once the pool is idle.
+class VerificareCompleta {
+public:
+    VerificareCompleta(const std::string& radacina, const std::vector<IntrareManifest>& selectie,
+                       StareLocala& stare, bool reparare, unsigned fire)
+        : radacina_(radacina),
+          selectie_(selectie),
+          stare_(stare),
+          reparare_(reparare),
+          examinari_(selectie.size()),
+          hashuire_(fire <= 1 ? 0 : static_cast<unsigned>(std::min<std::size_t>(fire, selectie.size())),
+                    [this](HashuireParalela& hashuire, std::size_t i) { Verifica(hashuire, i); }) {}
+
+    Plan Ruleaza(const FunctieProgres& laProgres) {
+        const std::size_t n = selectie_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            const IntrareManifest& intrare = selectie_[i];
+            if (laProgres && EstePunctDeRaport(i + 1, n)) {
+                // A paused player waits here; the pool waits with the report.
+                const HashuireParalela::Oprire oprire(hashuire_);
+                RaporteazaVerificarea(laProgres, intrare, i + 1, n);
+            }
+            if (!reparare_ && !caiPredate_.insert(intrare.cale).second) {
+                // A path listed twice: its earlier entry's record comes first, as on one thread.
+                hashuire_.AsteaptaTerminarea();
+                Inregistreaza(i);
+            }
+            hashuire_.Adauga(i, intrare.octeti);
+            hashuire_.LimiteazaCoada(kCoadaMaxima);
+        }
+        hashuire_.AsteaptaTerminarea();
+        Inregistreaza(n);
+        Plan plan;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!examinari_[i].laZi) plan.fisiere.push_back(selectie_[i]);
+        }
+        return plan;
+    }
+
+private:
+    void Verifica(HashuireParalela& hashuire, std::size_t i) {
+        const IntrareManifest& intrare = selectie_[i];
+        examinari_[i] = Examineaza(CaleLocala(radacina_, intrare), intrare, stare_, reparare_,
+                                   [&hashuire] { return hashuire.PoateContinua(); });
+    }
+
+    // Records the files hashed and found correct among the entries before pana, in order.
+    void Inregistreaza(std::size_t pana) {
+        for (; inregistrate_ < pana; ++inregistrate_) {
+            const Examinare& examinare = examinari_[inregistrate_];
+            if (!examinare.hashuit) continue;
+            const IntrareManifest& intrare = selectie_[inregistrate_];
+            stare_.fisiere[intrare.cale] =
+                IntrareStare{LaLitereMici(intrare.sha256), examinare.marime, examinare.timp};
+        }
+    }
+
+    const std::string& radacina_;
+    const std::vector<IntrareManifest>& selectie_;
+    StareLocala& stare_;
+    const bool reparare_;
+    std::vector<Examinare> examinari_;
+    std::size_t inregistrate_ = 0;
+    std::unordered_set<std::string> caiPredate_;
+    HashuireParalela hashuire_;  // last: its threads are joined before the rest goes
+};
 
 }  // namespace
 
@@ -101,19 +195,20 @@ std::vector<IntrareManifest> SelecteazaFisiere(const Manifest& manifest) {
 Plan ConstruiestePlan(const std::string& radacina, const std::vector<IntrareManifest>& selectie,
                       const Manifest& manifest, StareLocala& stare, bool permiteRapid, bool reparare,
                       const FunctieProgres& laProgres) {
+    return ConstruiestePlan(radacina, selectie, manifest, stare, permiteRapid, reparare, laProgres,
+                            FireVerificare(PenalizareCautare::Necunoscuta, NucleeMasina()));
+}
+
+Plan ConstruiestePlan(const std::string& radacina, const std::vector<IntrareManifest>& selectie,
+                      const Manifest& manifest, StareLocala& stare, bool permiteRapid, bool reparare,
+                      const FunctieProgres& laProgres, unsigned fire) {
     Plan plan;
     const std::size_t n = selectie.size();
     if (PoateVerificaRapid(manifest, stare, permiteRapid, reparare) &&
         (n == 0 || EsantionulEsteLaZi(radacina, selectie))) {
         return plan;
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        const IntrareManifest& intrare = selectie[i];
-        RaporteazaVerificarea(laProgres, intrare, i + 1, n);
-        if (!FisierulEsteLaZi(CaleLocala(radacina, intrare), intrare, stare, reparare)) {
-            plan.fisiere.push_back(intrare);
-        }
-    }
+    plan = VerificareCompleta(radacina, selectie, stare, reparare, fire).Ruleaza(laProgres);
     std::sort(plan.fisiere.begin(), plan.fisiere.end(), OrdineDescarcare);
     for (const IntrareManifest& intrare : plan.fisiere) plan.octetiTotal += intrare.octeti;
     return plan;
@@ -124,6 +219,11 @@ bool VerificaRapid(const std::string& radacina, const IntrareManifest& intrare) 
     if (EsteInstalare(intrare)) return EsteFisierObisnuit(cale);
     const std::int64_t marime = MarimeFisier(cale);
     return marime >= 0 && marime == intrare.octeti;
+}
+
+unsigned FireVerificare(PenalizareCautare penalizare, unsigned nuclee) {
+    if (penalizare == PenalizareCautare::Da) return 1;
+    return std::clamp(nuclee, 1u, kFireMaxime);
 }
 
 bool OrdineDescarcare(const IntrareManifest& a, const IntrareManifest& b) {

@@ -22,9 +22,23 @@ std::vector<IntrareManifest> FiltreazaDupaProfil(const Manifest& manifest, const
 std::vector<IntrareManifest> SelecteazaFisiere(const Manifest& manifest);
 
 // Examines every selected entry on disk; records correct files it hashed in stare.fisiere.
+// Files are hashed on FireVerificare(PenalizareCautare::Necunoscuta, NucleeMasina()) threads.
 Plan ConstruiestePlan(const std::string& radacina, const std::vector<IntrareManifest>& selectie,
                       const Manifest& manifest, StareLocala& stare, bool permiteRapid, bool reparare,
                       const FunctieProgres& laProgres);
+// The same on fire threads (1: all on the calling thread). Whatever fire, the plan, the state
+// and the reports are those of one thread; no hashing thread reads while laProgres runs.
+Plan ConstruiestePlan(const std::string& radacina, const std::vector<IntrareManifest>& selectie,
+                      const Manifest& manifest, StareLocala& stare, bool permiteRapid, bool reparare,
+                      const FunctieProgres& laProgres, unsigned fire);
+
+// Whether the game folder's disk pays for seeks (a spinning disk); Necunoscuta when the system
+// cannot say.
+enum class PenalizareCautare { Necunoscuta, Da, Nu };
+
+// Threads for hashing the installed files: one where the disk pays for seeks (parallel reads
+// only make it seek), otherwise one per core, at most 16 (each holds a 1 MiB buffer).
+unsigned FireVerificare(PenalizareCautare penalizare, unsigned nuclee);
 
 // Existence and size only; any failure to query the file means false.
 bool VerificaRapid(const std::string& radacina, const IntrareManifest& intrare);

@@ -64,6 +64,10 @@ std::string Sha256::HexFinal() {
 }
 
 bool Sha256Fisier(const std::string& cale, std::string& hex) {
+    return Sha256Fisier(cale, hex, nullptr);
+}
+
+bool Sha256Fisier(const std::string& cale, std::string& hex, const std::function<bool()>& continua) {
     const Fisier fisier = DeschideFisier(cale, "rb");
     if (!fisier) return false;
     // One 1 MiB buffer per thread, reused: zero-filling a fresh one for each of thousands of
@@ -71,7 +75,10 @@ bool Sha256Fisier(const std::string& cale, std::string& hex) {
     thread_local std::vector<unsigned char> tampon(1048576);
     Sha256 context;
     std::size_t citit;
-    while ((citit = std::fread(tampon.data(), 1, tampon.size(), fisier.get())) > 0) {
+    for (;;) {
+        if (continua && !continua()) return false;
+        citit = std::fread(tampon.data(), 1, tampon.size(), fisier.get());
+        if (citit == 0) break;
         context.Actualizeaza(tampon.data(), citit);
     }
     // A directory opened on POSIX fails its first read: an error, not end-of-file.

@@ -2,6 +2,7 @@
 // SHA-256 (FIPS 180-4); digests are handled as 64 lower-case hexadecimal characters.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace lansator {
@@ -24,5 +25,7 @@ private:
 // Digest of a whole file read in 1 MiB blocks. False (hex unchanged) when the file cannot
 // be opened or a read fails before the end.
 bool Sha256Fisier(const std::string& cale, std::string& hex);
+// The same, asking continua before each read: false stops the reading and the result is false.
+bool Sha256Fisier(const std::string& cale, std::string& hex, const std::function<bool()>& continua);
 
 }  // namespace lansator
