@@ -12,7 +12,7 @@ packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   nlohmann-json3-dev googletest libssl-dev
   wine wine64 wine32:i386
-  xvfb xdotool imagemagick
+  xvfb xdotool imagemagick x11-utils
   fonts-liberation  # Liberation Serif: Wine's generic serif family, the text fallback
   nginx-light openssl python3 coreutils e2fsprogs util-linux
 )

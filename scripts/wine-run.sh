@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # wine-run.sh PREFIX PROGRAM [ARGS...]
 # Runs a Windows program under Wine with a prefix kept in the build tree (never ~/.wine).
+# LANSATOR_WINE_FERESTRE=1 for a prefix whose programs show windows on $DISPLAY (see below).
 # The program's own width picks the loader: a PE32+ (x86_64) program runs under 64-bit Wine
 # with a win64 prefix, anything else under 32-bit Wine with a win32 prefix. A program given by
 # a bare name that is no file here (cmd, a program of the prefix) runs with the prefix's width.
@@ -54,10 +55,14 @@ fi
 # A server that outlives each program by a while: without it every test pays Wine's start-up.
 # Its helper processes are started here, away from the caller's output pipes, which they would
 # otherwise hold open (and a test runner waits for those to close).
+# Wine's desktop process takes the display of the server's first program: a prefix that shows
+# windows (LANSATOR_WINE_FERESTRE=1) keeps $DISPLAY there, or no window of it could show.
+afisaj=""
+if [ "${LANSATOR_WINE_FERESTRE:-0}" = 1 ]; then afisaj="${DISPLAY:-}"; fi
 (
   flock 8
   if "$wineserver" -p "${LANSATOR_WINESERVER_SECUNDE:-20}" </dev/null >/dev/null 2>&1 8>&-; then
-    DISPLAY= "$wine" cmd /c exit </dev/null >/dev/null 2>&1 8>&-
+    DISPLAY="$afisaj" "$wine" cmd /c exit </dev/null >/dev/null 2>&1 8>&-
   fi
 ) 8>"$prefix.server.lock"
 exec "$wine" "$@"

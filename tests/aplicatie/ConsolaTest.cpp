@@ -10,6 +10,7 @@
 
 #include "ServereHttp.h"
 #include "aplicatie/Autoactualizare.h"
+#include "aplicatie/BlocareDosar.h"
 #include "aplicatie/ManerWindows.h"
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/SemnareCng.h"
@@ -300,6 +301,20 @@ TEST(ConsolaTest, OptiuniGresiteDauCodul1) {
         EXPECT_EQ(rezultat.cod, 1) << argumente << "\n" << rezultat.iesire;
         EXPECT_EQ(rezultat.etape, "") << argumente;
     }
+}
+
+TEST(ConsolaTest, UnDosarPeCareLucreazaAltLansatorNuEAtins) {
+    const DosarServit server = DosarServitNou();
+    PublicaVersiune(server.cale, "1", {{"a.bin", ContinutDeTest(1000, 1), "", ""}});
+    DosarTemporar joc;
+    // This test program stands for the other launcher: it holds the folder's lock.
+    ASSERT_TRUE(BlocheazaDosarul(Utf8InUtf16(joc.Cale())));
+    const RezultatConsola rezultat = RuleazaConsola(joc.Cale(), "--url-actualizare " + server.url);
+    ElibereazaDosarul();
+    EXPECT_EQ(rezultat.cod, 6) << rezultat.iesire;
+    EXPECT_NE(rezultat.iesire.find("alt lansator actualizeaza deja dosarul"), std::string::npos) << rezultat.iesire;
+    EXPECT_FALSE(ExistaFisier(joc.Fisier("a.bin")));
+    EXPECT_FALSE(ExistaFisier(joc.Fisier("stare_descarcare.json")));
 }
 
 }  // namespace

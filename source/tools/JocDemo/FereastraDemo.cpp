@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -52,9 +53,26 @@ LRESULT CALLBACK ProceduraFereastra(HWND fereastra, UINT mesaj, WPARAM w, LPARAM
     return DefWindowProcW(fereastra, mesaj, w, l);
 }
 
+// With TAVORIN2_DEMO_JURNAL naming a file, each start appends one UTF-16 line to it:
+// "<name>|<command line>|<current folder>", so that a test can see how the program was started.
+void NoteazaPornirea(const wchar_t* nume) {
+    wchar_t jurnal[MAX_PATH] = {};
+    if (GetEnvironmentVariableW(L"TAVORIN2_DEMO_JURNAL", jurnal, MAX_PATH) == 0) return;
+    wchar_t dosar[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, dosar);
+    const std::wstring linie = std::wstring(nume) + L"|" + GetCommandLineW() + L"|" + dosar + L"\n";
+    const HANDLE deschis = CreateFileW(jurnal, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (deschis == INVALID_HANDLE_VALUE) return;
+    const std::unique_ptr<void, decltype(&CloseHandle)> fisier(deschis, CloseHandle);
+    DWORD scrisi = 0;
+    WriteFile(fisier.get(), linie.data(), static_cast<DWORD>(linie.size() * sizeof(wchar_t)), &scrisi, nullptr);
+}
+
 }  // namespace
 
 int RuleazaFereastraDemo(const wchar_t* nume) {
+    NoteazaPornirea(nume);
     TextFereastra text{nume, GetCommandLineW()};
     const HINSTANCE instanta = GetModuleHandleW(nullptr);
     WNDCLASSEXW clasa{};

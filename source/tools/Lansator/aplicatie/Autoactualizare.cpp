@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "aplicatie/BlocareDosar.h"
 #include "aplicatie/ManerWindows.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/StareComuna.h"
@@ -140,7 +141,12 @@ void RelanseazaElevat() {
     executie.lpFile = caleModul.c_str();
     executie.lpParameters = argumente.c_str();
     executie.nShow = SW_SHOWNORMAL;
-    if (!ShellExecuteExA(&executie)) return;
+    // The elevated copy takes the folder over: it must find the folder's lock free.
+    ElibereazaDosarul();
+    if (!ShellExecuteExA(&executie)) {
+        BlocheazaDosarul(dosarLansatorW);
+        return;
+    }
     ManerWindows procesNou(executie.hProcess);
     ExitProcess(static_cast<UINT>(codIesireRelansare));
 }

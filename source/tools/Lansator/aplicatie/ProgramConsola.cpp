@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "aplicatie/Autoactualizare.h"
+#include "aplicatie/BlocareDosar.h"
 #include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/FirSincronizare.h"
 #include "aplicatie/LinieProgres.h"
@@ -24,6 +25,7 @@ enum CodIesire {
     IesireServer = 3,
     IesireFisier = 4,
     IesireRelansareElevata = 5,
+    IesireDosarOcupat = 6,
 };
 
 const char kAjutor[] =
@@ -36,7 +38,8 @@ const char kAjutor[] =
     "  --ajutor                   acest text\n"
     "Coduri de iesire: 0 gata de joc, 2 fara conexiune (jocul e instalat), 3 serverul de\n"
     "actualizari nu raspunde, 4 un fisier n-a putut fi adus, 5 rularea continua intr-o copie\n"
-    "pornita cu drepturi de administrator, 1 utilizare gresita.\n";
+    "pornita cu drepturi de administrator, 6 alt lansator actualizeaza deja dosarul, 1 utilizare\n"
+    "gresita.\n";
 
 struct Optiuni {
     bool reparare = false;
@@ -144,6 +147,10 @@ int main(int argc, char** argv) {
     codIesireRelansare = IesireRelansareElevata;
     StabilesteDosarJoc();
     caleLansator = dosarJocUtf8 + "\\Lansator.exe";
+    if (!BlocheazaDosarul(dosarLansatorW)) {
+        std::fprintf(stderr, "alt lansator actualizeaza deja dosarul %s\n", dosarJocUtf8.c_str());
+        return IesireDosarOcupat;
+    }
     std::printf("dosar: %s\nmanifest: %s\n", dosarJocUtf8.c_str(), configurareRulare.urlManifest.c_str());
 
     PornesteSincronizarea(optiuni.reparare);

@@ -1,0 +1,24 @@
+#pragma once
+// One synchronisation per game folder: two runs on one folder would write the same side files,
+// and one could move into place a file the other rewrote after verifying it. Every launcher and
+// console front end holds a named object derived from its folder's full path (any letter case)
+// while it may run the worker.
+#include <windows.h>
+
+#include <string>
+
+// The object's name for a folder: the same for every spelling of the same path that differs
+// only by letter case, a trailing separator or relative parts.
+std::wstring NumeBlocareDosar(const std::wstring& dosar);
+
+// Takes the folder's lock for the rest of the process. False when another process holds it.
+bool BlocheazaDosarul(const std::wstring& dosar);
+
+// Lets the lock go, for a copy of this program that takes over the folder (elevated restart).
+void ElibereazaDosarul();
+
+// The launcher window of another process started from dosar; null when there is none.
+HWND FereastraLansatoruluiDin(const std::wstring& dosar);
+
+// Restores and brings that window to the front.
+void AduceInFata(HWND fereastra);

@@ -1,0 +1,14 @@
+#pragma once
+// Capture mode: one frame rendered without a window and written as a PNG file.
+#include <windows.h>
+
+#include "aplicatie/LinieComanda.h"
+#include "aplicatie/StareAfisata.h"
+
+enum CodCaptura { CapturaScrisa = 0, CapturaNesalvata = 1, CapturaFaraGrafica = 2 };
+
+// The built-in demonstration: a download at 62 % of "pack/monster2", four channels, three news.
+void ScrieStareaDemo(StareAfisata& stare);
+
+// Renders optiuni.captura (demo or live data, language, scale) and returns the exit code.
+int RuleazaCaptura(HINSTANCE instanta, const OptiuniLansator& optiuni);

@@ -1,0 +1,27 @@
+#pragma once
+// The game and its configuration program, both next to the launcher.
+#include <cstdint>
+
+// 1 when a process named Tavorin2.exe (any letter case) runs, 0 when none does, -1 when the
+// process list cannot be read.
+int JoculRuleaza();
+
+// PLAY: starts dosarJoc\Tavorin2.exe and ends the message loop with 0; on failure a notice.
+void PornesteJocul();
+
+// Settings: opens dosarLansatorW\config.exe; a notice when it is missing or a folder.
+void PornesteConfigurarea();
+
+// dosarLansatorW\config.exe exists and is not a folder.
+bool ExistaConfigurarea();
+
+// Under the state lock, instead of a run: stage 8, 100 %, nothing busy.
+void PublicaJoculPornit();
+
+// Ids of the notices in the text table.
+enum MesajJoc : std::int32_t {
+    MesajFaraJoc = 37,
+    MesajJoculNuPorneste = 38,
+    MesajFaraConfigurare = 39,
+    MesajAsteaptaActualizarea = 40,
+};

@@ -1,0 +1,9 @@
+#pragma once
+// The launcher program: start-up, the window's message loop, or capture mode.
+#include <windows.h>
+
+#include <string>
+
+// Runs the launcher and returns the process exit code. urlActualizare, when not empty, points
+// the worker and the status feed at another update folder (demonstration builds only).
+int RuleazaLansatorul(HINSTANCE instanta, int comandaAfisare, const std::string& urlActualizare);

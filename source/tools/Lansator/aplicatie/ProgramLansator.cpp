@@ -1,0 +1,8 @@
+// Lansator.exe: the launcher players start from the game folder.
+#include <windows.h>
+
+#include "aplicatie/Pornire.h"
+
+int WINAPI wWinMain(HINSTANCE instanta, HINSTANCE, PWSTR, int comandaAfisare) {
+    return RuleazaLansatorul(instanta, comandaAfisare, "");
+}

@@ -1,0 +1,97 @@
+// Starting the game and its configuration program, and telling whether the game runs.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "aplicatie/Joc.h"
+#include "aplicatie/ManerWindows.h"
+#include "aplicatie/MediuAplicatie.h"
+#include "aplicatie/Proces.h"
+#include "aplicatie/StareAfisata.h"
+#include "comun/DosarTemporar.h"
+#include "http/Utf8InUtf16.h"
+
+namespace lansator::teste {
+namespace {
+
+class JocTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ReseteazaStareaLansatorului();
+        dosarVechi = dosarJoc;
+        dosarVechiW = dosarLansatorW;
+        dosarJoc = joc.Cale();
+        dosarLansatorW = Utf8InUtf16(joc.Cale());
+    }
+    void TearDown() override {
+        dosarJoc = dosarVechi;
+        dosarLansatorW = dosarVechiW;
+        ReseteazaStareaLansatorului();
+    }
+    // The demo game (it closes by itself after a few seconds) under another name in the folder.
+    std::string CopiazaJoculDemo(const std::string& nume) const {
+        const std::string cale = joc.Fisier(nume);
+        EXPECT_TRUE(CopyFileW(Utf8InUtf16(CaleWindows(CALE_JOC_DEMO)).c_str(), Utf8InUtf16(cale).c_str(), FALSE));
+        return cale;
+    }
+    DosarTemporar joc;
+    std::string dosarVechi;
+    std::wstring dosarVechiW;
+};
+
+TEST_F(JocTest, MesajePentruCeLipsesteSauNuPorneste) {
+    PornesteJocul();
+    EXPECT_EQ(stareAfisata.mesajTemporar, MesajFaraJoc);
+    PornesteConfigurarea();
+    EXPECT_EQ(stareAfisata.mesajTemporar, MesajFaraConfigurare);
+    EXPECT_FALSE(ExistaConfigurarea());
+
+    // Folders under the programs' names: the game's passes the existence test, then fails to
+    // start; the configuration program's counts as missing.
+    CreateDirectoryW(Utf8InUtf16(joc.Fisier("Tavorin2.exe")).c_str(), nullptr);
+    CreateDirectoryW(Utf8InUtf16(joc.Fisier("config.exe")).c_str(), nullptr);
+    stareAfisata.mesajTemporar = -1;
+    PornesteJocul();
+    EXPECT_EQ(stareAfisata.mesajTemporar, MesajJoculNuPorneste);
+    stareAfisata.mesajTemporar = -1;
+    PornesteConfigurarea();
+    EXPECT_EQ(stareAfisata.mesajTemporar, MesajFaraConfigurare);
+    EXPECT_FALSE(ExistaConfigurarea());
+    MSG mesaj;
+    EXPECT_FALSE(PeekMessageW(&mesaj, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+TEST_F(JocTest, JoculRuleazaRecunoasteNumeleInOriceScriere) {
+    const std::string cale = CopiazaJoculDemo("TAVORIN2.EXE");
+    std::wstring linie = L"\"" + Utf8InUtf16(cale) + L"\"";
+    STARTUPINFOW pornire = {};
+    pornire.cb = sizeof(pornire);
+    PROCESS_INFORMATION proces = {};
+    ASSERT_TRUE(CreateProcessW(nullptr, linie.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &pornire, &proces));
+    ManerWindows procesJoc(proces.hProcess);
+    ManerWindows fir(proces.hThread);
+    EXPECT_EQ(JoculRuleaza(), 1);
+    TerminateProcess(procesJoc.Get(), 0);
+    WaitForSingleObject(procesJoc.Get(), 10000);
+}
+
+TEST_F(JocTest, PornesteJoculDintrUnDosarCuSpatiiSiIncheieBucla) {
+    DosarTemporar parinte;
+    const std::string dosar = parinte.Cale() + "\\Joc cu spatii";
+    ASSERT_TRUE(CreateDirectoryW(Utf8InUtf16(dosar).c_str(), nullptr));
+    dosarJoc = dosar;
+    ASSERT_TRUE(CopyFileW(Utf8InUtf16(CaleWindows(CALE_JOC_DEMO)).c_str(),
+                          Utf8InUtf16(dosar + "\\Tavorin2.exe").c_str(), FALSE));
+    PornesteJocul();
+    EXPECT_EQ(stareAfisata.mesajTemporar, -1);
+    MSG mesaj;
+    ASSERT_TRUE(PeekMessageW(&mesaj, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(mesaj.wParam, 0u);
+    EXPECT_EQ(JoculRuleaza(), 1);
+    // The game closes by itself; wait so that its folder can be removed.
+    for (int i = 0; i < 100 && JoculRuleaza() == 1; ++i) Sleep(100);
+}
+
+}  // namespace
+}  // namespace lansator::teste

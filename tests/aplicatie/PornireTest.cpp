@@ -1,0 +1,135 @@
+// Start-up inputs: the command line, the scale, the saved language and the folder lock.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "aplicatie/BlocareDosar.h"
+#include "aplicatie/LinieComanda.h"
+#include "aplicatie/MediuAplicatie.h"
+#include "aplicatie/Proces.h"
+#include "aplicatie/Scara.h"
+#include "aplicatie/Setari.h"
+#include "comun/DosarTemporar.h"
+#include "http/Utf8InUtf16.h"
+
+namespace lansator::teste {
+namespace {
+
+struct CazLinie {
+    std::vector<std::wstring> argumente;
+    std::wstring captura;
+    bool demo;
+    int limba;
+    float scara;
+};
+
+TEST(LinieComandaTest, CitesteOptiunileDupaReguli) {
+    const CazLinie cazuri[] = {
+        {{}, L"", false, -1, 1.0f},
+        {{L"--captura", L"a.png", L"--demo"}, L"a.png", true, -1, 1.0f},
+        {{L"--captura", L"a.png", L"--scara", L"2.5"}, L"a.png", false, -1, 2.5f},
+        {{L"--captura", L"a.png", L"--scara", L"7"}, L"a.png", false, -1, 3.0f},
+        {{L"--captura", L"a.png", L"--scara", L"abc"}, L"a.png", false, -1, 1.0f},
+        {{L"--scara", L"1.75x"}, L"", false, -1, 1.75f},
+        {{L"--scara", L"0.5"}, L"", false, -1, 1.0f},
+        {{L"--limba", L"EN"}, L"", false, 1, 1.0f},
+        {{L"--limba", L"de"}, L"", false, 0, 1.0f},
+        {{L"--limba", L"en", L"--limba", L"ro"}, L"", false, 0, 1.0f},
+        // A value is the next argument whatever it is; an option as the last argument does nothing.
+        {{L"--captura", L"--demo"}, L"--demo", false, -1, 1.0f},
+        {{L"--demo", L"--captura"}, L"", true, -1, 1.0f},
+        {{L"--captura", L"a.png", L"--captura", L""}, L"", false, -1, 1.0f},
+        {{L"--CAPTURA", L"a.png", L"altceva"}, L"", false, -1, 1.0f},
+    };
+    for (const CazLinie& caz : cazuri) {
+        std::string text;
+        for (const std::wstring& argument : caz.argumente) text += Utf8DinW(argument) + " ";
+        SCOPED_TRACE(text);
+        const OptiuniLansator optiuni = CitesteOptiunile(caz.argumente);
+        EXPECT_EQ(Utf8DinW(optiuni.captura), Utf8DinW(caz.captura));
+        EXPECT_EQ(optiuni.demo, caz.demo);
+        EXPECT_EQ(optiuni.limba, caz.limba);
+        EXPECT_FLOAT_EQ(optiuni.scara, caz.scara);
+    }
+}
+
+TEST(ScaraTest, PixeliRotunjitiLaCelMaiApropiat) {
+    EXPECT_EQ(Pixeli(kLatimeDesign, 1.0f), 1000);
+    EXPECT_EQ(Pixeli(kLatimeDesign, 2.5f), 2500);
+    EXPECT_EQ(Pixeli(kInaltimeDesign, 2.5f), 1550);
+    EXPECT_EQ(Pixeli(kInaltimeDesign, 1.25f), 775);
+    EXPECT_EQ(Pixeli(3.0f, 1.5f), 5);  // halves away from zero
+    EXPECT_FLOAT_EQ(LimiteazaScara(0.0f), 1.0f);
+    EXPECT_FLOAT_EQ(LimiteazaScara(1.5f), 1.5f);
+    EXPECT_FLOAT_EQ(LimiteazaScara(9.0f), 3.0f);
+}
+
+class SetariTest : public ::testing::Test {
+protected:
+    void SetUp() override { ReseteazaStareaLansatorului(); }
+    std::wstring Cale(const char* nume) const { return Utf8InUtf16(dosar.Fisier(nume)); }
+    void Scrie(const char* nume, const std::string& limba) const {
+        ScrieFisier(dosar.Fisier(nume), "[lansator]\r\nlimba=" + limba + "\r\n");
+    }
+    DosarTemporar dosar;
+};
+
+TEST_F(SetariTest, FisierulLansatoruluiInainteaCeluiAlUtilizatorului) {
+    const int sistem = CitesteLimba({});
+    struct Caz {
+        const char* lansator;  // nullptr: no file
+        const char* utilizator;
+        int limba;
+    } cazuri[] = {
+        {"EN", "ro", 1},
+        {"ro", "en", 0},
+        {"de", "en", 1},
+        {"de", "RO", 0},
+        {nullptr, "en", 1},
+        {"", nullptr, sistem},
+        {"de", "fr", sistem},
+    };
+    for (const Caz& caz : cazuri) {
+        SCOPED_TRACE(std::string(caz.lansator ? caz.lansator : "-") + " " + (caz.utilizator ? caz.utilizator : "-"));
+        DeleteFileW(Cale("a.ini").c_str());
+        DeleteFileW(Cale("u.ini").c_str());
+        if (caz.lansator) Scrie("a.ini", caz.lansator);
+        if (caz.utilizator) Scrie("u.ini", caz.utilizator);
+        EXPECT_EQ(CitesteLimba({Cale("a.ini"), L"", Cale("u.ini")}), caz.limba);
+    }
+}
+
+TEST_F(SetariTest, SalvareaScrieInDosarulLansatoruluiSauLaUtilizator) {
+    ASSERT_TRUE(SalveazaLimba(1, Cale("a.ini"), Cale("utilizator/Tavorin2/u.ini")));
+    EXPECT_EQ(CitesteLimba({Cale("a.ini")}), 1);
+    EXPECT_NE(CitesteFisier(dosar.Fisier("a.ini")).find("limba=en"), std::string::npos);
+    EXPECT_FALSE(ExistaFisier(dosar.Fisier("utilizator/Tavorin2/u.ini")));
+
+    // The launcher's folder cannot take the file (a folder stands where it would go).
+    CreateDirectoryW(Cale("blocat.ini").c_str(), nullptr);
+    CreateDirectoryW(Cale("utilizator").c_str(), nullptr);
+    ASSERT_TRUE(SalveazaLimba(0, Cale("blocat.ini"), Cale("utilizator/Tavorin2/u.ini")));
+    EXPECT_EQ(CitesteLimba({Cale("utilizator/Tavorin2/u.ini")}), 0);
+    EXPECT_FALSE(SalveazaLimba(0, Cale("blocat.ini"), L""));
+}
+
+TEST(BlocareDosarTest, UnSingurDetinatorPeDosarOricumArScrie) {
+    DosarTemporar dosar;
+    const std::wstring cale = Utf8InUtf16(dosar.Cale());
+    std::wstring altaScriere = cale + L"\\";
+    for (wchar_t& c : altaScriere) c = static_cast<wchar_t>(towupper(c));
+    EXPECT_EQ(NumeBlocareDosar(cale), NumeBlocareDosar(altaScriere));
+    EXPECT_EQ(NumeBlocareDosar(cale), NumeBlocareDosar(cale + L"\\sub\\.."));
+    EXPECT_NE(NumeBlocareDosar(cale), NumeBlocareDosar(cale + L"\\sub"));
+
+    ASSERT_TRUE(BlocheazaDosarul(cale));
+    EXPECT_FALSE(BlocheazaDosarul(altaScriere));
+    ElibereazaDosarul();
+    EXPECT_TRUE(BlocheazaDosarul(altaScriere));
+    ElibereazaDosarul();
+}
+
+}  // namespace
+}  // namespace lansator::teste
