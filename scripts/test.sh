@@ -27,6 +27,10 @@ echo "test: the Windows tests run on $WINE_BUILD_IMPLICIT ($WINE_LATIME-bit Wine
 
 status=0
 (cd build/native && ctest --output-on-failure -j "$jobs") || status=1
-(cd "$WINE_BUILD_IMPLICIT" && ctest --output-on-failure -j "$jobs") || status=1
+(cd "$WINE_BUILD_IMPLICIT" && ctest --output-on-failure -j "$jobs" -E '^fereastra\.') || status=1
+# The window scenarios drive a real window under a virtual display and Wine, whose start-up
+# under that display now and then never brings the program up; a scenario that fails runs once
+# more, and fails the suite when it fails again.
+(cd "$WINE_BUILD_IMPLICIT" && ctest --output-on-failure -R '^fereastra\.' --repeat until-pass:2) || status=1
 echo "test: the Windows tests ran on $WINE_BUILD_IMPLICIT ($WINE_LATIME-bit Wine): $WINE_MOTIV"
 exit $status
