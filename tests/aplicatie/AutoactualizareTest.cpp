@@ -12,7 +12,7 @@
 #include "aplicatie/StareComuna.h"
 #include "comun/DosarTemporar.h"
 #include "comun/HttpScriptat.h"
-#include "http/Utf8InUtf16.h"
+#include "transport/winhttp/Utf8InUtf16.h"
 #include "sincronizare/Sha256.h"
 
 namespace lansator::teste {

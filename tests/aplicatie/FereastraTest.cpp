@@ -7,8 +7,8 @@
 
 #include "aplicatie/BaraActivitati.h"
 #include "aplicatie/Captura.h"
-#include "aplicatie/CheieCadru.h"
-#include "aplicatie/StareAfisata.h"
+#include "prezentare/CheieCadru.h"
+#include "prezentare/StareAfisata.h"
 
 namespace lansator::teste {
 namespace {

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "aplicatie/Joc.h"
-#include "aplicatie/ManerWindows.h"
+#include "platforma/ManerWindows.h"
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/Proces.h"
-#include "aplicatie/StareAfisata.h"
+#include "prezentare/StareAfisata.h"
 #include "comun/DosarTemporar.h"
-#include "http/Utf8InUtf16.h"
+#include "transport/winhttp/Utf8InUtf16.h"
 
 namespace lansator::teste {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "aplicatie/Proces.h"
 #include "aplicatie/SemnalPauza.h"
-#include "aplicatie/StareAfisata.h"
+#include "prezentare/StareAfisata.h"
 #include "aplicatie/StareComuna.h"
 #include "comun/DosarTemporar.h"
 

@@ -16,7 +16,7 @@
 #include "aplicatie/ProcesCopil.h"
 #include "aplicatie/VersiuneTest.h"
 #include "comun/DosarTemporar.h"
-#include "http/Utf8InUtf16.h"
+#include "transport/winhttp/Utf8InUtf16.h"
 #include "sincronizare/CaiLocale.h"
 
 namespace lansator::teste {

@@ -12,7 +12,7 @@
 #include "aplicatie/Scara.h"
 #include "aplicatie/Setari.h"
 #include "comun/DosarTemporar.h"
-#include "http/Utf8InUtf16.h"
+#include "transport/winhttp/Utf8InUtf16.h"
 
 namespace lansator::teste {
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "comun/DosarTemporar.h"
-#include "http/Utf8InUtf16.h"
+#include "transport/winhttp/Utf8InUtf16.h"
 
 namespace lansator::teste {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "aplicatie/ManerWindows.h"
+#include "platforma/ManerWindows.h"
 
 namespace lansator::teste {
 

@@ -10,7 +10,7 @@
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/SemnalPauza.h"
-#include "aplicatie/StareAfisata.h"
+#include "prezentare/StareAfisata.h"
 #include "aplicatie/StareComuna.h"
 #include "comun/DosarTemporar.h"
 

@@ -13,7 +13,7 @@
 #include "aplicatie/ProcesCopil.h"
 #include "aplicatie/SemnareCng.h"
 #include "comun/DosarTemporar.h"
-#include "http/Utf8InUtf16.h"
+#include "transport/winhttp/Utf8InUtf16.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/Sha256.h"
 

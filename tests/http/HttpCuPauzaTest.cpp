@@ -1,4 +1,4 @@
-#include "http/HttpCuPauza.h"
+#include "transport/HttpCuPauza.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "ServereHttp.h"
 #include "aplicatie/SemnalPauza.h"
-#include "http/WinHttpImpl.h"
+#include "transport/winhttp/WinHttpImpl.h"
 
 namespace {
 

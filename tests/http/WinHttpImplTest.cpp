@@ -1,4 +1,4 @@
-#include "http/WinHttpImpl.h"
+#include "transport/winhttp/WinHttpImpl.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "aplicatie/BlocareDosar.h"
-#include "aplicatie/ManerWindows.h"
+#include "platforma/ManerWindows.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/StareComuna.h"
 #include "sincronizare/CaiLocale.h"

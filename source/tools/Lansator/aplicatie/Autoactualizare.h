@@ -3,7 +3,7 @@
 // swapped in at the next start; and the elevated restart after a permission failure.
 #include <string>
 
-#include "http/IHttp.h"
+#include "transport/IHttp.h"
 #include "sincronizare/Manifest.h"
 
 // Compares caleLansator with the manifest's "Lansator.exe" entry and, when they differ,

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "aplicatie/ManerWindows.h"
+#include "platforma/ManerWindows.h"
 #include "aplicatie/Proces.h"
 #include "sincronizare/Sha256.h"
 

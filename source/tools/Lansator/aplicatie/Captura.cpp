@@ -7,7 +7,7 @@
 #include "aplicatie/Scara.h"
 #include "aplicatie/Setari.h"
 #include "aplicatie/StareServer.h"
-#include "http/WinHttpImpl.h"
+#include "transport/winhttp/WinHttpImpl.h"
 #include "interfata/RandareBitmap.h"
 #include "interfata/ResurseGrafice.h"
 

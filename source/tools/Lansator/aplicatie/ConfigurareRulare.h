@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "http/WinHttpImpl.h"
+#include "transport/winhttp/WinHttpImpl.h"
 
 struct ConfigurareRulare {
     std::string urlManifest;  // .../date/manifest.json

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "aplicatie/ManerWindows.h"
+#include "platforma/ManerWindows.h"
 #include "aplicatie/Proces.h"
-#include "aplicatie/StareAfisata.h"
+#include "prezentare/StareAfisata.h"
 #include "aplicatie/StareComuna.h"
 #include "sincronizare/CaiLocale.h"
 

@@ -12,11 +12,11 @@
 #include "aplicatie/FirSincronizare.h"
 #include "aplicatie/Joc.h"
 #include "aplicatie/LinieComanda.h"
-#include "aplicatie/ManerWindows.h"
+#include "platforma/ManerWindows.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/Scara.h"
 #include "aplicatie/Setari.h"
-#include "aplicatie/StareAfisata.h"
+#include "prezentare/StareAfisata.h"
 #include "aplicatie/StareServer.h"
 #include "interfata/ResurseGrafice.h"
 

@@ -13,7 +13,7 @@
 #include "aplicatie/FirSincronizare.h"
 #include "aplicatie/LinieProgres.h"
 #include "aplicatie/Proces.h"
-#include "aplicatie/StareAfisata.h"
+#include "prezentare/StareAfisata.h"
 #include "aplicatie/StareComuna.h"
 
 namespace {

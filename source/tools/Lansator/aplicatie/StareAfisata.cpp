@@ -1,4 +1,4 @@
-#include "aplicatie/StareAfisata.h"
+#include "prezentare/StareAfisata.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 
 #include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/StareComuna.h"
-#include "http/WinHttpImpl.h"
+#include "transport/winhttp/WinHttpImpl.h"
 
 namespace {
 

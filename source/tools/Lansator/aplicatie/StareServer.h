@@ -3,7 +3,7 @@
 // minute and published into the shared state.
 #include <windows.h>
 
-#include "http/IHttp.h"
+#include "transport/IHttp.h"
 
 // Channels kept from the status document: more would push the server panel and its link
 // buttons over the PLAY button, whose clicks they would then take.

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "http/IHttp.h"
+#include "transport/IHttp.h"
 #include "sincronizare/Manifest.h"
 #include "sincronizare/StareLocala.h"
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "http/IHttp.h"
+#include "transport/IHttp.h"
 #include "sincronizare/Plan.h"
 #include "sincronizare/Progres.h"
 #include "sincronizare/StareLocala.h"

@@ -2,7 +2,7 @@
 // One resource read through several responses: a transfer that was cut (a dropped connection,
 // a pause) goes on with a new request from the first byte the caller has not received, so the
 // caller's sink sees every byte once and in order.
-#include "http/IHttp.h"
+#include "transport/IHttp.h"
 
 namespace lansator {
 

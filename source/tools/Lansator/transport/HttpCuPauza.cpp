@@ -1,7 +1,7 @@
-#include "http/HttpCuPauza.h"
+#include "transport/HttpCuPauza.h"
 
 #include "aplicatie/SemnalPauza.h"
-#include "http/FluxReluat.h"
+#include "transport/FluxReluat.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // An IHttp that pauses transfers while the player asks for it (aplicatie/SemnalPauza.h) and
 // then asks again from the first byte not yet delivered: the caller's sink sees every byte
 // once and in order, whatever the pauses.
-#include "http/IHttp.h"
+#include "transport/IHttp.h"
 
 class HttpCuPauza : public lansator::IHttp {
 public:

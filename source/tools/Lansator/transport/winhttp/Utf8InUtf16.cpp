@@ -1,4 +1,4 @@
-#include "http/Utf8InUtf16.h"
+#include "transport/winhttp/Utf8InUtf16.h"
 
 #include <windows.h>
 

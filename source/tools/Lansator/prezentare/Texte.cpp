@@ -1,4 +1,4 @@
-#include "interfata/Texte.h"
+#include "prezentare/Texte.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "aplicatie/StareAfisata.h"
+#include "prezentare/StareAfisata.h"
 
 // The background and every panel but what moves with progress (the pixel size is checked
 // apart): scale, language, stage, pause, server fields and channels, news, hover and press.

@@ -1,4 +1,4 @@
-#include "interfata/CheiCadru.h"
+#include "prezentare/CheiCadru.h"
 
 #include <type_traits>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "aplicatie/CheieCadru.h"
+#include "prezentare/CheieCadru.h"
 
 #include <tuple>
 

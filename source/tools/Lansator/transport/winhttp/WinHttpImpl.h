@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "http/IHttp.h"
-#include "http/ManerInternet.h"
+#include "transport/IHttp.h"
+#include "transport/winhttp/ManerInternet.h"
 
 namespace lansator {
 

@@ -1,4 +1,4 @@
-#include "http/IHttp.h"
+#include "transport/IHttp.h"
 
 namespace lansator {
 

@@ -1,12 +1,12 @@
-#include "http/WinHttpImpl.h"
+#include "transport/winhttp/WinHttpImpl.h"
 
 #include <cstdint>
 #include <memory>
 
 #include "ConfigurareLansator.h"
-#include "http/FluxReluat.h"
-#include "http/PartiUrl.h"
-#include "http/Utf8InUtf16.h"
+#include "transport/FluxReluat.h"
+#include "transport/PartiUrl.h"
+#include "transport/winhttp/Utf8InUtf16.h"
 #include "sincronizare/CaiLocale.h"
 
 namespace lansator {

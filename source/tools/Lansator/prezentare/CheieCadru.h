@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "aplicatie/StareAfisata.h"
+#include "prezentare/StareAfisata.h"
 
 struct CheieCadru {
     StareAfisata stare;

@@ -1,6 +1,6 @@
-#include "aplicatie/DiscCuCautare.h"
+#include "platforma/DiscCuCautare.h"
 
-#include "aplicatie/ManerWindows.h"
+#include "platforma/ManerWindows.h"
 #include "sincronizare/CaiLocale.h"
 
 using lansator::PenalizareCautare;

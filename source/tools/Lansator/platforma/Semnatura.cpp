@@ -1,4 +1,4 @@
-#include "aplicatie/Semnatura.h"
+#include "platforma/Semnatura.h"
 
 #include <windows.h>
 #include <bcrypt.h>
