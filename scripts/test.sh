@@ -8,6 +8,7 @@ radacina="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$radacina"
 
 bash scripts/setup.sh
+bash scripts/verifica-straturi.sh
 source scripts/alege-wine.sh
 alege_wine
 

@@ -8,7 +8,7 @@
 #include "platforma/ManerWindows.h"
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/Proces.h"
-#include "prezentare/StareAfisata.h"
+#include "aplicatie/StareFereastra.h"
 #include "comun/DosarTemporar.h"
 #include "transport/winhttp/Utf8InUtf16.h"
 

@@ -6,10 +6,11 @@
 #include <mutex>
 
 #include "aplicatie/Proces.h"
-#include "aplicatie/SemnalPauza.h"
-#include "prezentare/StareAfisata.h"
+#include "aplicatie/ControlRularii.h"
+#include "aplicatie/StareFereastra.h"
 #include "aplicatie/StareComuna.h"
 #include "comun/DosarTemporar.h"
+#include "interfata/ResurseGrafice.h"
 
 namespace lansator::teste {
 
@@ -24,7 +25,7 @@ void ReseteazaStareaLansatorului() {
     stareAfisata = StareAfisata{};
     modReparare = 0;
     citesteTick = GetTickCount;
-    if (PauzaCeruta()) ComutaPauza();
+    controlRulare.Pauza(false);
 }
 
 bool AsteaptaSfarsitulRularii() {

@@ -9,8 +9,8 @@
 #include "aplicatie/FirSincronizare.h"
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/Proces.h"
-#include "aplicatie/SemnalPauza.h"
-#include "prezentare/StareAfisata.h"
+#include "aplicatie/ControlRularii.h"
+#include "aplicatie/StareFereastra.h"
 #include "aplicatie/StareComuna.h"
 #include "comun/DosarTemporar.h"
 
@@ -99,7 +99,7 @@ TEST_F(StareComunaTest, CopiaLimiteazaProcentulSiCopiazaCampurile) {
         ASSERT_EQ(stareAfisata.noutati.size(), 1u);
         EXPECT_EQ(stareAfisata.noutati[0].titlu_en, "Title");
     }
-    ComutaPauza();
+    controlRulare.ComutaPauza();
     CopiazaStareaAfisata();
     EXPECT_EQ(stareAfisata.inPauza, 1);
 }
@@ -145,7 +145,7 @@ TEST_F(StareComunaTest, OPornireInTimpulUneiRulariNuSchimbaNimic) {
         stareComuna.progresNedeterminat = 0;
         stareComuna.elementCurent = "a.pak";
     }
-    ComutaPauza();
+    controlRulare.ComutaPauza();
     PornesteSincronizarea(true);
     const StareComuna stare = Copie();
     EXPECT_EQ(stare.ocupat, 1);
@@ -154,13 +154,13 @@ TEST_F(StareComunaTest, OPornireInTimpulUneiRulariNuSchimbaNimic) {
     EXPECT_EQ(stare.progresNedeterminat, 0);
     EXPECT_EQ(stare.elementCurent, "a.pak");
     EXPECT_EQ(modReparare, 0);
-    EXPECT_TRUE(PauzaCeruta()) << "a refused start leaves the pause alone";
+    EXPECT_TRUE(controlRulare.InPauza()) << "a refused start leaves the pause alone";
 }
 
 TEST_F(StareComunaTest, PauzaInVerificareOpresteLaUrmatorulRaportSiReluareaElibereaza) {
     Progres descarcare;
     descarcare.faza = "descarcare";
-    ComutaPauza();
+    controlRulare.ComutaPauza();
     PublicaProgres(descarcare);  // transfers pause in the HTTP wrapper, never here
 
     Progres verificare;
@@ -176,7 +176,7 @@ TEST_F(StareComunaTest, PauzaInVerificareOpresteLaUrmatorulRaportSiReluareaElibe
     Sleep(100);
     EXPECT_FALSE(intors) << "the worker must wait while paused";
     EXPECT_EQ(Copie().etapa, Verificare) << "the report is published before waiting";
-    ComutaPauza();
+    controlRulare.ComutaPauza();
     lucrator.join();
     EXPECT_TRUE(intors);
 }
@@ -186,11 +186,10 @@ TEST_F(StareComunaTest, ORulareNouaPornesteFaraPauza) {
     dosarJocUtf8 = dosar.Cale();
     std::string eroare;
     ASSERT_TRUE(RedirectioneazaActualizarea("http://127.0.0.1:1/date", "", eroare)) << eroare;
-    ComutaPauza();
+    controlRulare.ComutaPauza();
     modReparare = 1;
     PornesteSincronizarea(false);
-    EXPECT_FALSE(PauzaCeruta());
-    EXPECT_EQ(WaitForSingleObject(evenimentContinuare, 0), WAIT_OBJECT_0);
+    EXPECT_FALSE(controlRulare.InPauza());
     EXPECT_EQ(modReparare, 0);
     ASSERT_TRUE(AsteaptaSfarsitulRularii());
     const StareComuna stare = Copie();

@@ -84,7 +84,10 @@ struct Banc {
     RezultatDescarcare Descarca() {
         return IncearcaDescarcarea(
             http, intrare, radacina, stare, [this](long long prezenti, long long total) { progres.emplace_back(prezenti, total); },
-            [this](int milisecunde) { asteptari.push_back(milisecunde); });
+            [this](int milisecunde) {
+                asteptari.push_back(milisecunde);
+                return true;
+            });
     }
 
     std::string Tinta() const { return CaleLocala(radacina, intrare); }
@@ -220,7 +223,7 @@ TEST(IncearcaDescarcarea, UnCorpFaraSfarsitSeOpresteLaMarimeaIntrarii) {
         long long maximRaportat = 0;
         const RezultatDescarcare rezultat = IncearcaDescarcarea(
             http, banc.intrare, banc.radacina, banc.stare,
-            [&](long long prezenti, long long) { maximRaportat = std::max(maximRaportat, prezenti); }, [](int) {});
+            [&](long long prezenti, long long) { maximRaportat = std::max(maximRaportat, prezenti); }, [](int) { return true; });
         EXPECT_EQ(rezultat.cod, EroareTransfer);
         EXPECT_EQ(rezultat.mesaj.rfind("marime gresita la date/pachet.bin: ", 0), 0u) << rezultat.mesaj;
         // Three attempts, each stopped at the first block that would pass the entry's size.
@@ -314,7 +317,10 @@ TEST(IncearcaDescarcarea, DiscPlinPastreazaLateralulFaraReincercare) {
 
     const RezultatDescarcare rezultat = IncearcaDescarcarea(
         http, intrare, radacina, stare, [&](long long prezenti, long long) { progres.push_back(prezenti); },
-        [&](int milisecunde) { asteptari.push_back(milisecunde); });
+        [&](int milisecunde) {
+            asteptari.push_back(milisecunde);
+            return true;
+        });
     const std::string ramas = teste::CitesteFisier(lateral);
     std::error_code eroare;
     std::filesystem::remove_all(CaleDinUtf8(radacina), eroare);

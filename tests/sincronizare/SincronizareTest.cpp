@@ -11,6 +11,7 @@
 #include "comun/HttpScriptat.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/Sha256.h"
+#include "transport/HttpCuPauza.h"
 
 namespace lansator {
 namespace {
@@ -174,6 +175,46 @@ TEST_F(SincronizareTest, VitezaPeFerestreDeCelPutinOSecunda) {
     ASSERT_EQ(viteze.size(), asteptat.size());
     for (std::size_t i = 0; i < viteze.size(); ++i) EXPECT_DOUBLE_EQ(viteze[i], asteptat[i]) << "report " << i;
     EXPECT_EQ(citiriCeas_, 6u);
+}
+
+TEST_F(SincronizareTest, AnulareaPastreazaCeEGataSiUrmatoareaRulareReia) {
+    Adauga("a.pak", 100000);
+    Adauga("b.pak", 300000);
+    Adauga("c.pak", 1000);
+    SalveazaStareaInitiala(true);
+    ControlRulare control;
+    HttpCuPauza cuPauza(&http_, control);
+    // Cancelled once two 64 KiB blocks of b.pak are written; the third is not delivered.
+    const RezultatSincronizare anulata = Sincronizeaza(
+        cuPauza, dosar_.Cale(), "2.0.1", plan_, stare_, true,
+        [&](const Progres& progres) {
+            if (progres.element == "b.pak" && progres.octetiFacuti - 100000 >= 131072) control.Anuleaza();
+        },
+        [] { return 0LL; }, &control);
+    EXPECT_FALSE(anulata.reusit);
+    EXPECT_TRUE(anulata.anulat);
+    EXPECT_EQ(anulata.fisiereDescarcate, 1);
+    EXPECT_EQ(anulata.caleEsuata, "b.pak");
+    EXPECT_EQ(teste::CitesteFisier(dosar_.Fisier("a.pak")), std::string(100000, 'a'));
+    EXPECT_EQ(teste::CitesteFisier(dosar_.Fisier("b.pak.tmp")), std::string(131072, 'b'));
+    EXPECT_FALSE(teste::ExistaFisier(dosar_.Fisier("c.pak")));
+    const StareLocala salvata = StareDePeDisc();
+    EXPECT_FALSE(salvata.complet);
+    EXPECT_EQ(salvata.fisiere.count("a.pak"), 1u);
+    EXPECT_EQ(salvata.fisiere.count("b.pak"), 0u);
+    // b.pak was asked once and given up without a second attempt.
+    EXPECT_EQ(http_.DeLaCerute(), (std::vector<long long>{0, 0}));
+
+    plan_.fisiere.erase(plan_.fisiere.begin());
+    ControlRulare urmatorul;
+    HttpCuPauza reluat(&http_, urmatorul);
+    const RezultatSincronizare rezultat =
+        Sincronizeaza(reluat, dosar_.Cale(), "2.0.1", plan_, stare_, true, nullptr, &urmatorul);
+    EXPECT_TRUE(rezultat.reusit) << rezultat.mesaj;
+    EXPECT_EQ(http_.DeLaCerute(), (std::vector<long long>{0, 0, 131072, 0}));
+    EXPECT_EQ(teste::CitesteFisier(dosar_.Fisier("b.pak")), std::string(300000, 'b'));
+    EXPECT_EQ(teste::CitesteFisier(dosar_.Fisier("c.pak")), std::string(1000, 'c'));
+    EXPECT_TRUE(StareDePeDisc().complet);
 }
 
 }  // namespace

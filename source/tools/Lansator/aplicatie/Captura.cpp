@@ -6,6 +6,7 @@
 #include "aplicatie/Joc.h"
 #include "aplicatie/Scara.h"
 #include "aplicatie/Setari.h"
+#include "aplicatie/StareFereastra.h"
 #include "aplicatie/StareServer.h"
 #include "transport/winhttp/WinHttpImpl.h"
 #include "interfata/RandareBitmap.h"

@@ -9,14 +9,14 @@
 
 #include "ConfigurareLansator.h"
 #include "aplicatie/BaraActivitati.h"
+#include "aplicatie/ControlRularii.h"
 #include "prezentare/CheieCadru.h"
 #include "aplicatie/FirSincronizare.h"
 #include "aplicatie/Joc.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/Scara.h"
-#include "aplicatie/SemnalPauza.h"
 #include "aplicatie/Setari.h"
-#include "prezentare/StareAfisata.h"
+#include "aplicatie/StareFereastra.h"
 #include "transport/winhttp/Utf8InUtf16.h"
 #include "interfata/Cadru.h"
 #include "interfata/ResurseGrafice.h"
@@ -150,6 +150,8 @@ LRESULT Proceseaza(HWND fereastra, UINT mesaj, WPARAM w, LPARAM l) {
             DestroyWindow(fereastra);
             return 0;
         case WM_DESTROY:
+            // The worker and the poller stop at their next block while the loop winds down.
+            controlRulare.Anuleaza();
             PostQuitMessage(0);
             return 0;
         default:
@@ -188,7 +190,7 @@ void ExecutaActiunea(std::int32_t idButon) {
         case Site: DeschidePagina(""); break;
         case Discord: DeschidePagina("/discord"); break;
         case Cont: DeschidePagina("/account"); break;
-        case Pauza: ComutaPauza(); break;
+        case Pauza: controlRulare.ComutaPauza(); break;
         case Repara: PornesteSincronizarea(true); break;
         case Setari: PornesteConfigurarea(); break;
         case Joaca:

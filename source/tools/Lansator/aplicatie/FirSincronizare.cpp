@@ -5,11 +5,11 @@
 
 #include "aplicatie/Autoactualizare.h"
 #include "aplicatie/ConfigurareRulare.h"
+#include "aplicatie/ControlRularii.h"
 #include "platforma/DiscCuCautare.h"
 #include "platforma/ManerWindows.h"
 #include "aplicatie/ManifestSemnat.h"
 #include "aplicatie/Proces.h"
-#include "aplicatie/SemnalPauza.h"
 #include "aplicatie/StareComuna.h"
 #include "transport/HttpCuPauza.h"
 #include "transport/winhttp/WinHttpImpl.h"
@@ -23,6 +23,9 @@
 namespace {
 
 constexpr int kPermisiuneRefuzata = 13;  // errno EACCES
+
+// The worker of the current or last run; written by the thread that starts and stops runs.
+ManerWindows firLucrator;
 
 // Stages 6 and 7: the game may be played.
 void IncheieCuJocDisponibil(Etapa etapa) {
@@ -59,7 +62,7 @@ void Ruleaza() {
         ScrieEtapa(Conectare);
     }
     lansator::WinHttpImpl http(configurareRulare.gazde);
-    HttpCuPauza httpCuPauza(&http);
+    HttpCuPauza httpCuPauza(&http, controlRulare);
 
     std::string textManifest;
     int codHttp = 0;
@@ -98,10 +101,21 @@ void Ruleaza() {
     const lansator::FunctieProgres laProgres = PublicaProgres;
     const std::vector<lansator::IntrareManifest> selectie = lansator::SelecteazaFisiere(manifest);
     const unsigned fire = lansator::FireVerificare(PenalizareCautareDosar(dosar), lansator::NucleeMasina());
-    lansator::Plan plan =
-        lansator::ConstruiestePlan(dosar, selectie, manifest, stare, !reparare, reparare, laProgres, fire);
+    lansator::Plan plan = lansator::ConstruiestePlan(dosar, selectie, manifest, stare, !reparare, reparare,
+                                                     laProgres, fire, &controlRulare);
+    if (controlRulare.Anulat()) {
+        // The digests computed so far spare the next start their reading.
+        std::string ignorat;
+        lansator::SalveazaStare(dosar, stare, ignorat);
+        IncheieCuEroare(FisierNeadus, lansator::kTextAnulat);
+        return;
+    }
     const lansator::RezultatSincronizare rezultat =
-        lansator::Sincronizeaza(httpCuPauza, dosar, manifest.versiune, plan, stare, true, laProgres);
+        lansator::Sincronizeaza(httpCuPauza, dosar, manifest.versiune, plan, stare, true, laProgres, &controlRulare);
+    if (rezultat.anulat) {
+        IncheieCuEroare(FisierNeadus, lansator::kTextAnulat);
+        return;
+    }
     if (rezultat.reusit) {
         IncheieCuJocDisponibil(Gata);
         return;
@@ -127,7 +141,7 @@ DWORD WINAPI FirSincronizare(LPVOID) {
 void PornesteSincronizarea(bool reparare) {
     {
         BlocareStare blocare;
-        if (stareComuna.ocupat) return;
+        if (stareComuna.ocupat || controlRulare.Anulat()) return;
         stareComuna.ocupat = 1;
         stareComuna.procent = 0;
         stareComuna.progresNedeterminat = 1;
@@ -142,14 +156,21 @@ void PornesteSincronizarea(bool reparare) {
         stareComuna.fisiereTotal = 0;
         stareComuna.tipEroare = FaraEroare;
     }
-    pauzaCeruta.exchange(0);
-    SetEvent(evenimentContinuare);
+    controlRulare.Pauza(false);
+    // The last run has ended (ocupat was clear): its thread is at most returning.
+    if (firLucrator.Valid()) WaitForSingleObject(firLucrator.Get(), INFINITE);
     modReparare = reparare ? 1 : 0;
-    // Nobody joins the worker: its handle is closed at once.
-    if (ManerWindows(CreateThread(nullptr, 0, FirSincronizare, nullptr, 0, nullptr)).Valid()) return;
+    firLucrator = ManerWindows(CreateThread(nullptr, 0, FirSincronizare, nullptr, 0, nullptr));
+    if (firLucrator.Valid()) return;
     BlocareStare blocare;
     ScrieEtapa(Eroare);
     stareComuna.tipEroare = FisierNeadus;
     stareComuna.textEroare = "CreateThread";
     stareComuna.ocupat = 0;
+}
+
+void OpresteSincronizarea() {
+    controlRulare.Anuleaza();
+    if (firLucrator.Valid()) WaitForSingleObject(firLucrator.Get(), INFINITE);
+    firLucrator = ManerWindows();
 }

@@ -10,7 +10,7 @@
 
 #include "platforma/ManerWindows.h"
 #include "aplicatie/Proces.h"
-#include "prezentare/StareAfisata.h"
+#include "aplicatie/StareFereastra.h"
 #include "aplicatie/StareComuna.h"
 #include "sincronizare/CaiLocale.h"
 

@@ -16,7 +16,7 @@
 #include "aplicatie/Proces.h"
 #include "aplicatie/Scara.h"
 #include "aplicatie/Setari.h"
-#include "prezentare/StareAfisata.h"
+#include "aplicatie/StareFereastra.h"
 #include "aplicatie/StareServer.h"
 #include "interfata/ResurseGrafice.h"
 
@@ -58,7 +58,7 @@ int RuleazaFereastra(HINSTANCE instanta, int comandaAfisare) {
         scaraCurenta = scara;
         PotrivesteFereastraLaScara(fereastraPrincipala);
     }
-    ManerWindows(CreateThread(nullptr, 0, FirStareServer, nullptr, 0, nullptr));
+    const ManerWindows firStare(CreateThread(nullptr, 0, FirStareServer, nullptr, 0, nullptr));
     if (JoculRuleaza() == 1)
         PublicaJoculPornit();
     else
@@ -79,6 +79,9 @@ int RuleazaFereastra(HINSTANCE instanta, int comandaAfisare) {
         TranslateMessage(&mesaj);
         DispatchMessageW(&mesaj);
     }
+    // Every thread ends before the program does: nothing runs while the statics go.
+    OpresteSincronizarea();
+    if (firStare.Valid()) WaitForSingleObject(firStare.Get(), INFINITE);
     OpresteGrafica();
     return cod;
 }

@@ -1,7 +1,6 @@
 #include "aplicatie/Proces.h"
 
 #include "aplicatie/ConfigurareRulare.h"
-#include "aplicatie/SemnalPauza.h"
 #include "aplicatie/StareComuna.h"
 
 std::wstring dosarLansatorW;
@@ -44,14 +43,12 @@ std::string Utf8DinW(const std::wstring& text) {
     return rezultat;
 }
 
-bool InitializeazaProces() {
+void InitializeazaProces() {
     InitializeCriticalSection(&lacatStare);
-    const bool semnal = CreeazaSemnalPauza();
     const std::wstring modul = CaleModulW();
     dosarLansatorW = DosarParinte(modul);
     caleLansator = Utf8DinW(modul);
     InitializeazaConfigurareRulare();
-    return semnal;
 }
 
 void StabilesteDosarJoc() {

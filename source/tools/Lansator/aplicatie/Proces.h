@@ -26,9 +26,9 @@ std::string CaleModulAnsi();
 std::wstring CaleModulW();
 std::string Utf8DinW(const std::wstring& text);
 
-// First thing in every program: the state lock, the pause event, dosarLansatorW,
-// caleLansator and the run-time update settings. False when the pause event cannot be created.
-bool InitializeazaProces();
+// First thing in every program: the state lock, dosarLansatorW, caleLansator and the run-time
+// update settings.
+void InitializeazaProces();
 
 // dosarJoc and dosarJocUtf8 from the module path; makes it the current directory.
 void StabilesteDosarJoc();

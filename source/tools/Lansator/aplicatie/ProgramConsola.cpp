@@ -10,10 +10,11 @@
 #include "aplicatie/Autoactualizare.h"
 #include "aplicatie/BlocareDosar.h"
 #include "aplicatie/ConfigurareRulare.h"
+#include "aplicatie/ControlRularii.h"
 #include "aplicatie/FirSincronizare.h"
 #include "aplicatie/LinieProgres.h"
 #include "aplicatie/Proces.h"
-#include "prezentare/StareAfisata.h"
+#include "aplicatie/StareFereastra.h"
 #include "aplicatie/StareComuna.h"
 
 namespace {
@@ -116,6 +117,22 @@ private:
     std::string ultima_;
 };
 
+bool RulareInCurs() {
+    BlocareStare blocare;
+    return stareComuna.ocupat != 0;
+}
+
+// Ctrl+C, Ctrl+Break and the console closing cancel the run; it stops at its next block with
+// its finished files and side file kept. A closing console ends the process once this returns,
+// so the handler waits for the run to end first.
+BOOL WINAPI LaSemnalConsola(DWORD semnal) {
+    controlRulare.Anuleaza();
+    if (semnal != CTRL_C_EVENT && semnal != CTRL_BREAK_EVENT) {
+        while (RulareInCurs()) Sleep(10);
+    }
+    return TRUE;
+}
+
 int CodPentru(const StareAfisata& stare) {
     if (stare.etapa == Gata) return IesireGata;
     if (stare.etapa == FaraConexiune) return IesireFaraConexiune;
@@ -136,10 +153,7 @@ int main(int argc, char** argv) {
         std::printf("%s", kAjutor);
         return IesireGata;
     }
-    if (!InitializeazaProces()) {
-        std::fprintf(stderr, "nu pot crea evenimentul de pauza\n");
-        return IesireFisier;
-    }
+    InitializeazaProces();
     if (!AplicaGazde(optiuni, eroare)) {
         std::fprintf(stderr, "%s\n", eroare.c_str());
         return IesireUtilizare;
@@ -153,6 +167,7 @@ int main(int argc, char** argv) {
     }
     std::printf("dosar: %s\nmanifest: %s\n", dosarJocUtf8.c_str(), configurareRulare.urlManifest.c_str());
 
+    SetConsoleCtrlHandler(LaSemnalConsola, TRUE);
     PornesteSincronizarea(optiuni.reparare);
     AfisareProgres afisare;
     std::int32_t etapaAfisata = -1;
@@ -170,6 +185,7 @@ int main(int argc, char** argv) {
         Sleep(50);
     }
     afisare.Termina();
+    OpresteSincronizarea();
 
     std::string etape;
     {

@@ -1,5 +1,6 @@
 #include "aplicatie/StareServer.h"
 
+#include <chrono>
 #include <exception>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "aplicatie/ConfigurareRulare.h"
+#include "aplicatie/ControlRularii.h"
 #include "aplicatie/StareComuna.h"
 #include "transport/winhttp/WinHttpImpl.h"
 
@@ -104,12 +106,12 @@ void InterogheazaServerul(lansator::IHttp& http) {
 
 DWORD WINAPI FirStareServer(LPVOID) {
     lansator::WinHttpImpl http(configurareRulare.gazde);
-    for (;;) {
+    do {
         // A failed poll (memory exhaustion included) only waits for the next one.
         try {
             InterogheazaServerul(http);
         } catch (const std::exception&) {
         }
-        Sleep(60000);
-    }
+    } while (controlRulare.Asteapta(std::chrono::seconds(60)));
+    return 0;
 }

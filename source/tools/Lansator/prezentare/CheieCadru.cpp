@@ -24,13 +24,13 @@ auto Campuri(const StareAfisata& s) {
 
 }  // namespace
 
-std::int32_t FazaAnimatie(const StareAfisata& stare, DWORD tick, DWORD moment) {
+std::int32_t FazaAnimatie(const StareAfisata& stare, std::uint32_t tick, std::uint32_t moment) {
     // Stages 6 to 9 show 100 % or no bar at all; the others sweep until a value is known.
     if (JocDisponibil(stare) || !stare.progresNedeterminat) return -1;
     return static_cast<std::int32_t>((tick - moment) % 1600u);
 }
 
-CheieCadru CheiaCadrului(const StareAfisata& stare, float scara, int latime, int inaltime, DWORD tick, DWORD moment) {
+CheieCadru CheiaCadrului(const StareAfisata& stare, float scara, int latime, int inaltime, std::uint32_t tick, std::uint32_t moment) {
     return CheieCadru{stare, scara, latime, inaltime, FazaAnimatie(stare, tick, moment)};
 }
 

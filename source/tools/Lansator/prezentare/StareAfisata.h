@@ -1,12 +1,49 @@
 #pragma once
-// The window thread's own copy of the shared state, read by painting and the hit test.
-#include <windows.h>
-
+// What the window shows: the stage, the progress, the server and the news, in one record the
+// window thread copies from the shared state and painting and the hit test read.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "aplicatie/StareComuna.h"
+enum Etapa : std::int32_t {
+    Pregatire = 0,
+    Conectare = 1,
+    Verificare = 2,
+    Reparare = 3,
+    Descarcare = 4,
+    DescarcareLansator = 5,
+    Gata = 6,
+    FaraConexiune = 7,
+    JocPornit = 8,
+    Eroare = 9,
+};
+
+enum TipEroare : std::int32_t { FaraEroare = 0, ServerIndisponibil = 1, FisierNeadus = 2 };
+
+enum IdButon : std::int32_t {
+    Niciunul = 0,
+    BaraTitlu = 1,
+    Minimizeaza = 2,
+    Inchide = 3,
+    Limba = 4,
+    Site = 5,
+    Discord = 6,
+    Cont = 7,
+    Pauza = 8,
+    Repara = 9,
+    Setari = 10,
+    Joaca = 11,
+};
+
+struct CanalServer {
+    std::string nume;
+    float incarcare = 0.0f;
+};
+
+struct Stire {
+    std::string data, titlu, text;
+    std::string data_en, titlu_en, text_en;
+};
 
 struct StareAfisata {
     std::int32_t limba = 0;  // 0 Romanian, 1 English
@@ -35,23 +72,5 @@ struct StareAfisata {
     std::int32_t butonApasat = Niciunul;
 };
 
-// Window thread only.
-extern StareAfisata stareAfisata;
-// Tick count at which the transient notice ends.
-extern DWORD expirareMesaj;
-// Interface scale factor, within 1..3.
-extern float scaraCurenta;
-
-// The tick counter; tests replace it to cross the 32-bit wrap.
-using FunctieTick = DWORD(WINAPI*)();
-extern FunctieTick citesteTick;
-
-// Copies stareComuna under one hold of the lock, clamps the percentage, reads the pause
-// request and expires the transient notice.
-void CopiazaStareaAfisata();
-
 // PLAY is available in stages 6, 7, 8 and 9.
 bool JocDisponibil(const StareAfisata& stare);
-
-// Shows the text table entry idText for 6000 ms in place of the detail line.
-void AfiseazaMesaj(std::int32_t idText);

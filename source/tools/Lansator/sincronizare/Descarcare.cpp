@@ -172,8 +172,7 @@ RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intra
                         codSistem);
     for (int asteptare = kPasAsteptare;; asteptare += kPasAsteptare) {
         RezultatDescarcare rezultat = Incercare(http, intrare, tinta, lateral, stare, laProgresFisier);
-        if (rezultat.cod != EroareTransfer || asteptare >= kAsteptareMaxima) return rezultat;
-        asteapta(asteptare);
+        if (rezultat.cod != EroareTransfer || asteptare >= kAsteptareMaxima || !asteapta(asteptare)) return rezultat;
     }
 }
 
@@ -181,6 +180,7 @@ RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intra
                                        StareLocala& stare, const FunctieProgresFisier& laProgresFisier) {
     return IncearcaDescarcarea(http, intrare, radacina, stare, laProgresFisier, [](int milisecunde) {
         std::this_thread::sleep_for(std::chrono::milliseconds(milisecunde));
+        return true;
     });
 }
 

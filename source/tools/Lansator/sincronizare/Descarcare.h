@@ -23,8 +23,9 @@ using FunctieProgresFisier = std::function<void(long long, long long)>;
 RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
                                        StareLocala& stare, const FunctieProgresFisier& laProgresFisier);
 
-// Waits the given number of milliseconds between attempts; the overload above sleeps for real.
-using FunctieAsteptare = std::function<void(int milisecunde)>;
+// Waits the given number of milliseconds between attempts; false when the wait was cut short
+// and no further attempt is wanted. The overload above sleeps for real.
+using FunctieAsteptare = std::function<bool(int milisecunde)>;
 RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
                                        StareLocala& stare, const FunctieProgresFisier& laProgresFisier,
                                        const FunctieAsteptare& asteapta);

@@ -109,18 +109,20 @@ Examinare Examineaza(const std::string& cale, const IntrareManifest& intrare, co
 class VerificareCompleta {
 public:
     VerificareCompleta(const std::string& radacina, const std::vector<IntrareManifest>& selectie,
-                       StareLocala& stare, bool reparare, unsigned fire)
+                       StareLocala& stare, bool reparare, unsigned fire, ControlRulare* control)
         : radacina_(radacina),
           selectie_(selectie),
           stare_(stare),
           reparare_(reparare),
           examinari_(selectie.size()),
+          control_(control),
           hashuire_(fire <= 1 ? 0 : static_cast<unsigned>(std::min<std::size_t>(fire, selectie.size())),
-                    [this](HashuireParalela& hashuire, std::size_t i) { Verifica(hashuire, i); }) {}
+                    [this](HashuireParalela& hashuire, std::size_t i) { Verifica(hashuire, i); }, control) {}
 
     Plan Ruleaza(const FunctieProgres& laProgres) {
         const std::size_t n = selectie_.size();
         for (std::size_t i = 0; i < n; ++i) {
+            if (control_ != nullptr && control_->Anulat()) break;
             const IntrareManifest& intrare = selectie_[i];
             if (laProgres && EstePunctDeRaport(i + 1, n)) {
                 // A paused player waits here; the pool waits with the report.
@@ -169,6 +171,7 @@ private:
     std::vector<Examinare> examinari_;
     std::size_t inregistrate_ = 0;
     std::unordered_set<std::string> caiPredate_;
+    ControlRulare* const control_;
     HashuireParalela hashuire_;  // last: its threads are joined before the rest goes
 };
 
@@ -201,14 +204,14 @@ Plan ConstruiestePlan(const std::string& radacina, const std::vector<IntrareMani
 
 Plan ConstruiestePlan(const std::string& radacina, const std::vector<IntrareManifest>& selectie,
                       const Manifest& manifest, StareLocala& stare, bool permiteRapid, bool reparare,
-                      const FunctieProgres& laProgres, unsigned fire) {
+                      const FunctieProgres& laProgres, unsigned fire, ControlRulare* control) {
     Plan plan;
     const std::size_t n = selectie.size();
     if (PoateVerificaRapid(manifest, stare, permiteRapid, reparare) &&
         (n == 0 || EsantionulEsteLaZi(radacina, selectie))) {
         return plan;
     }
-    plan = VerificareCompleta(radacina, selectie, stare, reparare, fire).Ruleaza(laProgres);
+    plan = VerificareCompleta(radacina, selectie, stare, reparare, fire, control).Ruleaza(laProgres);
     std::sort(plan.fisiere.begin(), plan.fisiere.end(), OrdineDescarcare);
     for (const IntrareManifest& intrare : plan.fisiere) plan.octetiTotal += intrare.octeti;
     return plan;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "comun/ControlRulare.h"
 #include "sincronizare/Manifest.h"
 #include "sincronizare/Progres.h"
 #include "sincronizare/StareLocala.h"
@@ -28,9 +29,11 @@ Plan ConstruiestePlan(const std::string& radacina, const std::vector<IntrareMani
                       const FunctieProgres& laProgres);
 // The same on fire threads (1: all on the calling thread). Whatever fire, the plan, the state
 // and the reports are those of one thread; no hashing thread reads while laProgres runs.
+// control, when given, pauses the reading; once it is cancelled the check stops at the next
+// block, stare keeps only the files fully hashed, and the plan is incomplete: not to be used.
 Plan ConstruiestePlan(const std::string& radacina, const std::vector<IntrareManifest>& selectie,
                       const Manifest& manifest, StareLocala& stare, bool permiteRapid, bool reparare,
-                      const FunctieProgres& laProgres, unsigned fire);
+                      const FunctieProgres& laProgres, unsigned fire, ControlRulare* control = nullptr);
 
 // Whether the game folder's disk pays for seeks (a spinning disk); Necunoscuta when the system
 // cannot say.

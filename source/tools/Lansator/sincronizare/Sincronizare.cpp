@@ -19,7 +19,8 @@ void Salveaza(const std::string& radacina, const StareLocala& stare) {
 
 RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, const std::string& versiuneNoua,
                                    Plan& plan, StareLocala& stare, bool marcheazaVersiunea,
-                                   const FunctieProgres& laProgres, const FunctieCeas& ceas) {
+                                   const FunctieProgres& laProgres, const FunctieCeas& ceas,
+                                   ControlRulare* control) {
     RezultatSincronizare rezultat;
     if (!plan.fisiere.empty() && marcheazaVersiunea && stare.complet) {
         // An interrupted run must never pass for a complete installation.
@@ -33,6 +34,11 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
     long long octetiInainte = 0;
     const auto fisiereTotal = static_cast<std::int32_t>(plan.fisiere.size());
     for (std::int32_t index = 0; index < fisiereTotal; ++index) {
+        if (control != nullptr && control->Anulat()) {
+            rezultat.anulat = true;
+            Salveaza(radacina, stare);
+            return rezultat;
+        }
         const IntrareManifest& intrare = plan.fisiere[static_cast<std::size_t>(index)];
         const auto raporteaza = [&](long long octetiFacuti) {
             Progres progres;
@@ -61,8 +67,14 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
             };
         }
 
-        const RezultatDescarcare descarcare = IncearcaDescarcarea(http, intrare, radacina, stare, laProgresFisier);
+        const RezultatDescarcare descarcare =
+            control == nullptr
+                ? IncearcaDescarcarea(http, intrare, radacina, stare, laProgresFisier)
+                : IncearcaDescarcarea(http, intrare, radacina, stare, laProgresFisier, [control](int milisecunde) {
+                      return control->Asteapta(std::chrono::milliseconds(milisecunde));
+                  });
         if (descarcare.cod != Reusit) {
+            rezultat.anulat = control != nullptr && control->Anulat();
             rezultat.cod = descarcare.cod;
             rezultat.mesaj = descarcare.mesaj;
             rezultat.codSistem = descarcare.codSistem;
@@ -88,12 +100,12 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
 
 RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, const std::string& versiuneNoua,
                                    Plan& plan, StareLocala& stare, bool marcheazaVersiunea,
-                                   const FunctieProgres& laProgres) {
+                                   const FunctieProgres& laProgres, ControlRulare* control) {
     return Sincronizeaza(http, radacina, versiuneNoua, plan, stare, marcheazaVersiunea, laProgres, [] {
         return static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
                                           std::chrono::steady_clock::now().time_since_epoch())
                                           .count());
-    });
+    }, control);
 }
 
 }  // namespace lansator

@@ -1,25 +1,22 @@
 #include "transport/HttpCuPauza.h"
 
-#include "aplicatie/SemnalPauza.h"
 #include "transport/FluxReluat.h"
 
-namespace {
-
-void AsteaptaContinuarea() { WaitForSingleObject(evenimentContinuare, INFINITE); }
-
-}  // namespace
-
-HttpCuPauza::HttpCuPauza(lansator::IHttp* interior) : interior_(interior) {}
+HttpCuPauza::HttpCuPauza(lansator::IHttp* interior, lansator::ControlRulare& control)
+    : interior_(interior), control_(control) {}
 
 bool HttpCuPauza::Get(const std::string& url, long long deLa, const lansator::FunctieDate& laDate, int& codHttp,
                       long long& lungime, std::string& eroare) {
-    if (PauzaCeruta()) AsteaptaContinuarea();
+    if (!control_.AsteaptaContinuarea()) {
+        eroare = lansator::kTextAnulat;
+        return false;
+    }
 
     bool pauzatInTransfer = false;
     bool opritDeApelant = false;
     // A block that arrives while paused is not delivered: the next request asks for it again.
     const lansator::FunctieDate livreaza = [&](const char* date, unsigned marime) {
-        if (PauzaCeruta()) {
+        if (control_.Oprit()) {
             pauzatInTransfer = true;
             return false;
         }
@@ -33,7 +30,10 @@ bool HttpCuPauza::Get(const std::string& url, long long deLa, const lansator::Fu
 
     bool reusit = interior_->Get(url, deLa, flux.Prima(codHttp), codHttp, lungime, eroare);
     while (pauzatInTransfer && !opritDeApelant) {
-        AsteaptaContinuarea();
+        if (!control_.AsteaptaContinuarea()) {
+            eroare = lansator::kTextAnulat;
+            return false;
+        }
         pauzatInTransfer = false;
         int cod = 0;
         long long lungimeReluare = -1;

@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "ConfigurareLansator.h"
+#include "comun/Text.h"
 #include "transport/FluxReluat.h"
 #include "transport/PartiUrl.h"
 #include "transport/winhttp/Utf8InUtf16.h"
-#include "sincronizare/CaiLocale.h"
 
 namespace lansator {
 namespace {

@@ -1,14 +1,14 @@
-#include "prezentare/StareAfisata.h"
+#include "aplicatie/StareFereastra.h"
 
 #include <algorithm>
 
+#include "aplicatie/ControlRularii.h"
 #include "aplicatie/Proces.h"
-#include "aplicatie/SemnalPauza.h"
+#include "interfata/ResurseGrafice.h"
 
 StareAfisata stareAfisata;
 DWORD expirareMesaj = 0;
 float scaraCurenta = 1.0f;
-FunctieTick citesteTick = GetTickCount;
 
 void CopiazaStareaAfisata() {
     StareAfisata& s = stareAfisata;
@@ -34,13 +34,9 @@ void CopiazaStareaAfisata() {
         s.noutati = c.noutati;
         s.noutatiIncarcate = c.noutatiIncarcate;
     }
-    s.inPauza = PauzaCeruta() ? 1 : 0;
+    s.inPauza = controlRulare.InPauza() ? 1 : 0;
     // A signed difference keeps the comparison right across the 49.7-day wrap.
     if (s.mesajTemporar >= 0 && static_cast<std::int32_t>(citesteTick() - expirareMesaj) > 0) s.mesajTemporar = -1;
-}
-
-bool JocDisponibil(const StareAfisata& stare) {
-    return static_cast<std::uint32_t>(stare.etapa - Gata) < 4u;
 }
 
 void AfiseazaMesaj(std::int32_t idText) {
