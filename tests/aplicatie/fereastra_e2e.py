@@ -85,9 +85,11 @@ class Wine:
     def mediu(self, display, **altele):
         return dict(os.environ, LANSATOR_WINE_FERESTRE="1", DISPLAY=display, **altele)
 
-    def porneste(self, argumente, display, cwd=None, **altele):
+    def porneste(self, argumente, display, cwd=None, iesire=None, **altele):
+        """iesire: an open file for Wine's and the program's output (discarded when None)."""
+        iesire = subprocess.DEVNULL if iesire is None else iesire
         return subprocess.Popen([WINE_RUN, self.prefix] + argumente, cwd=cwd, env=self.mediu(display, **altele),
-                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                stdin=subprocess.DEVNULL, stdout=iesire, stderr=iesire)
 
     def ruleaza(self, argumente, display, timeout=120):
         return subprocess.run([WINE_RUN, self.prefix] + argumente, env=self.mediu(display), stdin=subprocess.DEVNULL,
@@ -232,10 +234,11 @@ class Gazda:
 class Lansator:
     """LansatorDemo.exe started in a game folder on a display."""
 
-    def __init__(self, e2e, joc, url, *argumente):
+    def __init__(self, e2e, joc, url, *argumente, iesire=None):
         self.e2e = e2e
         self.proces = e2e.wine.porneste([os.path.join(joc, "Lansator.exe"), "--url-actualizare", url] + list(argumente),
-                                        e2e.ecran.display, cwd=joc, TAVORIN2_DEMO_JURNAL=cale_windows(e2e.jurnal_joc))
+                                        e2e.ecran.display, cwd=joc, iesire=iesire,
+                                        TAVORIN2_DEMO_JURNAL=cale_windows(e2e.jurnal_joc))
         self.fereastra = None
 
     def gaseste_fereastra(self, secunde=60):
@@ -306,8 +309,8 @@ class E2e:
         shutil.copy(self.optiuni.lansator, os.path.join(dosar, "Lansator.exe"))
         return dosar
 
-    def lansator(self, joc, url, *argumente):
-        lansator = Lansator(self, joc, url, *argumente)
+    def lansator(self, joc, url, *argumente, iesire=None):
+        lansator = Lansator(self, joc, url, *argumente, iesire=iesire)
         self.lansatoare.append(lansator)
         return lansator
 
@@ -512,6 +515,44 @@ def scenariu_inchidere_in_descarcare(e):
     fisiere_identice(gazda, joc)
     reluari = [c for c in gazda.cereri("/date/pack/mare.bin") if int(c[1]) > 0]
     verifica(reluari, "the next run resumes with a range")
+
+
+INCHIDERI = 50
+
+
+def raport_de_cadere(text):
+    """The lines by which Wine reports a crash; its set-up notices are not among them."""
+    return [l for l in text.splitlines()
+            if "Unhandled exception" in l or (l.startswith("wine: ") and "configuration" not in l)]
+
+
+def scenariu_inchideri_repetate(e):
+    """Closed at random moments while it downloads, the launcher always exits with 0 and
+    without a crash, the files it finished are the release's, and the next start resumes."""
+    gazda = e.gazda(rata=32 << 10, mare=8 << 20)
+    joc = e.dosar_joc()
+    aleator = random.Random(18)
+    for inchidere in range(INCHIDERI):
+        jurnal = os.path.join(e.rezultate, "iesire-%02d.txt" % inchidere)
+        with open(jurnal, "wb") as iesire:
+            lansator = e.lansator(joc, gazda.url, iesire=iesire)
+            lansator.gaseste_fereastra()
+            time.sleep(aleator.uniform(0.0, 3.0))
+            lansator.apasa("inchide")
+            cod = lansator.asteapta_iesirea(60)
+        verifica(cod == 0, "close %d: the launcher exits with %s" % (inchidere, cod))
+        cadere = raport_de_cadere(open(jurnal, errors="replace").read())
+        verifica(not cadere, "close %d: Wine reports a crash: %s" % (inchidere, cadere))
+        for cale, continut in gazda.fisiere.items():
+            tinta = os.path.join(joc, cale)
+            if os.path.exists(tinta):
+                verifica(open(tinta, "rb").read() == continut, "close %d: %s differs from the release" % (inchidere, cale))
+    verifica(not la_zi(joc)(), "every close came before the download ended")
+    lansator = e.lansator(joc, gazda.url)
+    lansator.gaseste_fereastra()
+    asteapta_gata(lansator, joc, 600)
+    fisiere_identice(gazda, joc)
+    verifica([c for c in gazda.cereri("/date/pack/mare.bin") if int(c[1]) > 0], "a later run resumes with a range")
 
 
 def scenariu_joc_ruleaza(e):
