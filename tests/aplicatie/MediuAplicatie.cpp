@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/SemnalPauza.h"
 #include "aplicatie/StareAfisata.h"
@@ -15,7 +16,10 @@ namespace lansator::teste {
 
 void ReseteazaStareaLansatorului() {
     static std::once_flag initializat;
-    std::call_once(initializat, [] { InitializeazaProces(); });
+    std::call_once(initializat, [] {
+        InitializeazaProces();
+        InitializeazaConfigurareaDeTest();
+    });
     {
         BlocareStare blocare;
         stareComuna = StareComuna{};
@@ -25,6 +29,11 @@ void ReseteazaStareaLansatorului() {
     modReparare = 0;
     citesteTick = GetTickCount;
     if (PauzaCeruta()) ComutaPauza();
+}
+
+void InitializeazaConfigurareaDeTest() {
+    InitializeazaConfigurareRulare();
+    configurareRulare.cheiPublice.push_back(FisierSemnaturi("cheie.hex"));
 }
 
 bool AsteaptaSfarsitulRularii() {

@@ -15,6 +15,7 @@
 #include "aplicatie/Proces.h"
 #include "aplicatie/StareAfisata.h"
 #include "aplicatie/StareComuna.h"
+#include "CheiSuplimentare.h"
 
 namespace {
 
@@ -140,6 +141,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "nu pot crea evenimentul de pauza\n");
         return IesireFisier;
     }
+    AdaugaCheiPublice(lansator::kCheiSuplimentare);
     if (!AplicaGazde(optiuni, eroare)) {
         std::fprintf(stderr, "%s\n", eroare.c_str());
         return IesireUtilizare;
