@@ -258,7 +258,7 @@ TEST_F(LucratorManifestSemnatTest, UnManifestMaiVechiDecatCelAcceptatEsteRefuzat
     for (const auto& caz : cazuri) {
         SCOPED_TRACE(caz.nume);
         std::filesystem::remove_all(CaleDinUtf8(joc_.Cale()));
-        ScrieFisier(caleLansator, "lansatorul de acum");
+        ScrieFisier(joc_.Fisier("Lansator.exe"), "lansatorul de acum");
         PublicaVersiune(server_.cale, "1", fisiere_, caz.numarPublicat);
         if (caz.textStare != nullptr) {
             ScrieFisier(joc_.Fisier("stare_descarcare.json"), caz.textStare);
