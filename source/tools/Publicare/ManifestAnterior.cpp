@@ -27,7 +27,8 @@ std::map<std::string, FapteInregistrate> CitesteFapte(const std::string& cale) {
     std::string text;
     if (!CitesteFisier(cale, text)) return fapte;
     try {
-        for (const nlohmann::json& element : nlohmann::json::parse(text).at("fisiere")) {
+        const nlohmann::json document = nlohmann::json::parse(text);
+        for (const nlohmann::json& element : document.at("fisiere")) {
             FapteInregistrate inregistrate;
             inregistrate.sha256 = element.at("sha256").get<std::string>();
             inregistrate.fapte.octeti = element.at("octeti").get<std::int64_t>();
