@@ -19,6 +19,11 @@ cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
 cmake --build build/windows -j "$jobs"
 bash scripts/verifica-pe32.sh build/windows
+# The product's programs must not trust the key its tests sign with.
+python3 tests/aplicatie/cheie_test_absenta.py \
+  "$(openssl ec -in build/windows/cheie-test/privee.pem -pubout -outform DER 2>/dev/null | tail -c 65 | od -An -tx1 -v | tr -d ' \n')" \
+  --fara build/windows/source/tools/Lansator/{Lansator,LansatorConsola}.exe \
+  --cu build/windows/source/tools/Lansator/{LansatorDemo,LansatorConsolaDemo}.exe
 if [ "$WINE_LATIME" = 64 ]; then
   cmake -S . -B "$WINE_BUILD_IMPLICIT" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$WINE_TOOLCHAIN" >/dev/null

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/ControlRularii.h"
 #include "aplicatie/StareFereastra.h"
@@ -16,7 +17,10 @@ namespace lansator::teste {
 
 void ReseteazaStareaLansatorului() {
     static std::once_flag initializat;
-    std::call_once(initializat, [] { InitializeazaProces(); });
+    std::call_once(initializat, [] {
+        InitializeazaProces();
+        InitializeazaConfigurareaDeTest();
+    });
     {
         BlocareStare blocare;
         stareComuna = StareComuna{};
@@ -26,6 +30,11 @@ void ReseteazaStareaLansatorului() {
     modReparare = 0;
     citesteTick = GetTickCount;
     controlRulare.Pauza(false);
+}
+
+void InitializeazaConfigurareaDeTest() {
+    InitializeazaConfigurareRulare();
+    configurareRulare.cheiPublice.push_back(FisierSemnaturi("cheie.hex"));
 }
 
 bool AsteaptaSfarsitulRularii() {

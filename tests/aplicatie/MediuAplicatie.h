@@ -8,6 +8,10 @@ namespace lansator::teste {
 // brings the shared state, the displayed state and the pause back to their start values.
 void ReseteazaStareaLansatorului();
 
+// The build's update settings, plus the test key (cheie.hex) that the programs players get never
+// trust; called again to restore them after a test changed them.
+void InitializeazaConfigurareaDeTest();
+
 // Waits (polling) until no worker run is in progress; false after two minutes.
 bool AsteaptaSfarsitulRularii();
 

@@ -198,7 +198,7 @@ TEST_F(StareComunaTest, ORulareNouaPornesteFaraPauza) {
     EXPECT_EQ(stare.tipEroare, ServerIndisponibil);
     EXPECT_NE(stare.textEroare.find("127.0.0.1"), std::string::npos) << stare.textEroare;
     EXPECT_EQ(stare.progresNedeterminat, 1);
-    InitializeazaConfigurareRulare();
+    InitializeazaConfigurareaDeTest();
 }
 
 }  // namespace

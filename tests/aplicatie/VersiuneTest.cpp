@@ -19,7 +19,8 @@
 
 namespace lansator::teste {
 
-void PublicaVersiune(const std::string& dosar, const std::string& versiune, const std::vector<FisierVersiune>& fisiere) {
+void PublicaVersiune(const std::string& dosar, const std::string& versiune, const std::vector<FisierVersiune>& fisiere,
+                     std::int64_t numar) {
     nlohmann::json lista = nlohmann::json::array();
     for (const FisierVersiune& fisier : fisiere) {
         ScrieFisier(CaleLocala(dosar, fisier.cale), fisier.continut);
@@ -35,7 +36,9 @@ void PublicaVersiune(const std::string& dosar, const std::string& versiune, cons
         if (!fisier.url.empty()) intrare["url"] = fisier.url;
         lista.push_back(intrare);
     }
-    const std::string manifest = nlohmann::json{{"versiune", versiune}, {"fisiere", lista}}.dump(1);
+    nlohmann::json document{{"versiune", versiune}, {"fisiere", lista}};
+    if (numar != 0) document["numar"] = numar;
+    const std::string manifest = document.dump(1);
     ScrieFisier(CaleLocala(dosar, "manifest.json"), manifest);
     const std::string semnatura = SemneazaCuCng(FisierSemnaturi("privata.hex"), manifest);
     ASSERT_FALSE(semnatura.empty()) << "CNG could not sign the manifest";
@@ -99,7 +102,7 @@ void LucratorInProces::SetUp() {
 void LucratorInProces::TearDown() {
     AsteaptaSfarsitulRularii();
     ReseteazaStareaLansatorului();
-    InitializeazaConfigurareRulare();
+    InitializeazaConfigurareaDeTest();
     caleLansator.clear();
 }
 

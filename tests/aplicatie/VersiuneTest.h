@@ -19,8 +19,10 @@ struct FisierVersiune {
 };
 
 // Writes the files and a manifest.json listing them into dosar (a Windows path), with its
-// signature manifest.json.sig by the key this build trusts.
-void PublicaVersiune(const std::string& dosar, const std::string& versiune, const std::vector<FisierVersiune>& fisiere);
+// signature manifest.json.sig by the key this build's tests trust. numar: the release serial,
+// written when not 0.
+void PublicaVersiune(const std::string& dosar, const std::string& versiune, const std::vector<FisierVersiune>& fisiere,
+                     std::int64_t numar = 0);
 
 // size bytes that differ for every seed.
 std::string ContinutDeTest(std::size_t marime, unsigned samanta);

@@ -22,6 +22,9 @@ extern ConfigurareRulare configurareRulare;
 
 void InitializeazaConfigurareRulare();
 
+// Adds the keys of a null-terminated table to configurareRulare.cheiPublice.
+void AdaugaCheiPublice(const char* const* chei);
+
 // Points the worker at another update folder (base URL without a trailing "/"): the manifest
 // is base + "/manifest.json" and the host table becomes the URL's host, then rezerva when
 // it is not empty (plain HTTP). False when the URL is not an http:// or https:// URL.

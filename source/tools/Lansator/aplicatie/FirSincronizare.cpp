@@ -16,6 +16,7 @@
 #include "sincronizare/Descarcare.h"
 #include "sincronizare/HashuireParalela.h"
 #include "sincronizare/Manifest.h"
+#include "sincronizare/NumarManifest.h"
 #include "sincronizare/Plan.h"
 #include "sincronizare/Sincronizare.h"
 #include "sincronizare/StareLocala.h"
@@ -90,7 +91,8 @@ void Ruleaza() {
         return;
     }
     lansator::Manifest manifest;
-    if (!lansator::ParseazaManifest(textManifest, configurareRulare.urlBaza, manifest, eroareManifest)) {
+    if (!lansator::ParseazaManifest(textManifest, configurareRulare.urlBaza, manifest, eroareManifest) ||
+        !lansator::AcceptaNumarulManifestului(manifest, stare, eroareManifest)) {
         IncheieFaraManifest(stare, eroareManifest);
         return;
     }

@@ -88,8 +88,10 @@ int RuleazaFereastra(HINSTANCE instanta, int comandaAfisare) {
 
 }  // namespace
 
-int RuleazaLansatorul(HINSTANCE instanta, int comandaAfisare, const std::string& urlActualizare) {
+int RuleazaLansatorul(HINSTANCE instanta, int comandaAfisare, const std::string& urlActualizare,
+                      const char* const* cheiSuplimentare) {
     InitializeazaProces();
+    if (cheiSuplimentare != nullptr) AdaugaCheiPublice(cheiSuplimentare);
     if (!urlActualizare.empty()) {
         std::string eroare;
         if (!RedirectioneazaActualizarea(urlActualizare, "", eroare)) return IesireFaraGrafica;

@@ -16,6 +16,7 @@
 #include "aplicatie/Proces.h"
 #include "aplicatie/StareFereastra.h"
 #include "aplicatie/StareComuna.h"
+#include "CheiSuplimentare.h"
 
 namespace {
 
@@ -154,6 +155,7 @@ int main(int argc, char** argv) {
         return IesireGata;
     }
     InitializeazaProces();
+    AdaugaCheiPublice(lansator::kCheiSuplimentare);
     if (!AplicaGazde(optiuni, eroare)) {
         std::fprintf(stderr, "%s\n", eroare.c_str());
         return IesireUtilizare;

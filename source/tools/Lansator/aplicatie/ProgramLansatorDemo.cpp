@@ -9,6 +9,7 @@
 #include "aplicatie/LinieComanda.h"
 #include "aplicatie/Pornire.h"
 #include "aplicatie/Proces.h"
+#include "CheiSuplimentare.h"
 
 int WINAPI wWinMain(HINSTANCE instanta, HINSTANCE, PWSTR, int comandaAfisare) {
     const std::vector<std::wstring> argumente = ArgumenteleProcesului();
@@ -16,5 +17,5 @@ int WINAPI wWinMain(HINSTANCE instanta, HINSTANCE, PWSTR, int comandaAfisare) {
         MessageBoxW(nullptr, L"Utilizare: LansatorDemo.exe --url-actualizare URL [optiuni]", L"Tavorin2", MB_ICONERROR);
         return 1;
     }
-    return RuleazaLansatorul(instanta, comandaAfisare, Utf8DinW(argumente[1]));
+    return RuleazaLansatorul(instanta, comandaAfisare, Utf8DinW(argumente[1]), lansator::kCheiSuplimentare);
 }

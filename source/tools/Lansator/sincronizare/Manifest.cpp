@@ -55,6 +55,7 @@ bool ParseazaManifest(const std::string& text, const std::string& bazaUrl, Manif
 
         manifest = Manifest();
         manifest.versiune = document.value("versiune", std::string());
+        manifest.numar = document.value("numar", std::int64_t{0});
         manifest.versiune_apk_minima = document.value("versiune_apk_minima", std::int32_t{0});
         manifest.total_octeti = document.value("total_octeti", std::int64_t{0});
 

@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* kNumeStare = "stare_descarcare.json";
 constexpr std::size_t kBucataCitire = 65536;
+constexpr const char* kCheieNumar = "numar_manifest";
 
 std::string CitesteTot(std::FILE* fisier) {
     std::string text;
@@ -30,6 +31,7 @@ std::string CitesteTot(std::FILE* fisier) {
 void CitesteDocument(const nlohmann::json& document, StareLocala& stare) {
     stare.versiune = document.value("versiune", std::string());
     stare.complet = document.value("complet", false);
+    stare.numarManifest = document.value(kCheieNumar, std::int64_t{0});
     const auto fisiere = document.find("fisiere");
     if (fisiere == document.end() || !fisiere->is_array()) return;
     for (const nlohmann::json& element : *fisiere) {
@@ -54,6 +56,8 @@ std::string TextStare(const StareLocala& stare) {
     nlohmann::json document = nlohmann::json::object();
     document["versiune"] = stare.versiune;
     document["complet"] = stare.complet;
+    // Absent until a serial is seen: the layout of a folder without one stays as it was.
+    if (stare.numarManifest != 0) document[kCheieNumar] = stare.numarManifest;
     document["fisiere"] = std::move(fisiere);
     // Invalid UTF-8 in a path must not throw out of a save; such a record can never match anyway.
     return document.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);

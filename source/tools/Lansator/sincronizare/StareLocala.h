@@ -15,6 +15,7 @@ struct IntrareStare {
 struct StareLocala {
     std::string versiune;  // release of the last complete installation
     bool complet = false;
+    std::int64_t numarManifest = 0;  // highest manifest serial accepted for this folder
     std::unordered_map<std::string, IntrareStare> fisiere;  // by manifest path
 };
 
