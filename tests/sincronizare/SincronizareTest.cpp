@@ -320,5 +320,47 @@ TEST_F(SincronizareTest, DupaOPrabusireNimicNuSeDescarcaDeDouaOri) {
     EXPECT_TRUE(teste::CitesteFisier(dosar_.Fisier("lateral.bin")) == std::string(2000, 'b'));
 }
 
+// A folder installed before the journal existed: its state file, in that release's exact layout,
+// is read as it is; unchanged files are trusted by their records and only the new release's
+// changes are fetched; the state written afterwards reads back the same way.
+TEST_F(SincronizareTest, DosarInstalatCuFormatulDeAziSeActualizeaza) {
+    teste::ScrieFisier(dosar_.Fisier("a.bin"), std::string(1000, 'a'));
+    teste::ScrieFisier(dosar_.Fisier("b.bin"), std::string(2000, 'x'));
+    const auto inregistrare = [this](const std::string& cale, const std::string& continut) {
+        return "  {\n   \"cale\": \"" + cale + "\",\n   \"mtime\": " +
+               std::to_string(TimpModificare(dosar_.Fisier(cale))) + ",\n   \"octeti\": " +
+               std::to_string(continut.size()) + ",\n   \"sha256\": \"" + DigestDe(continut) + "\"\n  }";
+    };
+    teste::ScrieFisier(dosar_.Fisier("stare_descarcare.json"),
+                       "{\n \"complet\": true,\n \"fisiere\": [\n" + inregistrare("a.bin", std::string(1000, 'a')) +
+                           ",\n" + inregistrare("b.bin", std::string(2000, 'x')) +
+                           "\n ],\n \"versiune\": \"1\"\n}");
+    Adauga("a.bin", 1000);  // unchanged
+    Adauga("b.bin", 2000);  // changed
+    Adauga("c.bin", 3000);  // new
+    Manifest manifest;
+    manifest.versiune = "2";
+    manifest.fisiere = plan_.fisiere;
+    StareLocala stare;
+    IncarcaStare(dosar_.Cale(), stare);
+    ASSERT_EQ(stare.fisiere.size(), 2u);
+    Plan plan = ConstruiestePlan(dosar_.Cale(), manifest.fisiere, manifest, stare, true, false, nullptr, 1);
+    const RezultatSincronizare rezultat = Sincronizeaza(http_, dosar_.Cale(), "2", plan, stare, true, nullptr);
+    EXPECT_TRUE(rezultat.reusit);
+    ASSERT_EQ(http_.Cereri().size(), 2u);
+    EXPECT_EQ(http_.Cereri()[0].url, "http://127.0.0.1/date/b.bin");
+    EXPECT_EQ(http_.Cereri()[1].url, "http://127.0.0.1/date/c.bin");
+    const StareLocala final = StareDePeDisc();
+    EXPECT_TRUE(final.complet);
+    EXPECT_EQ(final.versiune, "2");
+    EXPECT_EQ(final.fisiere.size(), 3u);
+    EXPECT_EQ(final.fisiere.at("a.bin").mtime, stare.fisiere.at("a.bin").mtime);
+    // The next run takes the quick check: nothing to fetch.
+    StareLocala urmatoarea;
+    IncarcaStare(dosar_.Cale(), urmatoarea);
+    EXPECT_TRUE(ConstruiestePlan(dosar_.Cale(), manifest.fisiere, manifest, urmatoarea, true, false, nullptr, 1)
+                    .fisiere.empty());
+}
+
 }  // namespace
 }  // namespace lansator
