@@ -15,6 +15,7 @@
 #include "aplicatie/Proces.h"
 #include "aplicatie/StareComuna.h"
 #include "sincronizare/CaiLocale.h"
+#include "sincronizare/Disc.h"
 #include "sincronizare/Fisier.h"
 #include "sincronizare/Sha256.h"
 
@@ -31,9 +32,11 @@ const lansator::IntrareManifest* IntrareLansator(const lansator::Manifest& manif
     return nullptr;
 }
 
-// Writes the body of the entry's URL into fisier and closes it; true only for a complete 200/206
-// body written in full. An error page is never written, nor anything past the entry's size.
-bool DescarcaIn(lansator::IHttp& http, const lansator::IntrareManifest& intrare, lansator::Fisier fisier) {
+// Writes the body of the entry's URL into fisier (at cale), makes it durable and closes it; true
+// only for a complete 200/206 body written in full. An error page is never written, nor anything
+// past the entry's size.
+bool DescarcaIn(lansator::IHttp& http, const lansator::IntrareManifest& intrare, lansator::Fisier fisier,
+                const std::string& cale) {
     int cod = 0;
     long long lungime = -1;
     std::string eroare;
@@ -51,8 +54,10 @@ bool DescarcaIn(lansator::IHttp& http, const lansator::IntrareManifest& intrare,
             return true;
         },
         cod, lungime, eroare);
+    int codSistem = 0;
+    const bool golit = lansator::DiscCurent().GolesteDeschis(fisier.get(), cale, codSistem);
     const bool inchis = std::fclose(fisier.release()) == 0;
-    return reusit && inchis && !scriereEsuata && (cod == 200 || cod == 206);
+    return reusit && golit && inchis && !scriereEsuata && (cod == 200 || cod == 206);
 }
 
 }  // namespace
@@ -72,7 +77,7 @@ void VerificaSiPregatesteAutoactualizareLansator(const lansator::Manifest& manif
     lansator::Fisier fisier = lansator::DeschideFisier(caleNoua, "wb");
     if (!fisier) return;
     // The manifest that names this digest was accepted with its signature.
-    if (DescarcaIn(http, *intrare, std::move(fisier)) && lansator::Sha256Fisier(caleNoua, digest) &&
+    if (DescarcaIn(http, *intrare, std::move(fisier), caleNoua) && lansator::Sha256Fisier(caleNoua, digest) &&
         lansator::EgalFaraMajuscule(digest, intrare->sha256))
         return;
     std::error_code ignorat;
@@ -85,8 +90,9 @@ bool AplicaLansatorNou(const std::string& caleModul) {
     if (GetFileAttributesA(caleNoua.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
     const std::string caleVeche = caleModul + ".old";
     DeleteFileA(caleVeche.c_str());
-    if (!MoveFileExA(caleModul.c_str(), caleVeche.c_str(), MOVEFILE_REPLACE_EXISTING)) return false;
-    if (!MoveFileExA(caleNoua.c_str(), caleModul.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    if (!MoveFileExA(caleModul.c_str(), caleVeche.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return false;
+    if (!MoveFileExA(caleNoua.c_str(), caleModul.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         MoveFileExA(caleVeche.c_str(), caleModul.c_str(), MOVEFILE_REPLACE_EXISTING);
         return false;
     }

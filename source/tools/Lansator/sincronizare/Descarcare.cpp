@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sincronizare/CaiLocale.h"
+#include "sincronizare/Disc.h"
 #include "sincronizare/Fisier.h"
 #include "sincronizare/Sha256.h"
 
@@ -70,7 +71,7 @@ bool HasuiesteLateral(const std::string& lateral, long long marime, Sha256& hash
 
 // One attempt, with its single allowance for restarting after a range the server did not honour.
 RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const std::string& tinta,
-                             const std::string& lateral, StareLocala& stare,
+                             const std::string& lateral, const FunctiePunere& puneInLoc,
                              const FunctieProgresFisier& laProgresFisier) {
     bool repornirePermisa = true;
     for (;;) {
@@ -84,7 +85,7 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
                 Sterge(lateral);
                 hash = Sha256();
             } else if (marimeTmp == intrare.octeti) {
-                if (EgalFaraMajuscule(hash.HexFinal(), intrare.sha256)) return PuneInLoc(intrare, tinta, lateral, stare);
+                if (EgalFaraMajuscule(hash.HexFinal(), intrare.sha256)) return puneInLoc(intrare, tinta, lateral);
                 Sterge(lateral);
                 hash = Sha256();
             } else {
@@ -150,7 +151,7 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
                 return Rezultat(EroareTransfer, "marime gresita la " + intrare.cale + ": " + std::to_string(prezenti) +
                                                     " != " + std::to_string(intrare.octeti));
             }
-            if (EgalFaraMajuscule(hash.HexFinal(), intrare.sha256)) return PuneInLoc(intrare, tinta, lateral, stare);
+            if (EgalFaraMajuscule(hash.HexFinal(), intrare.sha256)) return puneInLoc(intrare, tinta, lateral);
             Sterge(lateral);
             return Rezultat(DigestGresit, "sha256 gresit la " + intrare.cale);
         }
@@ -158,11 +159,14 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
     }
 }
 
-}  // namespace
+bool DormeIntreIncercari(int milisecunde) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milisecunde));
+    return true;
+}
 
-RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
-                                       StareLocala& stare, const FunctieProgresFisier& laProgresFisier,
-                                       const FunctieAsteptare& asteapta) {
+RezultatDescarcare Descarca(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
+                            const FunctieProgresFisier& laProgresFisier, const FunctieAsteptare& asteapta,
+                            const FunctiePunere& puneInLoc) {
     const std::string tinta = CaleLocala(radacina, intrare);
     const std::string lateral = tinta + ".tmp";
     std::error_code eroare;
@@ -171,30 +175,54 @@ RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intra
         return Rezultat(EroareDisc, "nu pot crea directorul pentru " + intrare.cale + ": " + eroare.message(),
                         codSistem);
     for (int asteptare = kPasAsteptare;; asteptare += kPasAsteptare) {
-        RezultatDescarcare rezultat = Incercare(http, intrare, tinta, lateral, stare, laProgresFisier);
+        RezultatDescarcare rezultat = Incercare(http, intrare, tinta, lateral, puneInLoc, laProgresFisier);
         if (rezultat.cod != EroareTransfer || asteptare >= kAsteptareMaxima || !asteapta(asteptare)) return rezultat;
     }
 }
 
+}  // namespace
+
+RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
+                                       StareLocala& stare, const FunctieProgresFisier& laProgresFisier,
+                                       const FunctieAsteptare& asteapta) {
+    return Descarca(http, intrare, radacina, laProgresFisier, asteapta,
+                    [&stare](const IntrareManifest& deAdus, const std::string& tinta, const std::string& lateral) {
+                        return PuneInLoc(deAdus, tinta, lateral, stare);
+                    });
+}
+
 RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
                                        StareLocala& stare, const FunctieProgresFisier& laProgresFisier) {
-    return IncearcaDescarcarea(http, intrare, radacina, stare, laProgresFisier, [](int milisecunde) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(milisecunde));
-        return true;
-    });
+    return IncearcaDescarcarea(http, intrare, radacina, stare, laProgresFisier, DormeIntreIncercari);
+}
+
+RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
+                                       const FunctieProgresFisier& laProgresFisier, const FunctieAsteptare& asteapta,
+                                       const FunctiePunere& puneInLoc) {
+    return Descarca(http, intrare, radacina, laProgresFisier, asteapta, puneInLoc);
+}
+
+RezultatDescarcare GolireEsuata(const std::string& fisierLateral, int codSistem) {
+    return Rezultat(EroareDisc, "nu pot scrie in " + fisierLateral, codSistem);
 }
 
 RezultatDescarcare PuneInLoc(const IntrareManifest& intrare, const std::string& tinta, const std::string& fisierLateral,
                              StareLocala& stare) {
+    int codSistem = 0;
+    if (!DiscCurent().GolesteCale(fisierLateral, codSistem)) return GolireEsuata(fisierLateral, codSistem);
+    return PuneInLocGolit(intrare, tinta, fisierLateral, stare);
+}
+
+RezultatDescarcare PuneInLocGolit(const IntrareManifest& intrare, const std::string& tinta,
+                                  const std::string& fisierLateral, StareLocala& stare) {
+    Disc& disc = DiscCurent();
     std::error_code eroare;
     int ignorat = 0;
     CreeazaDosarulParinte(tinta, eroare, ignorat);
-    const fs::path caleTinta = CaleDinUtf8(tinta);
-    const fs::path caleLaterala = CaleDinUtf8(fisierLateral);
-    fs::rename(caleLaterala, caleTinta, eroare);
-    if (eroare) {
+    if (!disc.Redenumeste(fisierLateral, tinta, eroare)) {
         Sterge(tinta);
-        fs::rename(caleLaterala, caleTinta, eroare);
+        eroare.clear();
+        disc.Redenumeste(fisierLateral, tinta, eroare);
     }
     if (eroare)
         return Rezultat(EroareDisc, "nu pot redenumi " + fisierLateral + " -> " + tinta + ": " + eroare.message(),

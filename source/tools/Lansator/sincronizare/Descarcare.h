@@ -30,8 +30,23 @@ RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intra
                                        StareLocala& stare, const FunctieProgresFisier& laProgresFisier,
                                        const FunctieAsteptare& asteapta);
 
-// Moves the verified side file over the target and records it in stare.
+// What becomes of a side file of the right size and digest; the overloads above use PuneInLoc.
+using FunctiePunere = std::function<RezultatDescarcare(const IntrareManifest& intrare, const std::string& tinta,
+                                                       const std::string& fisierLateral)>;
+RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
+                                       const FunctieProgresFisier& laProgresFisier, const FunctieAsteptare& asteapta,
+                                       const FunctiePunere& puneInLoc);
+
+// Makes the verified side file durable, moves it over the target and records it in stare. A
+// flush that fails is a write error of the side file, which then stays.
 RezultatDescarcare PuneInLoc(const IntrareManifest& intrare, const std::string& tinta, const std::string& fisierLateral,
                              StareLocala& stare);
+
+// PuneInLoc for a side file already made durable.
+RezultatDescarcare PuneInLocGolit(const IntrareManifest& intrare, const std::string& tinta,
+                                  const std::string& fisierLateral, StareLocala& stare);
+
+// The result of a flush of the side file that failed with codSistem.
+RezultatDescarcare GolireEsuata(const std::string& fisierLateral, int codSistem);
 
 }  // namespace lansator

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sincronizare/StareLocala.h"
+
 namespace lansator {
 namespace {
 
@@ -44,7 +46,7 @@ bool EsteCaleSigura(const std::string& cale) {
         SeTermina(cale, "/..") || SeTermina(cale, "/")) {
         return false;
     }
-    return cale != "stare_descarcare.json";
+    return cale != "stare_descarcare.json" && cale != kNumeJurnalStare;
 }
 
 bool ParseazaManifest(const std::string& text, const std::string& bazaUrl, Manifest& manifest,
