@@ -71,7 +71,7 @@ bool HasuiesteLateral(const std::string& lateral, long long marime, Sha256& hash
 // One attempt, with its single allowance for restarting after a range the server did not honour.
 RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const std::string& tinta,
                              const std::string& lateral, StareLocala& stare,
-                             const FunctieProgresFisier& laProgresFisier) {
+                             const FunctieProgresFisier& laProgresFisier, IJurnal& jurnal) {
     bool repornirePermisa = true;
     for (;;) {
         Sha256 hash;
@@ -140,6 +140,8 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
             Sterge(lateral);
             if (repornirePermisa) {
                 repornirePermisa = false;
+                jurnal.Scrie(intrare.cale + ": HTTP " + std::to_string(codHttp) + " la cererea de la octetul " +
+                             std::to_string(deLa) + "; reiau de la zero");
                 continue;
             }
             return Rezultat(EroareTransfer, "prea multe reporniri de Range pentru " + intrare.cale);
@@ -162,7 +164,7 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
 
 RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
                                        StareLocala& stare, const FunctieProgresFisier& laProgresFisier,
-                                       const FunctieAsteptare& asteapta) {
+                                       const FunctieAsteptare& asteapta, IJurnal& jurnal) {
     const std::string tinta = CaleLocala(radacina, intrare);
     const std::string lateral = tinta + ".tmp";
     std::error_code eroare;
@@ -171,17 +173,19 @@ RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intra
         return Rezultat(EroareDisc, "nu pot crea directorul pentru " + intrare.cale + ": " + eroare.message(),
                         codSistem);
     for (int asteptare = kPasAsteptare;; asteptare += kPasAsteptare) {
-        RezultatDescarcare rezultat = Incercare(http, intrare, tinta, lateral, stare, laProgresFisier);
+        RezultatDescarcare rezultat = Incercare(http, intrare, tinta, lateral, stare, laProgresFisier, jurnal);
         if (rezultat.cod != EroareTransfer || asteptare >= kAsteptareMaxima) return rezultat;
+        jurnal.Scrie(intrare.cale + ": " + rezultat.mesaj + "; reincerc peste " + std::to_string(asteptare) + " ms");
         asteapta(asteptare);
     }
 }
 
 RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
-                                       StareLocala& stare, const FunctieProgresFisier& laProgresFisier) {
-    return IncearcaDescarcarea(http, intrare, radacina, stare, laProgresFisier, [](int milisecunde) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(milisecunde));
-    });
+                                       StareLocala& stare, const FunctieProgresFisier& laProgresFisier,
+                                       IJurnal& jurnal) {
+    return IncearcaDescarcarea(
+        http, intrare, radacina, stare, laProgresFisier,
+        [](int milisecunde) { std::this_thread::sleep_for(std::chrono::milliseconds(milisecunde)); }, jurnal);
 }
 
 RezultatDescarcare PuneInLoc(const IntrareManifest& intrare, const std::string& tinta, const std::string& fisierLateral,

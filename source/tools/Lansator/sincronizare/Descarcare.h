@@ -4,6 +4,7 @@
 #include <string>
 
 #include "http/IHttp.h"
+#include "sincronizare/Jurnal.h"
 #include "sincronizare/Manifest.h"
 #include "sincronizare/StareLocala.h"
 
@@ -20,14 +21,16 @@ struct RezultatDescarcare {
 // Called after every block written to the side file with (bytes now in it, entry size).
 using FunctieProgresFisier = std::function<void(long long, long long)>;
 
+// jurnal gets each retry and each restart from zero with its reason.
 RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
-                                       StareLocala& stare, const FunctieProgresFisier& laProgresFisier);
+                                       StareLocala& stare, const FunctieProgresFisier& laProgresFisier,
+                                       IJurnal& jurnal = JurnalNul());
 
 // Waits the given number of milliseconds between attempts; the overload above sleeps for real.
 using FunctieAsteptare = std::function<void(int milisecunde)>;
 RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
                                        StareLocala& stare, const FunctieProgresFisier& laProgresFisier,
-                                       const FunctieAsteptare& asteapta);
+                                       const FunctieAsteptare& asteapta, IJurnal& jurnal = JurnalNul());
 
 // Moves the verified side file over the target and records it in stare.
 RezultatDescarcare PuneInLoc(const IntrareManifest& intrare, const std::string& tinta, const std::string& fisierLateral,

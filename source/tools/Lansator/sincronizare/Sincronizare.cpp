@@ -9,22 +9,22 @@ namespace {
 
 constexpr long long kFereastraViteza = 1000000000;  // ns: speed is measured over at least one second
 
-// A failed save is not reported and does not stop the run.
-void Salveaza(const std::string& radacina, const StareLocala& stare) {
-    std::string ignorat;
-    SalveazaStare(radacina, stare, ignorat);
+// A failed save does not stop the run; the log keeps it.
+void Salveaza(const std::string& radacina, const StareLocala& stare, IJurnal& jurnal) {
+    std::string eroare;
+    if (!SalveazaStare(radacina, stare, eroare)) jurnal.Scrie("starea nu a fost salvata: " + eroare);
 }
 
 }  // namespace
 
 RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, const std::string& versiuneNoua,
                                    Plan& plan, StareLocala& stare, bool marcheazaVersiunea,
-                                   const FunctieProgres& laProgres, const FunctieCeas& ceas) {
+                                   const FunctieProgres& laProgres, const FunctieCeas& ceas, IJurnal& jurnal) {
     RezultatSincronizare rezultat;
     if (!plan.fisiere.empty() && marcheazaVersiunea && stare.complet) {
         // An interrupted run must never pass for a complete installation.
         stare.complet = false;
-        Salveaza(radacina, stare);
+        Salveaza(radacina, stare, jurnal);
     }
 
     long long momentEsantion = ceas();
@@ -61,25 +61,29 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
             };
         }
 
-        const RezultatDescarcare descarcare = IncearcaDescarcarea(http, intrare, radacina, stare, laProgresFisier);
+        const RezultatDescarcare descarcare =
+            IncearcaDescarcarea(http, intrare, radacina, stare, laProgresFisier, jurnal);
         if (descarcare.cod != Reusit) {
+            jurnal.Scrie("fisier esuat: " + intrare.cale + " -- " + descarcare.mesaj + " (cod " +
+                         std::to_string(descarcare.cod) + ", cod de sistem " + std::to_string(descarcare.codSistem) +
+                         ")");
             rezultat.cod = descarcare.cod;
             rezultat.mesaj = descarcare.mesaj;
             rezultat.codSistem = descarcare.codSistem;
             rezultat.caleEsuata = intrare.cale;
-            Salveaza(radacina, stare);
+            Salveaza(radacina, stare, jurnal);
             return rezultat;
         }
         rezultat.fisiereDescarcate += 1;
         rezultat.octetiDescarcati += intrare.octeti;
-        Salveaza(radacina, stare);
+        Salveaza(radacina, stare, jurnal);
         octetiInainte += intrare.octeti;
     }
 
     if (marcheazaVersiunea) {
         stare.complet = true;
         stare.versiune = versiuneNoua;
-        Salveaza(radacina, stare);
+        Salveaza(radacina, stare, jurnal);
         ScrieVersiune(radacina, versiuneNoua);
     }
     rezultat.reusit = true;
@@ -88,12 +92,15 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
 
 RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, const std::string& versiuneNoua,
                                    Plan& plan, StareLocala& stare, bool marcheazaVersiunea,
-                                   const FunctieProgres& laProgres) {
-    return Sincronizeaza(http, radacina, versiuneNoua, plan, stare, marcheazaVersiunea, laProgres, [] {
-        return static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                          std::chrono::steady_clock::now().time_since_epoch())
-                                          .count());
-    });
+                                   const FunctieProgres& laProgres, IJurnal& jurnal) {
+    return Sincronizeaza(
+        http, radacina, versiuneNoua, plan, stare, marcheazaVersiunea, laProgres,
+        [] {
+            return static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                              std::chrono::steady_clock::now().time_since_epoch())
+                                              .count());
+        },
+        jurnal);
 }
 
 }  // namespace lansator

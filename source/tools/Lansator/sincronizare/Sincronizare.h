@@ -4,6 +4,7 @@
 #include <string>
 
 #include "http/IHttp.h"
+#include "sincronizare/Jurnal.h"
 #include "sincronizare/Plan.h"
 #include "sincronizare/Progres.h"
 #include "sincronizare/StareLocala.h"
@@ -20,14 +21,16 @@ struct RezultatSincronizare {
     int codSistem = 0;
 };
 
+// jurnal gets the failed entry, every retry and restart from zero, and every failed state save.
 RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, const std::string& versiuneNoua,
                                    Plan& plan, StareLocala& stare, bool marcheazaVersiunea,
-                                   const FunctieProgres& laProgres);
+                                   const FunctieProgres& laProgres, IJurnal& jurnal = JurnalNul());
 
 // A monotonic clock in nanoseconds; the overload above reads std::chrono::steady_clock.
 using FunctieCeas = std::function<long long()>;
 RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, const std::string& versiuneNoua,
                                    Plan& plan, StareLocala& stare, bool marcheazaVersiunea,
-                                   const FunctieProgres& laProgres, const FunctieCeas& ceas);
+                                   const FunctieProgres& laProgres, const FunctieCeas& ceas,
+                                   IJurnal& jurnal = JurnalNul());
 
 }  // namespace lansator
