@@ -15,6 +15,7 @@
 #include "aplicatie/JurnalLansator.h"
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/ProcesCopil.h"
+#include "aplicatie/VariabilaMediu.h"
 #include "comun/DosarTemporar.h"
 #include "http/Utf8InUtf16.h"
 #include "sincronizare/CaiLocale.h"
@@ -128,26 +129,6 @@ TEST(JurnalFisierTest, UnDosarCareNuPrimesteJurnalulNuOpresteNimic) {
     jurnal.Scrie(Eveniment("a", 1));
     EXPECT_EQ(CitesteFisier(dosar.Fisier("fisier")), "nu e un dosar");
 }
-
-// Restores an environment variable of this process when it goes.
-class VariabilaMediu {
-public:
-    VariabilaMediu(const wchar_t* nume, const std::wstring& valoare) : nume_(nume) {
-        wchar_t vechi[32767];
-        const DWORD lungime = GetEnvironmentVariableW(nume, vechi, 32767);
-        if (lungime > 0) vechi_ = std::wstring(vechi, lungime);
-        exista_ = lungime > 0;
-        SetEnvironmentVariableW(nume, valoare.c_str());
-    }
-    ~VariabilaMediu() { SetEnvironmentVariableW(nume_, exista_ ? vechi_.c_str() : nullptr); }
-    VariabilaMediu(const VariabilaMediu&) = delete;
-    VariabilaMediu& operator=(const VariabilaMediu&) = delete;
-
-private:
-    const wchar_t* nume_;
-    std::wstring vechi_;
-    bool exista_ = false;
-};
 
 TEST(JurnalFisierTest, JurnalulMergeInDateleLocaleSauInDosarulJocului) {
     DosarTemporar local;

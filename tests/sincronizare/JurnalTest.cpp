@@ -55,15 +55,5 @@ TEST(JurnalTest, UnEvenimentLungEsteTaiatLaGranitaUnuiCaracter) {
     EXPECT_EQ(pastrat, eveniment.substr(0, kLungimeMaximaEveniment - 1));
 }
 
-TEST(JurnalTest, CifreleSuntCiteDeOameni) {
-    EXPECT_EQ(TextOcteti(512), "512 B");
-    EXPECT_EQ(TextOcteti(1536), "1.5 KiB");
-    EXPECT_EQ(TextOcteti(81920000), "78.1 MiB");
-    EXPECT_EQ(TextOcteti(3LL * 1073741824), "3.0 GiB");
-    EXPECT_EQ(TextSecunde(1500000000), "1.5 s");
-    EXPECT_EQ(TextViteza(10485760, 2000000000), "5.0 MiB/s");
-    EXPECT_EQ(TextViteza(100, 0), "-");
-}
-
 }  // namespace
 }  // namespace lansator

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "aplicatie/BlocareDosar.h"
+#include "aplicatie/JurnalLansator.h"
 #include "aplicatie/ManerWindows.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/StareComuna.h"
@@ -60,9 +61,12 @@ bool DescarcaIn(lansator::IHttp& http, const lansator::IntrareManifest& intrare,
 void VerificaSiPregatesteAutoactualizareLansator(const lansator::Manifest& manifest, lansator::IHttp& http,
                                                  const std::string& dosar) {
     const lansator::IntrareManifest* intrare = IntrareLansator(manifest);
-    if (intrare == nullptr) return;
+    if (intrare == nullptr) return Jurnal().Scrie("lansatorul: manifestul nu are Lansator.exe");
     std::string digest;
-    if (!lansator::Sha256Fisier(caleLansator, digest)) return;
+    if (!lansator::Sha256Fisier(caleLansator, digest)) return Jurnal().Scrie("lansatorul: nu pot citi " + caleLansator);
+    Jurnal().Scrie("lansatorul: sha256 " + digest + (lansator::EgalFaraMajuscule(digest, intrare->sha256)
+                                                          ? ", la zi"
+                                                          : ", manifestul cere " + intrare->sha256 + ": descarc"));
     if (lansator::EgalFaraMajuscule(digest, intrare->sha256)) return;
     {
         BlocareStare blocare;
@@ -74,7 +78,8 @@ void VerificaSiPregatesteAutoactualizareLansator(const lansator::Manifest& manif
     // The manifest that names this digest was accepted with its signature.
     if (DescarcaIn(http, *intrare, std::move(fisier)) && lansator::Sha256Fisier(caleNoua, digest) &&
         lansator::EgalFaraMajuscule(digest, intrare->sha256))
-        return;
+        return Jurnal().Scrie("lansatorul: " + caleNoua + " asteapta urmatoarea pornire");
+    Jurnal().Scrie("lansatorul: descarcarea lui " + caleNoua + " a esuat");
     std::error_code ignorat;
     std::filesystem::remove(lansator::CaleDinUtf8(caleNoua), ignorat);
 }
@@ -84,6 +89,7 @@ bool AplicaLansatorNou(const std::string& caleModul) {
     const std::string caleNoua = dosar + kSufixNou;
     if (GetFileAttributesA(caleNoua.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
     const std::string caleVeche = caleModul + ".old";
+    Jurnal().Scrie("lansatorul: il inlocuiesc cu " + caleNoua + " si repornesc");
     DeleteFileA(caleVeche.c_str());
     if (!MoveFileExA(caleModul.c_str(), caleVeche.c_str(), MOVEFILE_REPLACE_EXISTING)) return false;
     if (!MoveFileExA(caleNoua.c_str(), caleModul.c_str(), MOVEFILE_REPLACE_EXISTING)) {
@@ -131,7 +137,8 @@ std::string ArgumenteFaraProgram(const std::string& linieComanda) {
 }
 
 void RelanseazaElevat() {
-    if (ProcesElevat()) return;
+    if (ProcesElevat()) return Jurnal().Scrie("permisiune refuzata, dar procesul are deja drepturi de administrator");
+    Jurnal().Scrie("permisiune refuzata: repornesc cu drepturi de administrator");
     const std::string caleModul = CaleModulAnsi();
     const std::string argumente = ArgumenteFaraProgram(GetCommandLineA());
     SHELLEXECUTEINFOA executie = {};
@@ -144,6 +151,7 @@ void RelanseazaElevat() {
     // The elevated copy takes the folder over: it must find the folder's lock free.
     ElibereazaDosarul();
     if (!ShellExecuteExA(&executie)) {
+        Jurnal().Scrie("repornirea cu drepturi de administrator a esuat (cod " + std::to_string(GetLastError()) + ")");
         BlocheazaDosarul(dosarLansatorW);
         return;
     }

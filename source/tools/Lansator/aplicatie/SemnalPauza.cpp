@@ -1,5 +1,7 @@
 #include "aplicatie/SemnalPauza.h"
 
+#include "aplicatie/JurnalLansator.h"
+
 std::atomic<std::int32_t> pauzaCeruta{0};
 HANDLE evenimentContinuare = nullptr;
 
@@ -14,8 +16,10 @@ void ComutaPauza() {
     if (pauzaCeruta.load() != 0) {
         pauzaCeruta.exchange(0);
         SetEvent(evenimentContinuare);
+        Jurnal().Scrie("continuare ceruta");
     } else {
         ResetEvent(evenimentContinuare);
         pauzaCeruta.exchange(1);
+        Jurnal().Scrie("pauza ceruta");
     }
 }

@@ -24,12 +24,6 @@ bool SfarsitDeUrl(char c) {
            static_cast<unsigned char>(c) < 0x20;
 }
 
-std::string CuZecimala(double valoare, const char* unitate) {
-    char text[64];
-    std::snprintf(text, sizeof(text), "%.1f %s", valoare, unitate);
-    return text;
-}
-
 }  // namespace
 
 IJurnal& JurnalNul() {
@@ -70,23 +64,6 @@ std::string LinieJurnal(const MomentUtc& moment, const std::string& eticheta, co
     std::snprintf(timp, sizeof(timp), "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", moment.an, moment.luna, moment.zi,
                   moment.ora, moment.minut, moment.secunda, moment.milisecunda);
     return std::string(timp) + " [" + eticheta + "] " + curat + "\n";
-}
-
-std::string TextOcteti(long long octeti) {
-    if (octeti < 1024) return std::to_string(octeti) + " B";
-    if (octeti < 1048576) return CuZecimala(static_cast<double>(octeti) / 1024.0, "KiB");
-    if (octeti < 1073741824LL) return CuZecimala(static_cast<double>(octeti) / 1048576.0, "MiB");
-    return CuZecimala(static_cast<double>(octeti) / 1073741824.0, "GiB");
-}
-
-std::string TextSecunde(long long nanosecunde) {
-    return CuZecimala(static_cast<double>(nanosecunde) / 1e9, "s");
-}
-
-std::string TextViteza(long long octeti, long long nanosecunde) {
-    if (nanosecunde <= 0) return "-";
-    const double peSecunda = static_cast<double>(octeti) / (static_cast<double>(nanosecunde) / 1e9);
-    return TextOcteti(static_cast<long long>(peSecunda)) + "/s";
 }
 
 }  // namespace lansator

@@ -41,9 +41,4 @@ std::string LinieJurnal(const MomentUtc& moment, const std::string& eticheta, co
 // ends at a space, a quote or an angle bracket.
 std::string FaraInterogari(const std::string& text);
 
-// Figures as events show them: "12.3 MiB", "1.5 s", "3.2 MiB/s".
-std::string TextOcteti(long long octeti);
-std::string TextSecunde(long long nanosecunde);
-std::string TextViteza(long long octeti, long long nanosecunde);
-
 }  // namespace lansator
