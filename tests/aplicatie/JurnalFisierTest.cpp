@@ -57,7 +57,8 @@ TEST(JurnalFisierTest, LaLimitaJurnalulTreceInLansator1) {
     DosarTemporar dosar;
     constexpr long long kLimita = 1000;
     JurnalFisier jurnal(Utf8InUtf16(dosar.Cale()), kLimita);
-    const std::string linie = LinieJurnal(MomentUtc(), std::to_string(GetCurrentProcessId()) + " fir 1", Eveniment("a", 0));
+    NumesteFirul("test");
+    const std::string linie = LinieJurnal(MomentUtc(), std::to_string(GetCurrentProcessId()) + " test", Eveniment("a", 0));
     // Lines of one size: so many fit under the limit.
     const int peFisier = static_cast<int>(kLimita / static_cast<long long>(linie.size()));
     const int total = 2 * peFisier + 3;  // two moves: the second replaces the first old log

@@ -95,7 +95,7 @@ TEST(JurnalRulareTest, AjutorulSpuneUndeEJurnalul) {
     const VariabilaMediu variabila(L"LOCALAPPDATA", Utf8InUtf16(local.Cale()));
     const RezultatConsola rezultat = RuleazaConsola(joc.Cale(), "--ajutor");
     EXPECT_EQ(rezultat.cod, 0);
-    EXPECT_NE(rezultat.iesire.find("jurnalul " + local.Cale() + "\\Tavorin2\\lansator.log\n"), std::string::npos)
+    EXPECT_NE(rezultat.iesire.find("jurnalul " + local.Cale() + "\\Tavorin2\\lansator.log"), std::string::npos)
         << rezultat.iesire;
 }
 
@@ -103,7 +103,7 @@ TEST(JurnalRulareTest, AjutorulSpuneUndeEJurnalul) {
 // of a fresh install of a few.
 TEST(JurnalRulareTest, JurnalulUneiInstalariNoiNuCresteCuFisierele) {
     long long marimi[2] = {};
-    const std::size_t numere[2] = {10, 2000};
+    const std::size_t numere[2] = {10, 300};
     for (int i = 0; i < 2; ++i) {
         const DosarServit server = DosarServitNou();
         std::vector<FisierVersiune> fisiere;

@@ -61,24 +61,34 @@ bool DescarcaIn(lansator::IHttp& http, const lansator::IntrareManifest& intrare,
 void VerificaSiPregatesteAutoactualizareLansator(const lansator::Manifest& manifest, lansator::IHttp& http,
                                                  const std::string& dosar) {
     const lansator::IntrareManifest* intrare = IntrareLansator(manifest);
-    if (intrare == nullptr) return Jurnal().Scrie("lansatorul: manifestul nu are Lansator.exe");
+    if (intrare == nullptr) {
+        Jurnal().Scrie("lansatorul: manifestul nu are Lansator.exe");
+        return;
+    }
     std::string digest;
-    if (!lansator::Sha256Fisier(caleLansator, digest)) return Jurnal().Scrie("lansatorul: nu pot citi " + caleLansator);
-    Jurnal().Scrie("lansatorul: sha256 " + digest + (lansator::EgalFaraMajuscule(digest, intrare->sha256)
-                                                          ? ", la zi"
-                                                          : ", manifestul cere " + intrare->sha256 + ": descarc"));
-    if (lansator::EgalFaraMajuscule(digest, intrare->sha256)) return;
+    if (!lansator::Sha256Fisier(caleLansator, digest)) {
+        Jurnal().Scrie("lansatorul: nu pot citi " + caleLansator);
+        return;
+    }
+    const bool laZi = lansator::EgalFaraMajuscule(digest, intrare->sha256);
+    Jurnal().Scrie("lansatorul: sha256 " + digest + (laZi ? ", la zi" : ", manifestul cere " + intrare->sha256));
+    if (laZi) return;
     {
         BlocareStare blocare;
         ScrieEtapa(DescarcareLansator);
     }
     const std::string caleNoua = dosar + kSufixNou;
     lansator::Fisier fisier = lansator::DeschideFisier(caleNoua, "wb");
-    if (!fisier) return;
+    if (!fisier) {
+        Jurnal().Scrie("lansatorul: nu pot deschide " + caleNoua);
+        return;
+    }
     // The manifest that names this digest was accepted with its signature.
     if (DescarcaIn(http, *intrare, std::move(fisier)) && lansator::Sha256Fisier(caleNoua, digest) &&
-        lansator::EgalFaraMajuscule(digest, intrare->sha256))
-        return Jurnal().Scrie("lansatorul: " + caleNoua + " asteapta urmatoarea pornire");
+        lansator::EgalFaraMajuscule(digest, intrare->sha256)) {
+        Jurnal().Scrie("lansatorul: " + caleNoua + " asteapta urmatoarea pornire");
+        return;
+    }
     Jurnal().Scrie("lansatorul: descarcarea lui " + caleNoua + " a esuat");
     std::error_code ignorat;
     std::filesystem::remove(lansator::CaleDinUtf8(caleNoua), ignorat);
@@ -137,7 +147,10 @@ std::string ArgumenteFaraProgram(const std::string& linieComanda) {
 }
 
 void RelanseazaElevat() {
-    if (ProcesElevat()) return Jurnal().Scrie("permisiune refuzata, dar procesul are deja drepturi de administrator");
+    if (ProcesElevat()) {
+        Jurnal().Scrie("permisiune refuzata, dar procesul are deja drepturi de administrator");
+        return;
+    }
     Jurnal().Scrie("permisiune refuzata: repornesc cu drepturi de administrator");
     const std::string caleModul = CaleModulAnsi();
     const std::string argumente = ArgumenteFaraProgram(GetCommandLineA());
