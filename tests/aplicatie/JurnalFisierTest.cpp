@@ -58,7 +58,8 @@ TEST(JurnalFisierTest, LaLimitaJurnalulTreceInLansator1) {
     constexpr long long kLimita = 1000;
     JurnalFisier jurnal(Utf8InUtf16(dosar.Cale()), kLimita);
     NumesteFirul("test");
-    const std::string linie = LinieJurnal(MomentUtc(), std::to_string(GetCurrentProcessId()) + " test", Eveniment("a", 0));
+    const std::string linie =
+        LinieJurnal(MomentUtc(), std::to_string(GetCurrentProcessId()) + " test", Eveniment("a", 0));
     // Lines of one size: so many fit under the limit.
     const int peFisier = static_cast<int>(kLimita / static_cast<long long>(linie.size()));
     const int total = 2 * peFisier + 3;  // two moves: the second replaces the first old log
@@ -77,13 +78,15 @@ TEST(JurnalFisierTest, LaLimitaJurnalulTreceInLansator1) {
 }
 
 // Several launchers write to one log at once, each with lines numbered 0..linii-1.
-void ScriuDeodata(const DosarTemporar& dosar, long long limita, int linii, std::map<std::string, std::vector<int>>& vazute) {
+void ScriuDeodata(const DosarTemporar& dosar, long long limita, int linii,
+                  std::map<std::string, std::vector<int>>& vazute) {
     const char* const scriitori[] = {"primul", "alDoilea", "alTreilea"};
     std::vector<ProcesCopil> copii(3);
     for (std::size_t i = 0; i < copii.size(); ++i) {
         const std::string linie = "\"" + CaleWindows(CALE_AJUTOR_JURNAL) + "\" \"" + dosar.Cale() + "\" " +
                                   scriitori[i] + " " + std::to_string(linii) + " " + std::to_string(limita);
-        ASSERT_TRUE(PornesteProces(linie, dosar.Cale(), dosar.Cale() + "\\..\\iesire-" + scriitori[i] + ".txt", copii[i]));
+        const std::string iesire = dosar.Cale() + "\\..\\iesire-" + scriitori[i] + ".txt";
+        ASSERT_TRUE(PornesteProces(linie, dosar.Cale(), iesire, copii[i]));
     }
     for (ProcesCopil& copil : copii) EXPECT_EQ(AsteaptaProces(copil), 0);
     for (const char* nume : {"lansator.1.log", "lansator.log"}) {

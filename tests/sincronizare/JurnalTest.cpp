@@ -27,8 +27,10 @@ TEST(JurnalTest, EvenimentulRamaneOSinguraLinieFaraSecrete) {
         std::string asteptat;
     } cazuri[] = {
         {"linii multiple", "eroare\r\nlinia a doua\tcu tab", "eroare  linia a doua cu tab"},
-        {"interogare", "HTTP 404 pentru https://gazda/date/a.pak?cheie=secret&x=1 dupa", "HTTP 404 pentru https://gazda/date/a.pak dupa"},
-        {"fragment si majuscule", "HTTP://Gazda:8080/date#parte \"http://x/y?z\"", "HTTP://Gazda:8080/date \"http://x/y\""},
+        {"interogare", "HTTP 404 pentru https://gazda/date/a.pak?cheie=secret&x=1 dupa",
+         "HTTP 404 pentru https://gazda/date/a.pak dupa"},
+        {"fragment si majuscule", "HTTP://Gazda:8080/date#parte \"http://x/y?z\"",
+         "HTTP://Gazda:8080/date \"http://x/y\""},
         {"doua adrese", "http://a/b?c http://d/e?f", "http://a/b http://d/e"},
         {"semn de intrebare in afara unei adrese", "ce? gazda?", "ce? gazda?"},
         {"UTF-8 intact", "dosar: C:\\Jocuri\\Tavorin2 \xC8\x99i \xC8\x9B", "dosar: C:\\Jocuri\\Tavorin2 \xC8\x99i \xC8\x9B"},

@@ -107,7 +107,8 @@ void Ruleaza(lansator::RezultatSincronizare& totaluri) {
         IncheieFaraManifest(stare, eroareManifest);
         return;
     }
-    Jurnal().Scrie(semnat ? "semnatura manifestului e valida" : "manifest nesemnat acceptat: HTTPS de la gazda de actualizare");
+    Jurnal().Scrie(semnat ? "semnatura manifestului e valida"
+                          : "manifest nesemnat acceptat: HTTPS de la gazda de actualizare");
     lansator::Manifest manifest;
     if (!lansator::ParseazaManifest(textManifest, configurareRulare.urlBaza, manifest, eroareManifest)) {
         IncheieFaraManifest(stare, eroareManifest);
@@ -150,7 +151,8 @@ void JurnalizeazaSfarsitul(const lansator::RezultatSincronizare& totaluri, long 
     const double secunde = static_cast<double>(nanosecunde) / 1e9;
     char durata[32];
     std::snprintf(durata, sizeof(durata), "%.1f s", secunde);
-    const auto viteza = static_cast<std::int64_t>(secunde > 0 ? static_cast<double>(totaluri.octetiDescarcati) / secunde : 0);
+    const auto viteza =
+        static_cast<std::int64_t>(secunde > 0 ? static_cast<double>(totaluri.octetiDescarcati) / secunde : 0);
     Jurnal().Scrie(text + "; descarcate " + std::to_string(totaluri.fisiereDescarcate) + " fisiere, " +
                    FormateazaOcteti(totaluri.octetiDescarcati) + " in " + durata + " (" + FormateazaOcteti(viteza) +
                    "/s)");

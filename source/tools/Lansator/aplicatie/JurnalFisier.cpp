@@ -24,8 +24,9 @@ std::wstring NumeMutex(const std::wstring& cale) {
 }
 
 ManerWindows DeschideJurnalul(const std::wstring& cale) {
-    return ManerWindows(CreateFileW(cale.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    constexpr DWORD kPartajare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    return ManerWindows(
+        CreateFileW(cale.c_str(), FILE_APPEND_DATA, kPartajare, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 long long Marime(const std::wstring& cale) {
