@@ -4,6 +4,7 @@
 
 #include "ConfigurareLansator.h"
 #include "ServereHttp.h"
+#include "comun/JurnalInregistrat.h"
 
 namespace lansator {
 namespace {
@@ -244,6 +245,25 @@ TEST_F(WinHttpImplTest, GazdaRefuzataContinuaPeRezerva) {
     const auto cereri = CereriPrimite(cale);
     ASSERT_EQ(cereri.size(), 1u);
     EXPECT_EQ(cereri[0].adresa, AdresaServer("defecte2"));
+}
+
+TEST_F(WinHttpImplTest, JurnalulPrimesteRezervaLaPrimaAZeceaOara) {
+    const std::string cale = CaleUnica(300);
+    teste::JurnalInregistrat jurnal;
+    WinHttpImpl cuRezerva({{AdresaServer("defecte2"), false}}, jurnal);
+    for (int i = 0; i < 12; ++i) ASSERT_TRUE(Descarca(cuRezerva, "http://" + AdresaServer("inchisa1") + cale).reusit);
+    const std::string refuzata = AdresaServer("inchisa1") + " (http)";
+    const std::string rezerva = AdresaServer("defecte2") + " (http)";
+    const std::vector<std::string> evenimente = jurnal.Evenimente();
+    ASSERT_EQ(evenimente.size(), 4u);
+    for (const std::size_t i : {0u, 2u}) {
+        EXPECT_EQ(evenimente[i].rfind(refuzata + " a esuat (WinHttp", 0), 0u) << evenimente[i];
+        EXPECT_NE(evenimente[i].find("); incerc " + rezerva), std::string::npos) << evenimente[i];
+    }
+    EXPECT_EQ(evenimente[1], rezerva + " a raspuns in locul lui " + refuzata);
+    EXPECT_EQ(evenimente[0].find("oara"), std::string::npos) << evenimente[0];
+    EXPECT_NE(evenimente[2].find(") (a 10-a oara)"), std::string::npos) << evenimente[2];
+    EXPECT_EQ(evenimente[3], rezerva + " a raspuns in locul lui " + refuzata + " (a 10-a oara)");
 }
 
 TEST_F(WinHttpImplTest, GazdaRaspunsNumesteGazdaCareARaspunsUltimeiCereri) {

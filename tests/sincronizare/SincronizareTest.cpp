@@ -11,6 +11,7 @@
 
 #include "comun/DosarTemporar.h"
 #include "comun/HttpScriptat.h"
+#include "comun/JurnalInregistrat.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/Descarcare.h"
 #include "sincronizare/Disc.h"
@@ -42,10 +43,13 @@ protected:
     }
 
     RezultatSincronizare Ruleaza(bool marcheaza, const FunctieProgres& laProgres) {
-        return Sincronizeaza(http_, dosar_.Cale(), "2.0.1", plan_, stare_, marcheaza, laProgres, [this] {
-            ++citiriCeas_;
-            return citiriCeas_ <= ceas_.size() ? ceas_[citiriCeas_ - 1] : ceas_.back();
-        });
+        return Sincronizeaza(
+            http_, dosar_.Cale(), "2.0.1", plan_, stare_, marcheaza, laProgres,
+            [this] {
+                ++citiriCeas_;
+                return citiriCeas_ <= ceas_.size() ? ceas_[citiriCeas_ - 1] : ceas_.back();
+            },
+            jurnal_);
     }
 
     StareLocala StareDePeDisc() const {
@@ -67,7 +71,43 @@ protected:
     StareLocala stare_;
     std::vector<long long> ceas_ = {0};  // successive readings, in nanoseconds; the last one repeats
     std::size_t citiriCeas_ = 0;
+    teste::JurnalInregistrat jurnal_;
 };
+
+TEST_F(SincronizareTest, JurnalulPastreazaReincercarileRepornirileSiFisierulEsuat) {
+    Adauga("a.bin", 3000);
+    Adauga("b.bin", 2000);
+    Adauga("c.bin", 1000, false);
+    teste::RaspunsScriptat rupt;
+    rupt.rupeDupa = 100;
+    http_.Programeaza(plan_.fisiere[0].url, {rupt});
+    // A side file left by an earlier run: b.bin is asked from byte 500, the host sends it whole.
+    teste::ScrieFisier(dosar_.Fisier("b.bin.tmp"), std::string(500, 'b'));
+    teste::RaspunsScriptat intreg;
+    intreg.cod = 200;
+    intreg.corp = std::string(2000, 'b');
+    http_.Programeaza(plan_.fisiere[1].url, {intreg});
+
+    EXPECT_FALSE(Ruleaza(true, nullptr).reusit);
+    const std::vector<std::string> asteptate = {
+        "a.bin: conexiune intrerupta; reincerc peste 1500 ms",
+        "b.bin: HTTP 200 la cererea de la octetul 500; reiau de la zero",
+        "fisier esuat: c.bin -- sha256 gresit la c.bin (cod 1, cod de sistem 0)",
+    };
+    EXPECT_EQ(jurnal_.Evenimente(), asteptate);
+}
+
+TEST_F(SincronizareTest, OSalvareEsuataAStariiAjungeInJurnal) {
+    Adauga("a.bin", 300);
+    // A folder where the state's temporary file would go: no save can succeed.
+    std::filesystem::create_directories(CaleDinUtf8(dosar_.Fisier("stare_descarcare.json.tmp")));
+    EXPECT_TRUE(Ruleaza(true, nullptr).reusit);
+    const std::vector<std::string> evenimente = jurnal_.Evenimente();
+    ASSERT_FALSE(evenimente.empty());
+    for (const std::string& eveniment : evenimente) {
+        EXPECT_EQ(eveniment.rfind("starea nu a fost salvata: ", 0), 0u) << eveniment;
+    }
+}
 
 TEST_F(SincronizareTest, PlanGol) {
     for (const bool marcheaza : {true, false}) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "aplicatie/BlocareDosar.h"
+#include "aplicatie/JurnalLansator.h"
 #include "platforma/ManerWindows.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/StareComuna.h"
@@ -65,21 +66,35 @@ bool DescarcaIn(lansator::IHttp& http, const lansator::IntrareManifest& intrare,
 void VerificaSiPregatesteAutoactualizareLansator(const lansator::Manifest& manifest, lansator::IHttp& http,
                                                  const std::string& dosar) {
     const lansator::IntrareManifest* intrare = IntrareLansator(manifest);
-    if (intrare == nullptr) return;
+    if (intrare == nullptr) {
+        Jurnal().Scrie("lansatorul: manifestul nu are Lansator.exe");
+        return;
+    }
     std::string digest;
-    if (!lansator::Sha256Fisier(caleLansator, digest)) return;
-    if (lansator::EgalFaraMajuscule(digest, intrare->sha256)) return;
+    if (!lansator::Sha256Fisier(caleLansator, digest)) {
+        Jurnal().Scrie("lansatorul: nu pot citi " + caleLansator);
+        return;
+    }
+    const bool laZi = lansator::EgalFaraMajuscule(digest, intrare->sha256);
+    Jurnal().Scrie("lansatorul: sha256 " + digest + (laZi ? ", la zi" : ", manifestul cere " + intrare->sha256));
+    if (laZi) return;
     {
         BlocareStare blocare;
         ScrieEtapa(DescarcareLansator);
     }
     const std::string caleNoua = dosar + kSufixNou;
     lansator::Fisier fisier = lansator::DeschideFisier(caleNoua, "wb");
-    if (!fisier) return;
+    if (!fisier) {
+        Jurnal().Scrie("lansatorul: nu pot deschide " + caleNoua);
+        return;
+    }
     // The manifest that names this digest was accepted with its signature.
     if (DescarcaIn(http, *intrare, std::move(fisier), caleNoua) && lansator::Sha256Fisier(caleNoua, digest) &&
-        lansator::EgalFaraMajuscule(digest, intrare->sha256))
+        lansator::EgalFaraMajuscule(digest, intrare->sha256)) {
+        Jurnal().Scrie("lansatorul: " + caleNoua + " asteapta urmatoarea pornire");
         return;
+    }
+    Jurnal().Scrie("lansatorul: descarcarea lui " + caleNoua + " a esuat");
     std::error_code ignorat;
     std::filesystem::remove(lansator::CaleDinUtf8(caleNoua), ignorat);
 }
@@ -89,6 +104,7 @@ bool AplicaLansatorNou(const std::string& caleModul) {
     const std::string caleNoua = dosar + kSufixNou;
     if (GetFileAttributesA(caleNoua.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
     const std::string caleVeche = caleModul + ".old";
+    Jurnal().Scrie("lansatorul: il inlocuiesc cu " + caleNoua + " si repornesc");
     DeleteFileA(caleVeche.c_str());
     if (!MoveFileExA(caleModul.c_str(), caleVeche.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return false;
@@ -137,7 +153,11 @@ std::string ArgumenteFaraProgram(const std::string& linieComanda) {
 }
 
 void RelanseazaElevat() {
-    if (ProcesElevat()) return;
+    if (ProcesElevat()) {
+        Jurnal().Scrie("permisiune refuzata, dar procesul are deja drepturi de administrator");
+        return;
+    }
+    Jurnal().Scrie("permisiune refuzata: repornesc cu drepturi de administrator");
     const std::string caleModul = CaleModulAnsi();
     const std::string argumente = ArgumenteFaraProgram(GetCommandLineA());
     SHELLEXECUTEINFOA executie = {};
@@ -150,6 +170,7 @@ void RelanseazaElevat() {
     // The elevated copy takes the folder over: it must find the folder's lock free.
     ElibereazaDosarul();
     if (!ShellExecuteExA(&executie)) {
+        Jurnal().Scrie("repornirea cu drepturi de administrator a esuat (cod " + std::to_string(GetLastError()) + ")");
         BlocheazaDosarul(dosarLansatorW);
         return;
     }

@@ -13,6 +13,7 @@
 #include "prezentare/CheieCadru.h"
 #include "aplicatie/FirSincronizare.h"
 #include "aplicatie/Joc.h"
+#include "aplicatie/JurnalLansator.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/Scara.h"
 #include "aplicatie/Setari.h"
@@ -160,12 +161,15 @@ LRESULT Proceseaza(HWND fereastra, UINT mesaj, WPARAM w, LPARAM l) {
     return DefWindowProcW(fereastra, mesaj, w, l);
 }
 
-// Nothing escapes the window procedure: an unexpected failure is left to the default handling.
+// Nothing escapes the window procedure: an unexpected failure is logged and left to the
+// default handling.
 LRESULT CALLBACK ProceduraFereastra(HWND fereastra, UINT mesaj, WPARAM w, LPARAM l) {
     try {
         return Proceseaza(fereastra, mesaj, w, l);
-    } catch (const std::exception&) {
+    } catch (const std::exception& exceptie) {
+        Jurnal().Scrie("exceptie in procedura ferestrei, mesajul " + std::to_string(mesaj) + ": " + exceptie.what());
     } catch (...) {
+        Jurnal().Scrie("exceptie necunoscuta in procedura ferestrei, mesajul " + std::to_string(mesaj));
     }
     return DefWindowProcW(fereastra, mesaj, w, l);
 }
@@ -190,7 +194,10 @@ void ExecutaActiunea(std::int32_t idButon) {
         case Site: DeschidePagina(""); break;
         case Discord: DeschidePagina("/discord"); break;
         case Cont: DeschidePagina("/account"); break;
-        case Pauza: controlRulare.ComutaPauza(); break;
+        case Pauza:
+            controlRulare.ComutaPauza();
+            Jurnal().Scrie(controlRulare.InPauza() ? "pauza ceruta" : "continuare ceruta");
+            break;
         case Repara: PornesteSincronizarea(true); break;
         case Setari: PornesteConfigurarea(); break;
         case Joaca:

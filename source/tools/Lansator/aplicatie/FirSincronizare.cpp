@@ -1,11 +1,16 @@
 #include "aplicatie/FirSincronizare.h"
 
+#include <chrono>
+#include <cstdio>
 #include <exception>
 #include <string>
 
 #include "aplicatie/Autoactualizare.h"
 #include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/ControlRularii.h"
+#include "platforma/JurnalFisier.h"
+#include "aplicatie/JurnalLansator.h"
+#include "aplicatie/LinieProgres.h"
 #include "platforma/DiscCuCautare.h"
 #include "platforma/ManerWindows.h"
 #include "aplicatie/ManifestSemnat.h"
@@ -47,22 +52,35 @@ void IncheieCuEroare(TipEroare tip, const std::string& text) {
 
 // The host cannot be reached or read: offline when the installation is known complete.
 void IncheieFaraManifest(const lansator::StareLocala& stare, const std::string& text) {
+    Jurnal().Scrie("manifest neadus sau respins: " + text);
     if (stare.complet && modReparare == 0)
         IncheieCuJocDisponibil(FaraConexiune);
     else
         IncheieCuEroare(ServerIndisponibil, text);
 }
 
-void Ruleaza() {
+std::string DescrierePlan(const lansator::Plan& plan, std::size_t examinate) {
+    const std::string inceput =
+        "plan: " + std::to_string(plan.fisiere.size()) + " fisiere, " + FormateazaOcteti(plan.octetiTotal);
+    if (plan.verificareRapida) return inceput + "; verificare rapida a " + std::to_string(examinate) + " fisiere";
+    return inceput + "; din " + std::to_string(examinate) + " fisiere, " + std::to_string(plan.dupaStare) +
+           " verificate dupa stare si " + std::to_string(plan.hashuite) + " hashuite";
+}
+
+// totaluri: what the download did, for the end event.
+void Ruleaza(lansator::RezultatSincronizare& totaluri) {
     const std::string& dosar = dosarJocUtf8;
     const bool reparare = modReparare != 0;
     lansator::StareLocala stare;
     lansator::IncarcaStare(dosar, stare);
+    Jurnal().Scrie(std::string(reparare ? "reparare" : "actualizare") + " pornita; starea locala: versiunea \"" +
+                   stare.versiune + "\", " + (stare.complet ? "completa" : "incompleta") + ", " +
+                   std::to_string(stare.fisiere.size()) + " fisiere");
     {
         BlocareStare blocare;
         ScrieEtapa(Conectare);
     }
-    lansator::WinHttpImpl http(configurareRulare.gazde);
+    lansator::WinHttpImpl http(configurareRulare.gazde, Jurnal());
     HttpCuPauza httpCuPauza(&http, controlRulare);
 
     std::string textManifest;
@@ -82,14 +100,19 @@ void Ruleaza() {
     }
     // Read before the signature's request replaces it.
     const lansator::GazdaRezerva raspuns = http.GazdaRaspuns();
+    Jurnal().Scrie("manifest de la " + lansator::DescriereGazda(raspuns) + ", " + std::to_string(textManifest.size()) +
+                   " octeti");
     std::string semnatura;
     const bool semnat =
         lansator::DescarcaText(http, configurareRulare.urlManifest + kSufixSemnaturaManifest, semnatura);
+    Jurnal().Scrie(semnat ? "semnatura de la " + lansator::DescriereGazda(http.GazdaRaspuns()) : "fara semnatura");
     std::string eroareManifest;
     if (!ManifestAcceptat(textManifest, semnat ? &semnatura : nullptr, raspuns, eroareManifest)) {
         IncheieFaraManifest(stare, eroareManifest);
         return;
     }
+    Jurnal().Scrie(semnat ? "semnatura manifestului e valida"
+                          : "manifest nesemnat acceptat: HTTPS de la gazda de actualizare");
     lansator::Manifest manifest;
     if (!lansator::ParseazaManifest(textManifest, configurareRulare.urlBaza, manifest, eroareManifest) ||
         !lansator::AcceptaNumarulManifestului(manifest, stare, eroareManifest)) {
@@ -97,6 +120,8 @@ void Ruleaza() {
         return;
     }
     textManifest = std::string();
+    Jurnal().Scrie("manifest: versiunea \"" + manifest.versiune + "\", numarul " + std::to_string(manifest.numar) +
+                   ", " + std::to_string(manifest.fisiere.size()) + " fisiere");
 
     VerificaSiPregatesteAutoactualizareLansator(manifest, http, dosar);
 
@@ -112,8 +137,10 @@ void Ruleaza() {
         IncheieCuEroare(FisierNeadus, lansator::kTextAnulat);
         return;
     }
-    const lansator::RezultatSincronizare rezultat =
-        lansator::Sincronizeaza(httpCuPauza, dosar, manifest.versiune, plan, stare, true, laProgres, &controlRulare);
+    Jurnal().Scrie(DescrierePlan(plan, selectie.size()));
+    const lansator::RezultatSincronizare rezultat = lansator::Sincronizeaza(
+        httpCuPauza, dosar, manifest.versiune, plan, stare, true, laProgres, &controlRulare, Jurnal());
+    totaluri = rezultat;
     if (rezultat.anulat) {
         IncheieCuEroare(FisierNeadus, lansator::kTextAnulat);
         return;
@@ -126,17 +153,46 @@ void Ruleaza() {
     IncheieCuEroare(FisierNeadus, rezultat.caleEsuata + " -- " + rezultat.mesaj);
 }
 
+// The end stage as the run left it, with what was downloaded in how long.
+void JurnalizeazaSfarsitul(const lansator::RezultatSincronizare& totaluri, long long nanosecunde) {
+    std::string text;
+    {
+        BlocareStare blocare;
+        text = "sfarsit: etapa " + std::to_string(stareComuna.etapa) + " " + NumeEtapa(stareComuna.etapa);
+        if (stareComuna.etapa == Eroare)
+            text += ", eroare " + std::to_string(stareComuna.tipEroare) + ": " + stareComuna.textEroare;
+        text += "; etape";
+        for (const std::int32_t etapa : IstoricEtape()) text += " " + std::to_string(etapa);
+    }
+    const double secunde = static_cast<double>(nanosecunde) / 1e9;
+    char durata[32];
+    std::snprintf(durata, sizeof(durata), "%.1f s", secunde);
+    const auto viteza =
+        static_cast<std::int64_t>(secunde > 0 ? static_cast<double>(totaluri.octetiDescarcati) / secunde : 0);
+    Jurnal().Scrie(text + "; descarcate " + std::to_string(totaluri.fisiereDescarcate) + " fisiere, " +
+                   FormateazaOcteti(totaluri.octetiDescarcati) + " in " + durata + " (" + FormateazaOcteti(viteza) +
+                   "/s)");
+}
+
 }  // namespace
 
 DWORD WINAPI FirSincronizare(LPVOID) {
+    NumesteFirul("sincronizare");
+    const auto inceput = std::chrono::steady_clock::now();
+    lansator::RezultatSincronizare totaluri;
     // Nothing may escape a thread routine; an unexpected failure still ends the run visibly.
     try {
-        Ruleaza();
+        Ruleaza(totaluri);
     } catch (const std::exception& exceptie) {
+        Jurnal().Scrie(std::string("exceptie in firul de sincronizare: ") + exceptie.what());
         IncheieCuEroare(ServerIndisponibil, exceptie.what());
     } catch (...) {
+        Jurnal().Scrie("exceptie necunoscuta in firul de sincronizare");
         IncheieCuEroare(ServerIndisponibil, "exceptie necunoscuta");
     }
+    JurnalizeazaSfarsitul(totaluri, std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                        std::chrono::steady_clock::now() - inceput)
+                                        .count());
     return 0;
 }
 

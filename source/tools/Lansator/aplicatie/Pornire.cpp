@@ -11,6 +11,8 @@
 #include "aplicatie/Fereastra.h"
 #include "aplicatie/FirSincronizare.h"
 #include "aplicatie/Joc.h"
+#include "platforma/JurnalFisier.h"
+#include "aplicatie/JurnalLansator.h"
 #include "aplicatie/LinieComanda.h"
 #include "platforma/ManerWindows.h"
 #include "aplicatie/Proces.h"
@@ -99,6 +101,8 @@ int RuleazaLansatorul(HINSTANCE instanta, int comandaAfisare, const std::string&
     const OptiuniLansator optiuni = CitesteOptiunile(ArgumenteleProcesului());
     if (!optiuni.captura.empty()) return RuleazaCaptura(instanta, optiuni);
 
+    NumesteFirul("fereastra");
+    DeschideJurnalul(dosarLansatorW, "Lansator");
     AplicaLansatorNou(CaleModulAnsi());
     StabilesteDosarJoc();
     // The taskbar's progress is a COM object of this thread.

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/ControlRularii.h"
 #include "aplicatie/FirSincronizare.h"
+#include "platforma/JurnalFisier.h"
+#include "aplicatie/JurnalLansator.h"
 #include "aplicatie/LinieProgres.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/StareFereastra.h"
@@ -41,7 +44,9 @@ const char kAjutor[] =
     "Coduri de iesire: 0 gata de joc, 2 fara conexiune (jocul e instalat), 3 serverul de\n"
     "actualizari nu raspunde, 4 un fisier n-a putut fi adus, 5 rularea continua intr-o copie\n"
     "pornita cu drepturi de administrator, 6 alt lansator actualizeaza deja dosarul, 1 utilizare\n"
-    "gresita.\n";
+    "gresita.\n"
+    "Fiecare rulare e descrisa in jurnalul %s\n"
+    "(in dosarul jocului cand acela nu poate fi scris; cel anterior e lansator.1.log).\n";
 
 struct Optiuni {
     bool reparare = false;
@@ -140,18 +145,18 @@ int CodPentru(const StareAfisata& stare) {
     return stare.tipEroare == ServerIndisponibil ? IesireServer : IesireFisier;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Ruleaza(int argc, char** argv) {
     SetConsoleOutputCP(CP_UTF8);
     Optiuni optiuni;
     std::string eroare;
     if (!CitesteOptiuni(argc, argv, optiuni, eroare)) {
-        std::fprintf(stderr, "%s\n%s", eroare.c_str(), kAjutor);
+        std::fprintf(stderr, "%s\n", eroare.c_str());
+        std::fprintf(stderr, kAjutor, "lansator.log");
         return IesireUtilizare;
     }
     if (optiuni.ajutor) {
-        std::printf("%s", kAjutor);
+        const std::wstring jurnal = CaleJurnalImplicita();
+        std::printf(kAjutor, jurnal.empty() ? "lansator.log" : Utf8DinW(jurnal).c_str());
         return IesireGata;
     }
     InitializeazaProces();
@@ -162,6 +167,7 @@ int main(int argc, char** argv) {
     }
     codIesireRelansare = IesireRelansareElevata;
     StabilesteDosarJoc();
+    DeschideJurnalul(dosarLansatorW, "LansatorConsola");
     caleLansator = dosarJocUtf8 + "\\Lansator.exe";
     if (!BlocheazaDosarul(dosarLansatorW)) {
         std::fprintf(stderr, "alt lansator actualizeaza deja dosarul %s\n", dosarJocUtf8.c_str());
@@ -201,4 +207,21 @@ int main(int argc, char** argv) {
     std::printf("rezultat: %s\n", NumeEtapa(stare.etapa));
     std::fflush(stdout);
     return CodPentru(stare);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    NumesteFirul("consola");
+    // Nothing escapes the program's entry either: the log keeps what did.
+    try {
+        return Ruleaza(argc, argv);
+    } catch (const std::exception& exceptie) {
+        Jurnal().Scrie(std::string("exceptie in programul de consola: ") + exceptie.what());
+        std::fprintf(stderr, "exceptie: %s\n", exceptie.what());
+    } catch (...) {
+        Jurnal().Scrie("exceptie necunoscuta in programul de consola");
+        std::fprintf(stderr, "exceptie necunoscuta\n");
+    }
+    return IesireFisier;
 }

@@ -72,7 +72,7 @@ bool HasuiesteLateral(const std::string& lateral, long long marime, Sha256& hash
 // One attempt, with its single allowance for restarting after a range the server did not honour.
 RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const std::string& tinta,
                              const std::string& lateral, const FunctiePunere& puneInLoc,
-                             const FunctieProgresFisier& laProgresFisier) {
+                             const FunctieProgresFisier& laProgresFisier, IJurnal& jurnal) {
     bool repornirePermisa = true;
     for (;;) {
         Sha256 hash;
@@ -141,6 +141,8 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
             Sterge(lateral);
             if (repornirePermisa) {
                 repornirePermisa = false;
+                jurnal.Scrie(intrare.cale + ": HTTP " + std::to_string(codHttp) + " la cererea de la octetul " +
+                             std::to_string(deLa) + "; reiau de la zero");
                 continue;
             }
             return Rezultat(EroareTransfer, "prea multe reporniri de Range pentru " + intrare.cale);
@@ -166,7 +168,7 @@ bool DormeIntreIncercari(int milisecunde) {
 
 RezultatDescarcare Descarca(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
                             const FunctieProgresFisier& laProgresFisier, const FunctieAsteptare& asteapta,
-                            const FunctiePunere& puneInLoc) {
+                            const FunctiePunere& puneInLoc, IJurnal& jurnal) {
     const std::string tinta = CaleLocala(radacina, intrare);
     const std::string lateral = tinta + ".tmp";
     std::error_code eroare;
@@ -175,8 +177,10 @@ RezultatDescarcare Descarca(IHttp& http, const IntrareManifest& intrare, const s
         return Rezultat(EroareDisc, "nu pot crea directorul pentru " + intrare.cale + ": " + eroare.message(),
                         codSistem);
     for (int asteptare = kPasAsteptare;; asteptare += kPasAsteptare) {
-        RezultatDescarcare rezultat = Incercare(http, intrare, tinta, lateral, puneInLoc, laProgresFisier);
-        if (rezultat.cod != EroareTransfer || asteptare >= kAsteptareMaxima || !asteapta(asteptare)) return rezultat;
+        RezultatDescarcare rezultat = Incercare(http, intrare, tinta, lateral, puneInLoc, laProgresFisier, jurnal);
+        if (rezultat.cod != EroareTransfer || asteptare >= kAsteptareMaxima) return rezultat;
+        jurnal.Scrie(intrare.cale + ": " + rezultat.mesaj + "; reincerc peste " + std::to_string(asteptare) + " ms");
+        if (!asteapta(asteptare)) return rezultat;
     }
 }
 
@@ -184,22 +188,23 @@ RezultatDescarcare Descarca(IHttp& http, const IntrareManifest& intrare, const s
 
 RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
                                        StareLocala& stare, const FunctieProgresFisier& laProgresFisier,
-                                       const FunctieAsteptare& asteapta) {
+                                       const FunctieAsteptare& asteapta, IJurnal& jurnal) {
     return Descarca(http, intrare, radacina, laProgresFisier, asteapta,
                     [&stare](const IntrareManifest& deAdus, const std::string& tinta, const std::string& lateral) {
                         return PuneInLoc(deAdus, tinta, lateral, stare);
-                    });
+                    }, jurnal);
 }
 
 RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
-                                       StareLocala& stare, const FunctieProgresFisier& laProgresFisier) {
-    return IncearcaDescarcarea(http, intrare, radacina, stare, laProgresFisier, DormeIntreIncercari);
+                                       StareLocala& stare, const FunctieProgresFisier& laProgresFisier,
+                                       IJurnal& jurnal) {
+    return IncearcaDescarcarea(http, intrare, radacina, stare, laProgresFisier, DormeIntreIncercari, jurnal);
 }
 
 RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
                                        const FunctieProgresFisier& laProgresFisier, const FunctieAsteptare& asteapta,
-                                       const FunctiePunere& puneInLoc) {
-    return Descarca(http, intrare, radacina, laProgresFisier, asteapta, puneInLoc);
+                                       const FunctiePunere& puneInLoc, IJurnal& jurnal) {
+    return Descarca(http, intrare, radacina, laProgresFisier, asteapta, puneInLoc, jurnal);
 }
 
 RezultatDescarcare GolireEsuata(const std::string& fisierLateral, int codSistem) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "comun/Jurnal.h"
 #include "transport/IHttp.h"
 #include "sincronizare/Manifest.h"
 #include "sincronizare/StareLocala.h"
@@ -20,22 +21,24 @@ struct RezultatDescarcare {
 // Called after every block written to the side file with (bytes now in it, entry size).
 using FunctieProgresFisier = std::function<void(long long, long long)>;
 
+// jurnal gets each retry and each restart from zero with its reason.
 RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
-                                       StareLocala& stare, const FunctieProgresFisier& laProgresFisier);
+                                       StareLocala& stare, const FunctieProgresFisier& laProgresFisier,
+                                       IJurnal& jurnal = JurnalNul());
 
 // Waits the given number of milliseconds between attempts; false when the wait was cut short
 // and no further attempt is wanted. The overload above sleeps for real.
 using FunctieAsteptare = std::function<bool(int milisecunde)>;
 RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
                                        StareLocala& stare, const FunctieProgresFisier& laProgresFisier,
-                                       const FunctieAsteptare& asteapta);
+                                       const FunctieAsteptare& asteapta, IJurnal& jurnal = JurnalNul());
 
 // What becomes of a side file of the right size and digest; the overloads above use PuneInLoc.
 using FunctiePunere = std::function<RezultatDescarcare(const IntrareManifest& intrare, const std::string& tinta,
                                                        const std::string& fisierLateral)>;
 RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
                                        const FunctieProgresFisier& laProgresFisier, const FunctieAsteptare& asteapta,
-                                       const FunctiePunere& puneInLoc);
+                                       const FunctiePunere& puneInLoc, IJurnal& jurnal = JurnalNul());
 
 // Makes the verified side file durable, moves it over the target and records it in stare. A
 // flush that fails is a write error of the side file, which then stays.

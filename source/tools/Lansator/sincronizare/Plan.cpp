@@ -74,7 +74,9 @@ bool InregistrareaPotriveste(const StareLocala& stare, const IntrareManifest& in
 // What the check found for one entry.
 struct Examinare {
     bool laZi = false;
-    bool hashuit = false;  // up to date by its digest: the state records it
+    bool dupaStare = false;  // up to date by its state record, not hashed
+    bool calculat = false;   // its digest was computed
+    bool hashuit = false;    // up to date by its digest: the state records it
     std::int64_t marime = -1;
     std::int64_t timp = -1;
 };
@@ -91,9 +93,11 @@ Examinare Examineaza(const std::string& cale, const IntrareManifest& intrare, co
     if (fapte.marime != intrare.octeti) return examinare;
     if (!reparare && InregistrareaPotriveste(stare, intrare, fapte.marime, fapte.timp)) {
         examinare.laZi = true;
+        examinare.dupaStare = true;
         return examinare;
     }
     std::string calculat;
+    examinare.calculat = true;
     if (!Sha256Fisier(cale, calculat, continua) || !EgalFaraMajuscule(calculat, intrare.sha256)) return examinare;
     examinare.laZi = true;
     examinare.hashuit = true;
@@ -141,7 +145,10 @@ public:
         Inregistreaza(n);
         Plan plan;
         for (std::size_t i = 0; i < n; ++i) {
-            if (!examinari_[i].laZi) plan.fisiere.push_back(selectie_[i]);
+            const Examinare& examinare = examinari_[i];
+            if (!examinare.laZi) plan.fisiere.push_back(selectie_[i]);
+            plan.dupaStare += examinare.dupaStare ? 1 : 0;
+            plan.hashuite += examinare.calculat ? 1 : 0;
         }
         return plan;
     }
@@ -209,6 +216,7 @@ Plan ConstruiestePlan(const std::string& radacina, const std::vector<IntrareMani
     const std::size_t n = selectie.size();
     if (PoateVerificaRapid(manifest, stare, permiteRapid, reparare) &&
         (n == 0 || EsantionulEsteLaZi(radacina, selectie))) {
+        plan.verificareRapida = true;
         return plan;
     }
     plan = VerificareCompleta(radacina, selectie, stare, reparare, fire, control).Ruleaza(laProgres);

@@ -14,6 +14,12 @@ namespace lansator {
 struct Plan {
     std::vector<IntrareManifest> fisiere;  // sorted by OrdineDescarcare
     std::int64_t octetiTotal = 0;
+    // How the installed files were checked, for the log: the quick check (a sample of sizes)
+    // vouched for all of them; or one by one, dupaStare found up to date by their state record
+    // (size, time, digest) and hashuite hashed.
+    bool verificareRapida = false;
+    std::int32_t dupaStare = 0;
+    std::int32_t hashuite = 0;
 };
 
 // Entries of profile "comun" or profil, in manifest order.

@@ -16,10 +16,10 @@ constexpr long long kOctetiLot = 64LL << 20;
 constexpr std::chrono::seconds kDurataLot{1};
 constexpr unsigned kFireGolire = 16;          // flushes waiting for the disk at once
 
-// A failed save is not reported and does not stop the run.
-void Salveaza(const std::string& radacina, const StareLocala& stare) {
-    std::string ignorat;
-    SalveazaStare(radacina, stare, ignorat);
+// A failed save does not stop the run; the log keeps it.
+void Salveaza(const std::string& radacina, const StareLocala& stare, IJurnal& jurnal) {
+    std::string eroare;
+    if (!SalveazaStare(radacina, stare, eroare)) jurnal.Scrie("starea nu a fost salvata: " + eroare);
 }
 
 // Places the batch; false, with the failure in rezultat, when an entry of it could not be placed.
@@ -40,12 +40,12 @@ bool IncheieLotul(LotPunere& lot, RezultatSincronizare& rezultat) {
 RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, const std::string& versiuneNoua,
                                    Plan& plan, StareLocala& stare, bool marcheazaVersiunea,
                                    const FunctieProgres& laProgres, const FunctieCeas& ceas,
-                                   ControlRulare* control) {
+                                   ControlRulare* control, IJurnal& jurnal) {
     RezultatSincronizare rezultat;
     if (!plan.fisiere.empty() && marcheazaVersiunea && stare.complet) {
         // An interrupted run must never pass for a complete installation.
         stare.complet = false;
-        Salveaza(radacina, stare);
+        Salveaza(radacina, stare, jurnal);
     }
 
     long long momentEsantion = ceas();
@@ -58,7 +58,7 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
     std::chrono::steady_clock::time_point momentLot;
     const auto incheieLotul = [&] {
         if (IncheieLotul(lot, rezultat)) return true;
-        Salveaza(radacina, stare);
+        Salveaza(radacina, stare, jurnal);
         return false;
     };
     const FunctiePunere puneInLot = [&lot](const IntrareManifest& intrare, const std::string& tinta,
@@ -70,7 +70,7 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
         if (control != nullptr && control->Anulat()) {
             // Finished entries are kept: the batch is placed before the state is saved.
             if (IncheieLotul(lot, rezultat)) rezultat.anulat = true;
-            Salveaza(radacina, stare);
+            Salveaza(radacina, stare, jurnal);
             return rezultat;
         }
         const IntrareManifest& intrare = plan.fisiere[static_cast<std::size_t>(index)];
@@ -107,8 +107,11 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
             return control == nullptr || control->Asteapta(std::chrono::milliseconds(milisecunde));
         };
         const RezultatDescarcare descarcare =
-            IncearcaDescarcarea(http, intrare, radacina, laProgresFisier, asteapta, puneInLot);
+            IncearcaDescarcarea(http, intrare, radacina, laProgresFisier, asteapta, puneInLot, jurnal);
         if (descarcare.cod != Reusit) {
+            jurnal.Scrie("fisier esuat: " + intrare.cale + " -- " + descarcare.mesaj + " (cod " +
+                         std::to_string(descarcare.cod) + ", cod de sistem " + std::to_string(descarcare.codSistem) +
+                         ")");
             // The entries before it come first, in place or as the failure.
             if (IncheieLotul(lot, rezultat)) {
                 rezultat.anulat = control != nullptr && control->Anulat();
@@ -117,7 +120,7 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
                 rezultat.codSistem = descarcare.codSistem;
                 rezultat.caleEsuata = intrare.cale;
             }
-            Salveaza(radacina, stare);
+            Salveaza(radacina, stare, jurnal);
             return rezultat;
         }
         octetiInainte += intrare.octeti;
@@ -132,7 +135,7 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
         stare.complet = true;
         stare.versiune = versiuneNoua;
     }
-    Salveaza(radacina, stare);
+    Salveaza(radacina, stare, jurnal);
     if (!pus) return rezultat;
     if (marcheazaVersiunea) ScrieVersiune(radacina, versiuneNoua);
     rezultat.reusit = true;
@@ -141,12 +144,12 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
 
 RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, const std::string& versiuneNoua,
                                    Plan& plan, StareLocala& stare, bool marcheazaVersiunea,
-                                   const FunctieProgres& laProgres, ControlRulare* control) {
+                                   const FunctieProgres& laProgres, ControlRulare* control, IJurnal& jurnal) {
     return Sincronizeaza(http, radacina, versiuneNoua, plan, stare, marcheazaVersiunea, laProgres, [] {
         return static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
                                           std::chrono::steady_clock::now().time_since_epoch())
                                           .count());
-    }, control);
+    }, control, jurnal);
 }
 
 }  // namespace lansator

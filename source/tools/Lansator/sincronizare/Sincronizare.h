@@ -4,6 +4,7 @@
 #include <string>
 
 #include "comun/ControlRulare.h"
+#include "comun/Jurnal.h"
 #include "sincronizare/Plan.h"
 #include "sincronizare/Progres.h"
 #include "sincronizare/StareLocala.h"
@@ -24,18 +25,19 @@ struct RezultatSincronizare {
     bool anulat = false;
 };
 
+// jurnal gets the failed entry, every retry and restart from zero, and every failed state save.
 // control, when given, pauses nothing itself (the client does) but is checked between entries
 // and cuts the waits between attempts short once cancelled.
 
 RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, const std::string& versiuneNoua,
                                    Plan& plan, StareLocala& stare, bool marcheazaVersiunea,
-                                   const FunctieProgres& laProgres, ControlRulare* control = nullptr);
+                                   const FunctieProgres& laProgres, ControlRulare* control = nullptr, IJurnal& jurnal = JurnalNul());
 
 // A monotonic clock in nanoseconds; the overload above reads std::chrono::steady_clock.
 using FunctieCeas = std::function<long long()>;
 RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, const std::string& versiuneNoua,
                                    Plan& plan, StareLocala& stare, bool marcheazaVersiunea,
                                    const FunctieProgres& laProgres, const FunctieCeas& ceas,
-                                   ControlRulare* control = nullptr);
+                                   ControlRulare* control = nullptr, IJurnal& jurnal = JurnalNul());
 
 }  // namespace lansator

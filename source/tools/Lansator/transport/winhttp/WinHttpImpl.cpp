@@ -138,6 +138,8 @@ bool IncearcaGazda(HINTERNET sesiune, const Cerere& c, const FunctieDate& laDate
 
 }  // namespace
 
+std::string DescriereGazda(const GazdaRezerva& gazda) { return gazda.gazda + (gazda.https ? " (https)" : " (http)"); }
+
 const std::vector<GazdaRezerva>& GazdeRezerva() {
     static const std::vector<GazdaRezerva> gazde{{kGazdaActualizare, kActualizareHttps}, {kGazdaRezerva, false}};
     return gazde;
@@ -145,7 +147,16 @@ const std::vector<GazdaRezerva>& GazdeRezerva() {
 
 WinHttpImpl::WinHttpImpl() : WinHttpImpl(GazdeRezerva()) {}
 
-WinHttpImpl::WinHttpImpl(std::vector<GazdaRezerva> gazde) : sesiune_(DeschideSesiune()), gazde_(std::move(gazde)) {}
+WinHttpImpl::WinHttpImpl(std::vector<GazdaRezerva> gazde, IJurnal& jurnal)
+    : sesiune_(DeschideSesiune()), gazde_(std::move(gazde)), jurnal_(&jurnal) {}
+
+void WinHttpImpl::Jurnalizeaza(const std::string& eveniment) {
+    const long long repetari = ++repetari_[eveniment];
+    long long putere = 1;
+    while (putere < repetari) putere *= 10;
+    if (putere != repetari) return;
+    jurnal_->Scrie(repetari == 1 ? eveniment : eveniment + " (a " + std::to_string(repetari) + "-a oara)");
+}
 
 WinHttpImpl::~WinHttpImpl() = default;
 
@@ -171,7 +182,8 @@ bool WinHttpImpl::Get(const std::string& url, long long deLa, const FunctieDate&
     FluxReluat flux(deLa, laDate);
     std::string ultima;
     bool toateHttps = true;  // every host that delivered part of the body spoke HTTPS
-    for (const GazdaRezerva& gazda : lista) {
+    for (std::size_t i = 0; i < lista.size(); ++i) {
+        const GazdaRezerva& gazda = lista[i];
         // Until the caller has a byte, every host answers as if it were the first; after that
         // a host only continues the body, and codHttp and lungime keep the first response.
         const bool continuare = flux.Livrati() > 0;
@@ -192,12 +204,15 @@ bool WinHttpImpl::Get(const std::string& url, long long deLa, const FunctieDate&
                 // A body begun on one host and finished on another came over HTTPS only if
                 // both hosts spoke it.
                 raspuns_ = GazdaRezerva{gazda.gazda, gazda.https && toateHttps};
+                if (i > 0) Jurnalizeaza(DescriereGazda(gazda) + " a raspuns in locul lui " + DescriereGazda(lista[0]));
                 return true;
             }
             text = "HTTP " + std::to_string(cod) + " la continuarea transferului";
         }
         if (flux.Livrati() > 0) toateHttps = toateHttps && gazda.https;
         ultima = gazda.gazda + ": " + text;
+        if (i + 1 < lista.size())
+            Jurnalizeaza(DescriereGazda(gazda) + " a esuat (" + text + "); incerc " + DescriereGazda(lista[i + 1]));
     }
     eroare = lista.size() == 1 ? ultima : "toate gazdele au esuat; ultima: " + ultima;
     return false;

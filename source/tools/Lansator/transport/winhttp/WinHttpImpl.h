@@ -1,8 +1,10 @@
 #pragma once
 // The launcher's HTTP client over WinHTTP, with a fallback host list.
+#include <map>
 #include <string>
 #include <vector>
 
+#include "comun/Jurnal.h"
 #include "transport/IHttp.h"
 #include "transport/winhttp/ManerInternet.h"
 
@@ -14,14 +16,19 @@ struct GazdaRezerva {
     bool https;
 };
 
+// "name[:port] (https)" or "(http)", as the log shows a host.
+std::string DescriereGazda(const GazdaRezerva& gazda);
+
 // Built in: the update host (kActualizareHttps), then the fallback host over plain HTTP.
 const std::vector<GazdaRezerva>& GazdeRezerva();
 
 class WinHttpImpl : public IHttp {
 public:
     WinHttpImpl();
-    // Tests give their own table.
-    explicit WinHttpImpl(std::vector<GazdaRezerva> gazde);
+    // Tests give their own table. jurnal (not owned, outliving the client) gets every host that
+    // failed with the host tried next, and every answer from a host other than the URL's own;
+    // a repeated event only its 1st, 10th, 100th... time.
+    explicit WinHttpImpl(std::vector<GazdaRezerva> gazde, lansator::IJurnal& jurnal = lansator::JurnalNul());
     ~WinHttpImpl() override;
     WinHttpImpl(WinHttpImpl&&) noexcept = default;
     WinHttpImpl& operator=(WinHttpImpl&&) noexcept = default;
@@ -41,8 +48,12 @@ public:
     const GazdaRezerva& GazdaRaspuns() const noexcept { return raspuns_; }
 
 private:
+    void Jurnalizeaza(const std::string& eveniment);
+
     ManerInternet sesiune_;  // empty when WinHttpOpen failed
     std::vector<GazdaRezerva> gazde_;
+    lansator::IJurnal* jurnal_;
+    std::map<std::string, long long> repetari_;  // of each logged event
     GazdaRezerva raspuns_{std::string(), false};
 };
 
