@@ -49,7 +49,7 @@ protected:
                 ++citiriCeas_;
                 return citiriCeas_ <= ceas_.size() ? ceas_[citiriCeas_ - 1] : ceas_.back();
             },
-            jurnal_);
+            nullptr, jurnal_);
     }
 
     StareLocala StareDePeDisc() const {
