@@ -18,10 +18,12 @@ cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
 cmake --build build/windows -j "$jobs"
 bash scripts/verifica-pe32.sh build/windows
+bash scripts/verifica-incarcare.sh build/windows
 if [ "$WINE_LATIME" = 64 ]; then
   cmake -S . -B "$WINE_BUILD_IMPLICIT" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$WINE_TOOLCHAIN" >/dev/null
   cmake --build "$WINE_BUILD_IMPLICIT" -j "$jobs"
+  bash scripts/verifica-incarcare.sh "$WINE_BUILD_IMPLICIT"
 fi
 echo "test: the Windows tests run on $WINE_BUILD_IMPLICIT ($WINE_LATIME-bit Wine): $WINE_MOTIV"
 

@@ -352,14 +352,15 @@ TEST(IncearcaDescarcarea, TintaTinutaDeschisaNuSeInlocuieste) {
     Banc banc(OctetiDeTest(5000));
     teste::ScrieFisier(banc.Tinta(), "versiunea veche");
     {
-        // Another program holds the target without delete sharing: both renames fail.
+        // Another program holds the target without delete sharing: both renames fail. The file
+        // is in use (EBUSY), which no elevation cures; Windows calls both renames "access denied".
         const ManerDeschis tinuta(CreateFileW(CaleDinUtf8(banc.Tinta()).c_str(), GENERIC_READ,
                                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                               FILE_ATTRIBUTE_NORMAL, nullptr));
         ASSERT_TRUE(tinuta.Valid());
         const RezultatDescarcare rezultat = banc.Descarca();
         EXPECT_EQ(rezultat.cod, EroareDisc);
-        EXPECT_EQ(rezultat.codSistem, 13);
+        EXPECT_EQ(rezultat.codSistem, EBUSY);
         const std::string inceput = "nu pot redenumi " + banc.Lateral() + " -> " + banc.Tinta() + ": ";
         EXPECT_EQ(rezultat.mesaj.rfind(inceput, 0), 0u) << rezultat.mesaj;
         EXPECT_EQ(Rezumat(teste::CitesteFisier(banc.Lateral())), Rezumat(banc.corp));
@@ -370,6 +371,27 @@ TEST(IncearcaDescarcarea, TintaTinutaDeschisaNuSeInlocuieste) {
     EXPECT_EQ(banc.Descarca().cod, Reusit);
     EXPECT_EQ(banc.http.Cereri().size(), 1u);
     VerificaPusInLoc(banc);
+}
+
+TEST(IncearcaDescarcarea, FisierLateralFolositSauRefuzatSeDeosebesc) {
+    // A side file another program holds without write sharing is in use (EBUSY); a read-only one
+    // refuses the write (EACCES, the only cause an elevated restart answers).
+    for (const bool tinutDeschis : {true, false}) {
+        SCOPED_TRACE(tinutDeschis ? "held open" : "read-only");
+        Banc banc(OctetiDeTest(5000));
+        teste::ScrieFisier(banc.Lateral(), banc.corp.substr(0, 1000));
+        const std::wstring lateral = CaleDinUtf8(banc.Lateral()).wstring();
+        const ManerDeschis tinut(tinutDeschis ? CreateFileW(lateral.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
+                                              : INVALID_HANDLE_VALUE);
+        ASSERT_EQ(tinut.Valid(), tinutDeschis);
+        if (!tinutDeschis) ASSERT_TRUE(SetFileAttributesW(lateral.c_str(), FILE_ATTRIBUTE_READONLY));
+        const RezultatDescarcare rezultat = banc.Descarca();
+        if (!tinutDeschis) SetFileAttributesW(lateral.c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(rezultat.cod, EroareDisc);
+        EXPECT_EQ(rezultat.mesaj, "nu pot deschide " + banc.Lateral());
+        EXPECT_EQ(rezultat.codSistem, tinutDeschis ? EBUSY : EACCES);
+    }
 }
 #endif
 

@@ -22,7 +22,9 @@
 
 namespace {
 
-constexpr int kPermisiuneRefuzata = 13;  // errno EACCES
+// errno EACCES: a refused permission. A file held open by another program reads EBUSY instead
+// (lansator::CauzaEsecului): elevation would not help there, and the player may retry.
+constexpr int kPermisiuneRefuzata = 13;
 
 // Stages 6 and 7: the game may be played.
 void IncheieCuJocDisponibil(Etapa etapa) {

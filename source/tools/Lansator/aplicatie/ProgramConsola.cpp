@@ -9,6 +9,7 @@
 
 #include "aplicatie/Autoactualizare.h"
 #include "aplicatie/BlocareDosar.h"
+#include "aplicatie/CautareDll.h"
 #include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/FirSincronizare.h"
 #include "aplicatie/LinieProgres.h"
@@ -125,6 +126,7 @@ int CodPentru(const StareAfisata& stare) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    RestrangeCautareaDll();
     SetConsoleOutputCP(CP_UTF8);
     Optiuni optiuni;
     std::string eroare;

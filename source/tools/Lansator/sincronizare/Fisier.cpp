@@ -1,5 +1,12 @@
 #include "sincronizare/Fisier.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include <cerrno>
+#include <cstdlib>
+
 #include "sincronizare/CaiLocale.h"
 
 namespace lansator {
@@ -12,5 +19,30 @@ Fisier DeschideFisier(const std::string& cale, const char* mod) {
     return Fisier(std::fopen(cale.c_str(), mod));
 #endif
 }
+
+#ifdef _WIN32
+namespace {
+bool FolositDeAltProgram(unsigned long codWindows) {
+    return codWindows == ERROR_SHARING_VIOLATION || codWindows == ERROR_LOCK_VIOLATION;
+}
+}  // namespace
+
+// The C library keeps the system's own code of its last failure in _doserrno.
+int CauzaEsecului(int errnoApel) { return errnoApel == EACCES && FolositDeAltProgram(_doserrno) ? EBUSY : errnoApel; }
+
+int CauzaEsecului(const std::error_code& eroare) {
+    if (eroare.category() == std::system_category()) {
+        if (FolositDeAltProgram(static_cast<unsigned long>(eroare.value()))) return EBUSY;
+        if (eroare.value() == ERROR_ACCESS_DENIED) return EACCES;
+    }
+    return eroare == std::errc::permission_denied ? EACCES : eroare.value();
+}
+#else
+int CauzaEsecului(int errnoApel) { return errnoApel; }
+
+int CauzaEsecului(const std::error_code& eroare) {
+    return eroare == std::errc::permission_denied ? EACCES : eroare.value();
+}
+#endif
 
 }  // namespace lansator
