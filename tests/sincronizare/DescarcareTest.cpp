@@ -385,7 +385,9 @@ TEST(IncearcaDescarcarea, FisierLateralFolositSauRefuzatSeDeosebesc) {
                                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
                                               : INVALID_HANDLE_VALUE);
         ASSERT_EQ(tinut.Valid(), tinutDeschis);
-        if (!tinutDeschis) ASSERT_TRUE(SetFileAttributesW(lateral.c_str(), FILE_ATTRIBUTE_READONLY));
+        if (!tinutDeschis) {
+            ASSERT_TRUE(SetFileAttributesW(lateral.c_str(), FILE_ATTRIBUTE_READONLY));
+        }
         const RezultatDescarcare rezultat = banc.Descarca();
         if (!tinutDeschis) SetFileAttributesW(lateral.c_str(), FILE_ATTRIBUTE_NORMAL);
         EXPECT_EQ(rezultat.cod, EroareDisc);
