@@ -18,6 +18,7 @@
 #include "comun/DosarTemporar.h"
 #include "comun/HttpScriptat.h"
 #include "sincronizare/CaiLocale.h"
+#include "sincronizare/Fisier.h"
 #include "sincronizare/Sha256.h"
 
 namespace lansator {
@@ -373,26 +374,35 @@ TEST(IncearcaDescarcarea, TintaTinutaDeschisaNuSeInlocuieste) {
     VerificaPusInLoc(banc);
 }
 
-TEST(IncearcaDescarcarea, FisierLateralFolositSauRefuzatSeDeosebesc) {
-    // A side file another program holds without write sharing is in use (EBUSY); a read-only one
-    // refuses the write (EACCES, the only cause an elevated restart answers).
-    for (const bool tinutDeschis : {true, false}) {
-        SCOPED_TRACE(tinutDeschis ? "held open" : "read-only");
-        Banc banc(OctetiDeTest(5000));
-        teste::ScrieFisier(banc.Lateral(), banc.corp.substr(0, 1000));
-        const std::wstring lateral = CaleDinUtf8(banc.Lateral()).wstring();
-        const ManerDeschis tinut(tinutDeschis ? CreateFileW(lateral.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
-                                              : INVALID_HANDLE_VALUE);
-        ASSERT_EQ(tinut.Valid(), tinutDeschis);
-        if (!tinutDeschis) {
-            ASSERT_TRUE(SetFileAttributesW(lateral.c_str(), FILE_ATTRIBUTE_READONLY));
-        }
-        const RezultatDescarcare rezultat = banc.Descarca();
-        if (!tinutDeschis) SetFileAttributesW(lateral.c_str(), FILE_ATTRIBUTE_NORMAL);
-        EXPECT_EQ(rezultat.cod, EroareDisc);
-        EXPECT_EQ(rezultat.mesaj, "nu pot deschide " + banc.Lateral());
-        EXPECT_EQ(rezultat.codSistem, tinutDeschis ? EBUSY : EACCES);
+TEST(IncearcaDescarcarea, FisierLateralFolositDeAltProgramNuEsteRefuzDePermisiune) {
+    // Another program holds the side file without write sharing: the file is in use (EBUSY),
+    // which the C library would call EACCES, as it calls a refused permission.
+    Banc banc(OctetiDeTest(5000));
+    teste::ScrieFisier(banc.Lateral(), banc.corp.substr(0, 1000));
+    const ManerDeschis tinut(CreateFileW(CaleDinUtf8(banc.Lateral()).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(tinut.Valid());
+    const RezultatDescarcare rezultat = banc.Descarca();
+    EXPECT_EQ(rezultat.cod, EroareDisc);
+    EXPECT_EQ(rezultat.mesaj, "nu pot deschide " + banc.Lateral());
+    EXPECT_EQ(rezultat.codSistem, EBUSY);
+}
+
+TEST(CauzaEsecului, DoarAccesulRefuzatEsteEACCES) {
+    // Wine, run as root here, refuses no access: the system's codes are given directly.
+    const struct {
+        std::error_code eroare;
+        int cauza;
+    } cazuri[] = {
+        {std::error_code(ERROR_ACCESS_DENIED, std::system_category()), EACCES},
+        {std::error_code(ERROR_SHARING_VIOLATION, std::system_category()), EBUSY},
+        {std::error_code(ERROR_LOCK_VIOLATION, std::system_category()), EBUSY},
+        {std::make_error_code(std::errc::permission_denied), EACCES},
+        {std::error_code(ERROR_DISK_FULL, std::system_category()), ERROR_DISK_FULL},
+    };
+    for (const auto& caz : cazuri) {
+        SCOPED_TRACE(caz.eroare.message());
+        EXPECT_EQ(CauzaEsecului(caz.eroare), caz.cauza);
     }
 }
 #endif
