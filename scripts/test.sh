@@ -24,10 +24,12 @@ python3 tests/aplicatie/cheie_test_absenta.py \
   "$(openssl ec -in build/windows/cheie-test/privee.pem -pubout -outform DER 2>/dev/null | tail -c 65 | od -An -tx1 -v | tr -d ' \n')" \
   --fara build/windows/source/tools/Lansator/{Lansator,LansatorConsola}.exe \
   --cu build/windows/source/tools/Lansator/{LansatorDemo,LansatorConsolaDemo}.exe
+bash scripts/verifica-incarcare.sh build/windows
 if [ "$WINE_LATIME" = 64 ]; then
   cmake -S . -B "$WINE_BUILD_IMPLICIT" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$WINE_TOOLCHAIN" >/dev/null
   cmake --build "$WINE_BUILD_IMPLICIT" -j "$jobs"
+  bash scripts/verifica-incarcare.sh "$WINE_BUILD_IMPLICIT"
 fi
 echo "test: the Windows tests run on $WINE_BUILD_IMPLICIT ($WINE_LATIME-bit Wine): $WINE_MOTIV"
 

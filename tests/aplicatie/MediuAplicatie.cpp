@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <mutex>
 
 #include "aplicatie/ConfigurareRulare.h"
@@ -12,6 +13,7 @@
 #include "aplicatie/StareComuna.h"
 #include "comun/DosarTemporar.h"
 #include "interfata/ResurseGrafice.h"
+#include "sincronizare/CaiLocale.h"
 
 namespace lansator::teste {
 
@@ -53,6 +55,14 @@ std::string CaleWindows(const std::string& caleUnix) {
     std::string cale = "Z:" + caleUnix;
     std::replace(cale.begin(), cale.end(), '/', '\\');
     return cale;
+}
+
+std::vector<std::string> CaiSpreDosar(const std::string& nume) {
+    const std::string baza = CaleWindows(DOSAR_ALTA_SCRIERE);
+    const std::string dosar = baza + "\\dosare\\" + nume;
+    std::filesystem::remove_all(CaleDinUtf8(dosar));
+    std::filesystem::create_directories(CaleDinUtf8(dosar));
+    return {dosar, baza + "\\legatura\\" + nume, std::string(LITERA_ALTA_SCRIERE) + ":\\" + nume, "\\\\?\\" + dosar};
 }
 
 std::string FisierSemnaturi(const std::string& nume) {

@@ -71,12 +71,12 @@ DosarServit DosarServitNou() {
     return dosar;
 }
 
-RezultatConsola RuleazaConsola(const std::string& dosarJoc, const std::string& argumente) {
+RezultatConsola RuleazaConsola(const std::string& dosarJoc, const std::string& argumente, HANDLE jeton) {
     const std::string program = dosarJoc + "\\LansatorConsola.exe";
     if (!ExistaFisier(program))
         CopyFileW(Utf8InUtf16(CaleWindows(CALE_LANSATOR_CONSOLA)).c_str(), Utf8InUtf16(program).c_str(), TRUE);
     RezultatConsola rezultat;
-    rezultat.cod = RuleazaProces("\"" + program + "\" " + argumente, dosarJoc, rezultat.iesire);
+    rezultat.cod = RuleazaProces("\"" + program + "\" " + argumente, dosarJoc, rezultat.iesire, jeton);
     const auto CitesteLinia = [&rezultat](const std::string& inceput) {
         const auto pozitie = rezultat.iesire.find("\n" + inceput);
         if (pozitie == std::string::npos) return std::string();

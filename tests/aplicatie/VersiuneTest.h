@@ -2,6 +2,7 @@
 // Releases published on the test update hosts, the console front end run on a game folder, and
 // the worker run in the test program itself.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -42,8 +43,9 @@ struct RezultatConsola {
     std::string eroare;  // the text after "eroare <kind>: ", empty when none
 };
 
-// Copies the console front end into dosarJoc (once) and runs it there with the arguments.
-RezultatConsola RuleazaConsola(const std::string& dosarJoc, const std::string& argumente);
+// Copies the console front end into dosarJoc (once) and runs it there with the arguments, with
+// the access token jeton when one is given.
+RezultatConsola RuleazaConsola(const std::string& dosarJoc, const std::string& argumente, HANDLE jeton = nullptr);
 
 // Worker runs in this process on a fresh game folder (with a Lansator.exe), updating from a folder
 // of the test's own that the fault server serves (it logs the requests). Settings are restored

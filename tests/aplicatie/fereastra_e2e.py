@@ -593,6 +593,17 @@ def scenariu_al_doilea(e):
     primul.captura("primul-in-fata")
     verifica(len(gazda.cereri("/date/manifest.json")) == 2, "one worker per folder: two folders, two manifest requests")
     verifica(primul.proces.poll() is None, "the first launcher still runs")
+    # The same folder through a symbolic link (Wine shows it as an ordinary folder): another path,
+    # the same folder's lock.
+    legatura = joc + "-legatura"
+    os.symlink(joc, legatura)
+    e.ecran.comanda("xdotool", "windowraise", alta)
+    asteapta(lambda: e.ecran.in_fata(fereastra, alta) == alta, 10, "the other launcher is in front again")
+    prin_legatura = e.lansator(legatura, gazda.url)
+    verifica(prin_legatura.asteapta_iesirea(60) == 0, "the launcher started through the link exits with 0")
+    asteapta(lambda: e.ecran.in_fata(fereastra, alta) == fereastra, 10, "the first window comes to the front again")
+    verifica(len(gazda.cereri("/date/manifest.json")) == 2, "the launcher started through the link syncs nothing")
+    verifica(primul.proces.poll() is None, "the first launcher still runs")
 
 
 def png_marime(cale):

@@ -18,6 +18,7 @@
 #include "comun/DosarTemporar.h"
 #include "comun/HttpScriptat.h"
 #include "sincronizare/CaiLocale.h"
+#include "sincronizare/Fisier.h"
 #include "sincronizare/Sha256.h"
 
 namespace lansator {
@@ -358,14 +359,15 @@ TEST(IncearcaDescarcarea, TintaTinutaDeschisaNuSeInlocuieste) {
     Banc banc(OctetiDeTest(5000));
     teste::ScrieFisier(banc.Tinta(), "versiunea veche");
     {
-        // Another program holds the target without delete sharing: both renames fail.
+        // Another program holds the target without delete sharing: both renames fail. The file
+        // is in use (EBUSY), which no elevation cures; Windows calls both renames "access denied".
         const ManerDeschis tinuta(CreateFileW(CaleDinUtf8(banc.Tinta()).c_str(), GENERIC_READ,
                                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                               FILE_ATTRIBUTE_NORMAL, nullptr));
         ASSERT_TRUE(tinuta.Valid());
         const RezultatDescarcare rezultat = banc.Descarca();
         EXPECT_EQ(rezultat.cod, EroareDisc);
-        EXPECT_EQ(rezultat.codSistem, 13);
+        EXPECT_EQ(rezultat.codSistem, EBUSY);
         const std::string inceput = "nu pot redenumi " + banc.Lateral() + " -> " + banc.Tinta() + ": ";
         EXPECT_EQ(rezultat.mesaj.rfind(inceput, 0), 0u) << rezultat.mesaj;
         EXPECT_EQ(Rezumat(teste::CitesteFisier(banc.Lateral())), Rezumat(banc.corp));
@@ -376,6 +378,38 @@ TEST(IncearcaDescarcarea, TintaTinutaDeschisaNuSeInlocuieste) {
     EXPECT_EQ(banc.Descarca().cod, Reusit);
     EXPECT_EQ(banc.http.Cereri().size(), 1u);
     VerificaPusInLoc(banc);
+}
+
+TEST(IncearcaDescarcarea, FisierLateralFolositDeAltProgramNuEsteRefuzDePermisiune) {
+    // Another program holds the side file without write sharing: the file is in use (EBUSY),
+    // which the C library would call EACCES, as it calls a refused permission.
+    Banc banc(OctetiDeTest(5000));
+    teste::ScrieFisier(banc.Lateral(), banc.corp.substr(0, 1000));
+    const ManerDeschis tinut(CreateFileW(CaleDinUtf8(banc.Lateral()).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(tinut.Valid());
+    const RezultatDescarcare rezultat = banc.Descarca();
+    EXPECT_EQ(rezultat.cod, EroareDisc);
+    EXPECT_EQ(rezultat.mesaj, "nu pot deschide " + banc.Lateral());
+    EXPECT_EQ(rezultat.codSistem, EBUSY);
+}
+
+TEST(CauzaEsecului, DoarAccesulRefuzatEsteEACCES) {
+    // Wine, run as root here, refuses no access: the system's codes are given directly.
+    const struct {
+        std::error_code eroare;
+        int cauza;
+    } cazuri[] = {
+        {std::error_code(ERROR_ACCESS_DENIED, std::system_category()), EACCES},
+        {std::error_code(ERROR_SHARING_VIOLATION, std::system_category()), EBUSY},
+        {std::error_code(ERROR_LOCK_VIOLATION, std::system_category()), EBUSY},
+        {std::make_error_code(std::errc::permission_denied), EACCES},
+        {std::error_code(ERROR_DISK_FULL, std::system_category()), ERROR_DISK_FULL},
+    };
+    for (const auto& caz : cazuri) {
+        SCOPED_TRACE(caz.eroare.message());
+        EXPECT_EQ(CauzaEsecului(caz.eroare), caz.cauza);
+    }
 }
 #endif
 

@@ -28,7 +28,9 @@
 
 namespace {
 
-constexpr int kPermisiuneRefuzata = 13;  // errno EACCES
+// errno EACCES: a refused permission. A file held open by another program reads EBUSY instead
+// (lansator::CauzaEsecului): elevation would not help there, and the player may retry.
+constexpr int kPermisiuneRefuzata = 13;
 
 // The worker of the current or last run; written by the thread that starts and stops runs.
 ManerWindows firLucrator;

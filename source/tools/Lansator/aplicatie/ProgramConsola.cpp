@@ -10,6 +10,7 @@
 
 #include "aplicatie/Autoactualizare.h"
 #include "aplicatie/BlocareDosar.h"
+#include "aplicatie/CautareDll.h"
 #include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/ControlRularii.h"
 #include "aplicatie/FirSincronizare.h"
@@ -212,6 +213,7 @@ int Ruleaza(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    RestrangeCautareaDll();
     NumesteFirul("consola");
     // Nothing escapes the program's entry either: the log keeps what did.
     try {

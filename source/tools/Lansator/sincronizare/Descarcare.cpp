@@ -42,7 +42,7 @@ bool CreeazaDosarulParinte(const std::string& tinta, std::error_code& eroare, in
     if (parinte.empty()) return true;
     errno = 0;
     fs::create_directories(parinte, eroare);
-    codSistem = errno != 0 ? errno : eroare.value();
+    codSistem = errno != 0 ? CauzaEsecului(errno) : CauzaEsecului(eroare);
     return !eroare;
 }
 
@@ -99,7 +99,7 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
             std::setvbuf(fisier.get(), nullptr, _IONBF, 0);
             if (deLa > 0 && !Pozitioneaza(fisier.get(), deLa)) fisier.reset();
         }
-        if (!fisier) return Rezultat(EroareDisc, "nu pot deschide " + lateral, errno);
+        if (!fisier) return Rezultat(EroareDisc, "nu pot deschide " + lateral, CauzaEsecului(errno));
 
         long long prezenti = deLa;
         int codHttp = 0;
@@ -118,7 +118,7 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
             errno = 0;
             if (std::fwrite(date, 1, lungime, fisier.get()) != lungime) {
                 scriereEsuata = true;
-                errnoScriere = errno;
+                errnoScriere = CauzaEsecului(errno);
                 return false;
             }
             hash.Actualizeaza(date, lungime);
@@ -132,7 +132,7 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
         errno = 0;
         if (std::fclose(fisier.release()) != 0 && !scriereEsuata) {
             scriereEsuata = true;
-            errnoScriere = errno;
+            errnoScriere = CauzaEsecului(errno);
         }
 
         if (scriereEsuata) return Rezultat(EroareDisc, "nu pot scrie in " + lateral, errnoScriere);
@@ -224,14 +224,17 @@ RezultatDescarcare PuneInLocGolit(const IntrareManifest& intrare, const std::str
     std::error_code eroare;
     int ignorat = 0;
     CreeazaDosarulParinte(tinta, eroare, ignorat);
+    // A failed removal of the target tells why it cannot be replaced (held open, or refused);
+    // the rename itself says "access denied" for both on Windows.
+    std::error_code eroareStergere;
     if (!disc.Redenumeste(fisierLateral, tinta, eroare)) {
-        Sterge(tinta);
+        fs::remove(CaleDinUtf8(tinta), eroareStergere);
         eroare.clear();
         disc.Redenumeste(fisierLateral, tinta, eroare);
     }
     if (eroare)
         return Rezultat(EroareDisc, "nu pot redenumi " + fisierLateral + " -> " + tinta + ": " + eroare.message(),
-                        eroare == std::errc::permission_denied ? 13 : eroare.value());
+                        CauzaEsecului(eroareStergere ? eroareStergere : eroare));
     IntrareStare inregistrare;
     inregistrare.sha256 = LaLitereMici(intrare.sha256);
     inregistrare.octeti = MarimeFisier(tinta);

@@ -15,7 +15,7 @@ enum CodDescarcare { Reusit = 0, DigestGresit = 1, EroareTransfer = 2, EroareDis
 struct RezultatDescarcare {
     int cod = Reusit;
     std::string mesaj;  // ready to be shown after the entry's path
-    int codSistem = 0;  // errno-style number with EroareDisc; 13 is permission denied
+    int codSistem = 0;  // errno-style number with EroareDisc: 13 a refused permission, 16 a file in use
 };
 
 // Called after every block written to the side file with (bytes now in it, entry size).
