@@ -3,6 +3,7 @@
 // the worker run in the test program itself.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct FisierVersiune {
 // Writes the files and a manifest.json listing them into dosar (a Windows path), with its
 // signature manifest.json.sig by the key this build trusts.
 void PublicaVersiune(const std::string& dosar, const std::string& versiune, const std::vector<FisierVersiune>& fisiere);
+
+// Every file under a folder (UTF-8 paths) with its content.
+std::map<std::string, std::string> ContinutDosar(const std::string& dosar);
 
 // size bytes that differ for every seed.
 std::string ContinutDeTest(std::size_t marime, unsigned samanta);

@@ -12,6 +12,7 @@ void InitializeazaConfigurareRulare() {
     for (const char* const* cheie = lansator::kCheiPublice; *cheie != nullptr; ++cheie)
         configurareRulare.cheiPublice.emplace_back(*cheie);
     configurareRulare.acceptaNesemnatHttps = lansator::kAcceptaNesemnatHttps;
+    configurareRulare.marimeMaximaManifest = lansator::kMarimeMaximaManifest;
 }
 
 bool RedirectioneazaActualizarea(const std::string& urlBaza, const std::string& rezerva, std::string& eroare) {
