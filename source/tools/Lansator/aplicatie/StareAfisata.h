@@ -47,7 +47,8 @@ using FunctieTick = DWORD(WINAPI*)();
 extern FunctieTick citesteTick;
 
 // Copies stareComuna under one hold of the lock, clamps the percentage, reads the pause
-// request and expires the transient notice.
+// request, looks for config.exe again when a run has just ended ready to play, and expires the
+// transient notice.
 void CopiazaStareaAfisata();
 
 // PLAY is available in stages 6, 7, 8 and 9.
