@@ -94,7 +94,7 @@ int RuleazaLansatorul(HINSTANCE instanta, int comandaAfisare, const std::string&
     const OptiuniLansator optiuni = CitesteOptiunile(ArgumenteleProcesului());
     if (!optiuni.captura.empty()) return RuleazaCaptura(instanta, optiuni);
 
-    AplicaLansatorNou(CaleModulAnsi());
+    AplicaLansatorNou(CaleModulW());
     StabilesteDosarJoc();
     // The taskbar's progress is a COM object of this thread.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

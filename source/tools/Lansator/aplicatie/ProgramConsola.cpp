@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "aplicatie/BlocareDosar.h"
 #include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/FirSincronizare.h"
+#include "aplicatie/LinieComanda.h"
 #include "aplicatie/LinieProgres.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/StareAfisata.h"
@@ -48,19 +48,20 @@ struct Optiuni {
     std::string gazdaRezerva;
 };
 
-bool CitesteOptiuni(int argc, char** argv, Optiuni& optiuni, std::string& eroare) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string optiune = argv[i];
+bool CitesteOptiuni(const std::vector<std::string>& argumente, Optiuni& optiuni, std::string& eroare) {
+    const std::size_t numar = argumente.size();
+    for (std::size_t i = 0; i < numar; ++i) {
+        const std::string& optiune = argumente[i];
         if (optiune == "--reparare") {
             optiuni.reparare = true;
         } else if (optiune == "--ajutor") {
             optiuni.ajutor = true;
         } else if (optiune == "--url-actualizare" || optiune == "--gazda-rezerva") {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+            if (i + 1 >= numar || argumente[i + 1].empty()) {
                 eroare = "lipseste valoarea optiunii " + optiune;
                 return false;
             }
-            (optiune == "--url-actualizare" ? optiuni.urlActualizare : optiuni.gazdaRezerva) = argv[++i];
+            (optiune == "--url-actualizare" ? optiuni.urlActualizare : optiuni.gazdaRezerva) = argumente[++i];
         } else {
             eroare = "optiune necunoscuta: " + optiune;
             return false;
@@ -124,11 +125,14 @@ int CodPentru(const StareAfisata& stare) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
     SetConsoleOutputCP(CP_UTF8);
+    // The arguments as the shell split the wide command line, in UTF-8.
+    std::vector<std::string> argumente;
+    for (const std::wstring& argument : ArgumenteleProcesului()) argumente.push_back(Utf8DinW(argument));
     Optiuni optiuni;
     std::string eroare;
-    if (!CitesteOptiuni(argc, argv, optiuni, eroare)) {
+    if (!CitesteOptiuni(argumente, optiuni, eroare)) {
         std::fprintf(stderr, "%s\n%s", eroare.c_str(), kAjutor);
         return IesireUtilizare;
     }
