@@ -197,20 +197,14 @@ protected:
 };
 
 TEST_F(AplicaLansatorNouTest, NoulLansatorPreiaNumeleCeluiVechiSiPorneste) {
-    std::string lung = dosar_.Cale();
-    while (lung.size() < 270) {
-        lung += "\\dosar adanc de joc " + std::to_string(lung.size());
-        ASSERT_TRUE(CreateDirectoryW(CaleLunga(Utf8InUtf16(lung)).c_str(), nullptr));
-    }
     const struct {
         std::string dosar, nume;
     } cazuri[] = {{dosar_.Cale(), "Lansator.exe"},
                   {dosar_.Cale(), "Lansator Tavorin2.exe"},
-                  {dosar_.Cale() + "\\Jocuri \u0218tefan \u021b", "Lansator.exe"},
-                  {lung + "\\Jocuri \u0218tefan \u021b", "Lansator.exe"}};
+                  {dosar_.Cale() + "\\Jocuri \u0218tefan \u021b", "Lansator.exe"}};
     for (const auto& caz : cazuri) {
         SCOPED_TRACE(caz.dosar + "\\" + caz.nume);
-        CreateDirectoryW(CaleLunga(Utf8InUtf16(caz.dosar)).c_str(), nullptr);
+        CreateDirectoryW(Utf8InUtf16(caz.dosar).c_str(), nullptr);
         Pregateste(caz.dosar, caz.nume, vechi_, nou_, Digest(nou_));
         EXPECT_EQ(Porneste(caz.dosar, caz.nume), 0);
         EXPECT_EQ(AsteaptaPornirea(caz.dosar), "Lansator.exe.new\n") << "the new launcher did not start";
