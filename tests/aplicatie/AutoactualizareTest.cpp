@@ -242,30 +242,24 @@ TEST_F(AplicaLansatorNouTest, UnNouNeverificatSauCareNuPornesteEsteAruncat) {
     }
 }
 
-// Processes running from a file of this name (the handed-over new launcher).
-void OpresteProceseleNumite(const wchar_t* nume) {
+// Whether processes run from Lansator.exe.new (a handed-over new launcher); with opreste, each
+// is killed first.
+bool RuleazaNoul(bool opreste) {
+    bool gasit = false;
     const ManerWindows instantaneu(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     PROCESSENTRY32W intrare = {};
     intrare.dwSize = sizeof(intrare);
     for (BOOL are = Process32FirstW(instantaneu.Get(), &intrare); are;
          are = Process32NextW(instantaneu.Get(), &intrare)) {
-        if (_wcsicmp(intrare.szExeFile, nume) != 0) continue;
+        if (_wcsicmp(intrare.szExeFile, L"Lansator.exe.new") != 0) continue;
+        gasit = true;
         ManerWindows proces(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, intrare.th32ProcessID));
-        if (proces.Valid()) {
+        if (opreste && proces.Valid()) {
             TerminateProcess(proces.Get(), 9);
             WaitForSingleObject(proces.Get(), 10000);
         }
     }
-}
-
-bool RuleazaProcesNumit(const wchar_t* nume) {
-    const ManerWindows instantaneu(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    PROCESSENTRY32W intrare = {};
-    intrare.dwSize = sizeof(intrare);
-    for (BOOL are = Process32FirstW(instantaneu.Get(), &intrare); are;
-         are = Process32NextW(instantaneu.Get(), &intrare))
-        if (_wcsicmp(intrare.szExeFile, nume) == 0) return true;
-    return false;
+    return gasit;
 }
 
 // Stage 5 (the console front end downloading the new launcher from a rate-limited host) and the
@@ -317,14 +311,14 @@ TEST_F(AplicaLansatorNouTest, OmoratInEtapa5SauLaSchimbLasaMereuUnLansatorCarePo
             ASSERT_TRUE(PornesteProces("\"" + joc + "\\Lansator.exe\"", joc, caleIesire, copil));
             Sleep(static_cast<DWORD>(laSchimb(aleator)));
             TerminateProcess(copil.proces.Get(), 9);
-            OpresteProceseleNumite(L"Lansator.exe.new");
+            RuleazaNoul(true);
             AsteaptaProces(copil);
         }
 
         // The player starts the launcher again.
         const int cod = Porneste(joc);
         EXPECT_TRUE(cod == 0 || cod == 7) << cod;
-        for (int i = 0; i < 1000 && RuleazaProcesNumit(L"Lansator.exe.new"); ++i) Sleep(10);
+        for (int i = 0; i < 1000 && RuleazaNoul(false); ++i) Sleep(10);
         const std::string lansator = CitesteFisier(joc + "\\Lansator.exe");
         ASSERT_TRUE(lansator == vechi_ || lansator == nou_) << "Lansator.exe is " << lansator.size() << " bytes";
         schimbate += lansator == nou_ ? 1 : 0;
