@@ -21,6 +21,30 @@ Text Parinte(const Text& cale, const typename Text::value_type* separatori) {
 std::string DosarParinte(const std::string& cale) { return Parinte(cale, "\\/"); }
 std::wstring DosarParinte(const std::wstring& cale) { return Parinte(cale, L"\\/"); }
 
+namespace {
+
+std::wstring FaraPrefix(const std::wstring& cale) {
+    if (cale.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + cale.substr(8);
+    if (cale.rfind(L"\\\\?\\", 0) == 0) return cale.substr(4);
+    return cale;
+}
+
+// The path as GetLongPathNameW or GetShortPathNameW gives it (without a prefix it did not
+// have); cale when the call fails.
+template <typename Conversie>
+std::wstring Convertita(const std::wstring& cale, Conversie conversie) {
+    const std::wstring intrare = CaleLunga(cale);
+    const DWORD marime = conversie(intrare.c_str(), nullptr, 0);
+    if (marime == 0) return cale;
+    std::wstring rezultat(marime, L'\0');
+    const DWORD lungime = conversie(intrare.c_str(), rezultat.data(), marime);
+    if (lungime == 0 || lungime >= marime) return cale;
+    rezultat.resize(lungime);
+    return cale.rfind(L"\\\\?\\", 0) == 0 ? rezultat : FaraPrefix(rezultat);
+}
+
+}  // namespace
+
 std::wstring CaleModulW() {
     // A full buffer means the path may have been cut: try again with a larger one.
     for (DWORD marime = MAX_PATH;; marime *= 2) {
@@ -28,7 +52,8 @@ std::wstring CaleModulW() {
         const DWORD lungime = GetModuleFileNameW(nullptr, cale.data(), marime);
         if (lungime < marime || marime >= 32768) {
             cale.resize(lungime < marime ? lungime : marime);
-            return cale;
+            // A program started by its short path reports that path: the names are wanted.
+            return Convertita(cale, GetLongPathNameW);
         }
     }
 }
@@ -41,18 +66,8 @@ std::wstring CaleLunga(const std::wstring& cale) {
 
 std::wstring CaleScurta(const std::wstring& cale) {
     if (cale.size() < MAX_PATH) return cale;
-    const std::wstring lunga = CaleLunga(cale);
-    const DWORD marime = GetShortPathNameW(lunga.c_str(), nullptr, 0);
-    if (marime == 0) return cale;
-    std::wstring scurta(marime, L'\0');
-    const DWORD lungime = GetShortPathNameW(lunga.c_str(), scurta.data(), marime);
-    if (lungime == 0 || lungime >= marime) return cale;
-    scurta.resize(lungime);
-    // The prefix stays on the short form; without it the short path must fit MAX_PATH.
-    if (scurta.rfind(L"\\\\?\\UNC\\", 0) == 0)
-        scurta = L"\\\\" + scurta.substr(8);
-    else if (scurta.rfind(L"\\\\?\\", 0) == 0)
-        scurta = scurta.substr(4);
+    // Without its prefix the short path must fit MAX_PATH.
+    const std::wstring scurta = FaraPrefix(Convertita(cale, GetShortPathNameW));
     return scurta.size() < MAX_PATH ? scurta : cale;
 }
 
