@@ -94,8 +94,10 @@ std::wstring NumeFisier(const std::wstring& cale) {
 // The started new launcher, running from Lansator.exe.new, takes the old launcher's name once
 // the old one has ended: one rename, so that a launcher always stands under that name.
 void PreiaNumele(const std::wstring& caleModul, const std::wstring& tinta) {
-    if (tinta.empty() || _wcsicmp(NumeFisier(caleModul).c_str(), kNumeNou) != 0 ||
-        _wcsicmp(DosarParinte(tinta).c_str(), DosarParinte(caleModul).c_str()) != 0)
+    // Started by its short path past MAX_PATH, the module path holds the short names.
+    const std::wstring modul = FormaLunga(caleModul);
+    if (tinta.empty() || _wcsicmp(NumeFisier(modul).c_str(), kNumeNou) != 0 ||
+        _wcsicmp(DosarParinte(FormaLunga(tinta)).c_str(), DosarParinte(modul).c_str()) != 0)
         return;
     for (int incercare = 0; incercare < kIncercariRedenumire; ++incercare) {
         if (MoveFileExW(CaleLunga(caleModul).c_str(), CaleLunga(tinta).c_str(), MOVEFILE_REPLACE_EXISTING)) {

@@ -52,8 +52,7 @@ std::wstring CaleModulW() {
         const DWORD lungime = GetModuleFileNameW(nullptr, cale.data(), marime);
         if (lungime < marime || marime >= 32768) {
             cale.resize(lungime < marime ? lungime : marime);
-            // A program started by its short path reports that path: the names are wanted.
-            return Convertita(cale, GetLongPathNameW);
+            return cale;
         }
     }
 }
@@ -63,6 +62,8 @@ std::wstring CaleLunga(const std::wstring& cale) {
     if (cale.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + cale.substr(2);
     return L"\\\\?\\" + cale;
 }
+
+std::wstring FormaLunga(const std::wstring& cale) { return Convertita(cale, GetLongPathNameW); }
 
 std::wstring CaleScurta(const std::wstring& cale) {
     if (cale.size() < MAX_PATH) return cale;

@@ -30,6 +30,8 @@ std::wstring CaleLunga(const std::wstring& cale);
 // A full path as process creation and the current directory take it: past MAX_PATH its short
 // (8.3) form when the volume has one, unchanged otherwise.
 std::wstring CaleScurta(const std::wstring& cale);
+// The path with every short (8.3) name replaced by the long one; cale when that fails.
+std::wstring FormaLunga(const std::wstring& cale);
 
 // First thing in every program: the state lock, the pause event, dosarLansatorW,
 // caleLansator and the run-time update settings. False when the pause event cannot be created.
