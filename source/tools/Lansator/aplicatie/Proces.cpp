@@ -67,8 +67,15 @@ std::wstring FormaLunga(const std::wstring& cale) { return Convertita(cale, GetL
 
 std::wstring CaleScurta(const std::wstring& cale) {
     if (cale.size() < MAX_PATH) return cale;
+    const std::wstring lunga = CaleLunga(cale);
+    const DWORD marime = GetShortPathNameW(lunga.c_str(), nullptr, 0);
+    if (marime == 0) return cale;
+    std::wstring scurta(marime, L'\0');
+    const DWORD lungime = GetShortPathNameW(lunga.c_str(), scurta.data(), marime);
+    if (lungime == 0 || lungime >= marime) return cale;
+    scurta.resize(lungime);
     // Without its prefix the short path must fit MAX_PATH.
-    const std::wstring scurta = FaraPrefix(Convertita(cale, GetShortPathNameW));
+    scurta = FaraPrefix(scurta);
     return scurta.size() < MAX_PATH ? scurta : cale;
 }
 
