@@ -5,6 +5,12 @@ set(LANSATOR_GAZDA_ACTUALIZARE "update.tavorin2.ro" CACHE STRING "Update host na
 set(LANSATOR_SCHEMA_ACTUALIZARE "https" CACHE STRING "Scheme of the update host: https or http")
 set(LANSATOR_GAZDA_REZERVA "203.0.113.10" CACHE STRING "Fallback host, a literal IPv4 address reached over plain HTTP")
 set(LANSATOR_SITE "https://www.tavorin2.ro" CACHE STRING "Web site address (no trailing slash)")
+# A manifest body past this many bytes is refused before its signature is checked: a host in the
+# update host's place could otherwise send an endless body into the 32-bit address space.
+set(LANSATOR_MARIME_MAXIMA_MANIFEST 67108864 CACHE STRING "Largest manifest body accepted, in bytes")
+if(NOT LANSATOR_MARIME_MAXIMA_MANIFEST MATCHES "^[1-9][0-9]*$")
+  message(FATAL_ERROR "LANSATOR_MARIME_MAXIMA_MANIFEST must be a positive number of bytes")
+endif()
 
 foreach(setare LANSATOR_GAZDA_ACTUALIZARE LANSATOR_GAZDA_REZERVA)
   if(NOT ${setare} MATCHES "^[A-Za-z0-9.-]+(:[0-9]+)?$")

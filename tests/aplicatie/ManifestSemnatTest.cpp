@@ -92,17 +92,6 @@ TEST_F(ManifestAcceptatTest, CereOSemnaturaDeLaOCheieIncorporataSauHttpsDeLaGazd
     }
 }
 
-// Every file under a folder with its content.
-std::map<std::string, std::string> ContinutDosar(const std::string& dosar) {
-    std::map<std::string, std::string> continut;
-    for (const auto& intrare : std::filesystem::recursive_directory_iterator(CaleDinUtf8(dosar)))
-        if (intrare.is_regular_file()) {
-            const std::string cale = intrare.path().u8string();
-            continut[cale] = CitesteFisier(cale);
-        }
-    return continut;
-}
-
 class LucratorManifestSemnatTest : public LucratorInProces {
 protected:
     void SetUp() override {

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <thread>
 
 #include "aplicatie/ConfigurareRulare.h"
@@ -13,6 +14,7 @@
 #include "aplicatie/StareFereastra.h"
 #include "aplicatie/StareComuna.h"
 #include "comun/DosarTemporar.h"
+#include "http/Utf8InUtf16.h"
 
 namespace lansator::teste {
 namespace {
@@ -102,6 +104,40 @@ TEST_F(StareComunaTest, CopiaLimiteazaProcentulSiCopiazaCampurile) {
     controlRulare.ComutaPauza();
     CopiazaStareaAfisata();
     EXPECT_EQ(stareAfisata.inPauza, 1);
+}
+
+// Settings lights up as soon as a run that ended well installed config.exe, without a restart.
+TEST_F(StareComunaTest, ConfigurareaEsteCautataDinNouDupaOActualizareReusita) {
+    DosarTemporar dosar;
+    const std::wstring dosarAnterior = dosarLansatorW;
+    dosarLansatorW = Utf8InUtf16(dosar.Cale());
+    const struct {
+        const char* nume;
+        bool configInstalat;
+        std::int32_t etapa;
+        std::uint8_t areConfig;
+    } pasi[] = {
+        {"descarcare, config.exe lipseste", false, Descarcare, 0},
+        {"config.exe tocmai pus, inca in descarcare", true, Descarcare, 0},
+        {"gata de joc", true, Gata, 1},
+        {"fara conexiune nu schimba nimic", false, FaraConexiune, 1},
+        {"o noua rulare gata, config.exe sters", false, Gata, 0},
+        {"eroare nu schimba nimic", true, Eroare, 0},
+    };
+    for (const auto& pas : pasi) {
+        SCOPED_TRACE(pas.nume);
+        if (pas.configInstalat)
+            ScrieFisier(dosar.Fisier("config.exe"), "configurare");
+        else
+            std::remove(dosar.Fisier("config.exe").c_str());
+        {
+            BlocareStare blocare;
+            stareComuna.etapa = pas.etapa;
+        }
+        CopiazaStareaAfisata();
+        EXPECT_EQ(stareAfisata.areConfig, pas.areConfig);
+    }
+    dosarLansatorW = dosarAnterior;
 }
 
 TEST_F(StareComunaTest, JocDisponibilDoarInEtapeleDeSfarsit) {

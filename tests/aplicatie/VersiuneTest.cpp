@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "ServereHttp.h"
@@ -18,6 +19,16 @@
 #include "sincronizare/Sha256.h"
 
 namespace lansator::teste {
+
+std::map<std::string, std::string> ContinutDosar(const std::string& dosar) {
+    std::map<std::string, std::string> continut;
+    for (const auto& intrare : std::filesystem::recursive_directory_iterator(CaleDinUtf8(dosar)))
+        if (intrare.is_regular_file()) {
+            const std::string cale = intrare.path().u8string();
+            continut[cale] = CitesteFisier(cale);
+        }
+    return continut;
+}
 
 void PublicaVersiune(const std::string& dosar, const std::string& versiune, const std::vector<FisierVersiune>& fisiere,
                      std::int64_t numar) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct FisierVersiune {
 // written when not 0.
 void PublicaVersiune(const std::string& dosar, const std::string& versiune, const std::vector<FisierVersiune>& fisiere,
                      std::int64_t numar = 0);
+
+// Every file under a folder (UTF-8 paths) with its content.
+std::map<std::string, std::string> ContinutDosar(const std::string& dosar);
 
 // size bytes that differ for every seed.
 std::string ContinutDeTest(std::size_t marime, unsigned samanta);

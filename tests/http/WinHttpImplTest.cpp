@@ -211,6 +211,33 @@ TEST_F(WinHttpImplTest, RuperePeOGazdaContinuaPeUrmatoareaDeLaPrimulOctetLipsa) 
     }
 }
 
+// A 206 that starts elsewhere than asked is a failure of that host: none of its bytes reach
+// the sink, and the next host is asked for the same byte.
+TEST_F(WinHttpImplTest, UnIntervalCareIncepeAltundevaEsteRefuzat) {
+    const struct {
+        const char* nume;
+        const char* comportament;
+        bool reusit;
+    } cazuri[] = {{"rezerva raspunde corect", "mutaInterval=500", true},
+                  {"ambele gazde gresesc", "mutaInterval=500&repeta=2", false}};
+    for (const auto& caz : cazuri) {
+        SCOPED_TRACE(caz.nume);
+        const std::string cale = CaleUnica(5000) + "." + std::to_string(caz.reusit);
+        AdaugaComportament(cale, caz.comportament);
+        WinHttpImpl cuRezerva({{AdresaServer("defecte2"), false}});
+        const Raspuns r = Descarca(cuRezerva, UrlDefecte(cale), 1000);
+        EXPECT_EQ(r.reusit, caz.reusit);
+        EXPECT_TRUE(OcteteEgale(r.corp, caz.reusit ? ContinutSintetic(1000, 4000) : std::string()));
+        if (!caz.reusit) {
+            EXPECT_EQ(r.eroare, "toate gazdele au esuat; ultima: " + AdresaServer("defecte2") +
+                                    ": Content-Range nepotrivit la 1000: 1500");
+        }
+        const auto cereri = CereriPrimite(cale);
+        ASSERT_EQ(cereri.size(), 2u);
+        for (const auto& cerere : cereri) EXPECT_EQ(ValoareAntet(cerere, "Range"), "bytes=1000-");
+    }
+}
+
 TEST_F(WinHttpImplTest, ConexiuneResetataContinuaFaraOctetiDubli) {
     // A reset discards what the socket buffers still held (a few MB on loopback): the body is
     // long enough for part of it to reach the sink first, and the second host is asked from there.

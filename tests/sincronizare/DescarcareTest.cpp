@@ -120,6 +120,7 @@ TEST(IncearcaDescarcarea, ScenariiDeTransfer) {
     std::string altCorp = corp;
     altCorp[5000] ^= 1;
     const std::string prefix = corp.substr(0, 100);
+    const std::string altaLansare = altCorp.substr(0, 6000);  // a side file left by an earlier release
     const std::string url = "http://127.0.0.1/date/date/pachet.bin";
     const std::string veche = "versiunea veche";
     struct Scenariu {
@@ -157,6 +158,11 @@ TEST(IncearcaDescarcarea, ScenariiDeTransfer) {
          "marime gresita la date/pachet.bin: 262144 != 200000", {0, 0, 0}, {1500, 3000}, std::nullopt},
         {"wrong digest is not retried", std::nullopt, {Raspuns(200, altCorp)}, DigestGresit,
          "sha256 gresit la date/pachet.bin", {0}, {}, std::nullopt},
+        {"side file of an earlier release: once more from zero", altaLansare, {}, Reusit, "", {6000, 0}, {},
+         std::nullopt},
+        {"side file of an earlier release, then a wrong body", altaLansare,
+         {Raspuns(206, corp.substr(6000)), Raspuns(200, altCorp)}, DigestGresit, "sha256 gresit la date/pachet.bin",
+         {6000, 0}, {}, std::nullopt},
         {"drop mid-body, then resume", std::nullopt, {Rupt(70000, "conexiune intrerupta")}, Reusit, "", {0, 70000},
          {1500}, std::nullopt},
         {"drop three times", std::nullopt, {Rupt(0, "gazda: rupt"), Rupt(0, "gazda: rupt"), Rupt(0, "gazda: rupt")},

@@ -11,6 +11,7 @@ void InitializeazaConfigurareRulare() {
     configurareRulare.cheiPublice.clear();
     AdaugaCheiPublice(lansator::kCheiPublice);
     configurareRulare.acceptaNesemnatHttps = lansator::kAcceptaNesemnatHttps;
+    configurareRulare.marimeMaximaManifest = lansator::kMarimeMaximaManifest;
 }
 
 void AdaugaCheiPublice(const char* const* chei) {

@@ -16,6 +16,8 @@ struct ConfigurareRulare {
     std::vector<std::string> cheiPublice;
     // An unsigned manifest is accepted when the first host of gazde answered over HTTPS.
     bool acceptaNesemnatHttps = false;
+    // A longer manifest body is refused as unreadable.
+    long long marimeMaximaManifest = 0;
 };
 
 extern ConfigurareRulare configurareRulare;

@@ -89,13 +89,23 @@ void Ruleaza(lansator::RezultatSincronizare& totaluri) {
     int codHttp = 0;
     long long lungime = -1;
     std::string eroare;
+    const long long marimeMaxima = configurareRulare.marimeMaximaManifest;
+    bool preaMare = false;
     const bool primit = http.Get(
         configurareRulare.urlManifest, 0,
-        [&textManifest](const char* date, unsigned marime) {
+        [&](const char* date, unsigned marime) {
+            if (static_cast<long long>(textManifest.size()) + marime > marimeMaxima) {
+                preaMare = true;
+                return false;
+            }
             textManifest.append(date, marime);
             return true;
         },
         codHttp, lungime, eroare);
+    if (preaMare) {
+        IncheieFaraManifest(stare, "manifest ilizibil: corpul depaseste " + std::to_string(marimeMaxima) + " octeti");
+        return;
+    }
     if (!primit || codHttp != 200) {
         IncheieFaraManifest(stare, primit ? "HTTP " + std::to_string(codHttp) : eroare);
         return;

@@ -103,7 +103,7 @@ int RuleazaLansatorul(HINSTANCE instanta, int comandaAfisare, const std::string&
 
     NumesteFirul("fereastra");
     DeschideJurnalul(dosarLansatorW, "Lansator");
-    AplicaLansatorNou(CaleModulAnsi());
+    AplicaLansatorNou(CaleModulW());
     StabilesteDosarJoc();
     // The taskbar's progress is a COM object of this thread.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

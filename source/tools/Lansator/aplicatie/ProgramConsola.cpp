@@ -16,6 +16,7 @@
 #include "aplicatie/FirSincronizare.h"
 #include "platforma/JurnalFisier.h"
 #include "aplicatie/JurnalLansator.h"
+#include "aplicatie/LinieComanda.h"
 #include "aplicatie/LinieProgres.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/StareFereastra.h"
@@ -56,19 +57,20 @@ struct Optiuni {
     std::string gazdaRezerva;
 };
 
-bool CitesteOptiuni(int argc, char** argv, Optiuni& optiuni, std::string& eroare) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string optiune = argv[i];
+bool CitesteOptiuni(const std::vector<std::string>& argumente, Optiuni& optiuni, std::string& eroare) {
+    const std::size_t numar = argumente.size();
+    for (std::size_t i = 0; i < numar; ++i) {
+        const std::string& optiune = argumente[i];
         if (optiune == "--reparare") {
             optiuni.reparare = true;
         } else if (optiune == "--ajutor") {
             optiuni.ajutor = true;
         } else if (optiune == "--url-actualizare" || optiune == "--gazda-rezerva") {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+            if (i + 1 >= numar || argumente[i + 1].empty()) {
                 eroare = "lipseste valoarea optiunii " + optiune;
                 return false;
             }
-            (optiune == "--url-actualizare" ? optiuni.urlActualizare : optiuni.gazdaRezerva) = argv[++i];
+            (optiune == "--url-actualizare" ? optiuni.urlActualizare : optiuni.gazdaRezerva) = argumente[++i];
         } else {
             eroare = "optiune necunoscuta: " + optiune;
             return false;
@@ -146,11 +148,14 @@ int CodPentru(const StareAfisata& stare) {
     return stare.tipEroare == ServerIndisponibil ? IesireServer : IesireFisier;
 }
 
-int Ruleaza(int argc, char** argv) {
+int Ruleaza() {
     SetConsoleOutputCP(CP_UTF8);
+    // The arguments as the shell split the wide command line, in UTF-8.
+    std::vector<std::string> argumente;
+    for (const std::wstring& argument : ArgumenteleProcesului()) argumente.push_back(Utf8DinW(argument));
     Optiuni optiuni;
     std::string eroare;
-    if (!CitesteOptiuni(argc, argv, optiuni, eroare)) {
+    if (!CitesteOptiuni(argumente, optiuni, eroare)) {
         std::fprintf(stderr, "%s\n", eroare.c_str());
         std::fprintf(stderr, kAjutor, "lansator.log");
         return IesireUtilizare;
@@ -212,12 +217,12 @@ int Ruleaza(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
     RestrangeCautareaDll();
     NumesteFirul("consola");
     // Nothing escapes the program's entry either: the log keeps what did.
     try {
-        return Ruleaza(argc, argv);
+        return Ruleaza();
     } catch (const std::exception& exceptie) {
         Jurnal().Scrie(std::string("exceptie in programul de consola: ") + exceptie.what());
         std::fprintf(stderr, "exceptie: %s\n", exceptie.what());

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "aplicatie/ControlRularii.h"
+#include "aplicatie/Joc.h"
 #include "aplicatie/Proces.h"
 #include "interfata/ResurseGrafice.h"
 
@@ -12,6 +13,7 @@ float scaraCurenta = 1.0f;
 
 void CopiazaStareaAfisata() {
     StareAfisata& s = stareAfisata;
+    const std::int32_t etapaAnterioara = s.etapa;
     {
         BlocareStare blocare;
         const StareComuna& c = stareComuna;
@@ -34,6 +36,8 @@ void CopiazaStareaAfisata() {
         s.noutati = c.noutati;
         s.noutatiIncarcate = c.noutatiIncarcate;
     }
+    // An update that ended well may have just installed the configuration program.
+    if (s.etapa == Gata && etapaAnterioara != Gata) s.areConfig = ExistaConfigurarea() ? 1 : 0;
     s.inPauza = controlRulare.InPauza() ? 1 : 0;
     // A signed difference keeps the comparison right across the 49.7-day wrap.
     if (s.mesajTemporar >= 0 && static_cast<std::int32_t>(citesteTick() - expirareMesaj) > 0) s.mesajTemporar = -1;

@@ -15,7 +15,8 @@ extern DWORD expirareMesaj;
 extern float scaraCurenta;
 
 // Copies stareComuna under one hold of the lock, clamps the percentage, reads the pause
-// request and expires the transient notice.
+// request, looks for config.exe again when a run has just ended ready to play, and expires the
+// transient notice.
 void CopiazaStareaAfisata();
 
 // Shows the text table entry idText for 6000 ms in place of the detail line.

@@ -69,11 +69,13 @@ bool HasuiesteLateral(const std::string& lateral, long long marime, Sha256& hash
     return true;
 }
 
-// One attempt, with its single allowance for restarting after a range the server did not honour.
+// One attempt, with its single allowance for restarting after a range the server did not honour,
+// and one fresh start when a resumed side file turns out to hold another release's bytes.
 RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const std::string& tinta,
                              const std::string& lateral, const FunctiePunere& puneInLoc,
                              const FunctieProgresFisier& laProgresFisier, IJurnal& jurnal) {
     bool repornirePermisa = true;
+    bool lateralVechiPermis = true;
     for (;;) {
         Sha256 hash;
         long long deLa = 0;
@@ -155,6 +157,11 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
             }
             if (EgalFaraMajuscule(hash.HexFinal(), intrare.sha256)) return puneInLoc(intrare, tinta, lateral);
             Sterge(lateral);
+            // The side file may have been left by an earlier release of the entry.
+            if (deLa > 0 && lateralVechiPermis) {
+                lateralVechiPermis = false;
+                continue;
+            }
             return Rezultat(DigestGresit, "sha256 gresit la " + intrare.cale);
         }
         return Rezultat(EroareTransfer, "HTTP " + std::to_string(codHttp) + " pentru " + intrare.url);

@@ -75,12 +75,35 @@ long long LungimeDeclarata(HINTERNET cerere) {
     return valoare;
 }
 
+// The first byte a 206 answer says it carries ("bytes A-B/T"); -1 when the header is absent or
+// malformed.
+long long InceputInterval(HINTERNET cerere) {
+    wchar_t text[96] = {};
+    DWORD marime = sizeof(text);
+    if (!WinHttpQueryHeaders(cerere, WINHTTP_QUERY_CONTENT_RANGE, WINHTTP_HEADER_NAME_BY_INDEX, text, &marime,
+                             WINHTTP_NO_HEADER_INDEX))
+        return -1;
+    const wchar_t* c = text;
+    while (*c == L' ') ++c;
+    if (_wcsnicmp(c, L"bytes", 5) != 0) return -1;
+    c += 5;
+    while (*c == L' ') ++c;
+    long long valoare = 0;
+    const wchar_t* cifre = c;
+    for (; *c >= L'0' && *c <= L'9'; ++c) {
+        if (valoare > (0x7FFFFFFFFFFFFFFFLL - 9) / 10) return -1;
+        valoare = valoare * 10 + (*c - L'0');
+    }
+    return c != cifre && *c == L'-' ? valoare : -1;
+}
+
 struct Cerere {
     std::string gazda;
     std::uint16_t port;
     bool https;
     const std::wstring& resursa;
     const std::wstring& antete;
+    long long deLa;
 };
 
 // One attempt on one host. False with the failing operation's text on a transport failure;
@@ -108,6 +131,15 @@ bool IncearcaGazda(HINTERNET sesiune, const Cerere& c, const FunctieDate& laDate
     codHttp = static_cast<int>(CitesteNumar(cerere.get(), WINHTTP_QUERY_STATUS_CODE, gasit));
     const DWORD lungimeAntet = CitesteNumar(cerere.get(), WINHTTP_QUERY_CONTENT_LENGTH, gasit);
     if (gasit) lungime = static_cast<long long>(lungimeAntet);
+    // Bytes from elsewhere than asked would land at the wrong offset of the caller's file.
+    if (codHttp == 206) {
+        const long long inceput = InceputInterval(cerere.get());
+        if (inceput != c.deLa) {
+            eroare = "Content-Range nepotrivit la " + std::to_string(c.deLa) + ": " +
+                     (inceput < 0 ? std::string("absent") : std::to_string(inceput));
+            return false;
+        }
+    }
 
     const long long declarata = LungimeDeclarata(cerere.get());
     long long primiti = 0;
@@ -194,7 +226,7 @@ bool WinHttpImpl::Get(const std::string& url, long long deLa, const FunctieDate&
         cod = 0;
         lungimeRaspuns = -1;
         const std::wstring antete = AnteteCerere(flux.Inceput());
-        Cerere cerere{std::string(), 0, gazda.https, resursa, antete};
+        Cerere cerere{std::string(), 0, gazda.https, resursa, antete, flux.Inceput()};
         std::string text;
         if (!DescompuneGazda(gazda.gazda, gazda.https, cerere.gazda, cerere.port)) {
             text = "gazda invalida";
