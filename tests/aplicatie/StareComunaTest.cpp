@@ -13,6 +13,7 @@
 #include "aplicatie/StareFereastra.h"
 #include "aplicatie/StareComuna.h"
 #include "comun/DosarTemporar.h"
+#include "interfata/ResurseGrafice.h"
 
 namespace lansator::teste {
 namespace {
