@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "http/WinHttpImpl.h"
+#include "transport/winhttp/WinHttpImpl.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/Disc.h"
 #include "sincronizare/Fisier.h"

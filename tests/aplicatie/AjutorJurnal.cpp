@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platforma/JurnalFisier.h"
-#include "http/Utf8InUtf16.h"
+#include "transport/winhttp/Utf8InUtf16.h"
 
 int main(int argc, char** argv) {
     if (argc != 5) return 1;

@@ -17,7 +17,7 @@
 #include "aplicatie/ProcesCopil.h"
 #include "aplicatie/VariabilaMediu.h"
 #include "comun/DosarTemporar.h"
-#include "http/Utf8InUtf16.h"
+#include "transport/winhttp/Utf8InUtf16.h"
 #include "sincronizare/CaiLocale.h"
 
 namespace lansator::teste {

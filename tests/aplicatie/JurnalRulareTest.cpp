@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "ServereHttp.h"
-#include "aplicatie/ManerWindows.h"
+#include "platforma/ManerWindows.h"
 #include "aplicatie/VariabilaMediu.h"
 #include "aplicatie/VersiuneTest.h"
 #include "comun/DosarTemporar.h"
-#include "http/Utf8InUtf16.h"
+#include "transport/winhttp/Utf8InUtf16.h"
 
 namespace lansator::teste {
 namespace {

@@ -14,7 +14,8 @@
 #include "aplicatie/StareFereastra.h"
 #include "aplicatie/StareComuna.h"
 #include "comun/DosarTemporar.h"
-#include "http/Utf8InUtf16.h"
+#include "interfata/ResurseGrafice.h"
+#include "transport/winhttp/Utf8InUtf16.h"
 
 namespace lansator::teste {
 namespace {
