@@ -56,7 +56,7 @@ TEST(JurnalRulareTest, RezervaReincercareaSiFisierulEsuatAjungInJurnalInOrdine) 
               "] manifest de la " + rezerva + ", ",
               "] semnatura de la " + principala + "\n",
               "] semnatura manifestului e valida\n",
-              "] manifest: versiunea \"1\", 2 fisiere\n",
+              "] manifest: versiunea \"1\", numarul 0, 2 fisiere\n",
               "] plan: 2 fisiere, 2.9 KiB; din 2 fisiere, 0 verificate dupa stare si 0 hashuite\n",
               "] data/mic.pak: HTTP 503 pentru http://" + AdresaServer("defecte") + baza +
                   "/data/mic.pak; reincerc peste 1500 ms\n",
