@@ -6,9 +6,9 @@
 #     of each thousand (goal: the last at most 1.5 x the first) and the launcher's peak memory;
 #  2. the cost of the flushes (bench_aplicatie_golire): the same 20,000 files, then one file of
 #     1 GiB, each installed with and without flushes (goals: at most 10 % and 3 %).
-# FISIERE (default 20000) and MARIME (default 4096 bytes) size part 1; FARA_MARE=1 skips the
-# 1 GiB file; REPETARI (default 3) is the number of installs of each kind in part 2; DOAR_GOLIRE=1
-# runs part 2 alone. Works in BUILD/bench-instalare (removed at the end).
+# FISIERE (default 20000) and MARIME (default 4096 bytes) size measurement 1; FARA_MARE=1 skips the
+# 1 GiB file; REPETARI (default 3) is the number of installs of each kind in measurement 2; DOAR_GOLIRE=1
+# runs measurement 2 alone. Works in BUILD/bench-instalare (removed at the end).
 set -euo pipefail
 radacina="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 source "$radacina/scripts/alege-wine.sh"
