@@ -19,9 +19,10 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$radacina" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$radacina/$WINE_TOOLCHAIN" >/dev/null
 fi
-cmake --build "$build" -j "$(nproc)" --target LansatorConsola bench_aplicatie_golire >/dev/null
+cmake --build "$build" -j "$(nproc)" --target LansatorConsolaDemo bench_aplicatie_golire >/dev/null
 build="$(cd "$build" && pwd)"
-consola="$build/source/tools/Lansator/LansatorConsola.exe"
+# The demo build of the console trusts the test key the release below is signed with.
+consola="$build/source/tools/Lansator/LansatorConsolaDemo.exe"
 golire="$(find "$build/bench" -name bench_aplicatie_golire.exe -print -quit)"
 prefix="$build/wineprefix"
 lucru="$build/bench-instalare"
@@ -99,7 +100,7 @@ shutil.rmtree(dosar_curl)
 # peak resident memory is read from /proc while it runs.
 joc = os.path.join(lucru, "joc")
 os.makedirs(joc)
-shutil.copy(consola, joc)
+shutil.copy(consola, os.path.join(joc, "LansatorConsola.exe"))
 varf = 0
 gata = threading.Event()
 def masoara():
