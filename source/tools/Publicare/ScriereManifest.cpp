@@ -24,6 +24,10 @@ bool TextManifest(const std::string& versiune, const std::vector<IntrarePublicat
         if (!intrare.atribute.politica.empty()) element["politica"] = intrare.atribute.politica;
         if (!intrare.atribute.url.empty()) element["url"] = intrare.atribute.url;
         element[kCheieTimp] = intrare.timp;
+        if (!intrare.harta.empty()) {
+            element["harta_blocuri"] = intrare.harta;
+            element["sha256_harta"] = intrare.sha256Harta;
+        }
         fisiere.push_back(std::move(element));
         total += intrare.octeti;
     }

@@ -138,6 +138,7 @@ void PornesteSincronizarea(bool reparare) {
         stareComuna.viteza = 0.0;
         stareComuna.octetiFacuti = 0;
         stareComuna.octetiTotal = 0;
+        stareComuna.octetiRefolositi = 0;
         stareComuna.fisierCurent = 0;
         stareComuna.fisiereTotal = 0;
         stareComuna.tipEroare = FaraEroare;

@@ -14,7 +14,14 @@ public:
     // other than 200 or 206 fails with "HTTP <status> la reluarea dupa pauza".
     bool Get(const std::string& url, long long deLa, const lansator::FunctieDate& laDate, int& codHttp,
              long long& lungime, std::string& eroare) override;
+    // The same for an interval; a resumed request keeps its end.
+    bool GetInterval(const std::string& url, long long deLa, long long panaLa, const lansator::FunctieDate& laDate,
+                     int& codHttp, long long& lungime, std::string& eroare) override;
 
 private:
+    // panaLa < 0: to the end of the resource.
+    bool Cere(const std::string& url, long long deLa, long long panaLa, const lansator::FunctieDate& laDate,
+              int& codHttp, long long& lungime, std::string& eroare);
+
     lansator::IHttp* interior_;
 };

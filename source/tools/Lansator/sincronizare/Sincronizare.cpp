@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "sincronizare/Descarcare.h"
+#include "sincronizare/DescarcarePeBlocuri.h"
 
 namespace lansator {
 namespace {
@@ -31,9 +31,12 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
     long long octetiEsantion = 0;
     double viteza = 0.0;
     long long octetiInainte = 0;
+    long long refolositiInainte = 0;
     const auto fisiereTotal = static_cast<std::int32_t>(plan.fisiere.size());
     for (std::int32_t index = 0; index < fisiereTotal; ++index) {
         const IntrareManifest& intrare = plan.fisiere[static_cast<std::size_t>(index)];
+        // The entry's work: its size, or what must be downloaded once an older copy is reused.
+        long long lucru = intrare.octeti;
         const auto raporteaza = [&](long long octetiFacuti) {
             Progres progres;
             progres.faza = "descarcare";
@@ -41,14 +44,16 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
             progres.fisierCurent = index + 1;
             progres.fisiereTotal = fisiereTotal;
             progres.octetiFacuti = octetiFacuti;
-            progres.octetiTotal = plan.octetiTotal;
+            progres.octetiRefolositi = refolositiInainte + intrare.octeti - lucru;
+            progres.octetiTotal = plan.octetiTotal - progres.octetiRefolositi;
             progres.viteza = viteza;
             laProgres(progres);
         };
         FunctieProgresFisier laProgresFisier;
         if (laProgres) {
             raporteaza(octetiInainte);
-            laProgresFisier = [&](long long prezenti, long long) {
+            laProgresFisier = [&](long long prezenti, long long deFacut) {
+                lucru = deFacut;
                 const long long octetiFacuti = octetiInainte + prezenti;
                 const long long acum = ceas();
                 if (acum - momentEsantion >= kFereastraViteza) {
@@ -61,7 +66,9 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
             };
         }
 
-        const RezultatDescarcare descarcare = IncearcaDescarcarea(http, intrare, radacina, stare, laProgresFisier);
+        RaportBlocuri raport;
+        const RezultatDescarcare descarcare =
+            IncearcaDescarcareaPeBlocuri(http, intrare, radacina, stare, laProgresFisier, raport);
         if (descarcare.cod != Reusit) {
             rezultat.cod = descarcare.cod;
             rezultat.mesaj = descarcare.mesaj;
@@ -73,7 +80,9 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
         rezultat.fisiereDescarcate += 1;
         rezultat.octetiDescarcati += intrare.octeti;
         Salveaza(radacina, stare);
-        octetiInainte += intrare.octeti;
+        octetiInainte += intrare.octeti - raport.refolositi;
+        refolositiInainte += raport.refolositi;
+        rezultat.octetiRefolositi += raport.refolositi;
     }
 
     if (marcheazaVersiunea) {

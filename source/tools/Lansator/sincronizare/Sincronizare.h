@@ -18,6 +18,7 @@ struct RezultatSincronizare {
     std::string mesaj;       // of the failed entry
     std::string caleEsuata;  // path of the failed entry
     int codSistem = 0;
+    long long octetiRefolositi = 0;  // taken from older copies instead of downloaded
 };
 
 RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, const std::string& versiuneNoua,
