@@ -15,11 +15,13 @@
 #include "comun/DosarTemporar.h"
 #include "http/Utf8InUtf16.h"
 #include "sincronizare/CaiLocale.h"
+#include "sincronizare/HartaBlocuri.h"
 #include "sincronizare/Sha256.h"
 
 namespace lansator::teste {
 
-void PublicaVersiune(const std::string& dosar, const std::string& versiune, const std::vector<FisierVersiune>& fisiere) {
+void PublicaVersiune(const std::string& dosar, const std::string& versiune, const std::vector<FisierVersiune>& fisiere,
+                     std::int64_t pragHarti) {
     nlohmann::json lista = nlohmann::json::array();
     for (const FisierVersiune& fisier : fisiere) {
         ScrieFisier(CaleLocala(dosar, fisier.cale), fisier.continut);
@@ -33,6 +35,16 @@ void PublicaVersiune(const std::string& dosar, const std::string& versiune, cons
                                   {"octeti", static_cast<std::int64_t>(fisier.continut.size())},
                                   {"sha256", digest}};
         if (!fisier.url.empty()) intrare["url"] = fisier.url;
+        if (pragHarti >= 0 && static_cast<std::int64_t>(fisier.continut.size()) >= pragHarti) {
+            HartaBlocuri harta;
+            ASSERT_TRUE(HartaFisierului(CaleLocala(dosar, fisier.cale), ParametriBlocuri(), harta));
+            const std::string text = SerializeazaHarta(harta);
+            ScrieFisier(CaleLocala(dosar, "blocuri/" + digest + ".map"), text);
+            Sha256 sha;
+            sha.Actualizeaza(text.data(), text.size());
+            intrare["harta_blocuri"] = "blocuri/" + digest + ".map";
+            intrare["sha256_harta"] = sha.HexFinal();
+        }
         lista.push_back(intrare);
     }
     const std::string manifest = nlohmann::json{{"versiune", versiune}, {"fisiere", lista}}.dump(1);

@@ -3,6 +3,7 @@
 // the worker run in the test program itself.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,10 @@ struct FisierVersiune {
 };
 
 // Writes the files and a manifest.json listing them into dosar (a Windows path), with its
-// signature manifest.json.sig by the key this build trusts.
-void PublicaVersiune(const std::string& dosar, const std::string& versiune, const std::vector<FisierVersiune>& fisiere);
+// signature manifest.json.sig by the key this build trusts. Files of pragHarti bytes or more get
+// a block map in dosar/blocuri, named by the manifest; < 0: none.
+void PublicaVersiune(const std::string& dosar, const std::string& versiune, const std::vector<FisierVersiune>& fisiere,
+                     std::int64_t pragHarti = -1);
 
 // size bytes that differ for every seed.
 std::string ContinutDeTest(std::size_t marime, unsigned samanta);
