@@ -5,6 +5,7 @@
 
 #include "Generare.h"
 #include "comun/DosarTemporar.h"
+#include "comun/OctetiAleatori.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/HartaBlocuri.h"
 #include "sincronizare/Manifest.h"
@@ -16,13 +17,6 @@ namespace {
 using lansator::teste::CitesteFisier;
 using lansator::teste::DosarTemporar;
 using lansator::teste::ScrieFisier;
-
-std::string Aleatoriu(std::size_t marime, std::uint32_t samanta) {
-    std::mt19937 generator(samanta);
-    std::string octeti(marime, '\0');
-    for (char& octet : octeti) octet = static_cast<char>(generator());
-    return octeti;
-}
 
 std::string Digest(const std::string& text) {
     lansator::Sha256 hash;
@@ -57,7 +51,7 @@ protected:
     }
 
     DosarTemporar dosar;
-    const std::string mare = Aleatoriu(3 * 1048576 + 99, 1);
+    const std::string mare = lansator::teste::OctetiAleatori(3 * 1048576 + 99, 1);
 };
 
 // The map is written beside the manifest under the file's digest, named by the entry with its
@@ -95,14 +89,14 @@ TEST_F(HartiPublicate, HartaDusIntorsPentruFisiereleMari) {
 // An unchanged file keeps its map: the next release finds it and does not write it again.
 TEST_F(HartiPublicate, HartaUnuiFisierNeschimbatEsteRefolosita) {
     ScrieFisier(dosar.Fisier("joc/pack/mare.bin"), mare);
-    ScrieFisier(dosar.Fisier("joc/pack/altul.bin"), Aleatoriu(1048576, 2));
+    ScrieFisier(dosar.Fisier("joc/pack/altul.bin"), lansator::teste::OctetiAleatori(1048576, 2));
     ASSERT_EQ(Genereaza().cod, Succes);
     const std::string cale = dosar.Fisier("date/blocuri/" + Digest(mare) + ".map");
     const auto timp = std::filesystem::last_write_time(lansator::CaleDinUtf8(cale)) - std::chrono::hours(1);
     std::filesystem::last_write_time(lansator::CaleDinUtf8(cale), timp);
     const std::string digestHarta = Intrare(Manifest(), "pack/mare.bin")->sha256Harta;
 
-    ScrieFisier(dosar.Fisier("joc/pack/altul.bin"), Aleatoriu(1048576, 3));
+    ScrieFisier(dosar.Fisier("joc/pack/altul.bin"), lansator::teste::OctetiAleatori(1048576, 3));
     const RezultatGenerare rezultat = Genereaza();
     ASSERT_EQ(rezultat.cod, Succes);
     EXPECT_EQ(rezultat.harti, 2u);

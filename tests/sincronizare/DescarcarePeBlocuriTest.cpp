@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "comun/DosarTemporar.h"
+#include "comun/OctetiAleatori.h"
 #include "comun/HttpScriptat.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/HartaBlocuri.h"
@@ -20,13 +21,6 @@ using teste::RaspunsScriptat;
 constexpr std::size_t kMarime = 4 * 1048576;
 const std::string kUrl = "http://h/date/pack/mare.bin";
 const std::string kUrlHarta = "http://h/date/blocuri/mare.map";
-
-std::string Aleatoriu(std::size_t marime, std::uint32_t samanta) {
-    std::mt19937 generator(samanta);
-    std::string octeti(marime, '\0');
-    for (char& octet : octeti) octet = static_cast<char>(generator());
-    return octeti;
-}
 
 std::string Digest(const std::string& text) {
     Sha256 hash;
@@ -107,23 +101,23 @@ struct Modificare {
 std::vector<Modificare> Modificari(const std::string& vechi) {
     std::string imprastiat = vechi;
     for (std::size_t i = 0; i < 20; ++i) {
-        const std::string schimbat = Aleatoriu(4096, 100 + static_cast<std::uint32_t>(i));
+        const std::string schimbat = teste::OctetiAleatori(4096, 100 + static_cast<std::uint32_t>(i));
         imprastiat.replace(i * (kMarime / 20) + 777, 4096, schimbat);
     }
     std::string coada = vechi;
-    coada.replace(kMarime - kMarime / 10, kMarime / 10, Aleatoriu(kMarime / 10, 7));
+    coada.replace(kMarime - kMarime / 10, kMarime / 10, teste::OctetiAleatori(kMarime / 10, 7));
     // The small-size counterparts of the benchmark's goals: a changed chunk costs at most
     // two chunks of the maximum size around it.
     return {
         {"20 schimbari de 4 KiB", imprastiat, 20 * 2 * 262144},
-        {"256 KiB inserati la inceput", Aleatoriu(262144, 8) + vechi, 262144 + 2 * 262144},
+        {"256 KiB inserati la inceput", teste::OctetiAleatori(262144, 8) + vechi, 262144 + 2 * 262144},
         {"ultimii 10% rescrisi", coada, static_cast<long long>(kMarime / 10) + 262144},
-        {"nimic refolosibil", Aleatoriu(kMarime, 9), -1},
+        {"nimic refolosibil", teste::OctetiAleatori(kMarime, 9), -1},
     };
 }
 
 TEST(DescarcarePeBlocuri, CelePatruCazuriSeTerminaIdentic) {
-    const std::string vechi = Aleatoriu(kMarime, 1);
+    const std::string vechi = teste::OctetiAleatori(kMarime, 1);
     for (const Modificare& caz : Modificari(vechi)) {
         Banc banc(vechi, caz.nou, TextHarta(caz.nou));
         const RezultatDescarcare rezultat = banc.Descarca();
@@ -152,7 +146,7 @@ TEST(DescarcarePeBlocuri, CelePatruCazuriSeTerminaIdentic) {
 // A kill leaves a prefix of the new file in the side file, at any point of a copied or a
 // fetched run: the next run goes on from there without asking again for what it has.
 TEST(DescarcarePeBlocuri, ReluareaDupaOprireLaPuncteAleatoare) {
-    const std::string vechi = Aleatoriu(kMarime, 1);
+    const std::string vechi = teste::OctetiAleatori(kMarime, 1);
     const Modificare caz = Modificari(vechi)[0];
     const std::string harta = TextHarta(caz.nou);
     std::mt19937 aleator(42);
@@ -171,7 +165,7 @@ TEST(DescarcarePeBlocuri, ReluareaDupaOprireLaPuncteAleatoare) {
 
 // Every way the map can fail leaves the plain download, which still ends byte-identical.
 TEST(DescarcarePeBlocuri, HartaRefuzataDuceLaDescarcareIntreaga) {
-    const std::string vechi = Aleatoriu(kMarime, 1);
+    const std::string vechi = teste::OctetiAleatori(kMarime, 1);
     const std::string nou = Modificari(vechi)[0].nou;
     const std::string harta = TextHarta(nou);
     const std::string altaHarta = TextHarta(vechi);
@@ -202,7 +196,7 @@ TEST(DescarcarePeBlocuri, HartaRefuzataDuceLaDescarcareIntreaga) {
 
 // What the host or the disk does to an assembly: the file still ends byte-identical.
 TEST(DescarcarePeBlocuri, AbaterileGazdeiSeTerminaIdentic) {
-    const std::string vechi = Aleatoriu(kMarime, 1);
+    const std::string vechi = teste::OctetiAleatori(kMarime, 1);
     const std::string nou = Modificari(vechi)[0].nou;
     const std::string harta = TextHarta(nou);
     struct Caz {
@@ -235,7 +229,7 @@ TEST(DescarcarePeBlocuri, AbaterileGazdeiSeTerminaIdentic) {
 }
 
 TEST(DescarcarePeBlocuri, FaraHartaSauFaraCopieVecheDescarcaIntreg) {
-    const std::string vechi = Aleatoriu(kMarime, 1);
+    const std::string vechi = teste::OctetiAleatori(kMarime, 1);
     const std::string nou = Modificari(vechi)[0].nou;
     const std::string harta = TextHarta(nou);
     for (const bool cuHarta : {false, true}) {

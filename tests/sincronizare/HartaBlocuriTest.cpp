@@ -8,16 +8,10 @@
 #include <vector>
 
 #include "comun/DosarTemporar.h"
+#include "comun/OctetiAleatori.h"
 
 namespace lansator {
 namespace {
-
-std::string Aleatoriu(std::size_t marime, std::uint32_t samanta) {
-    std::mt19937 generator(samanta);
-    std::string octeti(marime, '\0');
-    for (char& octet : octeti) octet = static_cast<char>(generator());
-    return octeti;
-}
 
 struct Bloc {
     long long pozitie;
@@ -43,7 +37,7 @@ std::set<std::string> Continuturi(const std::vector<Bloc>& blocuri) {
 
 TEST(Blocuri, LungimiIntreMinimSiMaximCuMediaCeruta) {
     const ParametriBlocuri parametri;
-    const std::vector<Bloc> blocuri = Taie(Aleatoriu(6 << 20, 1), parametri);
+    const std::vector<Bloc> blocuri = Taie(teste::OctetiAleatori(6 << 20, 1), parametri);
     for (std::size_t i = 0; i + 1 < blocuri.size(); ++i) {
         EXPECT_GE(blocuri[i].continut.size(), parametri.minim);
         EXPECT_LE(blocuri[i].continut.size(), parametri.maxim);
@@ -61,12 +55,12 @@ TEST(Blocuri, ZerouriSeTaieLaMaxim) {
 
 // An edit moves only the chunks next to it: everything else is found again.
 TEST(Blocuri, ModificarileStricaDoarBlocurileVecine) {
-    const std::string vechi = Aleatoriu(4 << 20, 2);
+    const std::string vechi = teste::OctetiAleatori(4 << 20, 2);
     struct Caz {
         const char* nume;
         std::string nou;
     };
-    const std::string inserat = Aleatoriu(1 << 20, 3);
+    const std::string inserat = teste::OctetiAleatori(1 << 20, 3);
     std::string scris = vechi;
     for (std::size_t i = 0; i < 8; ++i) scris[i * (1 << 19) + 12345] ^= 0x5A;
     const std::vector<Caz> cazuri = {
@@ -87,7 +81,7 @@ TEST(Blocuri, ModificarileStricaDoarBlocurileVecine) {
 
 TEST(HartaBlocuri, FisierulSeParcurgeCaInMemorie) {
     teste::DosarTemporar dosar;
-    const std::string date = Aleatoriu((3 << 20) + 777, 4);
+    const std::string date = teste::OctetiAleatori((3 << 20) + 777, 4);
     teste::ScrieFisier(dosar.Fisier("a.bin"), date);
     HartaBlocuri harta;
     ASSERT_TRUE(HartaFisierului(dosar.Fisier("a.bin"), ParametriBlocuri(), harta));
@@ -104,7 +98,7 @@ TEST(HartaBlocuri, FisierulSeParcurgeCaInMemorie) {
 
 HartaBlocuri HartaDeTest() {
     teste::DosarTemporar dosar;
-    teste::ScrieFisier(dosar.Fisier("a.bin"), Aleatoriu(1 << 20, 5));
+    teste::ScrieFisier(dosar.Fisier("a.bin"), teste::OctetiAleatori(1 << 20, 5));
     HartaBlocuri harta;
     HartaFisierului(dosar.Fisier("a.bin"), ParametriBlocuri(), harta);
     return harta;
@@ -202,7 +196,7 @@ TEST(HartaBlocuri, IntrariAleatoareNuTrecDeReguli) {
                     text[i] = static_cast<char>(aleator());
                 break;
             default:  // random bytes behind a valid header
-                text = buna.substr(0, 64) + Aleatoriu(aleator() % 400, aleator());
+                text = buna.substr(0, 64) + teste::OctetiAleatori(aleator() % 400, aleator());
         }
         HartaBlocuri harta;
         std::string eroare;

@@ -10,14 +10,6 @@ namespace {
 
 constexpr long long kBloc = 65536;  // the largest block a sink is given
 
-bool Pozitioneaza(std::FILE* fisier, long long pozitie) {
-#ifdef _WIN32
-    return _fseeki64(fisier, pozitie, SEEK_SET) == 0;
-#else
-    return fseeko(fisier, static_cast<off_t>(pozitie), SEEK_SET) == 0;
-#endif
-}
-
 }  // namespace
 
 HttpAsamblat::HttpAsamblat(IHttp& interior, const std::string& url, const PlanBlocuri& plan,

@@ -18,4 +18,7 @@ using Fisier = std::unique_ptr<std::FILE, InchideFisier>;
 // mod is an fopen mode such as "rb", "r+b" or "wb".
 Fisier DeschideFisier(const std::string& cale, const char* mod);
 
+// Seeks to a 64-bit offset from the start, also where long is 32 bits.
+bool Pozitioneaza(std::FILE* fisier, long long pozitie);
+
 }  // namespace lansator
