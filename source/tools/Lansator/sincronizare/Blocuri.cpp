@@ -33,7 +33,8 @@ int Biti(std::uint32_t putere) {
 }
 
 // High bits of the gear hash: bit k depends on the last k + 1 bytes, so the top bits see a
-// window of 64 bytes. Normalised chunking: a stricter mask before the average, a looser after.
+// window of 64 bytes. Normalised chunking: a stricter mask before half the average, a looser
+// after, which brings the mean length close to the average asked for.
 std::uint64_t MascaSus(int biti) { return biti <= 0 ? 0 : ~0ull << (64 - biti); }
 
 }  // namespace
@@ -54,7 +55,7 @@ std::size_t LungimeBloc(const ParametriBlocuri& p, const unsigned char* date, st
         std::size_t i = p.minim - kFereastraBlocuri;
         std::uint64_t h = 0;
         for (; i < p.minim; ++i) h = (h << 1) + kGear[date[i]];
-        const std::size_t normal = p.medie < limita ? p.medie : limita;
+        const std::size_t normal = p.medie / 2 < limita ? p.medie / 2 : limita;
         for (; i < normal; ++i) {
             h = (h << 1) + kGear[date[i]];
             if ((h & masca1) == 0) return i + 1;
