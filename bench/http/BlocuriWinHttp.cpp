@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "http/WinHttpImpl.h"
+#include "transport/winhttp/WinHttpImpl.h"
 #include "sincronizare/Blocuri.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/DescarcarePeBlocuri.h"
@@ -117,7 +117,7 @@ Masura Ruleaza(WinHttpImpl& winHttp, const IntrareManifest& intrare, const std::
     RaportBlocuri raport;
     const auto inceput = Ceas::now();
     const RezultatDescarcare rezultat =
-        IncearcaDescarcareaPeBlocuri(http, intrare, dosar, stare, FunctieProgresFisier(), raport, [](int) {});
+        IncearcaDescarcareaPeBlocuri(http, intrare, dosar, stare, FunctieProgresFisier(), raport, [](int) { return true; });
     Masura masura;
     masura.secunde = Secunde(inceput);
     masura.octeti = http.octeti;

@@ -18,7 +18,7 @@ TEST(BlocuriConsola, ODoarVersiuneCuSchimbariMiciCereDoarIntervaleleSchimbate) {
     const DosarServit server = DosarServitNou();
     const std::string vechi = ContinutDeTest(kMarime, 21);
     PublicaVersiune(server.cale, "1", {{"pack/mare.pak", vechi, "", ""}, {"lib/a.dll", ContinutDeTest(1000, 3), "", ""}},
-                    1048576);
+                    0, 1048576);
     DosarTemporar joc;
     const std::string argumente = "--url-actualizare http://" + AdresaServer("defecte") + "/date/" + server.nume;
     RezultatConsola rezultat = RuleazaConsola(joc.Cale(), argumente);
@@ -29,7 +29,7 @@ TEST(BlocuriConsola, ODoarVersiuneCuSchimbariMiciCereDoarIntervaleleSchimbate) {
     for (std::size_t i = 0; i < schimbari.size(); ++i)
         nou.replace(schimbari[i], 4096, ContinutDeTest(4096, 30 + static_cast<unsigned>(i)));
     PublicaVersiune(server.cale, "2", {{"pack/mare.pak", nou, "", ""}, {"lib/a.dll", ContinutDeTest(1000, 3), "", ""}},
-                    1048576);
+                    0, 1048576);
     const std::string cale = "/date/" + server.nume + "/pack/mare.pak";
     const std::size_t cereriVersiunea1 = CereriPrimite(cale).size();
     rezultat = RuleazaConsola(joc.Cale(), argumente);

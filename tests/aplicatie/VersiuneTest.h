@@ -2,8 +2,10 @@
 // Releases published on the test update hosts, the console front end run on a game folder, and
 // the worker run in the test program itself.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,10 +22,14 @@ struct FisierVersiune {
 };
 
 // Writes the files and a manifest.json listing them into dosar (a Windows path), with its
-// signature manifest.json.sig by the key this build trusts. Files of pragHarti bytes or more get
-// a block map in dosar/blocuri, named by the manifest; < 0: none.
+// signature manifest.json.sig by the key this build's tests trust. numar: the release serial,
+// written when not 0. Files of pragHarti bytes or more get a block map in dosar/blocuri, named by
+// the manifest; < 0: none.
 void PublicaVersiune(const std::string& dosar, const std::string& versiune, const std::vector<FisierVersiune>& fisiere,
-                     std::int64_t pragHarti = -1);
+                     std::int64_t numar = 0, std::int64_t pragHarti = -1);
+
+// Every file under a folder (UTF-8 paths) with its content.
+std::map<std::string, std::string> ContinutDosar(const std::string& dosar);
 
 // size bytes that differ for every seed.
 std::string ContinutDeTest(std::size_t marime, unsigned samanta);
@@ -43,8 +49,9 @@ struct RezultatConsola {
     std::string eroare;  // the text after "eroare <kind>: ", empty when none
 };
 
-// Copies the console front end into dosarJoc (once) and runs it there with the arguments.
-RezultatConsola RuleazaConsola(const std::string& dosarJoc, const std::string& argumente);
+// Copies the console front end into dosarJoc (once) and runs it there with the arguments, with
+// the access token jeton when one is given.
+RezultatConsola RuleazaConsola(const std::string& dosarJoc, const std::string& argumente, HANDLE jeton = nullptr);
 
 // Worker runs in this process on a fresh game folder (with a Lansator.exe), updating from a folder
 // of the test's own that the fault server serves (it logs the requests). Settings are restored

@@ -64,7 +64,7 @@ public:
                 }
                 ultimulProgres = {facuti, total};
             },
-            raport, [](int) {});
+            raport, [](int) { return true; });
     }
 
     // Bytes of the file asked for by ranges, and requests of the file of any kind.

@@ -1,6 +1,6 @@
 // publicare: the manifest tool for operators publishing a release of the game.
 //
-//   publicare generate --folder DIR --versiune V [--reguli FILE] [--anterior MANIFEST]
+//   publicare generate --folder DIR --versiune V [--reguli FILE] [--anterior MANIFEST [--refolosire]]
 //                      [--iesire OUT] [--fire N] [--cheie PRIVATE_KEY]
 //   publicare check MANIFEST [--folder DIR] [--baza URL] [--extra] [--fire N] [--cheie-publica KEY]
 //   publicare key PRIVATE_KEY
@@ -26,7 +26,7 @@ namespace {
 
 const char* const kUtilizare =
     "utilizare:\n"
-    "  publicare generate --folder DOSAR --versiune V [--reguli FISIER] [--anterior MANIFEST]\n"
+    "  publicare generate --folder DOSAR --versiune V [--reguli FISIER] [--anterior MANIFEST [--refolosire]]\n"
     "                     [--iesire FISIER] [--fire N] [--cheie CHEIE_PRIVATA]\n"
     "                     [--prag-harti OCTETI] [--harti DOSAR] [--fara-harti]\n"
     "  publicare check MANIFEST [--folder DOSAR] [--baza URL] [--extra] [--fire N] [--cheie-publica CHEIE]\n"
@@ -92,9 +92,9 @@ int ComandaGenerare(int argc, char** argv) {
     Argumente argumente;
     std::string eroare;
     OptiuniGenerare optiuni;
-    if (!CitesteArgumentele(argc, argv, {"folder", "versiune", "reguli", "anterior", "iesire", "fire", "cheie", "prag-harti", "harti"},
-                            {"fara-harti"},
-                            argumente, eroare) ||
+    if (!CitesteArgumentele(argc, argv,
+                            {"folder", "versiune", "reguli", "anterior", "iesire", "fire", "cheie", "prag-harti", "harti"},
+                            {"refolosire", "fara-harti"}, argumente, eroare) ||
         !CitesteFire(argumente, optiuni.fire, eroare)) {
         return Eroare(ArgumenteGresite, eroare);
     }
@@ -106,6 +106,8 @@ int ComandaGenerare(int argc, char** argv) {
     }
     optiuni.reguli = Optiune(argumente, "reguli");
     optiuni.anterior = Optiune(argumente, "anterior");
+    optiuni.refolosire = !Optiune(argumente, "refolosire").empty();
+    if (optiuni.refolosire && optiuni.anterior.empty()) return Eroare(ArgumenteGresite, "--refolosire cere --anterior");
     optiuni.iesire = Optiune(argumente, "iesire");
     optiuni.cheie = Optiune(argumente, "cheie");
     optiuni.dosarHarti = Optiune(argumente, "harti");
@@ -124,9 +126,10 @@ int ComandaGenerare(int argc, char** argv) {
     const std::string harti = rezultat.harti == 0 ? std::string()
                                                   : ", " + std::to_string(rezultat.harti) + " harti de blocuri (" +
                                                         std::to_string(rezultat.hartiRefolosite) + " refolosite)";
-    std::printf("%s: %zu fisiere, %lld octeti (%zu hashuite, %zu refolosite)%s%s\n", rezultat.iesire.c_str(),
-                rezultat.fisiere, static_cast<long long>(rezultat.octeti), rezultat.hashuite, rezultat.refolosite,
-                harti.c_str(), rezultat.semnat ? ", semnat" : "");
+    std::printf("%s: %zu fisiere, %lld octeti (%zu hashuite, %zu refolosite), numar %lld%s%s\n",
+                rezultat.iesire.c_str(), rezultat.fisiere, static_cast<long long>(rezultat.octeti), rezultat.hashuite,
+                rezultat.refolosite, static_cast<long long>(rezultat.numar), harti.c_str(),
+                rezultat.semnat ? ", semnat" : "");
     return Succes;
 }
 

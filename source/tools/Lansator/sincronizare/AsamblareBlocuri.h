@@ -5,7 +5,7 @@
 // and check the size and digest of the whole file exactly as for a plain transfer.
 #include <string>
 
-#include "http/IHttp.h"
+#include "transport/IHttp.h"
 #include "sincronizare/PlanBlocuri.h"
 
 namespace lansator {

@@ -55,9 +55,10 @@ bool AduHarta(IHttp& http, const IntrareManifest& intrare, HartaBlocuri& harta, 
 }  // namespace
 
 RezultatDescarcare IncearcaDescarcareaPeBlocuri(IHttp& http, const IntrareManifest& intrare,
-                                                const std::string& radacina, StareLocala& stare,
-                                                const FunctieProgresFisier& laProgresFisier, RaportBlocuri& raport,
-                                                const FunctieAsteptare& asteapta) {
+                                                const std::string& radacina,
+                                                const FunctieProgresFisier& laProgresFisier,
+                                                const FunctieAsteptare& asteapta, const FunctiePunere& puneInLoc,
+                                                RaportBlocuri& raport, IJurnal& jurnal) {
     raport = RaportBlocuri();
     const std::string tinta = CaleLocala(radacina, intrare);
     HartaBlocuri harta;
@@ -72,8 +73,11 @@ RezultatDescarcare IncearcaDescarcareaPeBlocuri(IHttp& http, const IntrareManife
                 raport.motiv = "prea putin de refolosit";
         }
     }
-    if (intrare.urlHarta.empty() || !raport.motiv.empty())
-        return IncearcaDescarcarea(http, intrare, radacina, stare, laProgresFisier, asteapta);
+    const auto intreg = [&] {
+        if (!raport.motiv.empty()) jurnal.Scrie(intrare.cale + ": descarc fisierul intreg -- " + raport.motiv);
+        return IncearcaDescarcarea(http, intrare, radacina, laProgresFisier, asteapta, puneInLoc, jurnal);
+    };
+    if (intrare.urlHarta.empty() || !raport.motiv.empty()) return intreg();
 
     HttpAsamblat asamblat(http, intrare.url, plan, tinta);
     FunctieProgresFisier progres;
@@ -82,18 +86,35 @@ RezultatDescarcare IncearcaDescarcareaPeBlocuri(IHttp& http, const IntrareManife
             laProgresFisier(plan.DescarcatiPanaLa(prezenti), plan.deDescarcat);
         };
     }
-    RezultatDescarcare rezultat = IncearcaDescarcarea(asamblat, intrare, radacina, stare, progres, asteapta);
+    RezultatDescarcare rezultat =
+        IncearcaDescarcarea(asamblat, intrare, radacina, progres, asteapta, puneInLoc, jurnal);
     raport.cereri = asamblat.Cereri();
     if (rezultat.cod == Reusit) {
         raport.asamblat = true;
         raport.refolositi = plan.refolositi;
+        jurnal.Scrie(intrare.cale + ": asamblat din copia veche, " + std::to_string(plan.refolositi) +
+                     " octeti refolositi, " + std::to_string(plan.deDescarcat) + " descarcati in " +
+                     std::to_string(raport.cereri) + " cereri");
         return rezultat;
     }
-    if (rezultat.cod == EroareDisc) return rezultat;
-    // Whatever went wrong with the assembly (a wrong digest, the old copy unreadable, ranges
-    // refused), the plain download still stands.
+    // A disk error stays one; a cancelled run (a wait refused) wants no further attempt.
+    if (rezultat.cod == EroareDisc || !asteapta(0)) return rezultat;
+    // Whatever else went wrong with the assembly (a wrong digest, the old copy unreadable, ranges
+    // refused), the plain download still stands; a side file left by it is a prefix of the file.
     raport.motiv = rezultat.mesaj;
-    return IncearcaDescarcarea(http, intrare, radacina, stare, laProgresFisier, asteapta);
+    return intreg();
+}
+
+RezultatDescarcare IncearcaDescarcareaPeBlocuri(IHttp& http, const IntrareManifest& intrare,
+                                                const std::string& radacina, StareLocala& stare,
+                                                const FunctieProgresFisier& laProgresFisier, RaportBlocuri& raport,
+                                                const FunctieAsteptare& asteapta) {
+    return IncearcaDescarcareaPeBlocuri(
+        http, intrare, radacina, laProgresFisier, asteapta,
+        [&stare](const IntrareManifest& deAdus, const std::string& tinta, const std::string& lateral) {
+            return PuneInLoc(deAdus, tinta, lateral, stare);
+        },
+        raport);
 }
 
 RezultatDescarcare IncearcaDescarcareaPeBlocuri(IHttp& http, const IntrareManifest& intrare,
@@ -101,6 +122,7 @@ RezultatDescarcare IncearcaDescarcareaPeBlocuri(IHttp& http, const IntrareManife
                                                 const FunctieProgresFisier& laProgresFisier, RaportBlocuri& raport) {
     return IncearcaDescarcareaPeBlocuri(http, intrare, radacina, stare, laProgresFisier, raport, [](int milisecunde) {
         std::this_thread::sleep_for(std::chrono::milliseconds(milisecunde));
+        return true;
     });
 }
 

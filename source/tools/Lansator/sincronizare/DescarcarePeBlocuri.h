@@ -18,8 +18,16 @@ struct RaportBlocuri {
     std::string motiv;         // why the file was downloaded whole, "" when no map was named
 };
 
-// As IncearcaDescarcarea, except that laProgresFisier receives (bytes downloaded, bytes to
-// download): for an assembled file the bytes fetched over the network, not the file's size.
+// As IncearcaDescarcarea with puneInLoc, except that laProgresFisier receives (bytes downloaded,
+// bytes to download): for an assembled file the bytes fetched over the network, not the file's
+// size. jurnal also gets the bytes reused by an assembled file, or why a file that names a map
+// was downloaded whole.
+RezultatDescarcare IncearcaDescarcareaPeBlocuri(IHttp& http, const IntrareManifest& intrare,
+                                                const std::string& radacina,
+                                                const FunctieProgresFisier& laProgresFisier,
+                                                const FunctieAsteptare& asteapta, const FunctiePunere& puneInLoc,
+                                                RaportBlocuri& raport, IJurnal& jurnal = JurnalNul());
+// The same, placing the file with PuneInLoc into stare; the second overload sleeps for real.
 RezultatDescarcare IncearcaDescarcareaPeBlocuri(IHttp& http, const IntrareManifest& intrare,
                                                 const std::string& radacina, StareLocala& stare,
                                                 const FunctieProgresFisier& laProgresFisier, RaportBlocuri& raport,

@@ -2,29 +2,50 @@
 
 #include <chrono>
 
+#include "sincronizare/CaiLocale.h"
 #include "sincronizare/DescarcarePeBlocuri.h"
+#include "sincronizare/LotPunere.h"
 
 namespace lansator {
 namespace {
 
 constexpr long long kFereastraViteza = 1000000000;  // ns: speed is measured over at least one second
+// Finished side files are placed and recorded together once one of these is reached.
+constexpr std::size_t kFisiereLot = 512;
+constexpr long long kOctetiLot = 64LL << 20;
+constexpr std::chrono::seconds kDurataLot{1};
+constexpr unsigned kFireGolire = 16;          // flushes waiting for the disk at once
 
-// A failed save is not reported and does not stop the run.
-void Salveaza(const std::string& radacina, const StareLocala& stare) {
-    std::string ignorat;
-    SalveazaStare(radacina, stare, ignorat);
+// A failed save does not stop the run; the log keeps it.
+void Salveaza(const std::string& radacina, const StareLocala& stare, IJurnal& jurnal) {
+    std::string eroare;
+    if (!SalveazaStare(radacina, stare, eroare)) jurnal.Scrie("starea nu a fost salvata: " + eroare);
+}
+
+// Places the batch; false, with the failure in rezultat, when an entry of it could not be placed.
+bool IncheieLotul(LotPunere& lot, RezultatSincronizare& rezultat) {
+    const RezultatLot pus = lot.Incheie();
+    rezultat.fisiereDescarcate += pus.fisierePuse;
+    rezultat.octetiDescarcati += pus.octetiPusi;
+    if (pus.esec.cod == Reusit) return true;
+    rezultat.cod = pus.esec.cod;
+    rezultat.mesaj = pus.esec.mesaj;
+    rezultat.codSistem = pus.esec.codSistem;
+    rezultat.caleEsuata = pus.caleEsuata;
+    return false;
 }
 
 }  // namespace
 
 RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, const std::string& versiuneNoua,
                                    Plan& plan, StareLocala& stare, bool marcheazaVersiunea,
-                                   const FunctieProgres& laProgres, const FunctieCeas& ceas) {
+                                   const FunctieProgres& laProgres, const FunctieCeas& ceas,
+                                   ControlRulare* control, IJurnal& jurnal) {
     RezultatSincronizare rezultat;
     if (!plan.fisiere.empty() && marcheazaVersiunea && stare.complet) {
         // An interrupted run must never pass for a complete installation.
         stare.complet = false;
-        Salveaza(radacina, stare);
+        Salveaza(radacina, stare, jurnal);
     }
 
     long long momentEsantion = ceas();
@@ -33,8 +54,29 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
     long long octetiInainte = 0;
     long long refolositiInainte = 0;
     const auto fisiereTotal = static_cast<std::int32_t>(plan.fisiere.size());
+    LotPunere lot(radacina, stare, kFireGolire);
+    // When the batch's first entry was added; steady_clock, so that ceas is read only for the speed.
+    std::chrono::steady_clock::time_point momentLot;
+    const auto incheieLotul = [&] {
+        if (IncheieLotul(lot, rezultat)) return true;
+        Salveaza(radacina, stare, jurnal);
+        return false;
+    };
+    const FunctiePunere puneInLot = [&lot](const IntrareManifest& intrare, const std::string& tinta,
+                                           const std::string& lateral) {
+        lot.Adauga(intrare, tinta, lateral);
+        return RezultatDescarcare();
+    };
     for (std::int32_t index = 0; index < fisiereTotal; ++index) {
+        if (control != nullptr && control->Anulat()) {
+            // Finished entries are kept: the batch is placed before the state is saved.
+            if (IncheieLotul(lot, rezultat)) rezultat.anulat = true;
+            Salveaza(radacina, stare, jurnal);
+            return rezultat;
+        }
         const IntrareManifest& intrare = plan.fisiere[static_cast<std::size_t>(index)];
+        // A second download of a waiting target would replace its side file.
+        if (lot.Contine(CaleLocala(radacina, intrare)) && !incheieLotul()) return rezultat;
         // The entry's work: its size, or what must be downloaded once an older copy is reused.
         long long lucru = intrare.octeti;
         const auto raporteaza = [&](long long octetiFacuti) {
@@ -66,43 +108,56 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
             };
         }
 
+        const FunctieAsteptare asteapta = [control](int milisecunde) {
+            return control == nullptr || control->Asteapta(std::chrono::milliseconds(milisecunde));
+        };
         RaportBlocuri raport;
-        const RezultatDescarcare descarcare =
-            IncearcaDescarcareaPeBlocuri(http, intrare, radacina, stare, laProgresFisier, raport);
+        const RezultatDescarcare descarcare = IncearcaDescarcareaPeBlocuri(http, intrare, radacina, laProgresFisier,
+                                                                           asteapta, puneInLot, raport, jurnal);
         if (descarcare.cod != Reusit) {
-            rezultat.cod = descarcare.cod;
-            rezultat.mesaj = descarcare.mesaj;
-            rezultat.codSistem = descarcare.codSistem;
-            rezultat.caleEsuata = intrare.cale;
-            Salveaza(radacina, stare);
+            jurnal.Scrie("fisier esuat: " + intrare.cale + " -- " + descarcare.mesaj + " (cod " +
+                         std::to_string(descarcare.cod) + ", cod de sistem " + std::to_string(descarcare.codSistem) +
+                         ")");
+            // The entries before it come first, in place or as the failure.
+            if (IncheieLotul(lot, rezultat)) {
+                rezultat.anulat = control != nullptr && control->Anulat();
+                rezultat.cod = descarcare.cod;
+                rezultat.mesaj = descarcare.mesaj;
+                rezultat.codSistem = descarcare.codSistem;
+                rezultat.caleEsuata = intrare.cale;
+            }
+            Salveaza(radacina, stare, jurnal);
             return rezultat;
         }
-        rezultat.fisiereDescarcate += 1;
-        rezultat.octetiDescarcati += intrare.octeti;
-        Salveaza(radacina, stare);
         octetiInainte += intrare.octeti - raport.refolositi;
         refolositiInainte += raport.refolositi;
         rezultat.octetiRefolositi += raport.refolositi;
+        const auto acum = std::chrono::steady_clock::now();
+        if (lot.Fisiere() == 1) momentLot = acum;
+        if ((lot.Fisiere() >= kFisiereLot || lot.Octeti() >= kOctetiLot || acum - momentLot >= kDurataLot) &&
+            !incheieLotul())
+            return rezultat;
     }
-
-    if (marcheazaVersiunea) {
+    const bool pus = IncheieLotul(lot, rezultat);
+    if (pus && marcheazaVersiunea) {
         stare.complet = true;
         stare.versiune = versiuneNoua;
-        Salveaza(radacina, stare);
-        ScrieVersiune(radacina, versiuneNoua);
     }
+    Salveaza(radacina, stare, jurnal);
+    if (!pus) return rezultat;
+    if (marcheazaVersiunea) ScrieVersiune(radacina, versiuneNoua);
     rezultat.reusit = true;
     return rezultat;
 }
 
 RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, const std::string& versiuneNoua,
                                    Plan& plan, StareLocala& stare, bool marcheazaVersiunea,
-                                   const FunctieProgres& laProgres) {
+                                   const FunctieProgres& laProgres, ControlRulare* control, IJurnal& jurnal) {
     return Sincronizeaza(http, radacina, versiuneNoua, plan, stare, marcheazaVersiunea, laProgres, [] {
         return static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
                                           std::chrono::steady_clock::now().time_since_epoch())
                                           .count());
-    });
+    }, control, jurnal);
 }
 
 }  // namespace lansator
