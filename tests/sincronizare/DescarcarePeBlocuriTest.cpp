@@ -2,16 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "comun/DosarTemporar.h"
-#include "comun/OctetiAleatori.h"
 #include "comun/HttpScriptat.h"
+#include "comun/JurnalInregistrat.h"
+#include "comun/OctetiAleatori.h"
 #include "sincronizare/CaiLocale.h"
+#include "sincronizare/Disc.h"
 #include "sincronizare/HartaBlocuri.h"
 #include "sincronizare/Sha256.h"
+#include "sincronizare/Sincronizare.h"
 
 namespace lansator {
 namespace {
@@ -246,6 +251,119 @@ TEST(DescarcarePeBlocuri, FaraHartaSauFaraCopieVecheDescarcaIntreg) {
         ASSERT_EQ(banc.http.Cereri().size(), 1u);  // not even the map
         EXPECT_EQ(banc.http.Cereri()[0].url, kUrl);
     }
+}
+
+// Records which side files were flushed, and whether each rename came after its flush.
+class DiscOrdine : public Disc {
+public:
+    bool GolesteCale(const std::string& cale, int& codSistem) override {
+        golite.insert(cale);
+        return Disc::GolesteCale(cale, codSistem);
+    }
+    bool Redenumeste(const std::string& din, const std::string& in, std::error_code& eroare) override {
+        if (golite.count(din) == 0) redenumiteNegolite.push_back(din);
+        return Disc::Redenumeste(din, in, eroare);
+    }
+
+    std::set<std::string> golite;
+    std::vector<std::string> redenumiteNegolite;
+};
+
+// Within a run the assembled file is placed like any finished file (flushed, then renamed, then
+// recorded), the log says how many bytes the old copy gave, and progress counts only the bytes
+// fetched: the total shrinks by what is reused and is reached at the end.
+TEST(DescarcarePeBlocuri, InRulareFisierulAsamblatEPusInLotSiJurnalizat) {
+    const std::string vechi = teste::OctetiAleatori(kMarime, 1);
+    const std::string nou = Modificari(vechi)[0].nou;
+    Banc banc(vechi, nou, TextHarta(nou));
+    IntrareManifest mic;
+    mic.cale = "mic.bin";
+    mic.url = "http://h/date/mic.bin";
+    mic.octeti = 1000;
+    mic.sha256 = Digest(std::string(1000, 'm'));
+    banc.http.Serveste(mic.url, std::string(1000, 'm'));
+    Plan plan;
+    plan.fisiere = {banc.intrare, mic};
+    plan.octetiTotal = banc.intrare.octeti + mic.octeti;
+    DiscOrdine disc;
+    const DiscInlocuit inlocuit(disc);
+    teste::JurnalInregistrat jurnal;
+    Progres ultim;
+    const RezultatSincronizare rezultat = Sincronizeaza(
+        banc.http, banc.dosar.Cale(), "2", plan, banc.stare, true, [&](const Progres& p) { ultim = p; }, nullptr,
+        jurnal);
+
+    ASSERT_TRUE(rezultat.reusit) << rezultat.mesaj;
+    EXPECT_TRUE(teste::CitesteFisier(banc.Tinta()) == nou);
+    EXPECT_EQ(rezultat.fisiereDescarcate, 2);
+    EXPECT_EQ(disc.golite.count(banc.Tinta() + ".tmp"), 1u);
+    EXPECT_TRUE(disc.redenumiteNegolite.empty());
+    StareLocala peDisc;
+    IncarcaStare(banc.dosar.Cale(), peDisc);
+    EXPECT_EQ(peDisc.fisiere.at("pack/mare.bin").sha256, Digest(nou));
+
+    const long long descarcati = banc.OctetiInterval();
+    EXPECT_EQ(rezultat.octetiRefolositi, static_cast<long long>(nou.size()) - descarcati);
+    EXPECT_EQ(ultim.octetiRefolositi, rezultat.octetiRefolositi);
+    EXPECT_EQ(ultim.octetiTotal, plan.octetiTotal - rezultat.octetiRefolositi);
+    EXPECT_EQ(ultim.octetiFacuti, ultim.octetiTotal);
+    const std::string linie = "pack/mare.bin: asamblat din copia veche, " + std::to_string(rezultat.octetiRefolositi) +
+                              " octeti refolositi, " + std::to_string(descarcati) + " descarcati in ";
+    const std::vector<std::string> evenimente = jurnal.Evenimente();
+    EXPECT_EQ(std::count_if(evenimente.begin(), evenimente.end(),
+                            [&](const std::string& e) { return e.rfind(linie, 0) == 0; }),
+              1)
+        << linie;
+}
+
+// A file with a map downloaded whole says why in the log.
+TEST(DescarcarePeBlocuri, DescarcareaIntreagaSpuneDeCe) {
+    const std::string vechi = teste::OctetiAleatori(kMarime, 1);
+    const std::string nou = Modificari(vechi)[0].nou;
+    Banc banc(vechi, nou, "nu e o harta");
+    teste::JurnalInregistrat jurnal;
+    const RezultatDescarcare rezultat = IncearcaDescarcareaPeBlocuri(
+        banc.http, banc.intrare, banc.dosar.Cale(), nullptr, [](int) { return true; },
+        [&](const IntrareManifest& intrare, const std::string& tinta, const std::string& lateral) {
+            return PuneInLoc(intrare, tinta, lateral, banc.stare);
+        },
+        banc.raport, jurnal);
+    ASSERT_EQ(rezultat.cod, Reusit) << rezultat.mesaj;
+    EXPECT_TRUE(teste::CitesteFisier(banc.Tinta()) == nou);
+    const std::vector<std::string> evenimente = jurnal.Evenimente();
+    ASSERT_FALSE(evenimente.empty());
+    EXPECT_EQ(evenimente[0].rfind("pack/mare.bin: descarc fisierul intreg -- harta de blocuri invalida: ", 0), 0u)
+        << evenimente[0];
+}
+
+// A run cancelled during an assembly stops there: no whole download is started after it, and
+// the side file keeps its prefix for the next run.
+TEST(DescarcarePeBlocuri, AnulareaInAsamblareNuPornesteDescarcareaIntreaga) {
+    const std::string vechi = teste::OctetiAleatori(kMarime, 1);
+    const std::string nou = Modificari(vechi)[0].nou;
+    Banc banc(vechi, nou, TextHarta(nou));
+    RaspunsScriptat rupt;
+    rupt.cod = 206;
+    rupt.rupeDupa = 1000;
+    banc.http.Programeaza(kUrl, {rupt});
+    teste::JurnalInregistrat jurnal;
+    int puse = 0;
+    const RezultatDescarcare rezultat = IncearcaDescarcareaPeBlocuri(
+        banc.http, banc.intrare, banc.dosar.Cale(), nullptr, [](int) { return false; },
+        [&](const IntrareManifest&, const std::string&, const std::string&) {
+            ++puse;
+            return RezultatDescarcare();
+        },
+        banc.raport, jurnal);
+    EXPECT_EQ(rezultat.cod, EroareTransfer);
+    EXPECT_EQ(puse, 0);
+    for (const teste::Cerere& cerere : banc.CereriFisier()) EXPECT_GE(cerere.panaLa, 0);
+    const std::string lateral = teste::CitesteFisier(banc.Tinta() + ".tmp");
+    EXPECT_GT(lateral.size(), 0u);
+    EXPECT_TRUE(lateral == nou.substr(0, lateral.size()));
+    EXPECT_TRUE(teste::CitesteFisier(banc.Tinta()) == vechi);
+    for (const std::string& eveniment : jurnal.Evenimente())
+        EXPECT_EQ(eveniment.find("descarc fisierul intreg"), std::string::npos) << eveniment;
 }
 
 }  // namespace
