@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "ServereHttp.h"
+#include "aplicatie/VariabilaMediu.h"
 #include "aplicatie/VersiuneTest.h"
 #include "comun/DosarTemporar.h"
+#include "transport/winhttp/Utf8InUtf16.h"
 
 namespace lansator::teste {
 namespace {
@@ -32,6 +34,8 @@ TEST(BlocuriConsola, ODoarVersiuneCuSchimbariMiciCereDoarIntervaleleSchimbate) {
                     0, 1048576);
     const std::string cale = "/date/" + server.nume + "/pack/mare.pak";
     const std::size_t cereriVersiunea1 = CereriPrimite(cale).size();
+    DosarTemporar local;
+    const VariabilaMediu variabila(L"LOCALAPPDATA", Utf8InUtf16(local.Cale()));
     rezultat = RuleazaConsola(joc.Cale(), argumente);
     ASSERT_EQ(rezultat.cod, 0) << rezultat.iesire;
     EXPECT_TRUE(OcteteEgale(CitesteFisier(joc.Fisier("pack/mare.pak")), nou));
@@ -61,6 +65,13 @@ TEST(BlocuriConsola, ODoarVersiuneCuSchimbariMiciCereDoarIntervaleleSchimbate) {
         trimisi += cereri[i].octetiCorp;
     }
     EXPECT_LE(trimisi, static_cast<long long>(schimbari.size() * 2 * kMaximBloc));
+    // The log names what the old copy gave, what came over the network and in how many requests.
+    const std::string linie = "] pack/mare.pak: asamblat din copia veche, " +
+                              std::to_string(static_cast<long long>(kMarime) - trimisi) + " octeti refolositi, " +
+                              std::to_string(trimisi) + " descarcati in " +
+                              std::to_string(cereri.size() - cereriVersiunea1) + " cereri\n";
+    const std::string jurnal = CitesteFisier(local.Fisier("Tavorin2/lansator.log"));
+    EXPECT_NE(jurnal.find(linie), std::string::npos) << linie << " missing in:\n" << jurnal;
 }
 
 }  // namespace
