@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ServereHttp.h"
+#include "aplicatie/LinieProgres.h"
 #include "aplicatie/VariabilaMediu.h"
 #include "aplicatie/VersiuneTest.h"
 #include "comun/DosarTemporar.h"
@@ -72,6 +73,10 @@ TEST(BlocuriConsola, ODoarVersiuneCuSchimbariMiciCereDoarIntervaleleSchimbate) {
                               std::to_string(cereri.size() - cereriVersiunea1) + " cereri\n";
     const std::string jurnal = CitesteFisier(local.Fisier("Tavorin2/lansator.log"));
     EXPECT_NE(jurnal.find(linie), std::string::npos) << linie << " missing in:\n" << jurnal;
+    const std::string linieSfarsit = "; descarcate 1 fisiere, " + FormateazaOcteti(static_cast<long long>(kMarime)) +
+                                      ", din care " + FormateazaOcteti(static_cast<long long>(kMarime) - trimisi) +
+                                      " refolositi in ";
+    EXPECT_NE(jurnal.find(linieSfarsit), std::string::npos) << linieSfarsit << " missing in:\n" << jurnal;
 }
 
 }  // namespace
