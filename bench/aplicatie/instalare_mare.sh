@@ -3,7 +3,9 @@
 # A fresh install of many small files from nginx on loopback, in one run:
 #  1. the console front end (LansatorConsola.exe under Wine) against curl fetching the same URLs
 #     into files one after another on one connection (goal: at most 2 x curl), the time per file
-#     of each thousand (goal: the last at most 1.5 x the first) and the launcher's peak memory;
+#     of each thousand (goal: the last at most 1.5 x the first) and the launcher's peak memory,
+#     then the floor the platform sets under Wine (bench_http_cereri_mici): the same requests
+#     through our client and through a bare WinHTTP loop, and the files' write and rename alone;
 #  2. the cost of the flushes (bench_aplicatie_golire): the same 20,000 files, then one file of
 #     1 GiB, each installed with and without flushes (goals: at most 10 % and 3 %).
 # FISIERE (default 20000) and MARIME (default 4096 bytes) size measurement 1; FARA_MARE=1 skips the
@@ -19,10 +21,12 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$radacina" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$radacina/$WINE_TOOLCHAIN" >/dev/null
 fi
-cmake --build "$build" -j "$(nproc)" --target LansatorConsola bench_aplicatie_golire >/dev/null
+cmake --build "$build" -j "$(nproc)" --target LansatorConsolaDemo bench_aplicatie_golire bench_http_cereri_mici >/dev/null
 build="$(cd "$build" && pwd)"
-consola="$build/source/tools/Lansator/LansatorConsola.exe"
+# The demo build of the console trusts the test key the release below is signed with.
+consola="$build/source/tools/Lansator/LansatorConsolaDemo.exe"
 golire="$(find "$build/bench" -name bench_aplicatie_golire.exe -print -quit)"
+cereri="$(find "$build/bench" -name bench_http_cereri_mici.exe -print -quit)"
 prefix="$build/wineprefix"
 lucru="$build/bench-instalare"
 rm -rf "$lucru"
@@ -99,7 +103,7 @@ shutil.rmtree(dosar_curl)
 # peak resident memory is read from /proc while it runs.
 joc = os.path.join(lucru, "joc")
 os.makedirs(joc)
-shutil.copy(consola, joc)
+shutil.copy(consola, os.path.join(joc, "LansatorConsola.exe"))
 varf = 0
 gata = threading.Event()
 def masoara():
@@ -158,6 +162,10 @@ print("peak memory of LansatorConsola.exe: %.1f MiB" % (varf / 1024.0))
 print("last thousand / first thousand: %.2f" % (pe_mie[-1] / pe_mie[0]))
 print("console / curl: %.2f" % (timp_consola / timp_curl))
 PY
+echo "-- the same files, one cost at a time, on the platform's own calls under Wine:"
+python3 -c 'import json, sys; print("\n".join(sys.argv[2] + "/" + i["cale"] for i in json.load(open(sys.argv[1]))["fisiere"]))' \
+  "$lucru/date/manifest.json" "$url" > "$lucru/urluri.txt"
+"$radacina/scripts/wine-run.sh" "$prefix" "$cereri" "Z:$lucru/urluri.txt" "Z:$lucru/cereri" 2>&1 | tr -d '\r'
 fi
 
 echo "== 2. the cost of the flushes"

@@ -360,6 +360,9 @@ TEST_F(SincronizareTest, GolireEsuataEEroareDeScriere) {
     EXPECT_EQ(rezultat.mesaj, "nu pot scrie in " + disc.golireEsuata);
     EXPECT_EQ(rezultat.codSistem, 28);
     EXPECT_EQ(rezultat.caleEsuata, "b.bin");
+    EXPECT_EQ(jurnal_.Evenimente(),
+              std::vector<std::string>{"fisier esuat: b.bin -- nu pot scrie in " + disc.golireEsuata +
+                                       " (cod 3, cod de sistem 28)"});
     EXPECT_FALSE(teste::ExistaFisier(dosar_.Fisier("b.bin")));
     EXPECT_TRUE(teste::ExistaFisier(disc.golireEsuata));
     const StareLocala final = StareDePeDisc();

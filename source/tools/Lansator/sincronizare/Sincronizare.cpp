@@ -22,12 +22,18 @@ void Salveaza(const std::string& radacina, const StareLocala& stare, IJurnal& ju
     if (!SalveazaStare(radacina, stare, eroare)) jurnal.Scrie("starea nu a fost salvata: " + eroare);
 }
 
+void JurnalizeazaEsecul(IJurnal& jurnal, const std::string& cale, const RezultatDescarcare& esec) {
+    jurnal.Scrie("fisier esuat: " + cale + " -- " + esec.mesaj + " (cod " + std::to_string(esec.cod) +
+                 ", cod de sistem " + std::to_string(esec.codSistem) + ")");
+}
+
 // Places the batch; false, with the failure in rezultat, when an entry of it could not be placed.
-bool IncheieLotul(LotPunere& lot, RezultatSincronizare& rezultat) {
+bool IncheieLotul(LotPunere& lot, RezultatSincronizare& rezultat, IJurnal& jurnal) {
     const RezultatLot pus = lot.Incheie();
     rezultat.fisiereDescarcate += pus.fisierePuse;
     rezultat.octetiDescarcati += pus.octetiPusi;
     if (pus.esec.cod == Reusit) return true;
+    JurnalizeazaEsecul(jurnal, pus.caleEsuata, pus.esec);
     rezultat.cod = pus.esec.cod;
     rezultat.mesaj = pus.esec.mesaj;
     rezultat.codSistem = pus.esec.codSistem;
@@ -58,7 +64,7 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
     // When the batch's first entry was added; steady_clock, so that ceas is read only for the speed.
     std::chrono::steady_clock::time_point momentLot;
     const auto incheieLotul = [&] {
-        if (IncheieLotul(lot, rezultat)) return true;
+        if (IncheieLotul(lot, rezultat, jurnal)) return true;
         Salveaza(radacina, stare, jurnal);
         return false;
     };
@@ -70,7 +76,7 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
     for (std::int32_t index = 0; index < fisiereTotal; ++index) {
         if (control != nullptr && control->Anulat()) {
             // Finished entries are kept: the batch is placed before the state is saved.
-            if (IncheieLotul(lot, rezultat)) rezultat.anulat = true;
+            if (IncheieLotul(lot, rezultat, jurnal)) rezultat.anulat = true;
             Salveaza(radacina, stare, jurnal);
             return rezultat;
         }
@@ -115,11 +121,9 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
         const RezultatDescarcare descarcare = IncearcaDescarcareaPeBlocuri(http, intrare, radacina, laProgresFisier,
                                                                            asteapta, puneInLot, raport, jurnal);
         if (descarcare.cod != Reusit) {
-            jurnal.Scrie("fisier esuat: " + intrare.cale + " -- " + descarcare.mesaj + " (cod " +
-                         std::to_string(descarcare.cod) + ", cod de sistem " + std::to_string(descarcare.codSistem) +
-                         ")");
+            JurnalizeazaEsecul(jurnal, intrare.cale, descarcare);
             // The entries before it come first, in place or as the failure.
-            if (IncheieLotul(lot, rezultat)) {
+            if (IncheieLotul(lot, rezultat, jurnal)) {
                 rezultat.anulat = control != nullptr && control->Anulat();
                 rezultat.cod = descarcare.cod;
                 rezultat.mesaj = descarcare.mesaj;
@@ -138,7 +142,7 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
             !incheieLotul())
             return rezultat;
     }
-    const bool pus = IncheieLotul(lot, rezultat);
+    const bool pus = IncheieLotul(lot, rezultat, jurnal);
     if (pus && marcheazaVersiunea) {
         stare.complet = true;
         stare.versiune = versiuneNoua;
