@@ -1,7 +1,8 @@
 // Where the time of many small files goes, one cost at a time, on the platform's own calls:
 //   1. WinHttpImpl::Get of each URL into memory (our client, one request after another);
 //   2. the plainest WinHTTP loop over the same URLs, one session and one connection for all;
-//   3. no network: each body written to a new side file, closed and renamed to its final name.
+//   3. no network: each body written to a new side file, closed and renamed to its final name,
+//      a thousand files to a folder.
 //
 //   scripts/wine-run.sh PREFIX bench_http_cereri_mici.exe LISTA DOSAR
 // LISTA holds one URL per line; DOSAR (empty or missing) receives the files of step 3.
@@ -72,7 +73,10 @@ bool BuclaSimpla(const std::vector<std::string>& urluri) {
 
 bool ScrieSiRedenumeste(const std::wstring& dosar, const std::vector<std::string>& corpuri) {
     for (std::size_t i = 0; i < corpuri.size(); ++i) {
-        const std::wstring tinta = dosar + L"\\f" + std::to_wstring(i) + L".bin";
+        // A thousand to a folder, as in the release: Wine's cost of a new name grows with its folder.
+        const std::wstring subdosar = dosar + L"\\d" + std::to_wstring(i / 1000);
+        if (i % 1000 == 0) CreateDirectoryW(subdosar.c_str(), nullptr);
+        const std::wstring tinta = subdosar + L"\\f" + std::to_wstring(i) + L".bin";
         const std::wstring lateral = tinta + L".tmp";
         HANDLE fisier = CreateFileW(lateral.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                                     nullptr);
