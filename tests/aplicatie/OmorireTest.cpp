@@ -174,5 +174,49 @@ TEST(OmorireTest, MiiDeFisiereOmorateNuSeAducDeDouaOri) {
     EXPECT_LE(repetate, omorate);
 }
 
+// An update assembled from the old copy and ranges, killed at random moments: the pack ends
+// byte-identical and nothing near a whole download is fetched, so every run went on assembling
+// from the side file it found.
+TEST(OmorireTest, ActualizareAsamblataOmorataSeTerminaIdentic) {
+    constexpr std::size_t kMarime = 16 * 1048576;
+    constexpr std::size_t kSchimbari = 24;
+    constexpr int kOmoriri = 10;
+    const std::string nume = "omorire-blocuri-" + std::to_string(GetCurrentProcessId());
+    const std::string dosarServer = CaleWindows(DOSAR_SERVER_LENT) + "\\radacina\\date\\" + nume;
+    const std::string url = std::string("http://") + ADRESA_SERVER_LENT + "/date/" + nume;
+    const std::string vechi = ContinutDeTest(kMarime, 40);
+    PublicaVersiune(dosarServer, "1", {{"pack/mare.pak", vechi, "", ""}}, 0, 1048576);
+    DosarTemporar joc;
+    const std::string program = joc.Fisier("LansatorConsola.exe");
+    ASSERT_TRUE(CopyFileW(Utf8InUtf16(CaleWindows(CALE_LANSATOR_CONSOLA)).c_str(), Utf8InUtf16(program).c_str(), TRUE));
+    ASSERT_EQ(RuleazaConsola(joc.Cale(), "--url-actualizare " + url).cod, 0);
+
+    std::string nou = vechi;
+    for (std::size_t i = 0; i < kSchimbari; ++i)
+        nou.replace(i * (kMarime / kSchimbari) + 5000, 4096, ContinutDeTest(4096, 60 + static_cast<unsigned>(i)));
+    PublicaVersiune(dosarServer, "2", {{"pack/mare.pak", nou, "", ""}}, 0, 1048576);
+    const std::string cale = "/date/" + nume + "/pack/mare.pak";
+    const std::size_t cereriVersiunea1 = CitesteJurnalul(cale).size();
+
+    const int omorate = OmoaraDeMaiMulteOri("\"" + program + "\" --url-actualizare " + url, joc, kOmoriri, 1400);
+    const RezultatConsola rezultat = RuleazaConsola(joc.Cale(), "--url-actualizare " + url);
+    ASSERT_EQ(rezultat.cod, 0) << rezultat.iesire;
+    EXPECT_TRUE(CitesteFisier(joc.Fisier("pack/mare.pak")) == nou);
+    EXPECT_FALSE(ExistaFisier(joc.Fisier("pack/mare.pak") + ".tmp"));
+
+    Sleep(500);  // the host logs a response once it has ended
+    const std::vector<CerereLenta> cereri = CitesteJurnalul(cale);
+    long long trimisi = 0;
+    int intregi = 0;
+    for (std::size_t i = cereriVersiunea1; i < cereri.size(); ++i) {
+        trimisi += cereri[i].trimisi;
+        if (cereri[i].cod != 206) ++intregi;
+    }
+    std::printf("omoriri %d, cereri %zu, octeti trimisi %lld din %zu\n", omorate, cereri.size() - cereriVersiunea1,
+                trimisi, kMarime);
+    EXPECT_EQ(intregi, 0);
+    EXPECT_LT(trimisi, static_cast<long long>(kMarime / 2));
+}
+
 }  // namespace
 }  // namespace lansator::teste

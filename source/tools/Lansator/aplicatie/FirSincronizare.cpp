@@ -165,7 +165,8 @@ void Ruleaza(lansator::RezultatSincronizare& totaluri) {
     IncheieCuEroare(FisierNeadus, rezultat.caleEsuata + " -- " + rezultat.mesaj);
 }
 
-// The end stage as the run left it, with what was downloaded in how long.
+// The end stage as the run left it, with what was downloaded in how long; the speed is that of
+// the bytes that came over the network, not of those older copies gave.
 void JurnalizeazaSfarsitul(const lansator::RezultatSincronizare& totaluri, long long nanosecunde) {
     std::string text;
     {
@@ -179,11 +180,14 @@ void JurnalizeazaSfarsitul(const lansator::RezultatSincronizare& totaluri, long 
     const double secunde = static_cast<double>(nanosecunde) / 1e9;
     char durata[32];
     std::snprintf(durata, sizeof(durata), "%.1f s", secunde);
-    const auto viteza =
-        static_cast<std::int64_t>(secunde > 0 ? static_cast<double>(totaluri.octetiDescarcati) / secunde : 0);
+    const long long prinRetea = totaluri.octetiDescarcati - totaluri.octetiRefolositi;
+    const auto viteza = static_cast<std::int64_t>(secunde > 0 ? static_cast<double>(prinRetea) / secunde : 0);
+    const std::string refolositi = totaluri.octetiRefolositi > 0
+                                       ? ", din care " + FormateazaOcteti(totaluri.octetiRefolositi) + " refolositi"
+                                       : std::string();
     Jurnal().Scrie(text + "; descarcate " + std::to_string(totaluri.fisiereDescarcate) + " fisiere, " +
-                   FormateazaOcteti(totaluri.octetiDescarcati) + " in " + durata + " (" + FormateazaOcteti(viteza) +
-                   "/s)");
+                   FormateazaOcteti(totaluri.octetiDescarcati) + refolositi + " in " + durata + " (" +
+                   FormateazaOcteti(viteza) + "/s)");
 }
 
 }  // namespace
@@ -222,6 +226,7 @@ void PornesteSincronizarea(bool reparare) {
         stareComuna.viteza = 0.0;
         stareComuna.octetiFacuti = 0;
         stareComuna.octetiTotal = 0;
+        stareComuna.octetiRefolositi = 0;
         stareComuna.fisierCurent = 0;
         stareComuna.fisiereTotal = 0;
         stareComuna.tipEroare = FaraEroare;

@@ -28,6 +28,7 @@ void PublicaProgres(const lansator::Progres& progres) {
         stareComuna.fisiereTotal = progres.fisiereTotal;
         stareComuna.octetiFacuti = progres.octetiFacuti;
         stareComuna.octetiTotal = progres.octetiTotal;
+        stareComuna.octetiRefolositi = progres.octetiRefolositi;
         stareComuna.viteza = progres.viteza;
         if (verificare) {
             ScrieEtapa(Verificare + modReparare);

@@ -17,6 +17,7 @@ struct StareComuna {
     std::string elementCurent;
     std::int64_t octetiFacuti = 0;
     std::int64_t octetiTotal = 0;
+    std::int64_t octetiRefolositi = 0;  // taken from older copies of the files
     double viteza = 0.0;
     std::int32_t fisierCurent = 0;
     std::int32_t fisiereTotal = 0;

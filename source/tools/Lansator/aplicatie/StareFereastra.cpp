@@ -23,6 +23,7 @@ void CopiazaStareaAfisata() {
         s.elementCurent = c.elementCurent;
         s.octetiFacuti = c.octetiFacuti;
         s.octetiTotal = c.octetiTotal;
+        s.octetiRefolositi = c.octetiRefolositi;
         s.viteza = c.viteza;
         s.fisierCurent = c.fisierCurent;
         s.fisiereTotal = c.fisiereTotal;

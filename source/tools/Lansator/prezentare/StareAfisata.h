@@ -56,6 +56,7 @@ struct StareAfisata {
     std::string elementCurent;
     std::int64_t octetiFacuti = 0;
     std::int64_t octetiTotal = 0;
+    std::int64_t octetiRefolositi = 0;
     double viteza = 0.0;
     std::int32_t fisierCurent = 0;
     std::int32_t fisiereTotal = 0;

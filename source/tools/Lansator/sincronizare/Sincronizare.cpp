@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "sincronizare/CaiLocale.h"
-#include "sincronizare/Descarcare.h"
+#include "sincronizare/DescarcarePeBlocuri.h"
 #include "sincronizare/LotPunere.h"
 
 namespace lansator {
@@ -58,6 +58,7 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
     long long octetiEsantion = 0;
     double viteza = 0.0;
     long long octetiInainte = 0;
+    long long refolositiInainte = 0;
     const auto fisiereTotal = static_cast<std::int32_t>(plan.fisiere.size());
     LotPunere lot(radacina, stare, kFireGolire);
     // When the batch's first entry was added; steady_clock, so that ceas is read only for the speed.
@@ -82,6 +83,8 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
         const IntrareManifest& intrare = plan.fisiere[static_cast<std::size_t>(index)];
         // A second download of a waiting target would replace its side file.
         if (lot.Contine(CaleLocala(radacina, intrare)) && !incheieLotul()) return rezultat;
+        // The entry's work: its size, or what must be downloaded once an older copy is reused.
+        long long lucru = intrare.octeti;
         const auto raporteaza = [&](long long octetiFacuti) {
             Progres progres;
             progres.faza = "descarcare";
@@ -89,14 +92,16 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
             progres.fisierCurent = index + 1;
             progres.fisiereTotal = fisiereTotal;
             progres.octetiFacuti = octetiFacuti;
-            progres.octetiTotal = plan.octetiTotal;
+            progres.octetiRefolositi = refolositiInainte + intrare.octeti - lucru;
+            progres.octetiTotal = plan.octetiTotal - progres.octetiRefolositi;
             progres.viteza = viteza;
             laProgres(progres);
         };
         FunctieProgresFisier laProgresFisier;
         if (laProgres) {
             raporteaza(octetiInainte);
-            laProgresFisier = [&](long long prezenti, long long) {
+            laProgresFisier = [&](long long prezenti, long long deFacut) {
+                lucru = deFacut;
                 const long long octetiFacuti = octetiInainte + prezenti;
                 const long long acum = ceas();
                 if (acum - momentEsantion >= kFereastraViteza) {
@@ -112,8 +117,9 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
         const FunctieAsteptare asteapta = [control](int milisecunde) {
             return control == nullptr || control->Asteapta(std::chrono::milliseconds(milisecunde));
         };
-        const RezultatDescarcare descarcare =
-            IncearcaDescarcarea(http, intrare, radacina, laProgresFisier, asteapta, puneInLot, jurnal);
+        RaportBlocuri raport;
+        const RezultatDescarcare descarcare = IncearcaDescarcareaPeBlocuri(http, intrare, radacina, laProgresFisier,
+                                                                           asteapta, puneInLot, raport, jurnal);
         if (descarcare.cod != Reusit) {
             JurnalizeazaEsecul(jurnal, intrare.cale, descarcare);
             // The entries before it come first, in place or as the failure.
@@ -127,7 +133,9 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
             Salveaza(radacina, stare, jurnal);
             return rezultat;
         }
-        octetiInainte += intrare.octeti;
+        octetiInainte += intrare.octeti - raport.refolositi;
+        refolositiInainte += raport.refolositi;
+        rezultat.octetiRefolositi += raport.refolositi;
         const auto acum = std::chrono::steady_clock::now();
         if (lot.Fisiere() == 1) momentLot = acum;
         if ((lot.Fisiere() >= kFisiereLot || lot.Octeti() >= kOctetiLot || acum - momentLot >= kDurataLot) &&

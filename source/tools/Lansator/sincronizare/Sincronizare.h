@@ -20,6 +20,7 @@ struct RezultatSincronizare {
     std::string mesaj;       // of the failed entry
     std::string caleEsuata;  // path of the failed entry
     int codSistem = 0;
+    long long octetiRefolositi = 0;  // taken from older copies instead of downloaded
     // The run was cancelled: the files finished are in place and in the saved state, and the
     // side file of the entry in flight is kept for the next run to resume.
     bool anulat = false;
