@@ -78,28 +78,28 @@ TEST_F(RegiuniButoane, ButoaneDezactivate) {
     CadruComplet();
     struct Caz {
         std::uint8_t ocupat;
-        std::int32_t etapa;
+        Etapa etapa;
         std::uint8_t areConfig;
         std::int32_t pauza, repara, setari;
     } cazuri[] = {
-        {0, Pregatire, 0, Niciunul, Repara, Niciunul},
-        {1, Conectare, 1, Niciunul, Niciunul, Setari},
-        {1, Verificare, 1, Pauza, Niciunul, Setari},
-        {1, Reparare, 0, Pauza, Niciunul, Niciunul},
-        {1, Descarcare, 1, Pauza, Niciunul, Setari},
-        {1, DescarcareLansator, 1, Niciunul, Niciunul, Setari},
-        {0, Descarcare, 1, Niciunul, Repara, Setari},
-        {0, Gata, 1, Niciunul, Repara, Setari},
-        {0, JocPornit, 1, Niciunul, Niciunul, Setari},
-        {0, Eroare, 1, Niciunul, Repara, Setari},
+        {0, Etapa::Pregatire, 0, Niciunul, Repara, Niciunul},
+        {1, Etapa::Conectare, 1, Niciunul, Niciunul, Setari},
+        {1, Etapa::Verificare, 1, Pauza, Niciunul, Setari},
+        {1, Etapa::Reparare, 0, Pauza, Niciunul, Niciunul},
+        {1, Etapa::Descarcare, 1, Pauza, Niciunul, Setari},
+        {1, Etapa::DescarcareLansator, 1, Niciunul, Niciunul, Setari},
+        {0, Etapa::Descarcare, 1, Niciunul, Repara, Setari},
+        {0, Etapa::Gata, 1, Niciunul, Repara, Setari},
+        {0, Etapa::JocPornit, 1, Niciunul, Niciunul, Setari},
+        {0, Etapa::Eroare, 1, Niciunul, Repara, Setari},
     };
     for (const Caz& caz : cazuri) {
         stare.ocupat = caz.ocupat;
         stare.etapa = caz.etapa;
         stare.areConfig = caz.areConfig;
-        EXPECT_EQ(ButonLaPunct(510, 580, stare), caz.pauza) << caz.etapa;
-        EXPECT_EQ(ButonLaPunct(600, 580, stare), caz.repara) << caz.etapa;
-        EXPECT_EQ(ButonLaPunct(700, 580, stare), caz.setari) << caz.etapa;
+        EXPECT_EQ(ButonLaPunct(510, 580, stare), caz.pauza) << NumeEtapa(caz.etapa);
+        EXPECT_EQ(ButonLaPunct(600, 580, stare), caz.repara) << NumeEtapa(caz.etapa);
+        EXPECT_EQ(ButonLaPunct(700, 580, stare), caz.setari) << NumeEtapa(caz.etapa);
     }
 }
 

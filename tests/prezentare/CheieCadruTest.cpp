@@ -12,7 +12,7 @@ namespace {
 
 StareAfisata StareGata() {
     StareAfisata stare;
-    stare.etapa = Gata;
+    stare.etapa = Etapa::Gata;
     stare.procent = 100;
     stare.progresNedeterminat = 0;
     stare.canale = {{"CH1", 0.2f}};
@@ -53,7 +53,7 @@ TEST(CheieCadruTest, UnCadruInactivNuSeRedeseneaza) {
 
 TEST(CheieCadruTest, MaturareaFaraProcentUrmeazaCeasul) {
     StareAfisata stare;
-    stare.etapa = Conectare;
+    stare.etapa = Etapa::Conectare;
     stare.ocupat = 1;
     EXPECT_EQ(FazaAnimatie(stare, 1700, 100), 0);
     EXPECT_EQ(FazaAnimatie(stare, 1750, 100), 50);
@@ -61,26 +61,27 @@ TEST(CheieCadruTest, MaturareaFaraProcentUrmeazaCeasul) {
     EXPECT_NE(CheiaCadrului(stare, 1.0f, 1000, 620, 1700, 100), CheiaCadrului(stare, 1.0f, 1000, 620, 1750, 100));
     stare.progresNedeterminat = 0;
     EXPECT_EQ(FazaAnimatie(stare, 1750, 100), -1);
-    for (const std::int32_t etapa : {Gata, FaraConexiune, JocPornit, Eroare}) {
+    for (const Etapa etapa : {Etapa::Gata, Etapa::FaraConexiune, Etapa::JocPornit, Etapa::Eroare}) {
         StareAfisata oprita;
         oprita.etapa = etapa;  // progresNedeterminat stays 1 after an early failure
-        EXPECT_EQ(FazaAnimatie(oprita, 1750, 100), -1) << etapa;
+        EXPECT_EQ(FazaAnimatie(oprita, 1750, 100), -1) << NumeEtapa(etapa);
     }
 }
 
 TEST(StareAfisataTest, JoculEDisponibilDoarInEtapeleCuJocul) {
     const struct {
-        std::int32_t etapa;
+        Etapa etapa;
         bool disponibil;
     } cazuri[] = {
-        {Pregatire, false}, {Conectare, false},    {Verificare, false}, {Reparare, false}, {Descarcare, false},
-        {DescarcareLansator, false}, {Gata, true}, {FaraConexiune, true}, {JocPornit, true}, {Eroare, true},
-        {-1, false},        {10, false},
+        {Etapa::Pregatire, false},          {Etapa::Conectare, false},      {Etapa::Verificare, false},
+        {Etapa::Reparare, false},           {Etapa::Descarcare, false},     {Etapa::DescarcareLansator, false},
+        {Etapa::Gata, true},                {Etapa::FaraConexiune, true},   {Etapa::JocPornit, true},
+        {Etapa::Eroare, true},              {static_cast<Etapa>(-1), false}, {static_cast<Etapa>(10), false},
     };
     for (const auto& caz : cazuri) {
         StareAfisata stare;
         stare.etapa = caz.etapa;
-        EXPECT_EQ(JocDisponibil(stare), caz.disponibil) << caz.etapa;
+        EXPECT_EQ(JocDisponibil(stare), caz.disponibil) << NumeEtapa(caz.etapa);
     }
 }
 

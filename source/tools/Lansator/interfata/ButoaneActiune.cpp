@@ -56,9 +56,9 @@ void DeseneazaIcoana(Grafica& g, Icoana icoana, float ix, ARGB culoare) {
 bool ButonMicActiv(std::int32_t id, const StareAfisata& stare) {
     switch (id) {
     case Pauza:
-        return stare.ocupat && (stare.etapa == Verificare || stare.etapa == Reparare || stare.etapa == Descarcare);
+        return stare.ocupat && (stare.etapa == Etapa::Verificare || stare.etapa == Etapa::Reparare || stare.etapa == Etapa::Descarcare);
     case Repara:
-        return !stare.ocupat && stare.etapa != JocPornit;
+        return !stare.ocupat && stare.etapa != Etapa::JocPornit;
     case Setari:
         return stare.areConfig != 0;
     default:
@@ -118,7 +118,7 @@ void DeseneazaButonJoaca(Grafica& g, const StareAfisata& stare) {
     else if (subCursor)
         UmplePoligon(g, hexagon, 6, 0x28fffaeb);
 
-    const bool reincearca = stare.etapa == Eroare;
+    const bool reincearca = stare.etapa == Etapa::Eroare;
     const wchar_t* eticheta = TextInterfata(reincearca ? TextReincearca : TextJoaca, stare.limba);
     StilText stil{FontCinzel, 19.0f, 0.24f};
     float w = MasoaraText(g, eticheta, stil);

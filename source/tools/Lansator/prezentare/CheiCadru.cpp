@@ -37,7 +37,7 @@ std::int32_t ApasatVizibil(std::int32_t id) {
 
 std::string CheieParteFixa(float scara, const StareAfisata& s) {
     Cheie cheie;
-    cheie << scara << s.limba << s.etapa << s.inPauza << s.ocupat << s.areConfig << s.stareIncarcata
+    cheie << scara << s.limba << CodEtapa(s.etapa) << s.inPauza << s.ocupat << s.areConfig << s.stareIncarcata
           << s.serverOnline << s.jucatori << s.noutatiIncarcate << SubCursorVizibil(s.butonSubCursor)
           << ApasatVizibil(s.butonApasat);
     cheie << s.canale.size();

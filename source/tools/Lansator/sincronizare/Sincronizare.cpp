@@ -78,7 +78,7 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
         if (lot.Contine(CaleLocala(radacina, intrare)) && !incheieLotul()) return rezultat;
         const auto raporteaza = [&](long long octetiFacuti) {
             Progres progres;
-            progres.faza = "descarcare";
+            progres.faza = FazaProgres::Descarcare;
             progres.element = intrare.cale;
             progres.fisierCurent = index + 1;
             progres.fisiereTotal = fisiereTotal;
