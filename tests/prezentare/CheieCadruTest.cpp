@@ -68,6 +68,42 @@ TEST(CheieCadruTest, MaturareaFaraProcentUrmeazaCeasul) {
     }
 }
 
+// Each cached layer is drawn again only when its part of the key changes: a field in the wrong
+// part leaves stale pixels on screen.
+TEST(CheieCadruTest, FiecareSchimbareAtingeDoarStratulEi) {
+    const StareAfisata gata = StareGata();
+    const CheieCadru cheie = CheiaCadrului(gata, 1.0f, 1000, 620, 5000, 100);
+    const struct {
+        const char* nume;
+        std::function<void(StareAfisata&)> schimba;
+        bool fixa, procent, detaliu;
+    } schimbari[] = {
+        {"limba", [](StareAfisata& s) { s.limba = 1; }, true, false, false},
+        {"pauza", [](StareAfisata& s) { s.inPauza = 1; }, true, false, false},
+        {"canal", [](StareAfisata& s) { s.canale[0].incarcare = 0.3f; }, true, false, false},
+        {"hover PLAY", [](StareAfisata& s) { s.butonSubCursor = Joaca; }, true, false, false},
+        {"press PLAY", [](StareAfisata& s) { s.butonApasat = Joaca; }, true, false, false},
+        {"hover the title strip", [](StareAfisata& s) { s.butonSubCursor = BaraTitlu; }, false, false, false},
+        {"press repair", [](StareAfisata& s) { s.butonApasat = Repara; }, false, false, false},
+        {"procent", [](StareAfisata& s) { s.procent = 99; }, false, true, false},
+        {"nedeterminat", [](StareAfisata& s) { s.progresNedeterminat = 1; }, false, true, false},
+        {"octeti", [](StareAfisata& s) { s.octetiFacuti = 1; }, false, false, true},
+        {"mesaj", [](StareAfisata& s) { s.mesajTemporar = 40; }, false, false, true},
+        {"eroare", [](StareAfisata& s) { s.textEroare = "x"; }, false, false, true},
+    };
+    for (const auto& schimbare : schimbari) {
+        SCOPED_TRACE(schimbare.nume);
+        StareAfisata alta = gata;
+        schimbare.schimba(alta);
+        const CheieCadru noua = CheiaCadrului(alta, 1.0f, 1000, 620, 5000, 100);
+        EXPECT_EQ(noua.parteFixa != cheie.parteFixa, schimbare.fixa);
+        EXPECT_EQ(noua.procentSiBara != cheie.procentSiBara, schimbare.procent);
+        EXPECT_EQ(noua.detaliu != cheie.detaliu, schimbare.detaliu);
+        EXPECT_NE(noua, cheie) << "the window repaints on every change";
+    }
+    EXPECT_NE(CheiaCadrului(gata, 1.5f, 1000, 620, 5000, 100).parteFixa, cheie.parteFixa) << "scale";
+}
+
 TEST(StareAfisataTest, JoculEDisponibilDoarInEtapeleCuJocul) {
     const struct {
         Etapa etapa;

@@ -10,6 +10,7 @@
 #include "interfata/ObiecteGdiPlus.h"
 #include "interfata/Primitive.h"
 #include "interfata/ResurseGrafice.h"
+#include "prezentare/CheieCadru.h"
 #include "prezentare/Texte.h"
 
 using namespace Gdiplus;
@@ -163,11 +164,6 @@ void DeseneazaProgresul(Grafica& g, int valoare, std::int32_t fazaBaleiaj) {
 
 }  // namespace
 
-std::int32_t FazaBaleiaj(const StareAfisata& stare) {
-    if (ValoareProcent(stare) > 0 || stare.etapa == Etapa::Eroare || !stare.progresNedeterminat) return -1;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(citesteTick() - momentPornire) % 1600u);
-}
-
 // Only the first segment is shortened, so the sizes, speed and time left stay whole.
 void DeseneazaDetaliu(Grafica& g, const StareAfisata& s, float margineButoane) {
     std::vector<std::wstring> segmente;
@@ -194,7 +190,7 @@ void DeseneazaZonaStare(Grafica& g, const StareAfisata& stare) {
     const int valoare = ValoareProcent(stare);
     if (valoare >= 0) DeseneazaProcent(g, valoare);
     DeseneazaPista(g);
-    DeseneazaProgresul(g, valoare, FazaBaleiaj(stare));
+    DeseneazaProgresul(g, valoare, FazaAnimatie(stare, citesteTick(), momentPornire));
     DeseneazaDetaliu(g, stare, DeseneazaRandButoane(g, stare));
 }
 
