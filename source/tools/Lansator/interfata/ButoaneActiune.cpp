@@ -4,6 +4,7 @@
 
 #include "interfata/Forme.h"
 #include "interfata/Primitive.h"
+#include "prezentare/Controale.h"
 #include "prezentare/Texte.h"
 
 using Gdiplus::ARGB;
@@ -52,19 +53,6 @@ void DeseneazaIcoana(Grafica& g, Icoana icoana, float ix, ARGB culoare) {
 }
 
 }  // namespace
-
-bool ButonMicActiv(std::int32_t id, const StareAfisata& stare) {
-    switch (id) {
-    case Pauza:
-        return stare.ocupat && (stare.etapa == Etapa::Verificare || stare.etapa == Etapa::Reparare || stare.etapa == Etapa::Descarcare);
-    case Repara:
-        return !stare.ocupat && stare.etapa != Etapa::JocPornit;
-    case Setari:
-        return stare.areConfig != 0;
-    default:
-        return false;
-    }
-}
 
 float DeseneazaRandButoane(Grafica& g, const StareAfisata& stare) {
     const ButonMic butoane[3] = {

@@ -179,6 +179,10 @@ void DeseneazaCadrulFaraStraturi(HDC dc, int latime, int inaltime, float scara, 
     DeseneazaButonJoaca(g, stare);
 }
 
+std::int32_t ButonLaPunct(int x, int y, const StareAfisata& stare) {
+    return ButonLaPunct(regiuniButoane, x, y, stare);
+}
+
 void DeseneazaCadrul(HDC dc, int latime, int inaltime, float scara, const StareAfisata& stare) {
     AsiguraFundalul(latime, inaltime, scara);
     if (!DeseneazaStraturile(latime, inaltime, scara, stare)) {

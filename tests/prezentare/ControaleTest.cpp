@@ -1,22 +1,19 @@
 // The hit test: rectangle edges, the PLAY hexagon's cut corners, buttons that are drawn but
 // not clickable.
-#include <gtest/gtest.h>
+#include "prezentare/Controale.h"
 
-#include "interfata/Cadru.h"
+#include <gtest/gtest.h>
 
 namespace {
 
-void Inregistreaza(IdButon id, float x, float y, float latime, float inaltime) {
-    regiuniButoane[id].activ = true;
-    regiuniButoane[id].dreptunghi = {x, y, latime, inaltime};
-}
-
 class RegiuniButoane : public ::testing::Test {
 protected:
-    void SetUp() override {
-        for (RegiuneButon& regiune : regiuniButoane) regiune = RegiuneButon{};
+    void Inregistreaza(IdButon id, float x, float y, float latime, float inaltime) {
+        regiuni[id].activ = true;
+        regiuni[id].dreptunghi = {x, y, latime, inaltime};
     }
-    void TearDown() override { SetUp(); }
+
+    std::int32_t ButonLaPunct(int x, int y, const StareAfisata& s) const { return ::ButonLaPunct(regiuni, x, y, s); }
 
     // The regions a frame registers, as the panels lay them out.
     void CadruComplet() {
@@ -31,6 +28,7 @@ protected:
         Inregistreaza(Joaca, 750, 530.5f, 220, 62);
     }
 
+    RegiuneButon regiuni[NumarRegiuni];
     StareAfisata stare;
 };
 
@@ -105,7 +103,7 @@ TEST_F(RegiuniButoane, ButoaneDezactivate) {
 
 TEST_F(RegiuniButoane, RegiuneInactivaNuSeLoveste) {
     CadruComplet();
-    regiuniButoane[Inchide].activ = false;
+    regiuni[Inchide].activ = false;
     EXPECT_EQ(ButonLaPunct(990, 20, stare), BaraTitlu);
 }
 
