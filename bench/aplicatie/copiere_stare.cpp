@@ -47,7 +47,7 @@ int main() {
     }
 
     lansator::Progres progres;
-    progres.faza = "descarcare";
+    progres.faza = lansator::FazaProgres::Descarcare;
     progres.element = "pack/texturi/munti_nord_inalta_rezolutie.bin";
     progres.fisiereTotal = 31;
     progres.octetiTotal = 11LL << 20;

@@ -89,7 +89,7 @@ protected:
         return manifest;
     }
 
-    std::int32_t Etapa() {
+    Etapa EtapaCurenta() {
         BlocareStare blocare;
         return stareComuna.etapa;
     }
@@ -136,7 +136,7 @@ TEST_F(VerificaAutoactualizareaTest, PastreazaDoarUnLansatorDiferitCuDigestulMan
         http.Programeaza(kUrl, {caz.lansator});
         VerificaSiPregatesteAutoactualizareLansator(ManifestCu(caz.cale, caz.sha256), http, dosar_.Cale());
         ASSERT_EQ(http.Cereri().size(), caz.cereri);
-        EXPECT_EQ(Etapa(), caz.etapa5 ? DescarcareLansator : Pregatire);
+        EXPECT_EQ(EtapaCurenta(), caz.etapa5 ? Etapa::DescarcareLansator : Etapa::Pregatire);
         EXPECT_FALSE(ExistaFisier(caleNoua + ".tmp"));
         if (caz.pastrat) {
             EXPECT_TRUE(CitesteFisier(caleNoua) == nou_);

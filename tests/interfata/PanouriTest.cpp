@@ -31,7 +31,7 @@ protected:
 
 StareAfisata StareProgres(int procent) {
     StareAfisata s;
-    s.etapa = Descarcare;
+    s.etapa = Etapa::Descarcare;
     s.ocupat = 1;
     s.progresNedeterminat = 0;
     s.procent = procent;
@@ -262,17 +262,17 @@ bool Inchis(Gdiplus::ARGB c) { return DiferentaCulori(c, CuloareMaroInchis) <= 6
 
 TEST_F(Panouri, ButonulJoacaReincearcaEtichetaIcoanaSiApasarea) {
     struct Caz {
-        std::int32_t etapa;
+        Etapa etapa;
         int limba;
         IdText eticheta;
         bool sageata;
     };
-    const Caz cazuri[] = {{Gata, 0, TextJoaca, false},
-                          {Gata, 1, TextJoaca, false},
-                          {Eroare, 0, TextReincearca, true},
-                          {Eroare, 1, TextReincearca, true}};
+    const Caz cazuri[] = {{Etapa::Gata, 0, TextJoaca, false},
+                          {Etapa::Gata, 1, TextJoaca, false},
+                          {Etapa::Eroare, 0, TextReincearca, true},
+                          {Etapa::Eroare, 1, TextReincearca, true}};
     for (const Caz& c : cazuri) {
-        SCOPED_TRACE(std::to_string(c.etapa) + " " + std::to_string(c.limba));
+        SCOPED_TRACE(std::string(NumeEtapa(c.etapa)) + " " + std::to_string(c.limba));
         StareAfisata s;
         s.etapa = c.etapa;
         s.limba = c.limba;
@@ -364,19 +364,19 @@ TEST_F(Panouri, ComutatorulDeLimbaColoreazaLimbaActivaSiNuSeMuta) {
 TEST_F(Panouri, RandulDeButoaneEstompeazaCeNuSePoateApasa) {
     struct Caz {
         const char* nume;
-        std::int32_t etapa;
+        Etapa etapa;
         std::uint8_t ocupat, areConfig;
         std::int32_t subCursor;
         bool pauza, repara, setari;
     };
     const Caz cazuri[] = {
-        {"ready", Gata, 0, 1, Niciunul, false, true, true},
-        {"download", Descarcare, 1, 1, Niciunul, true, false, true},
-        {"verification", Verificare, 1, 1, Niciunul, true, false, true},
-        {"game running", JocPornit, 0, 1, Niciunul, false, false, true},
-        {"no config.exe", Gata, 0, 0, Niciunul, false, true, false},
-        {"repair hovered", Gata, 0, 1, Repara, false, true, true},
-        {"disabled pause hovered", Gata, 0, 1, Pauza, false, true, true},
+        {"ready", Etapa::Gata, 0, 1, Niciunul, false, true, true},
+        {"download", Etapa::Descarcare, 1, 1, Niciunul, true, false, true},
+        {"verification", Etapa::Verificare, 1, 1, Niciunul, true, false, true},
+        {"game running", Etapa::JocPornit, 0, 1, Niciunul, false, false, true},
+        {"no config.exe", Etapa::Gata, 0, 0, Niciunul, false, true, false},
+        {"repair hovered", Etapa::Gata, 0, 1, Repara, false, true, true},
+        {"disabled pause hovered", Etapa::Gata, 0, 1, Pauza, false, true, true},
     };
     for (const Caz& c : cazuri) {
         SCOPED_TRACE(c.nume);

@@ -85,7 +85,7 @@ struct Pas {
 TEST_F(StraturiCadru, CadrulDinStraturiEsteCadrulDesenatIntreg) {
     const StareAfisata descarcare = StareDescarcare(0);
     const Pas pasi[] = {
-        {"contacting, sweep", [](StareAfisata& s) { s.etapa = Conectare; s.ocupat = 1; }, true},
+        {"contacting, sweep", [](StareAfisata& s) { s.etapa = Etapa::Conectare; s.ocupat = 1; }, true},
         {"sweep moves", [](StareAfisata&) { tickFals += 50; }, true},
         {"same state again", [](StareAfisata&) {}, false},
         {"server status arrives", [&](StareAfisata& s) {
@@ -117,10 +117,10 @@ TEST_F(StraturiCadru, CadrulDinStraturiEsteCadrulDesenatIntreg) {
         {"transient notice", [](StareAfisata& s) { s.mesajTemporar = TextLipsesteConfig; }, true},
         {"notice over, resumed", [](StareAfisata& s) { s.mesajTemporar = -1; s.inPauza = 0; }, true},
         {"verifying, indeterminate", [](StareAfisata& s) {
-             s.etapa = Verificare; s.progresNedeterminat = 1; s.fisierCurent = 3; s.fisiereTotal = 40;
+             s.etapa = Etapa::Verificare; s.progresNedeterminat = 1; s.fisierCurent = 3; s.fisiereTotal = 40;
          }, true},
         {"ready to play, PLAY hovered", [](StareAfisata& s) {
-             s.etapa = Gata; s.ocupat = 0; s.procent = 100; s.progresNedeterminat = 0;
+             s.etapa = Etapa::Gata; s.ocupat = 0; s.procent = 100; s.progresNedeterminat = 0;
          }, true},
         {"time passes", [](StareAfisata&) { tickFals += 50; }, false},
         {"press PLAY", [](StareAfisata& s) { s.butonApasat = Joaca; }, true},

@@ -13,7 +13,7 @@
 #include "interfata/ResurseGrafice.h"
 
 void ScrieStareaDemo(StareAfisata& stare) {
-    stare.etapa = Descarcare;
+    stare.etapa = Etapa::Descarcare;
     stare.ocupat = 1;
     stare.areConfig = 1;
     stare.progresNedeterminat = 0;
@@ -43,7 +43,7 @@ void ScrieStareaVie() {
     lansator::WinHttpImpl http(configurareRulare.gazde);
     InterogheazaServerul(http);
     CopiazaStareaAfisata();
-    stareAfisata.etapa = Pregatire;
+    stareAfisata.etapa = Etapa::Pregatire;
     stareAfisata.areConfig = ExistaConfigurarea() ? 1 : 0;
 }
 

@@ -201,7 +201,7 @@ void ExecutaActiunea(std::int32_t idButon) {
         case Repara: PornesteSincronizarea(true); break;
         case Setari: PornesteConfigurarea(); break;
         case Joaca:
-            if (stareAfisata.etapa == Eroare)
+            if (stareAfisata.etapa == Etapa::Eroare)
                 PornesteSincronizarea(false);
             else if (JocDisponibil(stareAfisata))
                 PornesteJocul();

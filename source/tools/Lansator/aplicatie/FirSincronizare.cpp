@@ -46,7 +46,7 @@ void IncheieCuJocDisponibil(Etapa etapa) {
 
 void IncheieCuEroare(TipEroare tip, const std::string& text) {
     BlocareStare blocare;
-    ScrieEtapa(Eroare);
+    ScrieEtapa(Etapa::Eroare);
     stareComuna.tipEroare = tip;
     stareComuna.textEroare = text;
     stareComuna.ocupat = 0;
@@ -56,7 +56,7 @@ void IncheieCuEroare(TipEroare tip, const std::string& text) {
 void IncheieFaraManifest(const lansator::StareLocala& stare, const std::string& text) {
     Jurnal().Scrie("manifest neadus sau respins: " + text);
     if (stare.complet && modReparare == 0)
-        IncheieCuJocDisponibil(FaraConexiune);
+        IncheieCuJocDisponibil(Etapa::FaraConexiune);
     else
         IncheieCuEroare(ServerIndisponibil, text);
 }
@@ -80,7 +80,7 @@ void Ruleaza(lansator::RezultatSincronizare& totaluri) {
                    std::to_string(stare.fisiere.size()) + " fisiere");
     {
         BlocareStare blocare;
-        ScrieEtapa(Conectare);
+        ScrieEtapa(Etapa::Conectare);
     }
     lansator::WinHttpImpl http(configurareRulare.gazde, Jurnal());
     HttpCuPauza httpCuPauza(&http, controlRulare);
@@ -158,7 +158,7 @@ void Ruleaza(lansator::RezultatSincronizare& totaluri) {
         return;
     }
     if (rezultat.reusit) {
-        IncheieCuJocDisponibil(Gata);
+        IncheieCuJocDisponibil(Etapa::Gata);
         return;
     }
     if (rezultat.cod == lansator::EroareDisc && rezultat.codSistem == kPermisiuneRefuzata) RelanseazaElevat();
@@ -171,11 +171,11 @@ void JurnalizeazaSfarsitul(const lansator::RezultatSincronizare& totaluri, long 
     std::string text;
     {
         BlocareStare blocare;
-        text = "sfarsit: etapa " + std::to_string(stareComuna.etapa) + " " + NumeEtapa(stareComuna.etapa);
-        if (stareComuna.etapa == Eroare)
+        text = "sfarsit: etapa " + std::to_string(CodEtapa(stareComuna.etapa)) + " " + NumeEtapa(stareComuna.etapa);
+        if (stareComuna.etapa == Etapa::Eroare)
             text += ", eroare " + std::to_string(stareComuna.tipEroare) + ": " + stareComuna.textEroare;
         text += "; etape";
-        for (const std::int32_t etapa : IstoricEtape()) text += " " + std::to_string(etapa);
+        for (const Etapa etapa : IstoricEtape()) text += " " + std::to_string(CodEtapa(etapa));
     }
     const double secunde = static_cast<double>(nanosecunde) / 1e9;
     char durata[32];
@@ -220,7 +220,7 @@ void PornesteSincronizarea(bool reparare) {
         stareComuna.procent = 0;
         stareComuna.progresNedeterminat = 1;
         GolesteIstoricEtape();
-        ScrieEtapa(reparare ? Reparare : Pregatire);
+        ScrieEtapa(reparare ? Etapa::Reparare : Etapa::Pregatire);
         stareComuna.elementCurent.clear();
         stareComuna.textEroare.clear();
         stareComuna.viteza = 0.0;
@@ -238,7 +238,7 @@ void PornesteSincronizarea(bool reparare) {
     firLucrator = ManerWindows(CreateThread(nullptr, 0, FirSincronizare, nullptr, 0, nullptr));
     if (firLucrator.Valid()) return;
     BlocareStare blocare;
-    ScrieEtapa(Eroare);
+    ScrieEtapa(Etapa::Eroare);
     stareComuna.tipEroare = FisierNeadus;
     stareComuna.textEroare = "CreateThread";
     stareComuna.ocupat = 0;

@@ -87,7 +87,7 @@ void PornesteConfigurarea() {
 void PublicaJoculPornit() {
     BlocareStare blocare;
     stareComuna.progresNedeterminat = 0;
-    ScrieEtapa(JocPornit);
+    ScrieEtapa(Etapa::JocPornit);
     stareComuna.procent = 100;
     stareComuna.ocupat = 0;
 }

@@ -2,12 +2,6 @@
 
 #include <cstdio>
 
-const char* NumeEtapa(std::int32_t etapa) {
-    static const char* const kNume[] = {"Pregatire", "Conectare",     "Verificare", "Reparare",  "Descarcare",
-                                        "DescarcareLansator", "Gata", "FaraConexiune", "JocPornit", "Eroare"};
-    return etapa >= 0 && etapa <= Eroare ? kNume[etapa] : "?";
-}
-
 std::string FormateazaOcteti(std::int64_t octeti) {
     static const char* const kUnitati[] = {"B", "KiB", "MiB", "GiB", "TiB"};
     if (octeti < 1024) return std::to_string(octeti) + " B";

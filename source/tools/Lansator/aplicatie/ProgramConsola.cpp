@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,8 +144,8 @@ BOOL WINAPI LaSemnalConsola(DWORD semnal) {
 }
 
 int CodPentru(const StareAfisata& stare) {
-    if (stare.etapa == Gata) return IesireGata;
-    if (stare.etapa == FaraConexiune) return IesireFaraConexiune;
+    if (stare.etapa == Etapa::Gata) return IesireGata;
+    if (stare.etapa == Etapa::FaraConexiune) return IesireFaraConexiune;
     return stare.tipEroare == ServerIndisponibil ? IesireServer : IesireFisier;
 }
 
@@ -184,13 +185,13 @@ int Ruleaza() {
     SetConsoleCtrlHandler(LaSemnalConsola, TRUE);
     PornesteSincronizarea(optiuni.reparare);
     AfisareProgres afisare;
-    std::int32_t etapaAfisata = -1;
+    std::optional<Etapa> etapaAfisata;
     for (;;) {
         CopiazaStareaAfisata();
         const StareAfisata& stare = stareAfisata;
-        if (stare.etapa != etapaAfisata) {
+        if (etapaAfisata != stare.etapa) {
             afisare.Termina();
-            std::printf("etapa %d %s\n", static_cast<int>(stare.etapa), NumeEtapa(stare.etapa));
+            std::printf("etapa %d %s\n", static_cast<int>(CodEtapa(stare.etapa)), NumeEtapa(stare.etapa));
             std::fflush(stdout);
             etapaAfisata = stare.etapa;
         }
@@ -204,11 +205,11 @@ int Ruleaza() {
     std::string etape;
     {
         BlocareStare blocare;
-        for (const std::int32_t etapa : IstoricEtape()) etape += (etape.empty() ? "" : " ") + std::to_string(etapa);
+        for (const Etapa etapa : IstoricEtape()) etape += (etape.empty() ? "" : " ") + std::to_string(CodEtapa(etapa));
     }
     const StareAfisata& stare = stareAfisata;
     std::printf("etape: %s\n", etape.c_str());
-    if (stare.etapa == Eroare)
+    if (stare.etapa == Etapa::Eroare)
         std::printf("eroare %d: %s\n", static_cast<int>(stare.tipEroare), stare.textEroare.c_str());
     std::printf("rezultat: %s\n", NumeEtapa(stare.etapa));
     std::fflush(stdout);

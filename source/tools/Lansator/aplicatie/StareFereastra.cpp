@@ -13,7 +13,7 @@ float scaraCurenta = 1.0f;
 
 void CopiazaStareaAfisata() {
     StareAfisata& s = stareAfisata;
-    const std::int32_t etapaAnterioara = s.etapa;
+    const Etapa etapaAnterioara = s.etapa;
     {
         BlocareStare blocare;
         const StareComuna& c = stareComuna;
@@ -38,7 +38,7 @@ void CopiazaStareaAfisata() {
         s.noutatiIncarcate = c.noutatiIncarcate;
     }
     // An update that ended well may have just installed the configuration program.
-    if (s.etapa == Gata && etapaAnterioara != Gata) s.areConfig = ExistaConfigurarea() ? 1 : 0;
+    if (s.etapa == Etapa::Gata && etapaAnterioara != Etapa::Gata) s.areConfig = ExistaConfigurarea() ? 1 : 0;
     s.inPauza = controlRulare.InPauza() ? 1 : 0;
     // A signed difference keeps the comparison right across the 49.7-day wrap.
     if (s.mesajTemporar >= 0 && static_cast<std::int32_t>(citesteTick() - expirareMesaj) > 0) s.mesajTemporar = -1;

@@ -4,6 +4,7 @@
 
 #include "interfata/Forme.h"
 #include "interfata/Primitive.h"
+#include "prezentare/Controale.h"
 #include "prezentare/Texte.h"
 
 using Gdiplus::ARGB;
@@ -52,19 +53,6 @@ void DeseneazaIcoana(Grafica& g, Icoana icoana, float ix, ARGB culoare) {
 }
 
 }  // namespace
-
-bool ButonMicActiv(std::int32_t id, const StareAfisata& stare) {
-    switch (id) {
-    case Pauza:
-        return stare.ocupat && (stare.etapa == Verificare || stare.etapa == Reparare || stare.etapa == Descarcare);
-    case Repara:
-        return !stare.ocupat && stare.etapa != JocPornit;
-    case Setari:
-        return stare.areConfig != 0;
-    default:
-        return false;
-    }
-}
 
 float DeseneazaRandButoane(Grafica& g, const StareAfisata& stare) {
     const ButonMic butoane[3] = {
@@ -118,7 +106,7 @@ void DeseneazaButonJoaca(Grafica& g, const StareAfisata& stare) {
     else if (subCursor)
         UmplePoligon(g, hexagon, 6, 0x28fffaeb);
 
-    const bool reincearca = stare.etapa == Eroare;
+    const bool reincearca = stare.etapa == Etapa::Eroare;
     const wchar_t* eticheta = TextInterfata(reincearca ? TextReincearca : TextJoaca, stare.limba);
     StilText stil{FontCinzel, 19.0f, 0.24f};
     float w = MasoaraText(g, eticheta, stil);

@@ -7,7 +7,7 @@
 
 #include "interfata/BaraTitlu.h"
 #include "interfata/ButoaneActiune.h"
-#include "prezentare/CheiCadru.h"
+#include "prezentare/CheieCadru.h"
 #include "interfata/Grafica.h"
 #include "interfata/Noutati.h"
 #include "interfata/ObiecteGdiPlus.h"
@@ -145,16 +145,17 @@ void DeseneazaParteaFixa(Grafica& g, const StareAfisata& stare) {
 
 bool DeseneazaStraturile(int latime, int inaltime, float scara, const StareAfisata& stare) {
     if (!fundalCache.bitmap) return false;
-    std::string cheie = CheieParteFixa(scara, stare);
+    const CheieCadru parti = CheiaCadrului(stare, scara, latime, inaltime, citesteTick(), momentPornire);
+    std::string cheie = parti.parteFixa;
     if (!Actualizeaza(stratFix, fundalCache.suprafata.Dc(), latime, inaltime, scara, cheie,
                       [&stare](Grafica& g) { DeseneazaParteaFixa(g, stare); }))
         return false;
-    const std::int32_t faza = FazaBaleiaj(stare);
-    cheie += CheieProcentSiBara(stare, faza);
+    const std::int32_t faza = parti.fazaAnimatie;
+    cheie += parti.procentSiBara;
     if (!Actualizeaza(stratProgres, stratFix.suprafata.Dc(), latime, inaltime, scara, cheie,
                       [&stare, faza](Grafica& g) { DeseneazaProcentSiBara(g, stare, faza); }))
         return false;
-    cheie += CheieDetaliu(stare);
+    cheie += parti.detaliu;
     return Actualizeaza(stratCadru, stratProgres.suprafata.Dc(), latime, inaltime, scara, cheie,
                         [&stare](Grafica& g) { DeseneazaDetaliu(g, stare, stratFix.margineButoane); });
 }
@@ -176,6 +177,10 @@ void DeseneazaCadrulFaraStraturi(HDC dc, int latime, int inaltime, float scara, 
     DeseneazaPanouServer(g, stare);
     DeseneazaZonaStare(g, stare);
     DeseneazaButonJoaca(g, stare);
+}
+
+std::int32_t ButonLaPunct(int x, int y, const StareAfisata& stare) {
+    return ButonLaPunct(regiuniButoane, x, y, stare);
 }
 
 void DeseneazaCadrul(HDC dc, int latime, int inaltime, float scara, const StareAfisata& stare) {

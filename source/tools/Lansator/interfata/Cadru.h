@@ -5,20 +5,11 @@
 
 #include <cstdint>
 
+#include "prezentare/Controale.h"
 #include "prezentare/StareAfisata.h"
-
-struct Dreptunghi {
-    float x = 0.0f, y = 0.0f, latime = 0.0f, inaltime = 0.0f;
-};
-
-struct RegiuneButon {
-    bool activ = false;
-    Dreptunghi dreptunghi;
-};
 
 // Indexed by IdButon; cleared at the start of every frame's panel pass and filled by the panels,
 // so it always describes the last frame drawn.
-constexpr int NumarRegiuni = 16;
 extern RegiuneButon regiuniButoane[NumarRegiuni];
 
 // Draws one complete frame of latime x inaltime pixels at scale scara onto dc. What did not
@@ -28,5 +19,6 @@ void DeseneazaCadrul(HDC dc, int latime, int inaltime, float scara, const StareA
 // frame must equal, and the way out when a layer cannot be made.
 void DeseneazaCadrulFaraStraturi(HDC dc, int latime, int inaltime, float scara, const StareAfisata& stare);
 
-// The button under the design-unit point (x, y), or Niciunul; disabled buttons answer Niciunul.
+// The button of the last frame drawn under the design-unit point (x, y), or Niciunul; disabled
+// buttons answer Niciunul (the hit test is prezentare/Controale.h's).
 std::int32_t ButonLaPunct(int x, int y, const StareAfisata& stare);

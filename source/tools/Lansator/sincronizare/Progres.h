@@ -6,8 +6,11 @@
 
 namespace lansator {
 
+// Which pass reports: the check of the files on disk or the transfer of the missing ones.
+enum class FazaProgres : std::int32_t { Verificare, Descarcare };
+
 struct Progres {
-    std::string faza;     // "verificare" or "descarcare"
+    FazaProgres faza = FazaProgres::Verificare;
     std::string element;  // manifest path of the entry being worked on
     std::int32_t fisierCurent = 0;
     std::int32_t fisiereTotal = 0;

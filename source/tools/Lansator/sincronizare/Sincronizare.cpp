@@ -87,7 +87,7 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
         long long lucru = intrare.octeti;
         const auto raporteaza = [&](long long octetiFacuti) {
             Progres progres;
-            progres.faza = "descarcare";
+            progres.faza = FazaProgres::Descarcare;
             progres.element = intrare.cale;
             progres.fisierCurent = index + 1;
             progres.fisiereTotal = fisiereTotal;
