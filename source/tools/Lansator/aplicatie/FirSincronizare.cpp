@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "aplicatie/Autoactualizare.h"
@@ -16,7 +17,6 @@
 #include "aplicatie/ManifestSemnat.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/StareComuna.h"
-#include "transport/HttpCuPauza.h"
 #include "transport/winhttp/WinHttpImpl.h"
 #include "sincronizare/Descarcare.h"
 #include "sincronizare/HashuireParalela.h"
@@ -83,7 +83,6 @@ void Ruleaza(lansator::RezultatSincronizare& totaluri) {
         ScrieEtapa(Etapa::Conectare);
     }
     lansator::WinHttpImpl http(configurareRulare.gazde, Jurnal());
-    HttpCuPauza httpCuPauza(&http, controlRulare);
 
     std::string textManifest;
     int codHttp = 0;
@@ -150,8 +149,14 @@ void Ruleaza(lansator::RezultatSincronizare& totaluri) {
         return;
     }
     Jurnal().Scrie(DescrierePlan(plan, selectie.size()));
+    lansator::OptiuniTransfer transfer;
+    transfer.client = [] { return std::make_unique<lansator::WinHttpImpl>(configurareRulare.gazde, Jurnal()); };
+    transfer.transferuri = configurareRulare.transferuri;
+    transfer.limitaViteza = configurareRulare.limitaViteza;
+    Jurnal().Scrie("transferuri simultane: " + std::to_string(transfer.transferuri) + ", limita de viteza: " +
+                   (transfer.limitaViteza > 0 ? FormateazaOcteti(transfer.limitaViteza) + "/s" : std::string("fara")));
     const lansator::RezultatSincronizare rezultat = lansator::Sincronizeaza(
-        httpCuPauza, dosar, manifest.versiune, plan, stare, true, laProgres, &controlRulare, Jurnal());
+        transfer, dosar, manifest.versiune, plan, stare, true, laProgres, &controlRulare, Jurnal());
     totaluri = rezultat;
     if (rezultat.anulat) {
         IncheieCuEroare(FisierNeadus, lansator::kTextAnulat);

@@ -5,44 +5,9 @@
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/DescarcarePeBlocuri.h"
 #include "sincronizare/LotPunere.h"
+#include "sincronizare/SincronizareComuna.h"
 
 namespace lansator {
-namespace {
-
-constexpr long long kFereastraViteza = 1000000000;  // ns: speed is measured over at least one second
-// Finished side files are placed and recorded together once one of these is reached.
-constexpr std::size_t kFisiereLot = 512;
-constexpr long long kOctetiLot = 64LL << 20;
-constexpr std::chrono::seconds kDurataLot{1};
-constexpr unsigned kFireGolire = 16;          // flushes waiting for the disk at once
-
-// A failed save does not stop the run; the log keeps it.
-void Salveaza(const std::string& radacina, const StareLocala& stare, IJurnal& jurnal) {
-    std::string eroare;
-    if (!SalveazaStare(radacina, stare, eroare)) jurnal.Scrie("starea nu a fost salvata: " + eroare);
-}
-
-void JurnalizeazaEsecul(IJurnal& jurnal, const std::string& cale, const RezultatDescarcare& esec) {
-    jurnal.Scrie("fisier esuat: " + cale + " -- " + esec.mesaj + " (cod " + std::to_string(esec.cod) +
-                 ", cod de sistem " + std::to_string(esec.codSistem) + ")");
-}
-
-// Places the batch; false, with the failure in rezultat, when an entry of it could not be placed.
-bool IncheieLotul(LotPunere& lot, RezultatSincronizare& rezultat, IJurnal& jurnal) {
-    const RezultatLot pus = lot.Incheie();
-    rezultat.fisiereDescarcate += pus.fisierePuse;
-    rezultat.octetiDescarcati += pus.octetiPusi;
-    if (pus.esec.cod == Reusit) return true;
-    JurnalizeazaEsecul(jurnal, pus.caleEsuata, pus.esec);
-    rezultat.cod = pus.esec.cod;
-    rezultat.mesaj = pus.esec.mesaj;
-    rezultat.codSistem = pus.esec.codSistem;
-    rezultat.caleEsuata = pus.caleEsuata;
-    return false;
-}
-
-}  // namespace
-
 RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, const std::string& versiuneNoua,
                                    Plan& plan, StareLocala& stare, bool marcheazaVersiunea,
                                    const FunctieProgres& laProgres, const FunctieCeas& ceas,
@@ -51,7 +16,7 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
     if (!plan.fisiere.empty() && marcheazaVersiunea && stare.complet) {
         // An interrupted run must never pass for a complete installation.
         stare.complet = false;
-        Salveaza(radacina, stare, jurnal);
+        SalveazaSauJurnalizeaza(radacina, stare, jurnal);
     }
 
     long long momentEsantion = ceas();
@@ -65,7 +30,7 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
     std::chrono::steady_clock::time_point momentLot;
     const auto incheieLotul = [&] {
         if (IncheieLotul(lot, rezultat, jurnal)) return true;
-        Salveaza(radacina, stare, jurnal);
+        SalveazaSauJurnalizeaza(radacina, stare, jurnal);
         return false;
     };
     const FunctiePunere puneInLot = [&lot](const IntrareManifest& intrare, const std::string& tinta,
@@ -77,7 +42,7 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
         if (control != nullptr && control->Anulat()) {
             // Finished entries are kept: the batch is placed before the state is saved.
             if (IncheieLotul(lot, rezultat, jurnal)) rezultat.anulat = true;
-            Salveaza(radacina, stare, jurnal);
+            SalveazaSauJurnalizeaza(radacina, stare, jurnal);
             return rezultat;
         }
         const IntrareManifest& intrare = plan.fisiere[static_cast<std::size_t>(index)];
@@ -130,7 +95,7 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
                 rezultat.codSistem = descarcare.codSistem;
                 rezultat.caleEsuata = intrare.cale;
             }
-            Salveaza(radacina, stare, jurnal);
+            SalveazaSauJurnalizeaza(radacina, stare, jurnal);
             return rezultat;
         }
         octetiInainte += intrare.octeti - raport.refolositi;
@@ -147,7 +112,7 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
         stare.complet = true;
         stare.versiune = versiuneNoua;
     }
-    Salveaza(radacina, stare, jurnal);
+    SalveazaSauJurnalizeaza(radacina, stare, jurnal);
     if (!pus) return rezultat;
     if (marcheazaVersiunea) ScrieVersiune(radacina, versiuneNoua);
     rezultat.reusit = true;
