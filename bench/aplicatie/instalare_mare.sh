@@ -10,7 +10,8 @@
 #     1 GiB, each installed with and without flushes (goals: at most 10 % and 3 %).
 # FISIERE (default 20000) and MARIME (default 4096 bytes) size measurement 1; FARA_MARE=1 skips the
 # 1 GiB file; REPETARI (default 3) is the number of installs of each kind in measurement 2; DOAR_GOLIRE=1
-# runs measurement 2 alone. Works in BUILD/bench-instalare (removed at the end).
+# runs measurement 2 alone; TRANSFERURI=N runs the console of measurement 1 with --transferuri N.
+# Works in BUILD/bench-instalare (removed at the end).
 set -euo pipefail
 radacina="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 source "$radacina/scripts/alege-wine.sh"
@@ -82,9 +83,9 @@ url="http://$adresa/date"
 
 if [ "${DOAR_GOLIRE:-0}" != 1 ]; then
 echo "== 1. $fisiere files of $marime bytes: console front end against curl"
-python3 - "$lucru" "$url" "$fisiere" "$consola" "$radacina/scripts/wine-run.sh" "$prefix" <<'PY'
+python3 - "$lucru" "$url" "$fisiere" "$consola" "$radacina/scripts/wine-run.sh" "$prefix" "${TRANSFERURI:-}" <<'PY'
 import json, os, re, shutil, subprocess, sys, threading, time
-lucru, url, n, consola, wine_run, prefix = sys.argv[1:7]
+lucru, url, n, consola, wine_run, prefix, transferuri = sys.argv[1:8]
 n = int(n)
 lista = json.load(open(os.path.join(lucru, "date", "manifest.json")))["fisiere"]
 
@@ -126,7 +127,8 @@ def masoara():
 fir = threading.Thread(target=masoara)
 fir.start()
 inceput = time.monotonic()
-proces = subprocess.Popen([wine_run, prefix, "LansatorConsola.exe", "--url-actualizare", url], cwd=joc,
+proces = subprocess.Popen([wine_run, prefix, "LansatorConsola.exe", "--url-actualizare", url] +
+                          (["--transferuri", transferuri] if transferuri else []), cwd=joc,
                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
 momente = {}  # first moment each file index was the current one
 for linie in proces.stdout:
