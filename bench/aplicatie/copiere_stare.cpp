@@ -40,9 +40,10 @@ int main() {
     constexpr int kCopii = 20000;
     std::vector<double> copii;
     copii.reserve(kCopii);
+    StareFereastra fereastra;
     for (int i = 0; i < kCopii; ++i) {
         const auto inceput = Ceas::now();
-        CopiazaStareaAfisata();
+        CopiazaStareaAfisata(fereastra);
         copii.push_back(Microsecunde(Ceas::now() - inceput));
     }
 

@@ -29,6 +29,7 @@ protected:
         BlocareStare blocare;
         return stareComuna;
     }
+    StareFereastra fereastra;
 };
 
 struct CazProgres {
@@ -94,18 +95,18 @@ TEST_F(StareComunaTest, CopiaLimiteazaProcentulSiCopiazaCampurile) {
             stareComuna.canale = {CanalServer{"CH1", 0.5f}};
             stareComuna.noutati = {Stire{"1 mai", "Titlu", "Text", "May 1", "Title", "Body"}};
         }
-        CopiazaStareaAfisata();
-        EXPECT_EQ(stareAfisata.procent, caz[1]) << caz[0];
-        EXPECT_EQ(stareAfisata.etapa, Etapa::Eroare);
-        EXPECT_EQ(stareAfisata.textEroare, "HTTP 503");
-        ASSERT_EQ(stareAfisata.canale.size(), 1u);
-        EXPECT_EQ(stareAfisata.canale[0].nume, "CH1");
-        ASSERT_EQ(stareAfisata.noutati.size(), 1u);
-        EXPECT_EQ(stareAfisata.noutati[0].titlu_en, "Title");
+        CopiazaStareaAfisata(fereastra);
+        EXPECT_EQ(fereastra.afisata.procent, caz[1]) << caz[0];
+        EXPECT_EQ(fereastra.afisata.etapa, Etapa::Eroare);
+        EXPECT_EQ(fereastra.afisata.textEroare, "HTTP 503");
+        ASSERT_EQ(fereastra.afisata.canale.size(), 1u);
+        EXPECT_EQ(fereastra.afisata.canale[0].nume, "CH1");
+        ASSERT_EQ(fereastra.afisata.noutati.size(), 1u);
+        EXPECT_EQ(fereastra.afisata.noutati[0].titlu_en, "Title");
     }
     controlRulare.ComutaPauza();
-    CopiazaStareaAfisata();
-    EXPECT_EQ(stareAfisata.inPauza, 1);
+    CopiazaStareaAfisata(fereastra);
+    EXPECT_EQ(fereastra.afisata.inPauza, 1);
 }
 
 // Settings lights up as soon as a run that ended well installed config.exe, without a restart.
@@ -136,8 +137,8 @@ TEST_F(StareComunaTest, ConfigurareaEsteCautataDinNouDupaOActualizareReusita) {
             BlocareStare blocare;
             stareComuna.etapa = pas.etapa;
         }
-        CopiazaStareaAfisata();
-        EXPECT_EQ(stareAfisata.areConfig, pas.areConfig);
+        CopiazaStareaAfisata(fereastra);
+        EXPECT_EQ(fereastra.afisata.areConfig, pas.areConfig);
     }
     dosarLansatorW = dosarAnterior;
 }
@@ -177,11 +178,11 @@ TEST_F(StareComunaTest, MesajulExpiraDupa6000msSiPesteTrecereaLaZero) {
     citesteTick = TickFals;
     for (const Caz& caz : cazuri) {
         tickFals = caz.inceput;
-        AfiseazaMesaj(38);
+        AfiseazaMesaj(fereastra, 38);
         tickFals = caz.inceput + caz.scurs;
-        CopiazaStareaAfisata();
-        EXPECT_EQ(stareAfisata.mesajTemporar, caz.vizibil ? 38 : -1) << caz.inceput << " + " << caz.scurs;
-        stareAfisata.mesajTemporar = -1;
+        CopiazaStareaAfisata(fereastra);
+        EXPECT_EQ(fereastra.afisata.mesajTemporar, caz.vizibil ? 38 : -1) << caz.inceput << " + " << caz.scurs;
+        fereastra.afisata.mesajTemporar = -1;
     }
 }
 

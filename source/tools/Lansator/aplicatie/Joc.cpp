@@ -51,15 +51,15 @@ bool PornesteProgram(const std::wstring& cale, DWORD& eroare) {
 
 }  // namespace
 
-void PornesteJocul() {
+void PornesteJocul(StareFereastra& fereastra) {
     const std::wstring cale = dosarLansatorW + L"\\Tavorin2.exe";
     if (GetFileAttributesW(CaleLunga(cale).c_str()) == INVALID_FILE_ATTRIBUTES) {
-        AfiseazaMesaj(MesajFaraJoc);
+        AfiseazaMesaj(fereastra, MesajFaraJoc);
         return;
     }
     DWORD eroare = 0;
     if (!PornesteProgram(cale, eroare)) {
-        AfiseazaMesaj(MesajJoculNuPorneste);
+        AfiseazaMesaj(fereastra, MesajJoculNuPorneste);
         return;
     }
     PostQuitMessage(0);
@@ -70,9 +70,9 @@ bool ExistaConfigurarea() {
     return atribute != INVALID_FILE_ATTRIBUTES && (atribute & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-void PornesteConfigurarea() {
+void PornesteConfigurarea(StareFereastra& fereastra) {
     if (!ExistaConfigurarea()) {
-        AfiseazaMesaj(MesajFaraConfigurare);
+        AfiseazaMesaj(fereastra, MesajFaraConfigurare);
         return;
     }
     const std::wstring cale = dosarLansatorW + L"\\config.exe";

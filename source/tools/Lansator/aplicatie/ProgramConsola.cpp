@@ -211,9 +211,10 @@ int Ruleaza() {
     PornesteSincronizarea(optiuni.reparare);
     AfisareProgres afisare;
     std::optional<Etapa> etapaAfisata;
+    StareFereastra copie;
     for (;;) {
-        CopiazaStareaAfisata();
-        const StareAfisata& stare = stareAfisata;
+        CopiazaStareaAfisata(copie);
+        const StareAfisata& stare = copie.afisata;
         if (etapaAfisata != stare.etapa) {
             afisare.Termina();
             std::printf("etapa %d %s\n", static_cast<int>(CodEtapa(stare.etapa)), NumeEtapa(stare.etapa));
@@ -232,7 +233,7 @@ int Ruleaza() {
         BlocareStare blocare;
         for (const Etapa etapa : IstoricEtape()) etape += (etape.empty() ? "" : " ") + std::to_string(CodEtapa(etapa));
     }
-    const StareAfisata& stare = stareAfisata;
+    const StareAfisata& stare = copie.afisata;
     std::printf("etape: %s\n", etape.c_str());
     if (stare.etapa == Etapa::Eroare)
         std::printf("eroare %d: %s\n", static_cast<int>(stare.tipEroare), stare.textEroare.c_str());

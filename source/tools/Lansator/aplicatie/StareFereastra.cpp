@@ -7,12 +7,8 @@
 #include "aplicatie/Proces.h"
 #include "interfata/ResurseGrafice.h"
 
-StareAfisata stareAfisata;
-DWORD expirareMesaj = 0;
-float scaraCurenta = 1.0f;
-
-void CopiazaStareaAfisata() {
-    StareAfisata& s = stareAfisata;
+void CopiazaStareaAfisata(StareFereastra& fereastra) {
+    StareAfisata& s = fereastra.afisata;
     const Etapa etapaAnterioara = s.etapa;
     {
         BlocareStare blocare;
@@ -41,11 +37,12 @@ void CopiazaStareaAfisata() {
     if (s.etapa == Etapa::Gata && etapaAnterioara != Etapa::Gata) s.areConfig = ExistaConfigurarea() ? 1 : 0;
     s.inPauza = controlRulare.InPauza() ? 1 : 0;
     // A signed difference keeps the comparison right across the 49.7-day wrap.
-    if (s.mesajTemporar >= 0 && static_cast<std::int32_t>(citesteTick() - expirareMesaj) > 0) s.mesajTemporar = -1;
+    if (s.mesajTemporar >= 0 && static_cast<std::int32_t>(citesteTick() - fereastra.expirareMesaj) > 0)
+        s.mesajTemporar = -1;
 }
 
-void AfiseazaMesaj(std::int32_t idText) {
-    stareAfisata.mesajTemporar = idText;
-    expirareMesaj = citesteTick() + 6000;
+void AfiseazaMesaj(StareFereastra& fereastra, std::int32_t idText) {
+    fereastra.afisata.mesajTemporar = idText;
+    fereastra.expirareMesaj = citesteTick() + 6000;
     if (fereastraPrincipala != nullptr) InvalidateRect(fereastraPrincipala, nullptr, FALSE);
 }

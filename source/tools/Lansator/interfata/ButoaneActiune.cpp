@@ -75,7 +75,7 @@ float DeseneazaRandButoane(Grafica& g, const StareAfisata& stare) {
         DeseneazaText(g, eticheta, stilRand, dreapta - w, bazaRand, culoare, AliniereStanga);
         ix = dreapta - w - 4 - 10;
         DeseneazaIcoana(g, b.icoana, ix, culoare);
-        InregistreazaRegiune(b.id, ix - 3, 576, dreapta - ix + 6, 22);
+        InregistreazaRegiune(g, b.id, ix - 3, 576, dreapta - ix + 6, 22);
         if (i < 2) {
             const float d = MasoaraText(g, L"·", stilRand);
             DeseneazaText(g, L"·", stilRand, ix - 8 - d, bazaRand, CuloareBej, AliniereStanga);
@@ -86,7 +86,7 @@ float DeseneazaRandButoane(Grafica& g, const StareAfisata& stare) {
 }
 
 void DeseneazaButonJoaca(Grafica& g, const StareAfisata& stare) {
-    InregistreazaRegiune(Joaca, 750, 530.5f, 220, 62);
+    InregistreazaRegiune(g, Joaca, 750, 530.5f, 220, 62);
     // Hover and press show only while PLAY or RETRY can act.
     const bool disponibil = JocDisponibil(stare);
     const bool subCursor = disponibil && stare.butonSubCursor == Joaca;
