@@ -26,20 +26,7 @@ rm -rf "$lucru"
 mkdir -p "$lucru/date"
 
 # The release: d<NN>/f<NNNNN>.bin, random bytes, and its manifest signed with the build's test key.
-python3 - "$lucru" "$fisiere" "$marime" <<'PY'
-import hashlib, json, os, sys
-lucru, n, marime = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-lista = []
-for i in range(n):
-    cale = "d%02d/f%05d.bin" % (i // 100, i)
-    continut = os.urandom(marime)
-    os.makedirs(os.path.join(lucru, "date", os.path.dirname(cale)), exist_ok=True)
-    with open(os.path.join(lucru, "date", cale), "wb") as f:
-        f.write(continut)
-    lista.append({"cale": cale, "octeti": marime, "sha256": hashlib.sha256(continut).hexdigest()})
-with open(os.path.join(lucru, "date", "manifest.json"), "w") as f:
-    json.dump({"versiune": "1", "fisiere": lista}, f, indent=1)
-PY
+python3 "$radacina/bench/aplicatie/lansare_fisiere_mici.py" "$lucru" "$fisiere" "$marime" 100
 openssl dgst -sha256 -sign "$build/cheie-test/privee.pem" -out "$lucru/date/manifest.json.sig" \
   "$lucru/date/manifest.json"
 
