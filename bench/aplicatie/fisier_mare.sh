@@ -9,21 +9,13 @@
 # Works in BUILD/bench-mare (removed at the end).
 set -euo pipefail
 radacina="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-source "$radacina/scripts/alege-wine.sh"
-alege_wine
-build="${1:-$radacina/$WINE_BUILD_IMPLICIT}"
+source "$radacina/bench/aplicatie/comun.sh"
+construieste_bench "${1:-}" LansatorConsolaDemo
 mib="${MIB:-1024}" repetari="${REPETARI:-2}"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$radacina" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$radacina/$WINE_TOOLCHAIN" >/dev/null
-fi
-cmake --build "$build" -j2 --target LansatorConsolaDemo >/dev/null
-build="$(cd "$build" && pwd)"
 consola="$build/source/tools/Lansator/LansatorConsolaDemo.exe"
-prefix="$build/wineprefix"
 lucru="$build/bench-mare"
 rm -rf "$lucru"
-mkdir -p "$lucru/date" "$lucru/nginx/logs"
+mkdir -p "$lucru/date"
 
 # The release: one file of random bytes and its manifest signed with the build's test key.
 python3 - "$lucru" "$mib" <<'PY'
@@ -38,34 +30,8 @@ with open(os.path.join(lucru, "date", "mare.bin"), "wb") as f:
 json.dump({"versiune": "1", "fisiere": [{"cale": "mare.bin", "octeti": mib << 20, "sha256": h.hexdigest()}]},
           open(os.path.join(lucru, "date", "manifest.json"), "w"))
 PY
-openssl dgst -sha256 -sign "$build/cheie-test/privee.pem" -out "$lucru/date/manifest.json.sig" \
-  "$lucru/date/manifest.json"
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-cat > "$lucru/nginx/nginx.conf" <<CONF
-worker_processes 1;
-pid $lucru/nginx/nginx.pid;
-error_log $lucru/nginx/logs/erori.log;
-events { worker_connections 64; }
-http {
-  access_log off;
-  client_body_temp_path $lucru/nginx/corp;
-  proxy_temp_path $lucru/nginx/proxy;
-  fastcgi_temp_path $lucru/nginx/fastcgi;
-  uwsgi_temp_path $lucru/nginx/uwsgi;
-  scgi_temp_path $lucru/nginx/scgi;
-  default_type application/octet-stream;
-  gzip off;
-  sendfile on;
-  server { listen 127.0.0.1:$port; root $lucru; location /date/ { } }
-}
-CONF
-[ "$(id -u)" = 0 ] && sed -i '1i user root;' "$lucru/nginx/nginx.conf"
-timeout 3600 "$(command -v nginx || echo /usr/sbin/nginx)" -p "$lucru/nginx" -c "$lucru/nginx/nginx.conf" \
-  -g 'daemon off;' </dev/null >"$lucru/nginx/logs/iesire.log" 2>&1 &
-nginx_pid=$!
-trap 'kill "$nginx_pid" 2>/dev/null || true; wait "$nginx_pid" 2>/dev/null || true; rm -rf "$lucru"' EXIT
-for _ in $(seq 50); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
-(exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { cat "$lucru/nginx/logs/"* >&2; exit 1; }
+semneaza_manifestul "$lucru"
+porneste_nginx "$lucru"
 url="http://127.0.0.1:$port/date"
 "$radacina/scripts/wine-run.sh" "$prefix" "$consola" --ajutor >/dev/null 2>&1 || true  # the prefix, made once
 

@@ -9,26 +9,17 @@
 # Works in BUILD/bench-departe (removed at the end).
 set -euo pipefail
 radacina="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-source "$radacina/scripts/alege-wine.sh"
-alege_wine
-build="${1:-$radacina/$WINE_BUILD_IMPLICIT}"
+source "$radacina/bench/aplicatie/comun.sh"
+construieste_bench "${1:-}" LansatorConsolaDemo
 fisiere="${FISIERE:-200}" marime="${MARIME:-4096}" intarziere="${INTARZIERE:-0.05}"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$radacina" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$radacina/$WINE_TOOLCHAIN" >/dev/null
-fi
-cmake --build "$build" -j2 --target LansatorConsolaDemo >/dev/null
-build="$(cd "$build" && pwd)"
 consola="$build/source/tools/Lansator/LansatorConsolaDemo.exe"
-prefix="$build/wineprefix"
 lucru="$build/bench-departe"
 rm -rf "$lucru"
 mkdir -p "$lucru/date"
 
 # The release: d<NN>/f<NNNNN>.bin, random bytes, and its manifest signed with the build's test key.
 python3 "$radacina/bench/aplicatie/lansare_fisiere_mici.py" "$lucru" "$fisiere" "$marime" 100
-openssl dgst -sha256 -sign "$build/cheie-test/privee.pem" -out "$lucru/date/manifest.json.sig" \
-  "$lucru/date/manifest.json"
+semneaza_manifestul "$lucru"
 
 # A host that waits before every answer, one thread per connection, keep-alive.
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')

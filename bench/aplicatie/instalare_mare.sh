@@ -14,57 +14,21 @@
 # Works in BUILD/bench-instalare (removed at the end).
 set -euo pipefail
 radacina="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-source "$radacina/scripts/alege-wine.sh"
-alege_wine
-build="${1:-$radacina/$WINE_BUILD_IMPLICIT}"
+source "$radacina/bench/aplicatie/comun.sh"
+construieste_bench "${1:-}" LansatorConsolaDemo bench_aplicatie_golire bench_http_cereri_mici
 fisiere="${FISIERE:-20000}" marime="${MARIME:-4096}"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$radacina" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$radacina/$WINE_TOOLCHAIN" >/dev/null
-fi
-cmake --build "$build" -j "$(nproc)" --target LansatorConsolaDemo bench_aplicatie_golire bench_http_cereri_mici >/dev/null
-build="$(cd "$build" && pwd)"
 # The demo build of the console trusts the test key the release below is signed with.
 consola="$build/source/tools/Lansator/LansatorConsolaDemo.exe"
 golire="$(find "$build/bench" -name bench_aplicatie_golire.exe -print -quit)"
 cereri="$(find "$build/bench" -name bench_http_cereri_mici.exe -print -quit)"
-prefix="$build/wineprefix"
 lucru="$build/bench-instalare"
 rm -rf "$lucru"
-mkdir -p "$lucru/date" "$lucru/mare" "$lucru/nginx/logs"
+mkdir -p "$lucru/date" "$lucru/mare"
 
 # The release: d<NN>/f<NNNNN>.bin, random bytes, and its manifest signed with the build's test key.
 python3 "$radacina/bench/aplicatie/lansare_fisiere_mici.py" "$lucru" "$fisiere" "$marime" 1000
-openssl dgst -sha256 -sign "$build/cheie-test/privee.pem" -out "$lucru/date/manifest.json.sig" \
-  "$lucru/date/manifest.json"
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-adresa="127.0.0.1:$port"
-cat > "$lucru/nginx/nginx.conf" <<CONF
-worker_processes 1;
-pid $lucru/nginx/nginx.pid;
-error_log $lucru/nginx/logs/erori.log;
-events { worker_connections 64; }
-http {
-  access_log off;
-  client_body_temp_path $lucru/nginx/corp;
-  proxy_temp_path $lucru/nginx/proxy;
-  fastcgi_temp_path $lucru/nginx/fastcgi;
-  uwsgi_temp_path $lucru/nginx/uwsgi;
-  scgi_temp_path $lucru/nginx/scgi;
-  default_type application/octet-stream;
-  gzip off;
-  sendfile on;
-  keepalive_requests 1000000;
-  server { listen $adresa; root $lucru; location /date/ { } location /mare/ { } }
-}
-CONF
-[ "$(id -u)" = 0 ] && sed -i '1i user root;' "$lucru/nginx/nginx.conf"
-timeout 3600 "$(command -v nginx || echo /usr/sbin/nginx)" -p "$lucru/nginx" -c "$lucru/nginx/nginx.conf" \
-  -g 'daemon off;' </dev/null >"$lucru/nginx/logs/iesire.log" 2>&1 &
-nginx_pid=$!
-trap 'kill "$nginx_pid" 2>/dev/null || true; wait "$nginx_pid" 2>/dev/null || true; rm -rf "$lucru"' EXIT
-for _ in $(seq 50); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
-(exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { cat "$lucru/nginx/logs/"* >&2; exit 1; }
+semneaza_manifestul "$lucru"
+porneste_nginx "$lucru"
 url="http://$adresa/date"
 "$radacina/scripts/wine-run.sh" "$prefix" "$golire" >/dev/null 2>&1 || true  # the prefix, made once
 
