@@ -9,7 +9,7 @@
 #  2. the cost of the flushes (bench_aplicatie_golire): the same 20,000 files, then one file of
 #     1 GiB, each installed with and without flushes (goals: at most 10 % and 3 %).
 # FISIERE (default 20000) and MARIME (default 4096 bytes) size measurement 1; FARA_MARE=1 skips the
-# 1 GiB file; REPETARI (default 3) is the number of installs of each kind in measurement 2; DOAR_GOLIRE=1
+# 1 GiB file and FARA_MICI=1 the small files in measurement 2; REPETARI (default 3) is the number of installs of each kind in measurement 2; DOAR_GOLIRE=1
 # runs measurement 2 alone; TRANSFERURI=N runs the console of measurement 1 with --transferuri N.
 # Works in BUILD/bench-instalare (removed at the end).
 set -euo pipefail
@@ -122,8 +122,10 @@ python3 -c 'import json, sys; print("\n".join(sys.argv[2] + "/" + i["cale"] for 
 fi
 
 echo "== 2. the cost of the flushes"
-"$radacina/scripts/wine-run.sh" "$prefix" "$golire" "Z:$lucru/date/manifest.json" "$url" "$adresa" \
-  "Z:$lucru/golire" "${REPETARI:-3}" 2>&1 | tr -d '\r'
+if [ "${FARA_MICI:-0}" != 1 ]; then
+  "$radacina/scripts/wine-run.sh" "$prefix" "$golire" "Z:$lucru/date/manifest.json" "$url" "$adresa" \
+    "Z:$lucru/golire" "${REPETARI:-3}" 2>&1 | tr -d '\r'
+fi
 if [ "${FARA_MARE:-0}" != 1 ]; then
   python3 - "$lucru" <<'PY'
 import hashlib, json, os, sys

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -18,7 +19,9 @@
 #include "comun/DosarTemporar.h"
 #include "comun/HttpScriptat.h"
 #include "sincronizare/CaiLocale.h"
+#include "sincronizare/Disc.h"
 #include "sincronizare/Fisier.h"
+#include "sincronizare/GolireInFundal.h"
 #include "sincronizare/Sha256.h"
 
 namespace lansator {
@@ -398,6 +401,55 @@ TEST(IncearcaDescarcarea, FisierLateralFolositDeAltProgramNuEsteRefuzDePermisiun
     EXPECT_EQ(rezultat.cod, EroareDisc);
     EXPECT_EQ(rezultat.mesaj, "nu pot deschide " + banc.Lateral());
     EXPECT_EQ(rezultat.codSistem, EBUSY);
+}
+
+// Counts the flushes of files still open, and can make them fail.
+class DiscCuGolireDeschisa : public Disc {
+public:
+    explicit DiscCuGolireDeschisa(int codEsec) : codEsec_(codEsec) {}
+
+    bool GolesteDeschis(std::FILE* fisier, const std::string& cale, int& codSistem) override {
+        {
+            const std::lock_guard<std::mutex> blocare(lacat_);
+            golite_.push_back(cale);
+        }
+        if (codEsec_ == 0) return Disc::GolesteDeschis(fisier, cale, codSistem);
+        codSistem = codEsec_;
+        return false;
+    }
+
+    std::vector<std::string> Golite() {
+        const std::lock_guard<std::mutex> blocare(lacat_);
+        return golite_;
+    }
+
+private:
+    const int codEsec_;
+    std::mutex lacat_;
+    std::vector<std::string> golite_;
+};
+
+// A large side file is flushed while it is still being received; a flush that fails there is a
+// write error of that file, as one before the rename is.
+TEST(IncearcaDescarcarea, FisierMareGolitInTimpCeSePrimeste) {
+    for (const int codEsec : {0, 28}) {
+        Banc banc(OctetiDeTest(static_cast<std::size_t>(kPasGolireInFundal) + 4096));
+        DiscCuGolireDeschisa disc(codEsec);
+        const DiscInlocuit inlocuit(disc);
+        const RezultatDescarcare rezultat = banc.Descarca();
+        EXPECT_EQ(disc.Golite(), std::vector<std::string>{banc.Lateral()}) << codEsec;
+        if (codEsec == 0) {
+            EXPECT_EQ(rezultat.cod, Reusit) << rezultat.mesaj;
+            VerificaPusInLoc(banc);
+            continue;
+        }
+        EXPECT_EQ(rezultat.cod, EroareDisc);
+        EXPECT_EQ(rezultat.mesaj, "nu pot scrie in " + banc.Lateral());
+        EXPECT_EQ(rezultat.codSistem, codEsec);
+        EXPECT_TRUE(banc.asteptari.empty());
+        EXPECT_FALSE(teste::ExistaFisier(banc.Tinta()));
+        EXPECT_EQ(banc.stare.fisiere.count(banc.intrare.cale), 0u);
+    }
 }
 
 TEST(CauzaEsecului, DoarAccesulRefuzatEsteEACCES) {

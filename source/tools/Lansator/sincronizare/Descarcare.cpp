@@ -13,6 +13,7 @@
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/Disc.h"
 #include "sincronizare/Fisier.h"
+#include "sincronizare/GolireInFundal.h"
 #include "sincronizare/Sha256.h"
 
 namespace lansator {
@@ -95,6 +96,7 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
         }
         if (!fisier) return Rezultat(EroareDisc, "nu pot deschide " + lateral, CauzaEsecului(errno));
 
+        GolireInFundal golireInFundal(DiscCurent(), fisier.get(), lateral, deLa);
         long long prezenti = deLa;
         int codHttp = 0;
         bool scriereEsuata = false;
@@ -117,12 +119,18 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
             }
             hash.Actualizeaza(date, lungime);
             prezenti += lungime;
+            golireInFundal.DupaScriere(prezenti);
             if (laProgresFisier) laProgresFisier(prezenti, intrare.octeti);
             return true;
         };
         long long lungime = -1;
         std::string eroare;
         const bool primit = http.Get(intrare.url, deLa, laDate, codHttp, lungime, eroare);
+        int codGolire = 0;
+        if (!golireInFundal.Incheie(codGolire) && !scriereEsuata) {
+            scriereEsuata = true;
+            errnoScriere = codGolire;
+        }
         errno = 0;
         if (std::fclose(fisier.release()) != 0 && !scriereEsuata) {
             scriereEsuata = true;
