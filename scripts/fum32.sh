@@ -39,7 +39,7 @@ else
   cale_i386
   if [ "$I386_CALE" = niciuna ] && [ -f "$PROGRAM_I386" ] && [ -x /usr/bin/qemu-i386-static ]; then
     if spatiu_propriu; then
-      FUM32_SPATIU=1 exec unshare --user --map-root-user --mount bash "$0" "$@"
+      FUM32_SPATIU=1 exec unshare --user --map-root-user --mount bash "$radacina/scripts/fum32.sh" "$@"
     fi
     bash scripts/binfmt-i386.sh || true
   fi
@@ -62,12 +62,13 @@ program() {
 }
 rulare32() { scripts/wine-run.sh "$b32/wineprefix" "$@"; }
 
-rm -rf "$lucru"
 mkdir -p "$lucru"
 # The checks run at once: under the emulator each is mostly one long emulated process.
-# porneste NAME: starts the check NAME (a function below), its output in $lucru/NAME.log, the
-# last line of its standard output being its result.
+# porneste NAME: starts the check NAME (a function below) in a fresh folder $lucru/NAME, its
+# output in $lucru/NAME.log, the last line of its standard output being its result.
 porneste() {
+  rm -rf "${lucru:?}/$1" "$lucru/$1.log" "$lucru/$1.rc"
+  mkdir -p "$lucru/$1"
   (
     inceput=$(date +%s)
     "$1" > "$lucru/$1.log" 2>&1
@@ -111,7 +112,7 @@ deplasari() {
 
 consola() {
   source "$b32/servere-adrese.sh"
-  local gazda="$lucru/gazda-demo" joc="$lucru/joc" url fisier numar=0 rc
+  local gazda="$lucru/consola/gazda-demo" joc="$lucru/consola/joc" url fisier numar=0 rc
   export DEMO_BUILD_NATIV="$radacina/build/native" DEMO_BUILD_WINDOWS="$b32" DEMO_DURATA=900
   export DEMO_CHEIE="$b32/cheie-test/privee.pem"
   demo-host/demo-host.sh build "$gazda" || return 1
@@ -138,12 +139,12 @@ captura() {
       cmake --build "$b64" -j "$(nproc)" --target Lansator || return 1
     lansator64="$(program "$b64" Lansator.exe)"
   fi
-  rulare32 "$(program "$b32" Lansator.exe)" --captura "Z:$lucru/captura-32.png" --demo --scara 1 || return 1
-  scripts/wine-run.sh "$b64/wineprefix" "$lansator64" --captura "Z:$lucru/captura-64.png" --demo --scara 1 ||
+  rulare32 "$(program "$b32" Lansator.exe)" --captura "Z:$lucru/captura/32.png" --demo --scara 1 || return 1
+  scripts/wine-run.sh "$b64/wineprefix" "$lansator64" --captura "Z:$lucru/captura/64.png" --demo --scara 1 ||
     return 1
-  diferite=$(compare -metric AE "$lucru/captura-32.png" "$lucru/captura-64.png" null: 2>&1) || true
+  diferite=$(compare -metric AE "$lucru/captura/32.png" "$lucru/captura/64.png" null: 2>&1) || true
   [ "$diferite" = 0 ] || { echo "$diferite pixels differ from the x86_64 build's capture"; return 1; }
-  echo "$(identify -format '%wx%h' "$lucru/captura-32.png") PNG, the same pixels as the x86_64 build's"
+  echo "$(identify -format '%wx%h' "$lucru/captura/32.png") PNG, the same pixels as the x86_64 build's"
 }
 
 inceput=$(date +%s)

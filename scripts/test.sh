@@ -35,10 +35,9 @@ status=0
 (cd "$WINE_BUILD_IMPLICIT" && ctest --output-on-failure -R '^fereastra\.' --repeat until-pass:2) || status=1
 # The shipped 32-bit programs themselves, also where only an emulator runs them.
 fum32="$(mktemp)"
-bash scripts/fum32.sh 2>&1 | tee "$fum32"
-[ "${PIPESTATUS[0]}" = 0 ] || status=1
+bash scripts/fum32.sh 2>&1 | tee "$fum32" || status=1
 echo "test: the Windows tests ran on $WINE_BUILD_IMPLICIT ($WINE_LATIME-bit Wine): $WINE_MOTIV"
 echo "test: $(grep -m 1 '^fum32: 32-bit path:' "$fum32" || echo 'fum32: 32-bit path: unknown, the smoke suite did not say')"
-grep '^fum32: .* smoke suite:' "$fum32" | sed 's/^/test: /'
+grep '^fum32: .* smoke suite:' "$fum32" | sed 's/^/test: /' || true
 rm -f "$fum32"
 exit $status
