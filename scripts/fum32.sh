@@ -131,15 +131,17 @@ consola() {
 }
 
 captura() {
-  local lansator64 diferite
-  lansator64="$(program "$b64" Lansator.exe)"
-  if [ -z "$lansator64" ]; then
-    cmake -S . -B "$b64" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  local lansator64 diferite construire=""
+  # The x86_64 program is built (when missing) while the 32-bit one renders.
+  if [ -z "$(program "$b64" Lansator.exe)" ]; then
+    (cmake -S . -B "$b64" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake >/dev/null &&
-      cmake --build "$b64" -j "$(nproc)" --target Lansator || return 1
-    lansator64="$(program "$b64" Lansator.exe)"
+      cmake --build "$b64" -j "$(nproc)" --target Lansator >/dev/null) &
+    construire=$!
   fi
   rulare32 "$(program "$b32" Lansator.exe)" --captura "Z:$lucru/captura/32.png" --demo --scara 1 || return 1
+  if [ -n "$construire" ]; then wait "$construire" || return 1; fi
+  lansator64="$(program "$b64" Lansator.exe)"
   scripts/wine-run.sh "$b64/wineprefix" "$lansator64" --captura "Z:$lucru/captura/64.png" --demo --scara 1 ||
     return 1
   diferite=$(compare -metric AE "$lucru/captura/32.png" "$lucru/captura/64.png" null: 2>&1) || true
