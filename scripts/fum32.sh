@@ -101,7 +101,9 @@ sha256() {
 
 deplasari() {
   source "$b32/servere-adrese.sh"
-  bash tests/servere/porneste.sh "$SERVERE_DOSAR" "${SERVERE_ADRESE[@]}" 900 || return 1
+  # The hosts stop by themselves only as a safety net: on a busy machine an emulated process
+  # start alone can take many minutes.
+  bash tests/servere/porneste.sh "$SERVERE_DOSAR" "${SERVERE_ADRESE[@]}" 3600 || return 1
   LANSATOR_SERVERE="$LANSATOR_SERVERE" rulare32 "$(program "$b32" teste_http.exe)" \
     --gtest_filter='DeplasariMari.*'
   local rc=$?
@@ -113,7 +115,7 @@ deplasari() {
 consola() {
   source "$b32/servere-adrese.sh"
   local gazda="$lucru/consola/gazda-demo" joc="$lucru/consola/joc" url fisier numar=0 rc
-  export DEMO_BUILD_NATIV="$radacina/build/native" DEMO_BUILD_WINDOWS="$b32" DEMO_DURATA=900
+  export DEMO_BUILD_NATIV="$radacina/build/native" DEMO_BUILD_WINDOWS="$b32" DEMO_DURATA=3600
   export DEMO_CHEIE="$b32/cheie-test/privee.pem"
   demo-host/demo-host.sh build "$gazda" || return 1
   url="$(demo-host/demo-host.sh serve "$gazda" 1 "$PORT_GAZDA_DEMO")" || return 1
