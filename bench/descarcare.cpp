@@ -18,7 +18,7 @@
 #include <sys/resource.h>
 #endif
 
-#include "http/IHttp.h"
+#include "transport/IHttp.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/Descarcare.h"
 #include "sincronizare/Sha256.h"

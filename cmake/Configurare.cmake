@@ -5,6 +5,12 @@ set(LANSATOR_GAZDA_ACTUALIZARE "update.tavorin2.ro" CACHE STRING "Update host na
 set(LANSATOR_SCHEMA_ACTUALIZARE "https" CACHE STRING "Scheme of the update host: https or http")
 set(LANSATOR_GAZDA_REZERVA "203.0.113.10" CACHE STRING "Fallback host, a literal IPv4 address reached over plain HTTP")
 set(LANSATOR_SITE "https://www.tavorin2.ro" CACHE STRING "Web site address (no trailing slash)")
+# A manifest body past this many bytes is refused before its signature is checked: a host in the
+# update host's place could otherwise send an endless body into the 32-bit address space.
+set(LANSATOR_MARIME_MAXIMA_MANIFEST 67108864 CACHE STRING "Largest manifest body accepted, in bytes")
+if(NOT LANSATOR_MARIME_MAXIMA_MANIFEST MATCHES "^[1-9][0-9]*$")
+  message(FATAL_ERROR "LANSATOR_MARIME_MAXIMA_MANIFEST must be a positive number of bytes")
+endif()
 
 foreach(setare LANSATOR_GAZDA_ACTUALIZARE LANSATOR_GAZDA_REZERVA)
   if(NOT ${setare} MATCHES "^[A-Za-z0-9.-]+(:[0-9]+)?$")
@@ -16,8 +22,10 @@ endforeach()
 # (two during a key rotation). Each is the hex of the uncompressed P-256 point (04 || X || Y,
 # 130 characters), printed by "publicare key" or from a private key by
 #   openssl ec -in privee.pem -pubout -outform DER | tail -c 65 | od -An -tx1 -v | tr -d ' \n'
-# A Windows build with tests also trusts a key made for it in <build>/cheie-test/, so that the
-# tests can sign releases: never ship such a build.
+# Lansator and LansatorConsola trust exactly these. In a Windows build with tests, the programs
+# that are never shipped (test programs, LansatorDemo, LansatorConsolaDemo) also trust a key made
+# for the build in <build>/cheie-test/, so that tests and demos can sign releases. A build without
+# tests is a release build: it refuses to configure without a key.
 set(LANSATOR_CHEI_PUBLICE "" CACHE STRING
   "Publishers' P-256 public keys for manifest signatures (a ;-separated list, each 04 || X || Y in hex)")
 option(LANSATOR_MANIFEST_HTTPS_NESEMNAT
@@ -38,6 +46,7 @@ foreach(cheie IN LISTS LANSATOR_CHEI_PUBLICE)
 endforeach()
 
 unset(LANSATOR_CHEIE_TEST_PRIVATA)
+set(LANSATOR_CHEIE_TEST_INCORPORATA "")
 if(WIN32 AND LANSATOR_TESTE)
   set(LANSATOR_CHEIE_TEST_PRIVATA "${CMAKE_BINARY_DIR}/cheie-test/privee.pem")
   if(NOT EXISTS "${LANSATOR_CHEIE_TEST_PRIVATA}")
@@ -58,10 +67,16 @@ if(WIN32 AND LANSATOR_TESTE)
   string(LENGTH "${cheieTest}" lungimeDer)
   math(EXPR inceputPunct "${lungimeDer} - 130")
   string(SUBSTRING "${cheieTest}" ${inceputPunct} 130 cheieTest)
-  list(APPEND cheiIncorporate "${cheieTest}")
-  message(WARNING "This test build trusts manifests signed with the test key ${LANSATOR_CHEIE_TEST_PRIVATA}. "
-    "Build without tests for a release.")
-elseif(WIN32 AND NOT cheiIncorporate)
+  set(LANSATOR_CHEIE_TEST "${cheieTest}")
+  set(LANSATOR_CHEIE_TEST_INCORPORATA "\"${cheieTest}\",")
+  message(STATUS "Test programs, LansatorDemo and LansatorConsolaDemo trust the test key "
+    "${LANSATOR_CHEIE_TEST_PRIVATA}; Lansator and LansatorConsola do not")
+endif()
+if(WIN32 AND NOT cheiIncorporate)
+  if(NOT LANSATOR_TESTE AND NOT LANSATOR_MANIFEST_HTTPS_NESEMNAT)
+    message(FATAL_ERROR "LANSATOR_CHEI_PUBLICE is not set: a release build needs the publishers' public keys "
+      "(a launcher without any refuses every manifest)")
+  endif()
   message(WARNING "LANSATOR_CHEI_PUBLICE is not set: the launcher refuses every manifest "
     "(with LANSATOR_MANIFEST_HTTPS_NESEMNAT, every one but an unsigned one from the update host over HTTPS)")
 endif()

@@ -9,9 +9,10 @@
 #                cannot run; scripts/alege-wine.sh decides, LANSATOR_WINE64=1 forces the latter)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/pregateste-demo.sh"
-pregateste_demo LansatorConsola Tavorin2 config
+pregateste_demo LansatorConsolaDemo Tavorin2 config
 trap 'demo-host/demo-host.sh stop "$gazda"' EXIT
-cp "$DEMO_BUILD_WINDOWS/source/tools/Lansator/LansatorConsola.exe" "$joc/"
+# The console front end that also trusts the build's test key, which signs the demo releases.
+cp "$DEMO_BUILD_WINDOWS/source/tools/Lansator/LansatorConsolaDemo.exe" "$joc/LansatorConsola.exe"
 
 for lansare in 1 2; do
   url="$(demo-host/demo-host.sh serve "$gazda" "$lansare" "$port")"

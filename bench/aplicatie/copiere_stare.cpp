@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "aplicatie/Proces.h"
-#include "aplicatie/StareAfisata.h"
+#include "aplicatie/StareFereastra.h"
 #include "aplicatie/StareComuna.h"
 
 namespace {

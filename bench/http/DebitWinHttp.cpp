@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "http/ManerInternet.h"
-#include "http/PartiUrl.h"
-#include "http/Utf8InUtf16.h"
-#include "http/WinHttpImpl.h"
+#include "transport/winhttp/ManerInternet.h"
+#include "transport/PartiUrl.h"
+#include "transport/winhttp/Utf8InUtf16.h"
+#include "transport/winhttp/WinHttpImpl.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
-// Test helper standing in for the launcher at start-up: notes each start in porniri.txt next
-// to itself, then applies a waiting Lansator.exe.new. Exit code 7 when nothing was swapped.
+// Test helper standing in for the launcher at start-up: applies a waiting Lansator.exe.new, then
+// notes in porniri.txt next to itself the file it runs from and exits. Exit code 7 when it
+// runs from the folder's launcher (nothing was swapped), 0 when it is a new launcher that was
+// handed the folder.
 #include <windows.h>
 
 #include <cstdio>
@@ -9,12 +11,12 @@
 #include "aplicatie/Proces.h"
 
 int main() {
-    const std::string modul = CaleModulAnsi();
-    const std::string jurnal = DosarParinte(modul) + "\\porniri.txt";
-    if (std::FILE* fisier = std::fopen(jurnal.c_str(), "ab")) {
-        std::fputs("pornit\n", fisier);
+    const std::wstring modul = CaleModulW();
+    AplicaLansatorNou(modul);  // does not return when a new launcher takes over
+    const std::wstring nume = modul.substr(modul.find_last_of(L"\\/") + 1);
+    if (std::FILE* fisier = _wfopen(CaleLunga(DosarParinte(modul) + L"\\porniri.txt").c_str(), L"ab")) {
+        std::fputs((Utf8DinW(nume) + "\n").c_str(), fisier);
         std::fclose(fisier);
     }
-    if (!AplicaLansatorNou(modul)) return 7;
-    return 99;  // AplicaLansatorNou does not return after a swap
+    return _wcsicmp(nume.c_str(), L"Lansator.exe.new") == 0 ? 0 : 7;
 }

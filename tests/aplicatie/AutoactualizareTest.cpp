@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <tlhelp32.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -10,9 +15,11 @@
 #include "aplicatie/ProcesCopil.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/StareComuna.h"
+#include "aplicatie/VersiuneTest.h"
 #include "comun/DosarTemporar.h"
 #include "comun/HttpScriptat.h"
-#include "http/Utf8InUtf16.h"
+#include "transport/winhttp/Utf8InUtf16.h"
+#include "sincronizare/CaiLocale.h"
 #include "sincronizare/Sha256.h"
 
 namespace lansator::teste {
@@ -31,17 +38,19 @@ std::string LaMajuscule(std::string text) {
 }
 
 TEST(ArgumenteFaraProgram, TaiePrimulCuvantSiSpatiileDeLaInceput) {
-    const std::pair<const char*, const char*> cazuri[] = {
-        {"C:\\Jocuri\\Lansator.exe  --limba en", "--limba en"},
-        {"\"C:\\Program Files\\Lansator.exe\"", ""},
-        {"\"C:\\Program Files\\Lansator.exe\" --captura \"a b.png\"", "--captura \"a b.png\""},
-        {"\"C:\\fara ghilimele de inchidere --limba en", ""},
-        {"\"C:\\Jocuri\\Lansator.exe\"--demo", "--demo"},
-        {"Lansator.exe", ""},
-        {"Lansator.exe   ", ""},
-        {"", ""},
+    const std::pair<const wchar_t*, const wchar_t*> cazuri[] = {
+        {L"C:\\Jocuri\\Lansator.exe  --limba en", L"--limba en"},
+        {L"\"C:\\Program Files\\Lansator.exe\"", L""},
+        {L"\"C:\\Program Files\\Lansator.exe\" --captura \"a b.png\"", L"--captura \"a b.png\""},
+        {L"\"C:\\fara ghilimele de inchidere --limba en", L""},
+        {L"\"C:\\Jocuri\\Lansator.exe\"--demo", L"--demo"},
+        {L"\"C:\\Jocuri \u0218tefan \u021b\\Lansator.exe\" --captura \u021b.png", L"--captura \u021b.png"},
+        {L"Lansator.exe", L""},
+        {L"Lansator.exe   ", L""},
+        {L"", L""},
     };
-    for (const auto& [linie, asteptat] : cazuri) EXPECT_EQ(ArgumenteFaraProgram(linie), asteptat) << linie;
+    for (const auto& [linie, asteptat] : cazuri)
+        EXPECT_TRUE(ArgumenteFaraProgram(linie) == asteptat) << Utf8DinW(linie);
 }
 
 RaspunsScriptat Raspuns(int cod, std::string corp) {
@@ -92,7 +101,9 @@ protected:
     const std::string nou_ = std::string(40000, 'L') + "lansatorul nou";
 };
 
-// The manifest naming the digest is signed: the digest alone decides.
+// The manifest naming the digest is signed: the digest alone decides. Lansator.exe.new only ever
+// holds a complete, verified launcher, its digest recorded beside it; a failed download leaves
+// whatever was there and no side file.
 TEST_F(VerificaAutoactualizareaTest, PastreazaDoarUnLansatorDiferitCuDigestulManifestului) {
     struct Caz {
         const char* nume;
@@ -100,6 +111,7 @@ TEST_F(VerificaAutoactualizareaTest, PastreazaDoarUnLansatorDiferitCuDigestulMan
         RaspunsScriptat lansator;
         std::size_t cereri;
         bool etapa5, pastrat;
+        bool dejaPregatit = false;  // .new already holds the launcher, with its digest recorded
     };
     const std::string digest = Digest(nou_);
     const Caz cazuri[] = {
@@ -112,23 +124,28 @@ TEST_F(VerificaAutoactualizareaTest, PastreazaDoarUnLansatorDiferitCuDigestulMan
         {"digest gresit", "Lansator.exe", digest, Raspuns(200, "alt continut"), 1, true, false},
         {"transport esuat", "Lansator.exe", digest, TransportEsuat(), 1, true, false},
         {"corp mai lung decat intrarea", "Lansator.exe", digest, Raspuns(200, nou_ + "x"), 1, true, false},
+        {"corp mai scurt decat intrarea", "Lansator.exe", digest, Raspuns(200, nou_.substr(1)), 1, true, false},
+        {"deja pregatit", "Lansator.exe", digest, Raspuns(200, nou_), 0, true, true, true},
     };
     const std::string caleNoua = dosar_.Fisier("Lansator.exe.new");
     for (const Caz& caz : cazuri) {
         SCOPED_TRACE(caz.nume);
         ReseteazaStareaLansatorului();
-        ScrieFisier(caleNoua, "un .new mai vechi");
+        std::remove(dosar_.Fisier("Lansator.exe.new.sha256").c_str());
+        ScrieFisier(caleNoua, caz.dejaPregatit ? nou_ : "un .new mai vechi");
+        if (caz.dejaPregatit) ScrieFisier(caleNoua + ".sha256", digest);
         HttpScriptat http;
         http.Programeaza(kUrl, {caz.lansator});
         VerificaSiPregatesteAutoactualizareLansator(ManifestCu(caz.cale, caz.sha256), http, dosar_.Cale());
         ASSERT_EQ(http.Cereri().size(), caz.cereri);
         EXPECT_EQ(Etapa(), caz.etapa5 ? DescarcareLansator : Pregatire);
-        if (caz.cereri == 0) {
-            EXPECT_EQ(CitesteFisier(caleNoua), "un .new mai vechi");
-        } else if (caz.pastrat) {
+        EXPECT_FALSE(ExistaFisier(caleNoua + ".tmp"));
+        if (caz.pastrat) {
             EXPECT_TRUE(CitesteFisier(caleNoua) == nou_);
+            EXPECT_EQ(CitesteFisier(caleNoua + ".sha256"), digest);
         } else {
-            EXPECT_FALSE(ExistaFisier(caleNoua));
+            EXPECT_EQ(CitesteFisier(caleNoua), "un .new mai vechi");
+            EXPECT_FALSE(ExistaFisier(caleNoua + ".sha256"));
         }
     }
 }
@@ -149,67 +166,170 @@ protected:
         vechi_ = CitesteFisier(CaleWindows(CALE_AJUTOR_SCHIMB));
         ASSERT_FALSE(vechi_.empty());
         nou_ = vechi_ + "versiunea 2";  // trailing bytes leave the image runnable
-        ScrieFisier(dosar_.Fisier("Lansator.exe"), vechi_);
     }
 
-    int Porneste(const std::string& nume = "Lansator.exe") {
+    // A launcher in dosar with a new one waiting; digest is the one recorded when it was accepted.
+    static void Pregateste(const std::string& dosar, const std::string& nume, const std::string& vechi,
+                           const std::string& nou, const std::string& digest) {
+        ScrieFisier(dosar + "\\" + nume, vechi);
+        ScrieFisier(dosar + "\\Lansator.exe.new", nou);
+        ScrieFisier(dosar + "\\Lansator.exe.new.sha256", digest);
+        ScrieFisier(dosar + "\\porniri.txt", "");
+    }
+
+    static int Porneste(const std::string& dosar, const std::string& nume = "Lansator.exe") {
         std::string iesire;
-        return RuleazaProces("\"" + dosar_.Fisier(nume) + "\"", dosar_.Cale(), iesire);
+        return RuleazaProces("\"" + dosar + "\\" + nume + "\"", dosar, iesire);
     }
 
-    // The swapped-in launcher is started and notes its own start.
-    bool AsteaptaPorniri(int numar) {
-        for (int i = 0; i < 6000; ++i) {
-            const std::string jurnal = CitesteFisier(dosar_.Fisier("porniri.txt"));
-            if (static_cast<int>(std::count(jurnal.begin(), jurnal.end(), '\n')) >= numar) return true;
+    // The helper notes the file it ran from once start-up goes on; a handed-over one ends after it.
+    static std::string AsteaptaPornirea(const std::string& dosar) {
+        for (int i = 0; i < 3000; ++i) {
+            const std::string jurnal = CitesteFisier(dosar + "\\porniri.txt");
+            if (!jurnal.empty()) return jurnal;
             Sleep(10);
         }
-        return false;
+        return {};
     }
 
     DosarTemporar dosar_;
     std::string vechi_, nou_;
 };
 
-TEST_F(AplicaLansatorNouTest, SchimbaLansatorulSiIlPornesteCuAceeasiLinie) {
+TEST_F(AplicaLansatorNouTest, NoulLansatorPreiaNumeleCeluiVechiSiPorneste) {
     const struct {
-        const char* nume;
-        bool oldAnterior;
-    } cazuri[] = {{"Lansator.exe", false}, {"Lansator.exe", true}, {"Lansator Tavorin2.exe", false}};
+        std::string dosar, nume;
+    } cazuri[] = {{dosar_.Cale(), "Lansator.exe"},
+                  {dosar_.Cale(), "Lansator Tavorin2.exe"},
+                  {dosar_.Cale() + "\\Jocuri \u0218tefan \u021b", "Lansator.exe"}};
     for (const auto& caz : cazuri) {
-        SCOPED_TRACE(std::string(caz.nume) + (caz.oldAnterior ? ", cu un .old anterior" : ""));
-        const std::string lansator = dosar_.Fisier(caz.nume);
-        ScrieFisier(lansator, vechi_);
-        ScrieFisier(dosar_.Fisier("Lansator.exe.new"), nou_);
-        ScrieFisier(dosar_.Fisier("porniri.txt"), "");
-        if (caz.oldAnterior) ScrieFisier(lansator + ".old", "un lansator de demult");
-        EXPECT_EQ(Porneste(caz.nume), 0);
-        ASSERT_TRUE(AsteaptaPorniri(2)) << "the new launcher was not started";
-        EXPECT_EQ(CitesteFisier(lansator), nou_);
-        EXPECT_FALSE(ExistaFisier(dosar_.Fisier("Lansator.exe.new")));
-        // Deleted at once, or left for deletion at reboot when the image is still mapped.
-        if (ExistaFisier(lansator + ".old")) {
-            EXPECT_EQ(CitesteFisier(lansator + ".old"), vechi_);
-        }
-        Sleep(200);  // lets the second start finish before the folder is reused
+        SCOPED_TRACE(caz.dosar + "\\" + caz.nume);
+        CreateDirectoryW(Utf8InUtf16(caz.dosar).c_str(), nullptr);
+        Pregateste(caz.dosar, caz.nume, vechi_, nou_, Digest(nou_));
+        EXPECT_EQ(Porneste(caz.dosar, caz.nume), 0);
+        EXPECT_EQ(AsteaptaPornirea(caz.dosar), "Lansator.exe.new\n") << "the new launcher did not start";
+        EXPECT_TRUE(CitesteFisier(caz.dosar + "\\" + caz.nume) == nou_);
+        EXPECT_FALSE(ExistaFisier(caz.dosar + "\\Lansator.exe.new"));
+        EXPECT_FALSE(ExistaFisier(caz.dosar + "\\Lansator.exe.new.sha256"));
+        Sleep(200);  // lets the new launcher end before the folder is reused
     }
 }
 
-TEST_F(AplicaLansatorNouTest, OSchimbareEsuataPastreazaLansatorulSiNoul) {
-    EXPECT_EQ(Porneste(), 7) << "nothing to swap";
-    EXPECT_EQ(CitesteFisier(dosar_.Fisier("Lansator.exe")), vechi_);
-
-    ScrieFisier(dosar_.Fisier("Lansator.exe.new"), nou_);
-    {
-        // Held open without delete sharing, the new file cannot be moved into place.
-        ManerWindows ocupat(CreateFileW(Utf8InUtf16(dosar_.Fisier("Lansator.exe.new")).c_str(), GENERIC_READ,
-                                        FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        ASSERT_TRUE(ocupat.Valid());
-        EXPECT_EQ(Porneste(), 7);
+// Only the launcher a signed manifest named is started; anything else is thrown away and the
+// old launcher goes on.
+TEST_F(AplicaLansatorNouTest, UnNouNeverificatSauCareNuPornesteEsteAruncat) {
+    const std::string cale = dosar_.Cale();
+    ScrieFisier(dosar_.Fisier("Lansator.exe"), vechi_);
+    EXPECT_EQ(Porneste(cale), 7) << "nothing to swap";
+    const std::string neexecutabil = "nu este un program";
+    const struct {
+        const char* nume;
+        std::string nou, digest;
+    } cazuri[] = {
+        {"trunchiat", nou_.substr(0, nou_.size() / 2), Digest(nou_)},
+        {"fara digest inregistrat", nou_, ""},
+        {"digest inregistrat trunchiat", nou_, Digest(nou_).substr(0, 40)},
+        {"verificat, dar nu porneste", neexecutabil, Digest(neexecutabil)},
+    };
+    for (const auto& caz : cazuri) {
+        SCOPED_TRACE(caz.nume);
+        Pregateste(cale, "Lansator.exe", vechi_, caz.nou, caz.digest);
+        EXPECT_EQ(Porneste(cale), 7);
+        EXPECT_EQ(CitesteFisier(dosar_.Fisier("porniri.txt")), "Lansator.exe\n");
+        EXPECT_TRUE(CitesteFisier(dosar_.Fisier("Lansator.exe")) == vechi_);
+        EXPECT_FALSE(ExistaFisier(dosar_.Fisier("Lansator.exe.new")));
+        EXPECT_FALSE(ExistaFisier(dosar_.Fisier("Lansator.exe.new.sha256")));
     }
-    EXPECT_EQ(CitesteFisier(dosar_.Fisier("Lansator.exe")), vechi_);
-    EXPECT_EQ(CitesteFisier(dosar_.Fisier("Lansator.exe.new")), nou_);
-    EXPECT_FALSE(ExistaFisier(dosar_.Fisier("Lansator.exe.old")));
+}
+
+// Whether processes run from Lansator.exe.new (a handed-over new launcher); with opreste, each
+// is killed first.
+bool RuleazaNoul(bool opreste) {
+    bool gasit = false;
+    const ManerWindows instantaneu(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    PROCESSENTRY32W intrare = {};
+    intrare.dwSize = sizeof(intrare);
+    for (BOOL are = Process32FirstW(instantaneu.Get(), &intrare); are;
+         are = Process32NextW(instantaneu.Get(), &intrare)) {
+        if (_wcsicmp(intrare.szExeFile, L"Lansator.exe.new") != 0) continue;
+        gasit = true;
+        ManerWindows proces(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, intrare.th32ProcessID));
+        if (opreste && proces.Valid()) {
+            TerminateProcess(proces.Get(), 9);
+            WaitForSingleObject(proces.Get(), 10000);
+        }
+    }
+    return gasit;
+}
+
+// Stage 5 (the console front end downloading the new launcher from a rate-limited host) and the
+// swap at the next start, each killed at random moments: starting the launcher afterwards always
+// ends with a working Lansator.exe of either version and no .new left.
+TEST_F(AplicaLansatorNouTest, OmoratInEtapa5SauLaSchimbLasaMereuUnLansatorCarePorneste) {
+    constexpr int kOmoriri = 24;
+    const std::string nume = "schimb-" + std::to_string(GetCurrentProcessId());
+    const std::string dosarServer = CaleWindows(DOSAR_SERVER_LENT) + "\\radacina\\date\\" + nume;
+    const std::string url = std::string("http://") + ADRESA_SERVER_LENT + "/date/" + nume;
+    PublicaVersiune(dosarServer, "1", {{"Lansator.exe", nou_, "", ""}});
+    const std::string joc = dosar_.Cale() + "\\Jocuri \u0218tefan \u021b";
+    ASSERT_TRUE(CreateDirectoryW(Utf8InUtf16(joc).c_str(), nullptr));
+    const std::string consola = joc + "\\LansatorConsola.exe";
+    ASSERT_TRUE(CopyFileW(Utf8InUtf16(CaleWindows(CALE_LANSATOR_CONSOLA)).c_str(), Utf8InUtf16(consola).c_str(), TRUE));
+    const std::string caleIesire = dosar_.Fisier("iesire-consola.txt");
+
+    const unsigned samanta = std::random_device{}();
+    std::printf("samanta %u\n", samanta);
+    std::mt19937 aleator(samanta);
+    std::uniform_int_distribution<int> inEtapa5(0, 1500), laSchimb(0, 400);
+    int laRedenumire = 0, schimbate = 0;
+    for (int omorire = 0; omorire < kOmoriri; ++omorire) {
+        SCOPED_TRACE("omorirea " + std::to_string(omorire));
+        for (const char* fisier : {"Lansator.exe.new", "Lansator.exe.new.tmp", "Lansator.exe.new.sha256",
+                                   "stare_descarcare.json", "porniri.txt"})
+            std::filesystem::remove(CaleDinUtf8(joc + "\\" + fisier));
+        ScrieFisier(joc + "\\Lansator.exe", vechi_);
+        if (omorire % 2 == 0) {
+            // Stage 5; every fourth kill right after the side file became Lansator.exe.new.
+            ProcesCopil copil;
+            ASSERT_TRUE(PornesteProces("\"" + consola + "\" --url-actualizare " + url, joc, caleIesire, copil));
+            if (omorire % 4 == 0) {
+                while (!ExistaFisier(joc + "\\Lansator.exe.new") &&
+                       WaitForSingleObject(copil.proces.Get(), 1) == WAIT_TIMEOUT) {
+                }
+                laRedenumire += ExistaFisier(joc + "\\Lansator.exe.new") ? 1 : 0;
+            } else {
+                for (int i = 0; i < 3000 && CitesteFisier(caleIesire).find("etapa 5") == std::string::npos; ++i)
+                    Sleep(10);
+                Sleep(static_cast<DWORD>(inEtapa5(aleator)));
+            }
+            TerminateProcess(copil.proces.Get(), 9);
+            AsteaptaProces(copil);
+        } else {
+            // The swap: the old launcher and the new one it started, killed together.
+            Pregateste(joc, "Lansator.exe", vechi_, nou_, Digest(nou_));
+            ProcesCopil copil;
+            ASSERT_TRUE(PornesteProces("\"" + joc + "\\Lansator.exe\"", joc, caleIesire, copil));
+            Sleep(static_cast<DWORD>(laSchimb(aleator)));
+            TerminateProcess(copil.proces.Get(), 9);
+            RuleazaNoul(true);
+            AsteaptaProces(copil);
+        }
+
+        // The player starts the launcher again.
+        const int cod = Porneste(joc);
+        EXPECT_TRUE(cod == 0 || cod == 7) << cod;
+        for (int i = 0; i < 1000 && RuleazaNoul(false); ++i) Sleep(10);
+        const std::string lansator = CitesteFisier(joc + "\\Lansator.exe");
+        ASSERT_TRUE(lansator == vechi_ || lansator == nou_) << "Lansator.exe is " << lansator.size() << " bytes";
+        schimbate += lansator == nou_ ? 1 : 0;
+        EXPECT_FALSE(ExistaFisier(joc + "\\Lansator.exe.new"));
+        EXPECT_EQ(Porneste(joc), 7) << "Lansator.exe does not run";
+    }
+    std::filesystem::remove(CaleDinUtf8(caleIesire));
+    std::printf("omoriri %d, dintre care imediat dupa redenumirea in .new %d; lansatorul nou in loc dupa %d\n",
+                kOmoriri, laRedenumire, schimbate);
+    EXPECT_GT(laRedenumire, 0);
+    EXPECT_GT(schimbate, 0);
 }
 
 }  // namespace

@@ -11,12 +11,12 @@
 #include "ServereHttp.h"
 #include "aplicatie/Autoactualizare.h"
 #include "aplicatie/BlocareDosar.h"
-#include "aplicatie/ManerWindows.h"
+#include "platforma/ManerWindows.h"
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/SemnareCng.h"
 #include "aplicatie/VersiuneTest.h"
 #include "comun/DosarTemporar.h"
-#include "http/Utf8InUtf16.h"
+#include "transport/winhttp/Utf8InUtf16.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/StareLocala.h"
 
@@ -196,6 +196,42 @@ TEST(ConsolaTest, UnFisierBlocatEsteEroareDeFisier) {
     EXPECT_EQ(rezultat.eroare.rfind("Tavorin2.exe -- nu pot redenumi ", 0), 0u) << rezultat.iesire;
 }
 
+// The token of a player's launcher, which is not elevated: the limited token linked to this
+// test program's own. Wine starts every process elevated, and starts a "runas" copy of a
+// limited one limited too.
+ManerWindows JetonLimitat() {
+    HANDLE propriu = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &propriu)) return {};
+    const ManerWindows jeton(propriu);
+    TOKEN_LINKED_TOKEN legat = {};
+    DWORD marime = 0;
+    if (!GetTokenInformation(jeton.Get(), TokenLinkedToken, &legat, sizeof(legat), &marime)) return {};
+    ManerWindows limitat(legat.LinkedToken);
+    TOKEN_ELEVATION elevare = {};
+    if (!GetTokenInformation(limitat.Get(), TokenElevation, &elevare, sizeof(elevare), &marime) ||
+        elevare.TokenIsElevated != 0)
+        return {};
+    return limitat;
+}
+
+TEST(ConsolaTest, UnFisierTinutDeschisNuPornesteOCopieElevata) {
+    const DosarServit server = DosarServitNou();
+    PublicaVersiune(server.cale, "1", {{"Tavorin2.exe", ContinutDeTest(3000, 1), "", ""}});
+    DosarTemporar joc;
+    ScrieFisier(joc.Fisier("Tavorin2.exe"), "jocul vechi, deschis de alt program");
+    // A sharing violation, not a refused permission: more rights would not replace the file.
+    ManerWindows blocat(CreateFileW(Utf8InUtf16(joc.Fisier("Tavorin2.exe")).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                    nullptr));
+    ASSERT_TRUE(blocat.Valid());
+    const ManerWindows limitat = JetonLimitat();
+    ASSERT_TRUE(limitat.Valid());
+    // A console that asks for elevation starts the copy and ends with code 5.
+    const RezultatConsola rezultat = RuleazaConsola(joc.Cale(), "--url-actualizare " + server.url, limitat.Get());
+    EXPECT_EQ(rezultat.cod, 4) << rezultat.iesire;
+    EXPECT_EQ(rezultat.eroare.rfind("Tavorin2.exe -- nu pot redenumi ", 0), 0u) << rezultat.iesire;
+}
+
 TEST(ConsolaTest, GazdaDeRezervaPreiaCandPrimaNuRaspunde) {
     const DosarServit server = DosarServitNou();
     const std::vector<FisierVersiune> fisiere = {{"Tavorin2.exe", ContinutDeTest(20000, 5), "", ""}};
@@ -315,6 +351,26 @@ TEST(ConsolaTest, UnDosarPeCareLucreazaAltLansatorNuEAtins) {
     EXPECT_NE(rezultat.iesire.find("alt lansator actualizeaza deja dosarul"), std::string::npos) << rezultat.iesire;
     EXPECT_FALSE(ExistaFisier(joc.Fisier("a.bin")));
     EXPECT_FALSE(ExistaFisier(joc.Fisier("stare_descarcare.json")));
+}
+
+TEST(ConsolaTest, UnDosarPeCareLucreazaAltLansatorNuEAtinsNiciPrinAltDrum) {
+    const DosarServit server = DosarServitNou();
+    PublicaVersiune(server.cale, "1", {{"a.bin", ContinutDeTest(1000, 1), "", ""}});
+    const std::vector<std::string> cai = CaiSpreDosar("consola");
+    // The link and the drive letter; the console's output file is no "\\?\" path.
+    const std::vector<std::string> alteCai(cai.begin() + 1, cai.begin() + 3);
+    ASSERT_TRUE(BlocheazaDosarul(Utf8InUtf16(cai[0])));
+    for (const std::string& cale : alteCai) {
+        SCOPED_TRACE(cale);
+        const RezultatConsola rezultat = RuleazaConsola(cale, "--url-actualizare " + server.url);
+        EXPECT_EQ(rezultat.cod, 6) << rezultat.iesire;
+        EXPECT_FALSE(ExistaFisier(cai[0] + "\\a.bin"));
+        EXPECT_FALSE(ExistaFisier(cai[0] + "\\stare_descarcare.json"));
+    }
+    ElibereazaDosarul();
+    const RezultatConsola rezultat = RuleazaConsola(alteCai[0], "--url-actualizare " + server.url);
+    EXPECT_EQ(rezultat.cod, 0) << rezultat.iesire;
+    EXPECT_TRUE(ExistaFisier(cai[0] + "\\a.bin"));
 }
 
 }  // namespace

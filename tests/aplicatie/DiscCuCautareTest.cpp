@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "aplicatie/DiscCuCautare.h"
+#include "platforma/DiscCuCautare.h"
 #include "comun/DosarTemporar.h"
 
 namespace {

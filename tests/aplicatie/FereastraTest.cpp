@@ -1,75 +1,15 @@
-// What the window decides without drawing: when a frame must be painted again, what the
-// taskbar button shows, and the demonstration state of capture mode.
+// What the window decides without drawing: what the taskbar button shows and the
+// demonstration state of capture mode.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "aplicatie/BaraActivitati.h"
 #include "aplicatie/Captura.h"
-#include "aplicatie/CheieCadru.h"
-#include "aplicatie/StareAfisata.h"
+#include "prezentare/StareAfisata.h"
 
 namespace lansator::teste {
 namespace {
-
-StareAfisata StareGata() {
-    StareAfisata stare;
-    stare.etapa = Gata;
-    stare.procent = 100;
-    stare.progresNedeterminat = 0;
-    stare.canale = {{"CH1", 0.2f}};
-    stare.noutati = {Stire{"d", "t", "x", "de", "te", "xe"}};
-    return stare;
-}
-
-TEST(CheieCadruTest, UnCadruInactivNuSeRedeseneaza) {
-    const StareAfisata gata = StareGata();
-    const CheieCadru cheie = CheiaCadrului(gata, 1.0f, 1000, 620, 5000, 100);
-    // Stage 6 draws nothing from the clock: any later tick gives the same frame.
-    EXPECT_EQ(CheiaCadrului(gata, 1.0f, 1000, 620, 987654, 100), cheie);
-
-    const struct {
-        const char* nume;
-        std::function<void(StareAfisata&)> schimba;
-    } schimbari[] = {
-        {"limba", [](StareAfisata& s) { s.limba = 1; }},
-        {"hover", [](StareAfisata& s) { s.butonSubCursor = Joaca; }},
-        {"apasat", [](StareAfisata& s) { s.butonApasat = Repara; }},
-        {"mesaj", [](StareAfisata& s) { s.mesajTemporar = 40; }},
-        {"octeti", [](StareAfisata& s) { s.octetiFacuti = 1; }},
-        {"viteza", [](StareAfisata& s) { s.viteza = 1.5; }},
-        {"pauza", [](StareAfisata& s) { s.inPauza = 1; }},
-        {"canal", [](StareAfisata& s) { s.canale[0].incarcare = 0.3f; }},
-        {"canal nou", [](StareAfisata& s) { s.canale.push_back({"CH2", 0.0f}); }},
-        {"stire", [](StareAfisata& s) { s.noutati[0].titlu_en = "alt"; }},
-        {"eroare", [](StareAfisata& s) { s.textEroare = "x"; }},
-    };
-    for (const auto& schimbare : schimbari) {
-        StareAfisata alta = gata;
-        schimbare.schimba(alta);
-        EXPECT_NE(CheiaCadrului(alta, 1.0f, 1000, 620, 5000, 100), cheie) << schimbare.nume;
-    }
-    EXPECT_NE(CheiaCadrului(gata, 1.5f, 1000, 620, 5000, 100), cheie) << "scale";
-    EXPECT_NE(CheiaCadrului(gata, 1.0f, 1500, 930, 5000, 100), cheie) << "size";
-}
-
-TEST(CheieCadruTest, MaturareaFaraProcentUrmeazaCeasul) {
-    StareAfisata stare;
-    stare.etapa = Conectare;
-    stare.ocupat = 1;
-    EXPECT_EQ(FazaAnimatie(stare, 1700, 100), 0);
-    EXPECT_EQ(FazaAnimatie(stare, 1750, 100), 50);
-    EXPECT_EQ(FazaAnimatie(stare, 50, 0xFFFFFFF0u), 66);  // across the tick counter's wrap
-    EXPECT_NE(CheiaCadrului(stare, 1.0f, 1000, 620, 1700, 100), CheiaCadrului(stare, 1.0f, 1000, 620, 1750, 100));
-    stare.progresNedeterminat = 0;
-    EXPECT_EQ(FazaAnimatie(stare, 1750, 100), -1);
-    for (const std::int32_t etapa : {Gata, FaraConexiune, JocPornit, Eroare}) {
-        StareAfisata oprita;
-        oprita.etapa = etapa;  // progresNedeterminat stays 1 after an early failure
-        EXPECT_EQ(FazaAnimatie(oprita, 1750, 100), -1) << etapa;
-    }
-}
 
 TEST(BaraActivitatiTest, StareaButonuluiDinBaraDeActivitati) {
     const struct {

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "aplicatie/Joc.h"
-#include "aplicatie/ManerWindows.h"
+#include "platforma/ManerWindows.h"
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/Proces.h"
-#include "aplicatie/StareAfisata.h"
+#include "aplicatie/StareFereastra.h"
 #include "comun/DosarTemporar.h"
-#include "http/Utf8InUtf16.h"
+#include "transport/winhttp/Utf8InUtf16.h"
 
 namespace lansator::teste {
 namespace {
@@ -19,13 +19,10 @@ class JocTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ReseteazaStareaLansatorului();
-        dosarVechi = dosarJoc;
         dosarVechiW = dosarLansatorW;
-        dosarJoc = joc.Cale();
         dosarLansatorW = Utf8InUtf16(joc.Cale());
     }
     void TearDown() override {
-        dosarJoc = dosarVechi;
         dosarLansatorW = dosarVechiW;
         ReseteazaStareaLansatorului();
     }
@@ -36,7 +33,6 @@ protected:
         return cale;
     }
     DosarTemporar joc;
-    std::string dosarVechi;
     std::wstring dosarVechiW;
 };
 
@@ -76,21 +72,33 @@ TEST_F(JocTest, JoculRuleazaRecunoasteNumeleInOriceScriere) {
     WaitForSingleObject(procesJoc.Get(), 10000);
 }
 
-TEST_F(JocTest, PornesteJoculDintrUnDosarCuSpatiiSiIncheieBucla) {
+// Spaces, letters outside every ANSI code page, and a path past MAX_PATH.
+TEST_F(JocTest, PornesteJoculDinOriceDosarSiIncheieBucla) {
     DosarTemporar parinte;
-    const std::string dosar = parinte.Cale() + "\\Joc cu spatii";
-    ASSERT_TRUE(CreateDirectoryW(Utf8InUtf16(dosar).c_str(), nullptr));
-    dosarJoc = dosar;
-    ASSERT_TRUE(CopyFileW(Utf8InUtf16(CaleWindows(CALE_JOC_DEMO)).c_str(),
-                          Utf8InUtf16(dosar + "\\Tavorin2.exe").c_str(), FALSE));
-    PornesteJocul();
-    EXPECT_EQ(stareAfisata.mesajTemporar, -1);
-    MSG mesaj;
-    ASSERT_TRUE(PeekMessageW(&mesaj, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
-    EXPECT_EQ(mesaj.wParam, 0u);
-    EXPECT_EQ(JoculRuleaza(), 1);
-    // The game closes by itself; wait so that its folder can be removed.
-    for (int i = 0; i < 100 && JoculRuleaza() == 1; ++i) Sleep(100);
+    std::string lung = parinte.Cale();
+    while (lung.size() < 280) {
+        lung += "\\dosar adanc de joc " + std::to_string(lung.size());
+        ASSERT_TRUE(CreateDirectoryW(CaleLunga(Utf8InUtf16(lung)).c_str(), nullptr)) << lung;
+    }
+    const std::string dosare[] = {parinte.Cale() + "\\Joc cu spatii", parinte.Cale() + "\\Jocuri \u0218tefan \u021b",
+                                  lung + "\\Jocuri \u0218tefan \u021b"};
+    for (const std::string& dosar : dosare) {
+        SCOPED_TRACE(dosar);
+        const std::wstring dosarW = Utf8InUtf16(dosar);
+        ASSERT_TRUE(CreateDirectoryW(CaleLunga(dosarW).c_str(), nullptr));
+        dosarLansatorW = dosarW;
+        ASSERT_TRUE(CopyFileW(Utf8InUtf16(CaleWindows(CALE_JOC_DEMO)).c_str(),
+                              CaleLunga(dosarW + L"\\Tavorin2.exe").c_str(), FALSE));
+        stareAfisata.mesajTemporar = -1;
+        PornesteJocul();
+        EXPECT_EQ(stareAfisata.mesajTemporar, -1);
+        MSG mesaj;
+        ASSERT_TRUE(PeekMessageW(&mesaj, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+        EXPECT_EQ(mesaj.wParam, 0u);
+        EXPECT_EQ(JoculRuleaza(), 1);
+        // The game closes by itself; wait so that its folder can be removed.
+        for (int i = 0; i < 100 && JoculRuleaza() == 1; ++i) Sleep(100);
+    }
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "aplicatie/ManerWindows.h"
-#include "aplicatie/Semnatura.h"
+#include "platforma/ManerWindows.h"
+#include "platforma/Semnatura.h"
 
 namespace lansator::teste {
 namespace {

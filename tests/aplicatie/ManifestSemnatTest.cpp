@@ -34,7 +34,7 @@ protected:
         std::string eroare;
         ASSERT_TRUE(RedirectioneazaActualizarea("https://Actualizare.test/date", "203.0.113.7", eroare)) << eroare;
     }
-    void TearDown() override { InitializeazaConfigurareRulare(); }
+    void TearDown() override { InitializeazaConfigurareaDeTest(); }
 
     const std::string cheie_ = FisierSemnaturi("cheie.hex");
     const std::string alta_ = FisierSemnaturi("alta-cheie.hex");
@@ -90,17 +90,6 @@ TEST_F(ManifestAcceptatTest, CereOSemnaturaDeLaOCheieIncorporataSauHttpsDeLaGazd
         EXPECT_EQ(acceptat, caz.eroare == nullptr);
         EXPECT_EQ(eroare, caz.eroare == nullptr ? "neatins" : caz.eroare);
     }
-}
-
-// Every file under a folder with its content.
-std::map<std::string, std::string> ContinutDosar(const std::string& dosar) {
-    std::map<std::string, std::string> continut;
-    for (const auto& intrare : std::filesystem::recursive_directory_iterator(CaleDinUtf8(dosar)))
-        if (intrare.is_regular_file()) {
-            const std::string cale = intrare.path().u8string();
-            continut[cale] = CitesteFisier(cale);
-        }
-    return continut;
 }
 
 class LucratorManifestSemnatTest : public LucratorInProces {
@@ -234,6 +223,61 @@ TEST_F(LucratorManifestSemnatTest, NesemnatPrinHttpSimpluEsteRefuzatSiCandHttpsN
         EXPECT_EQ(stare.etapa, Eroare);
         EXPECT_EQ(stare.textEroare, "manifest nesemnat");
         EXPECT_FALSE(ExistaFisier(joc_.Fisier("Tavorin2.exe")));
+    }
+}
+
+TEST_F(LucratorManifestSemnatTest, UnManifestMaiVechiDecatCelAcceptatEsteRefuzat) {
+    const char* const stareVeche = R"({"complet": true, "fisiere": [], "versiune": "0"})";
+    const struct {
+        const char* nume;
+        const char* textStare;  // a state file written before serials existed; null: one with numarInregistrat
+        std::int64_t numarInregistrat, numarPublicat;
+        bool complet, reparare;
+        Etapa etapa;
+    } cazuri[] = {
+        {"mai vechi, instalare completa", nullptr, 5, 4, true, false, FaraConexiune},
+        {"mai vechi, instalare incompleta", nullptr, 5, 4, false, false, Eroare},
+        {"mai vechi, reparare", nullptr, 5, 4, true, true, Eroare},
+        {"fara numar dupa unul vazut", nullptr, 5, 0, false, false, Eroare},
+        {"acelasi numar", nullptr, 5, 5, false, false, Gata},
+        {"numar mai mare", nullptr, 5, 6, true, false, Gata},
+        {"stare veche, manifest cu numar", stareVeche, 0, 3, true, false, Gata},
+        {"stare veche, manifest fara numar", stareVeche, 0, 0, true, false, Gata},
+    };
+    for (const auto& caz : cazuri) {
+        SCOPED_TRACE(caz.nume);
+        std::filesystem::remove_all(CaleDinUtf8(joc_.Cale()));
+        ScrieFisier(joc_.Fisier("Lansator.exe"), "lansatorul de acum");
+        PublicaVersiune(server_.cale, "1", fisiere_, caz.numarPublicat);
+        if (caz.textStare != nullptr) {
+            ScrieFisier(joc_.Fisier("stare_descarcare.json"), caz.textStare);
+        } else {
+            StareLocala locala;
+            locala.versiune = "0";
+            locala.complet = caz.complet;
+            locala.numarManifest = caz.numarInregistrat;
+            std::string eroare;
+            ASSERT_TRUE(SalveazaStare(joc_.Cale(), locala, eroare)) << eroare;
+        }
+        const auto inainte = ContinutDosar(joc_.Cale());
+
+        ReseteazaStareaLansatorului();
+        const StareComuna stare = Ruleaza(caz.reparare);
+        EXPECT_EQ(stare.etapa, caz.etapa) << stare.textEroare;
+        StareLocala dupa;
+        IncarcaStare(joc_.Cale(), dupa);
+        if (caz.etapa == Gata) {
+            EXPECT_EQ(dupa.numarManifest, caz.numarPublicat);
+            EXPECT_TRUE(CitesteFisier(joc_.Fisier("Tavorin2.exe")) == fisiere_[0].continut);
+            continue;
+        }
+        if (caz.etapa == Eroare) {
+            EXPECT_EQ(stare.tipEroare, ServerIndisponibil);
+            EXPECT_EQ(stare.textEroare, "manifest mai vechi decat cel instalat");
+        }
+        EXPECT_EQ(dupa.numarManifest, caz.numarInregistrat);
+        EXPECT_TRUE(ContinutDosar(joc_.Cale()) == inainte) << "the game folder changed";
+        EXPECT_TRUE(CereriPrimite(CaleServer("Tavorin2.exe")).empty());
     }
 }
 

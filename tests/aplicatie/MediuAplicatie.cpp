@@ -3,19 +3,26 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <mutex>
 
+#include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/Proces.h"
-#include "aplicatie/SemnalPauza.h"
-#include "aplicatie/StareAfisata.h"
+#include "aplicatie/ControlRularii.h"
+#include "aplicatie/StareFereastra.h"
 #include "aplicatie/StareComuna.h"
 #include "comun/DosarTemporar.h"
+#include "interfata/ResurseGrafice.h"
+#include "sincronizare/CaiLocale.h"
 
 namespace lansator::teste {
 
 void ReseteazaStareaLansatorului() {
     static std::once_flag initializat;
-    std::call_once(initializat, [] { InitializeazaProces(); });
+    std::call_once(initializat, [] {
+        InitializeazaProces();
+        InitializeazaConfigurareaDeTest();
+    });
     {
         BlocareStare blocare;
         stareComuna = StareComuna{};
@@ -24,7 +31,12 @@ void ReseteazaStareaLansatorului() {
     stareAfisata = StareAfisata{};
     modReparare = 0;
     citesteTick = GetTickCount;
-    if (PauzaCeruta()) ComutaPauza();
+    controlRulare.Pauza(false);
+}
+
+void InitializeazaConfigurareaDeTest() {
+    InitializeazaConfigurareRulare();
+    configurareRulare.cheiPublice.push_back(FisierSemnaturi("cheie.hex"));
 }
 
 bool AsteaptaSfarsitulRularii() {
@@ -43,6 +55,14 @@ std::string CaleWindows(const std::string& caleUnix) {
     std::string cale = "Z:" + caleUnix;
     std::replace(cale.begin(), cale.end(), '/', '\\');
     return cale;
+}
+
+std::vector<std::string> CaiSpreDosar(const std::string& nume) {
+    const std::string baza = CaleWindows(DOSAR_ALTA_SCRIERE);
+    const std::string dosar = baza + "\\dosare\\" + nume;
+    std::filesystem::remove_all(CaleDinUtf8(dosar));
+    std::filesystem::create_directories(CaleDinUtf8(dosar));
+    return {dosar, baza + "\\legatura\\" + nume, std::string(LITERA_ALTA_SCRIERE) + ":\\" + nume, "\\\\?\\" + dosar};
 }
 
 std::string FisierSemnaturi(const std::string& nume) {

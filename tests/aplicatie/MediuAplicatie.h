@@ -1,6 +1,7 @@
 #pragma once
 // Process-wide launcher values for the application tests.
 #include <string>
+#include <vector>
 
 namespace lansator::teste {
 
@@ -8,11 +9,19 @@ namespace lansator::teste {
 // brings the shared state, the displayed state and the pause back to their start values.
 void ReseteazaStareaLansatorului();
 
+// The build's update settings, plus the test key (cheie.hex) that the programs players get never
+// trust; called again to restore them after a test changed them.
+void InitializeazaConfigurareaDeTest();
+
 // Waits (polling) until no worker run is in progress; false after two minutes.
 bool AsteaptaSfarsitulRularii();
 
 // The Wine form of a path of the build tree ("/work/x" -> "Z:\work\x").
 std::string CaleWindows(const std::string& caleUnix);
+
+// Paths to one fresh, empty folder named nume, under the folder alta_scriere.sh prepared: its
+// own path, then the path through a symbolic link, through a drive letter and with "\\?\".
+std::vector<std::string> CaiSpreDosar(const std::string& nume);
 
 // A file made at configure time by semnaturi_test.sh: cheie.hex, privata.hex (the key this
 // build trusts), alta-cheie.hex, alta-privata.hex (another key).

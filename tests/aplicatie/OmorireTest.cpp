@@ -16,7 +16,7 @@
 #include "aplicatie/ProcesCopil.h"
 #include "aplicatie/VersiuneTest.h"
 #include "comun/DosarTemporar.h"
-#include "http/Utf8InUtf16.h"
+#include "transport/winhttp/Utf8InUtf16.h"
 #include "sincronizare/CaiLocale.h"
 
 namespace lansator::teste {
@@ -39,6 +39,44 @@ std::vector<CerereLenta> CitesteJurnalul(const std::string& prefix) {
     return cereri;
 }
 
+// Starts the console front end in joc omoriri times and kills it at a random moment: half of
+// the kills at any moment of a run, half during its downloads, however slow the program's start
+// is on a loaded machine. After every kill the state file, when present, parses. Returns the
+// number of runs actually killed (a run may end by itself first).
+int OmoaraDeMaiMulteOri(const std::string& linie, const DosarTemporar& joc, int omoriri, int intarziereMaxima) {
+    const unsigned samanta = std::random_device{}();
+    std::printf("samanta %u\n", samanta);
+    std::mt19937 aleator(samanta);
+    std::uniform_int_distribution<int> intarziere(0, intarziereMaxima);
+    std::uniform_int_distribution<int> intarziereInDescarcare(0, 600);
+    int omorate = 0;
+    const std::string caleIesire = joc.Cale() + ".iesire.txt";
+    for (int omorire = 0; omorire < omoriri; ++omorire) {
+        ProcesCopil copil;
+        EXPECT_TRUE(PornesteProces(linie, joc.Cale(), caleIesire, copil));
+        if (!copil.proces.Valid()) break;
+        if (omorire % 2 == 1) {
+            for (int i = 0; i < 3000 && CitesteFisier(caleIesire).find("etapa 4") == std::string::npos &&
+                            WaitForSingleObject(copil.proces.Get(), 0) == WAIT_TIMEOUT;
+                 ++i)
+                Sleep(10);
+        }
+        const int asteptare = omorire % 2 == 1 ? intarziereInDescarcare(aleator) : intarziere(aleator);
+        if (WaitForSingleObject(copil.proces.Get(), static_cast<DWORD>(asteptare)) == WAIT_TIMEOUT) {
+            TerminateProcess(copil.proces.Get(), 9);
+            ++omorate;
+        }
+        EXPECT_EQ(WaitForSingleObject(copil.proces.Get(), 60000), WAIT_OBJECT_0) << "after kill " << omorire;
+        const std::string stare = CitesteFisier(joc.Fisier("stare_descarcare.json"));
+        if (!stare.empty()) {
+            const nlohmann::json document = nlohmann::json::parse(stare, nullptr, false);
+            EXPECT_TRUE(document.is_object()) << "after kill " << omorire << ": " << stare;
+        }
+    }
+    DeleteFileW(Utf8InUtf16(caleIesire).c_str());
+    return omorate;
+}
+
 TEST(OmorireTest, OmoratSiRepornitAjungeLaAceleasiFisiere) {
     constexpr int kOmoriri = 24;
     const std::string nume = "omorire-" + std::to_string(GetCurrentProcessId());
@@ -57,38 +95,7 @@ TEST(OmorireTest, OmoratSiRepornitAjungeLaAceleasiFisiere) {
     ASSERT_TRUE(CopyFileW(Utf8InUtf16(CaleWindows(CALE_LANSATOR_CONSOLA)).c_str(), Utf8InUtf16(program).c_str(), TRUE));
     const std::string linie = "\"" + program + "\" --url-actualizare " + url;
 
-    const unsigned samanta = std::random_device{}();
-    std::printf("samanta %u\n", samanta);
-    std::mt19937 aleator(samanta);
-    // Half the kills come at any moment of a run, half during its downloads, however slow the
-    // program's start is on a loaded machine.
-    std::uniform_int_distribution<int> intarziere(0, 1400);
-    std::uniform_int_distribution<int> intarziereInDescarcare(0, 600);
-    int terminateSingure = 0;
-    const std::string caleIesire = joc.Cale() + ".iesire.txt";
-    for (int omorire = 0; omorire < kOmoriri; ++omorire) {
-        ProcesCopil copil;
-        ASSERT_TRUE(PornesteProces(linie, joc.Cale(), caleIesire, copil));
-        if (omorire % 2 == 1) {
-            for (int i = 0; i < 3000 && CitesteFisier(caleIesire).find("etapa 4") == std::string::npos &&
-                            WaitForSingleObject(copil.proces.Get(), 0) == WAIT_TIMEOUT;
-                 ++i)
-                Sleep(10);
-        }
-        const int asteptare = omorire % 2 == 1 ? intarziereInDescarcare(aleator) : intarziere(aleator);
-        if (WaitForSingleObject(copil.proces.Get(), static_cast<DWORD>(asteptare)) == WAIT_TIMEOUT) {
-            TerminateProcess(copil.proces.Get(), 9);
-        } else {
-            ++terminateSingure;
-        }
-        ASSERT_EQ(WaitForSingleObject(copil.proces.Get(), 60000), WAIT_OBJECT_0) << "after kill " << omorire;
-        const std::string stare = CitesteFisier(joc.Fisier("stare_descarcare.json"));
-        if (!stare.empty()) {
-            const nlohmann::json document = nlohmann::json::parse(stare, nullptr, false);
-            EXPECT_TRUE(document.is_object()) << "after kill " << omorire << ": " << stare;
-        }
-    }
-    DeleteFileW(Utf8InUtf16(caleIesire).c_str());
+    const int omorate = OmoaraDeMaiMulteOri(linie, joc, kOmoriri, 1400);
 
     const RezultatConsola rezultat = RuleazaConsola(joc.Cale(), "--url-actualizare " + url);
     ASSERT_EQ(rezultat.cod, 0) << rezultat.iesire;
@@ -113,12 +120,58 @@ TEST(OmorireTest, OmoratSiRepornitAjungeLaAceleasiFisiere) {
     int reluate = 0;
     for (const CerereLenta& cerere : cereri)
         if (cerere.inceput > 0 && cerere.cod == 206) ++reluate;
-    std::printf("omoriri %d (terminate singure %d), cereri %zu, reluate cu Range %d\n", kOmoriri, terminateSingure,
+    std::printf("omoriri %d (terminate singure %d), cereri %zu, reluate cu Range %d\n", kOmoriri, kOmoriri - omorate,
                 cereri.size(), reluate);
     std::printf("octeti publicati %lld, trimisi %lld, adusi din nou %lld\n", total, trimisi, trimisi - total);
     RecordProperty("octeti_adusi_din_nou", std::to_string(trimisi - total));
     EXPECT_GE(trimisi, total);
     EXPECT_GT(reluate, 0) << "no download resumed from its side file";
+}
+
+// Thousands of small files, killed at random moments: every run ends with every file in place
+// and recorded, and no file is fetched twice except one in flight at a kill.
+TEST(OmorireTest, MiiDeFisiereOmorateNuSeAducDeDouaOri) {
+    constexpr int kFisiere = 2000;
+    constexpr int kOmoriri = 20;
+    const std::string nume = "omorire-multe-" + std::to_string(GetCurrentProcessId());
+    const std::string dosarServer = CaleWindows(DOSAR_SERVER_LENT) + "\\radacina\\date\\" + nume;
+    const std::string url = std::string("http://") + ADRESA_SERVER_LENT + "/date/" + nume;
+    std::vector<FisierVersiune> fisiere;
+    for (int i = 0; i < kFisiere; ++i)
+        fisiere.push_back({"d" + std::to_string(i % 16) + "/f" + std::to_string(i) + ".bin",
+                           ContinutDeTest(1000 + static_cast<std::size_t>(i % 7) * 1000, 500 + i), "", ""});
+    PublicaVersiune(dosarServer, "multe", fisiere);
+    DosarTemporar joc;
+    const std::string program = joc.Fisier("LansatorConsola.exe");
+    ASSERT_TRUE(CopyFileW(Utf8InUtf16(CaleWindows(CALE_LANSATOR_CONSOLA)).c_str(), Utf8InUtf16(program).c_str(), TRUE));
+    const std::string linie = "\"" + program + "\" --url-actualizare " + url;
+
+    const int omorate = OmoaraDeMaiMulteOri(linie, joc, kOmoriri, 4000);
+    const RezultatConsola rezultat = RuleazaConsola(joc.Cale(), "--url-actualizare " + url);
+    ASSERT_EQ(rezultat.cod, 0) << rezultat.iesire;
+    const nlohmann::json stare = nlohmann::json::parse(CitesteFisier(joc.Fisier("stare_descarcare.json")));
+    EXPECT_TRUE(stare.value("complet", false));
+    std::map<std::string, bool> inregistrate;
+    for (const nlohmann::json& intrare : stare["fisiere"]) inregistrate[intrare.value("cale", "")] = true;
+    for (const FisierVersiune& fisier : fisiere) {
+        EXPECT_TRUE(CitesteFisier(joc.Fisier(fisier.cale)) == fisier.continut) << fisier.cale;
+        EXPECT_EQ(inregistrate.count(fisier.cale), 1u) << fisier.cale << " not recorded";
+    }
+
+    // Every request ends in the host's log; wait for the last one.
+    std::vector<CerereLenta> cereri;
+    for (int i = 0; i < 500 && cereri.size() < fisiere.size(); ++i) {
+        cereri = CitesteJurnalul("/date/" + nume + "/d");
+        if (cereri.size() < fisiere.size()) Sleep(10);
+    }
+    std::map<std::string, int> cereriPeFisier;
+    for (const CerereLenta& cerere : cereri) ++cereriPeFisier[cerere.cale];
+    int repetate = 0;
+    for (const auto& [cale, numar] : cereriPeFisier) repetate += numar - 1;
+    std::printf("fisiere %d, omoriri %d, cereri %zu, cereri repetate %d\n", kFisiere, omorate, cereri.size(), repetate);
+    EXPECT_EQ(cereriPeFisier.size(), fisiere.size());
+    // One file at most is in flight when a run is killed.
+    EXPECT_LE(repetate, omorate);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "ServereHttp.h"
 #include "aplicatie/FirSincronizare.h"
 #include "aplicatie/MediuAplicatie.h"
-#include "aplicatie/SemnalPauza.h"
+#include "aplicatie/ControlRularii.h"
 #include "aplicatie/StareComuna.h"
 #include "aplicatie/VersiuneTest.h"
 #include "comun/DosarTemporar.h"
@@ -38,7 +38,7 @@ TEST_F(PauzaTest, InTimpulDescarcariiSeReiaDeLaPrimulOctetNelivrat) {
 
     PornesteSincronizarea(false);
     ASSERT_TRUE(AsteaptaStarea([](const StareComuna& s) { return s.etapa == Descarcare && s.octetiFacuti == 100000; }));
-    ComutaPauza();
+    controlRulare.ComutaPauza();
     ElibereazaOprirea(cale);  // the rest arrives while paused and is dropped
     Sleep(300);
     StareComuna stare = Copie();
@@ -47,7 +47,7 @@ TEST_F(PauzaTest, InTimpulDescarcariiSeReiaDeLaPrimulOctetNelivrat) {
     EXPECT_EQ(stare.octetiFacuti, 100000);
     EXPECT_EQ(CereriPrimite(cale).size(), 1u);
 
-    ComutaPauza();
+    controlRulare.ComutaPauza();
     ASSERT_TRUE(AsteaptaSfarsitulRularii());
     stare = Copie();
     EXPECT_EQ(stare.etapa, Gata) << stare.textEroare;
@@ -69,7 +69,7 @@ TEST_F(PauzaTest, InTimpulVerificariiOpresteLucratorulPanaLaReluare) {
 
     PornesteSincronizarea(false);
     for (int i = 0; i < 6000 && CereriPrimite(caleManifest).empty(); ++i) Sleep(10);
-    ComutaPauza();
+    controlRulare.ComutaPauza();
     ElibereazaOprirea(caleManifest);  // the manifest itself is never paused
     ASSERT_TRUE(AsteaptaStarea([](const StareComuna& s) { return s.etapa == Verificare; }));
     const StareComuna laPauza = Copie();
@@ -80,7 +80,7 @@ TEST_F(PauzaTest, InTimpulVerificariiOpresteLucratorulPanaLaReluare) {
     EXPECT_EQ(stare.fisierCurent, laPauza.fisierCurent);
     EXPECT_LT(stare.fisierCurent, 4);
 
-    ComutaPauza();
+    controlRulare.ComutaPauza();
     ASSERT_TRUE(AsteaptaSfarsitulRularii());
     stare = Copie();
     EXPECT_EQ(stare.etapa, Gata) << stare.textEroare;

@@ -12,7 +12,7 @@
 #include "aplicatie/Scara.h"
 #include "aplicatie/Setari.h"
 #include "comun/DosarTemporar.h"
-#include "http/Utf8InUtf16.h"
+#include "transport/winhttp/Utf8InUtf16.h"
 
 namespace lansator::teste {
 namespace {
@@ -129,6 +129,22 @@ TEST(BlocareDosarTest, UnSingurDetinatorPeDosarOricumArScrie) {
     ElibereazaDosarul();
     EXPECT_TRUE(BlocheazaDosarul(altaScriere));
     ElibereazaDosarul();
+}
+
+TEST(BlocareDosarTest, OriceDrumSpreDosarDaAceeasiBlocare) {
+    const std::vector<std::string> cai = CaiSpreDosar("blocare");
+    const std::wstring nume = NumeBlocareDosar(Utf8InUtf16(cai[0]));
+    EXPECT_EQ(nume.rfind(L"Global\\Tavorin2Lansator-", 0), 0u) << Utf8DinW(nume);
+    EXPECT_EQ(nume.find(L"-cale-"), std::wstring::npos) << "named after its path: " << Utf8DinW(nume);
+    for (const std::string& cale : cai) {
+        SCOPED_TRACE(cale);
+        EXPECT_EQ(Utf8DinW(NumeBlocareDosar(Utf8InUtf16(cale))), Utf8DinW(nume));
+        ASSERT_TRUE(BlocheazaDosarul(Utf8InUtf16(cale)));
+        for (const std::string& alta : cai) EXPECT_FALSE(BlocheazaDosarul(Utf8InUtf16(alta))) << alta;
+        ElibereazaDosarul();
+    }
+    const DosarTemporar altul;
+    EXPECT_NE(Utf8DinW(NumeBlocareDosar(Utf8InUtf16(altul.Cale()))), Utf8DinW(nume));
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "comun/DosarTemporar.h"
-#include "http/Utf8InUtf16.h"
+#include "transport/winhttp/Utf8InUtf16.h"
 
 namespace lansator::teste {
 
 bool PornesteProces(const std::string& linieComanda, const std::string& dosar, const std::string& caleIesire,
-                    ProcesCopil& copil) {
+                    ProcesCopil& copil, HANDLE jeton) {
     SECURITY_ATTRIBUTES mostenire = {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     ManerWindows iesire(CreateFileW(Utf8InUtf16(caleIesire).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     &mostenire, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -25,9 +25,13 @@ bool PornesteProces(const std::string& linieComanda, const std::string& dosar, c
     PROCESS_INFORMATION informatii = {};
     // No console at all: under 64-bit Wine a console of its own is a separate process that
     // outlives a killed child and keeps the test runner's output pipe open.
-    if (!CreateProcessW(nullptr, linieModificabila.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
-                        Utf8InUtf16(dosar).c_str(), &pornire, &informatii))
-        return false;
+    const std::wstring dosarW = Utf8InUtf16(dosar);
+    const BOOL pornit = jeton != nullptr
+                            ? CreateProcessAsUserW(jeton, nullptr, linieModificabila.data(), nullptr, nullptr, TRUE,
+                                                   DETACHED_PROCESS, nullptr, dosarW.c_str(), &pornire, &informatii)
+                            : CreateProcessW(nullptr, linieModificabila.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS,
+                                             nullptr, dosarW.c_str(), &pornire, &informatii);
+    if (!pornit) return false;
     ManerWindows fir(informatii.hThread);
     copil.proces = ManerWindows(informatii.hProcess);
     copil.caleIesire = caleIesire;
@@ -46,10 +50,10 @@ int AsteaptaProces(ProcesCopil& copil) {
     return static_cast<int>(cod);
 }
 
-int RuleazaProces(const std::string& linieComanda, const std::string& dosar, std::string& iesire) {
+int RuleazaProces(const std::string& linieComanda, const std::string& dosar, std::string& iesire, HANDLE jeton) {
     ProcesCopil copil;
     const std::string caleIesire = dosar + "\\..\\" + "iesire-" + std::to_string(GetCurrentProcessId()) + ".txt";
-    if (!PornesteProces(linieComanda, dosar, caleIesire, copil)) return -1;
+    if (!PornesteProces(linieComanda, dosar, caleIesire, copil, jeton)) return -1;
     const int cod = AsteaptaProces(copil);
     iesire = CitesteFisier(caleIesire);
     DeleteFileW(Utf8InUtf16(caleIesire).c_str());

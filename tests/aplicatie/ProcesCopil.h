@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "aplicatie/ManerWindows.h"
+#include "platforma/ManerWindows.h"
 
 namespace lansator::teste {
 
@@ -14,16 +14,17 @@ struct ProcesCopil {
     std::string caleIesire;
 };
 
-// Starts linieComanda (UTF-8) in dosar with its output sent to caleIesire. False when the
-// process cannot be started.
+// Starts linieComanda (UTF-8) in dosar with its output sent to caleIesire, with the access token
+// jeton when one is given. False when the process cannot be started.
 bool PornesteProces(const std::string& linieComanda, const std::string& dosar, const std::string& caleIesire,
-                    ProcesCopil& copil);
+                    ProcesCopil& copil, HANDLE jeton = nullptr);
 
 // Waits (two minutes at most) for the child to end; its exit code, or -1 when waiting fails or
 // the child had to be stopped.
 int AsteaptaProces(ProcesCopil& copil);
 
 // Runs a program to its end; its exit code (-1 when it cannot start) and its output.
-int RuleazaProces(const std::string& linieComanda, const std::string& dosar, std::string& iesire);
+int RuleazaProces(const std::string& linieComanda, const std::string& dosar, std::string& iesire,
+                  HANDLE jeton = nullptr);
 
 }  // namespace lansator::teste

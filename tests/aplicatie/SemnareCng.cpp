@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "aplicatie/Semnatura.h"
+#include "platforma/Semnatura.h"
 #include "sincronizare/Sha256.h"
 
 namespace lansator::teste {

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "aplicatie/Semnatura.h"
+#include "platforma/Semnatura.h"
 
 namespace lansator::teste {
 namespace {

@@ -3,16 +3,19 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <thread>
 
 #include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/FirSincronizare.h"
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/Proces.h"
-#include "aplicatie/SemnalPauza.h"
-#include "aplicatie/StareAfisata.h"
+#include "aplicatie/ControlRularii.h"
+#include "aplicatie/StareFereastra.h"
 #include "aplicatie/StareComuna.h"
 #include "comun/DosarTemporar.h"
+#include "interfata/ResurseGrafice.h"
+#include "transport/winhttp/Utf8InUtf16.h"
 
 namespace lansator::teste {
 namespace {
@@ -99,9 +102,43 @@ TEST_F(StareComunaTest, CopiaLimiteazaProcentulSiCopiazaCampurile) {
         ASSERT_EQ(stareAfisata.noutati.size(), 1u);
         EXPECT_EQ(stareAfisata.noutati[0].titlu_en, "Title");
     }
-    ComutaPauza();
+    controlRulare.ComutaPauza();
     CopiazaStareaAfisata();
     EXPECT_EQ(stareAfisata.inPauza, 1);
+}
+
+// Settings lights up as soon as a run that ended well installed config.exe, without a restart.
+TEST_F(StareComunaTest, ConfigurareaEsteCautataDinNouDupaOActualizareReusita) {
+    DosarTemporar dosar;
+    const std::wstring dosarAnterior = dosarLansatorW;
+    dosarLansatorW = Utf8InUtf16(dosar.Cale());
+    const struct {
+        const char* nume;
+        bool configInstalat;
+        std::int32_t etapa;
+        std::uint8_t areConfig;
+    } pasi[] = {
+        {"descarcare, config.exe lipseste", false, Descarcare, 0},
+        {"config.exe tocmai pus, inca in descarcare", true, Descarcare, 0},
+        {"gata de joc", true, Gata, 1},
+        {"fara conexiune nu schimba nimic", false, FaraConexiune, 1},
+        {"o noua rulare gata, config.exe sters", false, Gata, 0},
+        {"eroare nu schimba nimic", true, Eroare, 0},
+    };
+    for (const auto& pas : pasi) {
+        SCOPED_TRACE(pas.nume);
+        if (pas.configInstalat)
+            ScrieFisier(dosar.Fisier("config.exe"), "configurare");
+        else
+            std::remove(dosar.Fisier("config.exe").c_str());
+        {
+            BlocareStare blocare;
+            stareComuna.etapa = pas.etapa;
+        }
+        CopiazaStareaAfisata();
+        EXPECT_EQ(stareAfisata.areConfig, pas.areConfig);
+    }
+    dosarLansatorW = dosarAnterior;
 }
 
 TEST_F(StareComunaTest, JocDisponibilDoarInEtapeleDeSfarsit) {
@@ -145,7 +182,7 @@ TEST_F(StareComunaTest, OPornireInTimpulUneiRulariNuSchimbaNimic) {
         stareComuna.progresNedeterminat = 0;
         stareComuna.elementCurent = "a.pak";
     }
-    ComutaPauza();
+    controlRulare.ComutaPauza();
     PornesteSincronizarea(true);
     const StareComuna stare = Copie();
     EXPECT_EQ(stare.ocupat, 1);
@@ -154,13 +191,13 @@ TEST_F(StareComunaTest, OPornireInTimpulUneiRulariNuSchimbaNimic) {
     EXPECT_EQ(stare.progresNedeterminat, 0);
     EXPECT_EQ(stare.elementCurent, "a.pak");
     EXPECT_EQ(modReparare, 0);
-    EXPECT_TRUE(PauzaCeruta()) << "a refused start leaves the pause alone";
+    EXPECT_TRUE(controlRulare.InPauza()) << "a refused start leaves the pause alone";
 }
 
 TEST_F(StareComunaTest, PauzaInVerificareOpresteLaUrmatorulRaportSiReluareaElibereaza) {
     Progres descarcare;
     descarcare.faza = "descarcare";
-    ComutaPauza();
+    controlRulare.ComutaPauza();
     PublicaProgres(descarcare);  // transfers pause in the HTTP wrapper, never here
 
     Progres verificare;
@@ -176,7 +213,7 @@ TEST_F(StareComunaTest, PauzaInVerificareOpresteLaUrmatorulRaportSiReluareaElibe
     Sleep(100);
     EXPECT_FALSE(intors) << "the worker must wait while paused";
     EXPECT_EQ(Copie().etapa, Verificare) << "the report is published before waiting";
-    ComutaPauza();
+    controlRulare.ComutaPauza();
     lucrator.join();
     EXPECT_TRUE(intors);
 }
@@ -186,11 +223,10 @@ TEST_F(StareComunaTest, ORulareNouaPornesteFaraPauza) {
     dosarJocUtf8 = dosar.Cale();
     std::string eroare;
     ASSERT_TRUE(RedirectioneazaActualizarea("http://127.0.0.1:1/date", "", eroare)) << eroare;
-    ComutaPauza();
+    controlRulare.ComutaPauza();
     modReparare = 1;
     PornesteSincronizarea(false);
-    EXPECT_FALSE(PauzaCeruta());
-    EXPECT_EQ(WaitForSingleObject(evenimentContinuare, 0), WAIT_OBJECT_0);
+    EXPECT_FALSE(controlRulare.InPauza());
     EXPECT_EQ(modReparare, 0);
     ASSERT_TRUE(AsteaptaSfarsitulRularii());
     const StareComuna stare = Copie();
@@ -199,7 +235,7 @@ TEST_F(StareComunaTest, ORulareNouaPornesteFaraPauza) {
     EXPECT_EQ(stare.tipEroare, ServerIndisponibil);
     EXPECT_NE(stare.textEroare.find("127.0.0.1"), std::string::npos) << stare.textEroare;
     EXPECT_EQ(stare.progresNedeterminat, 1);
-    InitializeazaConfigurareRulare();
+    InitializeazaConfigurareaDeTest();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "ServereHttp.h"
@@ -13,13 +14,24 @@
 #include "aplicatie/ProcesCopil.h"
 #include "aplicatie/SemnareCng.h"
 #include "comun/DosarTemporar.h"
-#include "http/Utf8InUtf16.h"
+#include "transport/winhttp/Utf8InUtf16.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/Sha256.h"
 
 namespace lansator::teste {
 
-void PublicaVersiune(const std::string& dosar, const std::string& versiune, const std::vector<FisierVersiune>& fisiere) {
+std::map<std::string, std::string> ContinutDosar(const std::string& dosar) {
+    std::map<std::string, std::string> continut;
+    for (const auto& intrare : std::filesystem::recursive_directory_iterator(CaleDinUtf8(dosar)))
+        if (intrare.is_regular_file()) {
+            const std::string cale = intrare.path().u8string();
+            continut[cale] = CitesteFisier(cale);
+        }
+    return continut;
+}
+
+void PublicaVersiune(const std::string& dosar, const std::string& versiune, const std::vector<FisierVersiune>& fisiere,
+                     std::int64_t numar) {
     nlohmann::json lista = nlohmann::json::array();
     for (const FisierVersiune& fisier : fisiere) {
         ScrieFisier(CaleLocala(dosar, fisier.cale), fisier.continut);
@@ -35,7 +47,9 @@ void PublicaVersiune(const std::string& dosar, const std::string& versiune, cons
         if (!fisier.url.empty()) intrare["url"] = fisier.url;
         lista.push_back(intrare);
     }
-    const std::string manifest = nlohmann::json{{"versiune", versiune}, {"fisiere", lista}}.dump(1);
+    nlohmann::json document{{"versiune", versiune}, {"fisiere", lista}};
+    if (numar != 0) document["numar"] = numar;
+    const std::string manifest = document.dump(1);
     ScrieFisier(CaleLocala(dosar, "manifest.json"), manifest);
     const std::string semnatura = SemneazaCuCng(FisierSemnaturi("privata.hex"), manifest);
     ASSERT_FALSE(semnatura.empty()) << "CNG could not sign the manifest";
@@ -68,12 +82,12 @@ DosarServit DosarServitNou() {
     return dosar;
 }
 
-RezultatConsola RuleazaConsola(const std::string& dosarJoc, const std::string& argumente) {
+RezultatConsola RuleazaConsola(const std::string& dosarJoc, const std::string& argumente, HANDLE jeton) {
     const std::string program = dosarJoc + "\\LansatorConsola.exe";
     if (!ExistaFisier(program))
         CopyFileW(Utf8InUtf16(CaleWindows(CALE_LANSATOR_CONSOLA)).c_str(), Utf8InUtf16(program).c_str(), TRUE);
     RezultatConsola rezultat;
-    rezultat.cod = RuleazaProces("\"" + program + "\" " + argumente, dosarJoc, rezultat.iesire);
+    rezultat.cod = RuleazaProces("\"" + program + "\" " + argumente, dosarJoc, rezultat.iesire, jeton);
     const auto CitesteLinia = [&rezultat](const std::string& inceput) {
         const auto pozitie = rezultat.iesire.find("\n" + inceput);
         if (pozitie == std::string::npos) return std::string();
@@ -99,7 +113,7 @@ void LucratorInProces::SetUp() {
 void LucratorInProces::TearDown() {
     AsteaptaSfarsitulRularii();
     ReseteazaStareaLansatorului();
-    InitializeazaConfigurareRulare();
+    InitializeazaConfigurareaDeTest();
     caleLansator.clear();
 }
 

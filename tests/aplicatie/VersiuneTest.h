@@ -2,7 +2,9 @@
 // Releases published on the test update hosts, the console front end run on a game folder, and
 // the worker run in the test program itself.
 #include <gtest/gtest.h>
+#include <windows.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,8 +21,13 @@ struct FisierVersiune {
 };
 
 // Writes the files and a manifest.json listing them into dosar (a Windows path), with its
-// signature manifest.json.sig by the key this build trusts.
-void PublicaVersiune(const std::string& dosar, const std::string& versiune, const std::vector<FisierVersiune>& fisiere);
+// signature manifest.json.sig by the key this build's tests trust. numar: the release serial,
+// written when not 0.
+void PublicaVersiune(const std::string& dosar, const std::string& versiune, const std::vector<FisierVersiune>& fisiere,
+                     std::int64_t numar = 0);
+
+// Every file under a folder (UTF-8 paths) with its content.
+std::map<std::string, std::string> ContinutDosar(const std::string& dosar);
 
 // size bytes that differ for every seed.
 std::string ContinutDeTest(std::size_t marime, unsigned samanta);
@@ -40,8 +47,9 @@ struct RezultatConsola {
     std::string eroare;  // the text after "eroare <kind>: ", empty when none
 };
 
-// Copies the console front end into dosarJoc (once) and runs it there with the arguments.
-RezultatConsola RuleazaConsola(const std::string& dosarJoc, const std::string& argumente);
+// Copies the console front end into dosarJoc (once) and runs it there with the arguments, with
+// the access token jeton when one is given.
+RezultatConsola RuleazaConsola(const std::string& dosarJoc, const std::string& argumente, HANDLE jeton = nullptr);
 
 // Worker runs in this process on a fresh game folder (with a Lansator.exe), updating from a folder
 // of the test's own that the fault server serves (it logs the requests). Settings are restored

@@ -85,9 +85,11 @@ class Wine:
     def mediu(self, display, **altele):
         return dict(os.environ, LANSATOR_WINE_FERESTRE="1", DISPLAY=display, **altele)
 
-    def porneste(self, argumente, display, cwd=None, **altele):
+    def porneste(self, argumente, display, cwd=None, iesire=None, **altele):
+        """iesire: an open file for Wine's and the program's output (discarded when None)."""
+        iesire = subprocess.DEVNULL if iesire is None else iesire
         return subprocess.Popen([WINE_RUN, self.prefix] + argumente, cwd=cwd, env=self.mediu(display, **altele),
-                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                stdin=subprocess.DEVNULL, stdout=iesire, stderr=iesire)
 
     def ruleaza(self, argumente, display, timeout=120):
         return subprocess.run([WINE_RUN, self.prefix] + argumente, env=self.mediu(display), stdin=subprocess.DEVNULL,
@@ -178,6 +180,19 @@ class Gazda:
         }
         if mare:
             self.fisiere["pack/mare.bin"] = bytes(aleator.getrandbits(8) for _ in range(mare))
+        self.cheie = cheie
+        self.publica(versiune)
+        with open(os.path.join(self.date, "stare.json"), "w") as f:
+            json.dump({"online": True, "jucatori": 412, "canale": [
+                {"nume": "CH1", "incarcare": 0.2}, {"nume": "CH2", "incarcare": 0.6}, {"nume": "CH3", "incarcare": 0.95}]}, f)
+        with open(os.path.join(self.date, "noutati.json"), "w", encoding="utf-8") as f:
+            json.dump([{"data": "12 DEC", "titlu": "Sezonul de iarnă", "text": "Zăpadă pe hărțile de nord.",
+                        "data_en": "12 DEC", "titlu_en": "Winter season", "text_en": "Snow on the northern maps."}],
+                      f, ensure_ascii=False)
+
+    def publica(self, versiune, **altele):
+        """Writes the release's files (and altele, path -> bytes) and its signed manifest."""
+        self.fisiere.update(altele)
         intrari = []
         for cale, continut in sorted(self.fisiere.items()):
             tinta = os.path.join(self.date, cale)
@@ -190,16 +205,9 @@ class Gazda:
         with open(os.path.join(self.date, "manifest.json"), "w") as f:
             json.dump(manifest, f, indent=1)
         # The launcher uses only a manifest signed with a key it trusts: the test build's own.
-        subprocess.run(["openssl", "dgst", "-sha256", "-sign", cheie, "-out",
+        subprocess.run(["openssl", "dgst", "-sha256", "-sign", self.cheie, "-out",
                         os.path.join(self.date, "manifest.json.sig"), os.path.join(self.date, "manifest.json")],
                        check=True, capture_output=True)
-        with open(os.path.join(self.date, "stare.json"), "w") as f:
-            json.dump({"online": True, "jucatori": 412, "canale": [
-                {"nume": "CH1", "incarcare": 0.2}, {"nume": "CH2", "incarcare": 0.6}, {"nume": "CH3", "incarcare": 0.95}]}, f)
-        with open(os.path.join(self.date, "noutati.json"), "w", encoding="utf-8") as f:
-            json.dump([{"data": "12 DEC", "titlu": "Sezonul de iarnă", "text": "Zăpadă pe hărțile de nord.",
-                        "data_en": "12 DEC", "titlu_en": "Winter season", "text_en": "Snow on the northern maps."}],
-                      f, ensure_ascii=False)
 
     def porneste(self):
         open(self.jurnal, "a").close()
@@ -232,16 +240,19 @@ class Gazda:
 class Lansator:
     """LansatorDemo.exe started in a game folder on a display."""
 
-    def __init__(self, e2e, joc, url, *argumente):
+    def __init__(self, e2e, joc, url, *argumente, iesire=None):
         self.e2e = e2e
         self.proces = e2e.wine.porneste([os.path.join(joc, "Lansator.exe"), "--url-actualizare", url] + list(argumente),
-                                        e2e.ecran.display, cwd=joc, TAVORIN2_DEMO_JURNAL=cale_windows(e2e.jurnal_joc))
+                                        e2e.ecran.display, cwd=joc, iesire=iesire,
+                                        TAVORIN2_DEMO_JURNAL=cale_windows(e2e.jurnal_joc))
         self.fereastra = None
 
-    def gaseste_fereastra(self, secunde=60):
+    def gaseste_fereastra(self, secunde=60, oricare=False):
+        """The launcher's window; with oricare, any launcher window on the display (one this
+        process handed over to)."""
         def gasita():
-            rezultat = self.e2e.ecran.comanda("xdotool", "search", "--onlyvisible", "--pid", str(self.proces.pid),
-                                              "--name", "^Tavorin2$")
+            proces = [] if oricare else ["--pid", str(self.proces.pid)]
+            rezultat = self.e2e.ecran.comanda("xdotool", "search", "--onlyvisible", *proces, "--name", "^Tavorin2$")
             for id_ in rezultat.stdout.split():
                 geometrie = self.e2e.ecran.comanda("xdotool", "getwindowgeometry", id_).stdout
                 if "1000x620" in geometrie:
@@ -306,8 +317,8 @@ class E2e:
         shutil.copy(self.optiuni.lansator, os.path.join(dosar, "Lansator.exe"))
         return dosar
 
-    def lansator(self, joc, url, *argumente):
-        lansator = Lansator(self, joc, url, *argumente)
+    def lansator(self, joc, url, *argumente, iesire=None):
+        lansator = Lansator(self, joc, url, *argumente, iesire=iesire)
         self.lansatoare.append(lansator)
         return lansator
 
@@ -394,15 +405,14 @@ def scenariu_setari(e):
     gazda = e.gazda()
     joc = e.dosar_joc()
     lansator = deschide_la_zi(e, joc, gazda)
-    # config.exe came with this update: Settings is offered from the next start on.
+    # config.exe came with this update: Settings starts it at once, and after a restart.
     lansator.apasa("setari")
-    time.sleep(1)
-    verifica(e.porniri_joc() == [], "Settings does nothing while config.exe was missing at start")
+    asteapta(lambda: any(p[0] == "config" for p in e.porniri_joc()), 20, "config.exe starts after the first install")
     lansator.apasa("inchide")
     verifica(lansator.asteapta_iesirea() == 0, "the launcher exits with 0 when closed")
     lansator = deschide_la_zi(e, joc, gazda)
     lansator.apasa("setari")
-    asteapta(lambda: any(p[0] == "config" for p in e.porniri_joc()), 20, "config.exe starts")
+    asteapta(lambda: len([p for p in e.porniri_joc() if p[0] == "config"]) == 2, 20, "config.exe starts")
     time.sleep(0.5)
     verifica(lansator.proces.poll() is None, "the launcher stays open after Settings")
     lansator.captura("dupa-setari")
@@ -514,6 +524,118 @@ def scenariu_inchidere_in_descarcare(e):
     verifica(reluari, "the next run resumes with a range")
 
 
+INCHIDERI = 50
+
+
+def raport_de_cadere(text):
+    """The lines by which Wine reports a crash; its set-up notices are not among them."""
+    return [l for l in text.splitlines()
+            if "Unhandled exception" in l or (l.startswith("wine: ") and "configuration" not in l)]
+
+
+def scenariu_inchideri_repetate(e):
+    """Closed at random moments while it downloads, the launcher always exits with 0 and
+    without a crash, the files it finished are the release's, and the next start resumes."""
+    gazda = e.gazda(rata=32 << 10, mare=8 << 20)
+    joc = e.dosar_joc()
+    aleator = random.Random(18)
+    for inchidere in range(INCHIDERI):
+        jurnal = os.path.join(e.rezultate, "iesire-%02d.txt" % inchidere)
+        with open(jurnal, "wb") as iesire:
+            lansator = e.lansator(joc, gazda.url, iesire=iesire)
+            lansator.gaseste_fereastra()
+            time.sleep(aleator.uniform(0.0, 3.0))
+            lansator.apasa("inchide")
+            cod = lansator.asteapta_iesirea(60)
+        verifica(cod == 0, "close %d: the launcher exits with %s" % (inchidere, cod))
+        cadere = raport_de_cadere(open(jurnal, errors="replace").read())
+        verifica(not cadere, "close %d: Wine reports a crash: %s" % (inchidere, cadere))
+        for cale, continut in gazda.fisiere.items():
+            tinta = os.path.join(joc, cale)
+            if os.path.exists(tinta):
+                verifica(open(tinta, "rb").read() == continut, "close %d: %s differs from the release" % (inchidere, cale))
+    verifica(not la_zi(joc)(), "every close came before the download ended")
+    lansator = e.lansator(joc, gazda.url)
+    lansator.gaseste_fereastra()
+    asteapta_gata(lansator, joc, 600)
+    fisiere_identice(gazda, joc)
+    verifica([c for c in gazda.cereri("/date/pack/mare.bin") if int(c[1]) > 0], "a later run resumes with a range")
+
+
+def dosar_neansi_si_lung(e, dosar):
+    """A fresh sync, Settings and PLAY, then a published launcher swapped in, all in a folder
+    outside every ANSI code page."""
+    gazda = e.gazda()
+    joc = e.dosar_joc(dosar)
+    lansator = deschide_la_zi(e, joc, gazda)
+    fisiere_identice(gazda, joc)
+    # config.exe came with this first update: Settings starts it without a restart.
+    lansator.apasa("setari")
+    asteapta(lambda: any(p[0] == "config" for p in e.porniri_joc()), 20, "config.exe starts")
+    lansator.apasa("joaca")
+    verifica(lansator.asteapta_iesirea() == 0, "the launcher exits with 0 after PLAY")
+    asteapta(lambda: any(p[0] == "Tavorin2" for p in e.porniri_joc()), 20, "the game starts")
+    _, linie, dosar_joc = next(p for p in e.porniri_joc() if p[0] == "Tavorin2")
+    cale = cale_windows(os.path.join(joc, "Tavorin2.exe"))
+    if len(cale) < 260:
+        verifica(linie == '"%s"' % cale, "the game's command line is the quoted path: %s" % linie)
+        verifica(dosar_joc.rstrip("\\").lower() == cale_windows(joc).lower(), "the game runs in its folder: %s" % dosar_joc)
+    else:
+        # Past MAX_PATH the game gets the short form of its path.
+        verifica(linie.upper().endswith('\\TAVORIN2.EXE"') and dosar_joc, "the game started by its short path: %s" % linie)
+
+    # A new launcher is published: one run fetches it, the next start swaps it in. The demo
+    # game and configuration program close by themselves after 4 s; while the game runs the
+    # launcher would not update.
+    time.sleep(6)
+    nou = open(e.optiuni.lansator, "rb").read() + b"versiunea 2"
+    gazda.publica("1", **{"Lansator.exe": nou})
+    lansator = deschide_la_zi(e, joc, gazda)
+    asteapta(lambda: os.path.exists(os.path.join(joc, "Lansator.exe.new")), 60, "the new launcher is fetched")
+    verifica(open(os.path.join(joc, "Lansator.exe.new"), "rb").read() == nou, "Lansator.exe.new is the published one")
+    lansator.apasa("inchide")
+    verifica(lansator.asteapta_iesirea() == 0, "the launcher exits with 0 when closed")
+    lansator = e.lansator(joc, gazda.url)
+    verifica(lansator.asteapta_iesirea(60) == 0, "the old launcher hands over and exits with 0")
+    lansator.gaseste_fereastra(oricare=True)
+    asteapta(lambda: open(os.path.join(joc, "Lansator.exe"), "rb").read() == nou, 30, "the new launcher is in place")
+    verifica(not os.path.exists(os.path.join(joc, "Lansator.exe.new")), "no Lansator.exe.new remains")
+    lansator.captura("lansatorul-nou")
+
+
+def scenariu_dosar_neansi(e):
+    dosar_neansi_si_lung(e, "Jocuri \u0218tefan \u021b")
+
+
+def scenariu_cale_lunga(e):
+    dosar = "cale lunga"
+    while len(cale_windows(os.path.join(e.rezultate, dosar))) < 270:
+        dosar = os.path.join(dosar, "dosar adanc de joc %d" % len(dosar))
+    dosar_neansi_si_lung(e, os.path.join(dosar, "Jocuri \u0218tefan \u021b"))
+
+
+def scenariu_zi_de_patch(e):
+    """A side file of release 1 left by a closed window, then release 2 published: the next
+    run resumes it, finds the digest wrong and fetches the file again from byte 0 in the same
+    attempt, ending ready to play with no error."""
+    gazda, joc, lansator, parte = descarcare_lenta(e, 300000)
+    lansator.apasa("inchide")
+    verifica(lansator.asteapta_iesirea() == 0, "the launcher exits with 0 while downloading")
+    verifica(os.path.getsize(parte) > 0, "release 1's side file stays")
+    gazda.publica("2", **{"pack/mare.bin": bytes(random.Random(13).getrandbits(8) for _ in range(3 << 20))})
+    cereri_inainte = len(gazda.cereri("/date/pack/mare.bin"))
+    lansator = e.lansator(joc, gazda.url)
+    lansator.gaseste_fereastra()
+    asteapta(la_zi(joc, "2"), 120, "the folder is brought to release 2")
+    time.sleep(1.0)
+    lansator.captura("gata-release-2")
+    fisiere_identice(gazda, joc)
+    cereri = [int(c[1]) for c in gazda.cereri("/date/pack/mare.bin")[cereri_inainte:]]
+    verifica(len(cereri) == 2 and cereri[0] > 0 and cereri[1] == -1,
+             "one resume from the side file, then one request from byte 0: %s" % cereri)
+    verifica(lansator.proces.poll() is None, "the launcher stays open, ready to play")
+
+
 def scenariu_joc_ruleaza(e):
     gazda = e.gazda()
     joc = e.dosar_joc()
@@ -551,6 +673,17 @@ def scenariu_al_doilea(e):
     asteapta(lambda: e.ecran.in_fata(fereastra, alta) == fereastra, 10, "the first window comes to the front")
     primul.captura("primul-in-fata")
     verifica(len(gazda.cereri("/date/manifest.json")) == 2, "one worker per folder: two folders, two manifest requests")
+    verifica(primul.proces.poll() is None, "the first launcher still runs")
+    # The same folder through a symbolic link (Wine shows it as an ordinary folder): another path,
+    # the same folder's lock.
+    legatura = joc + "-legatura"
+    os.symlink(joc, legatura)
+    e.ecran.comanda("xdotool", "windowraise", alta)
+    asteapta(lambda: e.ecran.in_fata(fereastra, alta) == alta, 10, "the other launcher is in front again")
+    prin_legatura = e.lansator(legatura, gazda.url)
+    verifica(prin_legatura.asteapta_iesirea(60) == 0, "the launcher started through the link exits with 0")
+    asteapta(lambda: e.ecran.in_fata(fereastra, alta) == fereastra, 10, "the first window comes to the front again")
+    verifica(len(gazda.cereri("/date/manifest.json")) == 2, "the launcher started through the link syncs nothing")
     verifica(primul.proces.poll() is None, "the first launcher still runs")
 
 

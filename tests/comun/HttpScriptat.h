@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "http/IHttp.h"
+#include "transport/IHttp.h"
 
 namespace lansator::teste {
 

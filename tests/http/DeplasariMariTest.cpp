@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "ServereHttp.h"
-#include "aplicatie/ManerWindows.h"
-#include "http/Utf8InUtf16.h"
-#include "http/WinHttpImpl.h"
+#include "platforma/ManerWindows.h"
+#include "transport/winhttp/Utf8InUtf16.h"
+#include "transport/winhttp/WinHttpImpl.h"
 
 namespace lansator {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ServereHttp.h"
-#include "http/WinHttpImpl.h"
+#include "transport/winhttp/WinHttpImpl.h"
 
 namespace lansator {
 namespace {

@@ -1,4 +1,4 @@
-#include "http/FluxReluat.h"
+#include "transport/FluxReluat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "http/HttpCuPauza.h"
+#include "transport/HttpCuPauza.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,7 @@
 #include <utility>
 
 #include "ServereHttp.h"
-#include "aplicatie/SemnalPauza.h"
-#include "http/WinHttpImpl.h"
+#include "transport/winhttp/WinHttpImpl.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ public:
         inceputuri.push_back(deLa);
         if (laPornire) laPornire();
         const bool reusit = winHttp.Get(url, deLa, laDate, codHttp, lungime, eroare);
-        if (PauzaCeruta()) ComutaPauza();
+        if (control.InPauza()) control.ComutaPauza();
         return reusit;
     }
 
@@ -37,17 +36,13 @@ public:
     lansator::WinHttpImpl winHttp{std::vector<lansator::GazdaRezerva>{{AdresaServer("defecte2"), false}}};
     std::vector<long long> inceputuri;
     std::function<void()> laPornire;
+    lansator::ControlRulare control;
 };
 
 class HttpCuPauzaTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (AdresaServer("defecte").empty()) GTEST_SKIP() << "LANSATOR_SERVERE nu este setat";
-        ASSERT_TRUE(CreeazaSemnalPauza());
-        ASSERT_FALSE(PauzaCeruta());
-    }
-    void TearDown() override {
-        if (PauzaCeruta()) ComutaPauza();
     }
 
     static std::string CaleUnica(long long marime) {
@@ -56,7 +51,7 @@ protected:
     }
 
     InteriorObservat interior_;
-    HttpCuPauza http_{&interior_};
+    HttpCuPauza http_{&interior_, interior_.control};
 };
 
 struct CazPauza {
@@ -117,8 +112,8 @@ TEST_F(HttpCuPauzaTest, FiecareOctetAjungeOdataSiInOrdine) {
                     static_cast<long long>(primit.size()) >= caz.pauze[urmatoareaPauza]) {
                     EXPECT_EQ(static_cast<long long>(primit.size()), caz.pauze[urmatoareaPauza]);
                     ++urmatoareaPauza;
-                    ComutaPauza();
-                    if (caz.retrasaImediat) ComutaPauza();
+                    interior_.control.ComutaPauza();
+                    if (caz.retrasaImediat) interior_.control.ComutaPauza();
                     ElibereazaOprirea(cale);
                 }
                 return true;
@@ -131,7 +126,7 @@ TEST_F(HttpCuPauzaTest, FiecareOctetAjungeOdataSiInOrdine) {
         EXPECT_EQ(lungime, kMarime - (caz.codHttp == 206 ? caz.deLa : 0));
         EXPECT_EQ(interior_.inceputuri, caz.inceputuri);
         EXPECT_TRUE(OcteteEgale(primit, ContinutSintetic(caz.primulLivrat, caz.livrati)));
-        EXPECT_FALSE(PauzaCeruta());
+        EXPECT_FALSE(interior_.control.InPauza());
         std::vector<std::pair<char, long long>> cereriGazde = caz.cereriGazde;
         if (cereriGazde.empty()) {
             for (long long inceput : caz.inceputuri) cereriGazde.emplace_back('d', inceput);
@@ -169,7 +164,7 @@ TEST_F(HttpCuPauzaTest, PauzaDinainteNuTrimiteNimicPanaLaReluare) {
     std::atomic<bool> reluat{false};
     bool reluatLaPrimaCerere = false;
     interior_.laPornire = [&] { reluatLaPrimaCerere = reluat.load(); };
-    ComutaPauza();
+    interior_.control.ComutaPauza();
 
     std::string primit;
     int cod = 0;
@@ -188,7 +183,7 @@ TEST_F(HttpCuPauzaTest, PauzaDinainteNuTrimiteNimicPanaLaReluare) {
     // The worker must stay blocked; a wrapper that sent at once would record reluat false.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     reluat = true;
-    ComutaPauza();
+    interior_.control.ComutaPauza();
     lucrator.join();
 
     EXPECT_TRUE(reluatLaPrimaCerere);

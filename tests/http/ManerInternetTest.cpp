@@ -1,4 +1,4 @@
-#include "http/ManerInternet.h"
+#include "transport/winhttp/ManerInternet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "http/PartiUrl.h"
+#include "transport/PartiUrl.h"
 
 #include <gtest/gtest.h>
 

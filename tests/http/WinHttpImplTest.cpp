@@ -1,9 +1,10 @@
-#include "http/WinHttpImpl.h"
+#include "transport/winhttp/WinHttpImpl.h"
 
 #include <gtest/gtest.h>
 
 #include "ConfigurareLansator.h"
 #include "ServereHttp.h"
+#include "comun/JurnalInregistrat.h"
 
 namespace lansator {
 namespace {
@@ -210,6 +211,33 @@ TEST_F(WinHttpImplTest, RuperePeOGazdaContinuaPeUrmatoareaDeLaPrimulOctetLipsa) 
     }
 }
 
+// A 206 that starts elsewhere than asked is a failure of that host: none of its bytes reach
+// the sink, and the next host is asked for the same byte.
+TEST_F(WinHttpImplTest, UnIntervalCareIncepeAltundevaEsteRefuzat) {
+    const struct {
+        const char* nume;
+        const char* comportament;
+        bool reusit;
+    } cazuri[] = {{"rezerva raspunde corect", "mutaInterval=500", true},
+                  {"ambele gazde gresesc", "mutaInterval=500&repeta=2", false}};
+    for (const auto& caz : cazuri) {
+        SCOPED_TRACE(caz.nume);
+        const std::string cale = CaleUnica(5000) + "." + std::to_string(caz.reusit);
+        AdaugaComportament(cale, caz.comportament);
+        WinHttpImpl cuRezerva({{AdresaServer("defecte2"), false}});
+        const Raspuns r = Descarca(cuRezerva, UrlDefecte(cale), 1000);
+        EXPECT_EQ(r.reusit, caz.reusit);
+        EXPECT_TRUE(OcteteEgale(r.corp, caz.reusit ? ContinutSintetic(1000, 4000) : std::string()));
+        if (!caz.reusit) {
+            EXPECT_EQ(r.eroare, "toate gazdele au esuat; ultima: " + AdresaServer("defecte2") +
+                                    ": Content-Range nepotrivit la 1000: 1500");
+        }
+        const auto cereri = CereriPrimite(cale);
+        ASSERT_EQ(cereri.size(), 2u);
+        for (const auto& cerere : cereri) EXPECT_EQ(ValoareAntet(cerere, "Range"), "bytes=1000-");
+    }
+}
+
 TEST_F(WinHttpImplTest, ConexiuneResetataContinuaFaraOctetiDubli) {
     // A reset discards what the socket buffers still held (a few MB on loopback): the body is
     // long enough for part of it to reach the sink first, and the second host is asked from there.
@@ -244,6 +272,25 @@ TEST_F(WinHttpImplTest, GazdaRefuzataContinuaPeRezerva) {
     const auto cereri = CereriPrimite(cale);
     ASSERT_EQ(cereri.size(), 1u);
     EXPECT_EQ(cereri[0].adresa, AdresaServer("defecte2"));
+}
+
+TEST_F(WinHttpImplTest, JurnalulPrimesteRezervaLaPrimaAZeceaOara) {
+    const std::string cale = CaleUnica(300);
+    teste::JurnalInregistrat jurnal;
+    WinHttpImpl cuRezerva({{AdresaServer("defecte2"), false}}, jurnal);
+    for (int i = 0; i < 12; ++i) ASSERT_TRUE(Descarca(cuRezerva, "http://" + AdresaServer("inchisa1") + cale).reusit);
+    const std::string refuzata = AdresaServer("inchisa1") + " (http)";
+    const std::string rezerva = AdresaServer("defecte2") + " (http)";
+    const std::vector<std::string> evenimente = jurnal.Evenimente();
+    ASSERT_EQ(evenimente.size(), 4u);
+    for (const std::size_t i : {0u, 2u}) {
+        EXPECT_EQ(evenimente[i].rfind(refuzata + " a esuat (WinHttp", 0), 0u) << evenimente[i];
+        EXPECT_NE(evenimente[i].find("); incerc " + rezerva), std::string::npos) << evenimente[i];
+    }
+    EXPECT_EQ(evenimente[1], rezerva + " a raspuns in locul lui " + refuzata);
+    EXPECT_EQ(evenimente[0].find("oara"), std::string::npos) << evenimente[0];
+    EXPECT_NE(evenimente[2].find(") (a 10-a oara)"), std::string::npos) << evenimente[2];
+    EXPECT_EQ(evenimente[3], rezerva + " a raspuns in locul lui " + refuzata + " (a 10-a oara)");
 }
 
 TEST_F(WinHttpImplTest, GazdaRaspunsNumesteGazdaCareARaspunsUltimeiCereri) {

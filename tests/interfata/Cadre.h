@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "MediuGrafic.h"
-#include "aplicatie/StareAfisata.h"
+#include "prezentare/StareAfisata.h"
 #include "interfata/Primitive.h"
 
 class Imagine {

@@ -10,7 +10,7 @@
 #include "interfata/Cadru.h"
 #include "interfata/ResurseGrafice.h"
 #include "interfata/StariExemplu.h"
-#include "interfata/Texte.h"
+#include "prezentare/Texte.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Window states for the panel tests, the pictures and the frame benchmark.
-#include "aplicatie/StareAfisata.h"
+#include "prezentare/StareAfisata.h"
 
 // A download in progress: file, sizes, speed, time left, four channels, three news items.
 StareAfisata StareDescarcare(int limba);

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "MediuGrafic.h"
-#include "aplicatie/StareAfisata.h"
+#include "prezentare/StareAfisata.h"
 #include "interfata/Cadru.h"
 #include "interfata/ResurseGrafice.h"
 #include "interfata/StariExemplu.h"
 #include "interfata/SuprafataMemorie.h"
-#include "interfata/Texte.h"
+#include "prezentare/Texte.h"
 
 namespace {
 

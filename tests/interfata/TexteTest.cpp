@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "interfata/Texte.h"
+#include "prezentare/Texte.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "Generare.h"
 #include "comun/DosarTemporar.h"
@@ -16,6 +17,7 @@ using lansator::teste::DosarTemporar;
 using lansator::teste::ScrieFisier;
 
 const std::string kDigestAbc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+const std::string kDigestFals(64, 'f');
 const std::string kDigestGol = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
 
 class Generare : public ::testing::Test {
@@ -28,6 +30,7 @@ protected:
         optiuni.dosar = dosar.Fisier("joc");
         optiuni.versiune = "1.2.3";
         optiuni.anterior = anterior;
+        optiuni.refolosire = refolosire;
         optiuni.iesire = iesire.empty() ? dosar.Fisier("manifest.json") : iesire;
         if (!reguli.empty()) {
             ScrieFisier(dosar.Fisier("reguli.txt"), reguli);
@@ -55,11 +58,20 @@ protected:
         std::filesystem::last_write_time(lansator::CaleDinUtf8(Lansare(relativ)), baza + std::chrono::seconds(secunde));
     }
 
+    // The text with every recorded digest replaced by one that no file here has.
+    static std::string Falsifica(std::string text) {
+        const std::string cheie = "\"sha256\": \"";
+        for (std::size_t pozitie = text.find(cheie); pozitie != std::string::npos; pozitie = text.find(cheie, pozitie + 1))
+            text.replace(pozitie + cheie.size(), 64, kDigestFals);
+        return text;
+    }
+
     DosarTemporar dosar;
     const std::filesystem::file_time_type baza =
         std::chrono::time_point_cast<std::chrono::seconds>(std::filesystem::file_time_type::clock::now()) -
         std::chrono::hours(1);
     std::string reguli;
+    bool refolosire = false;
 };
 
 TEST_F(Generare, ManifestulEsteAcceptatIntregDeLansator) {
@@ -139,53 +151,153 @@ TEST_F(Generare, ManifestulScrisInDosarNuIntraInLansare) {
     EXPECT_EQ(Citeste(Lansare("manifest.json")).fisiere.size(), 1u);
 }
 
-TEST_F(Generare, AmprenteleFisierelorNeschimbateSuntRefolosite) {
-    Scrie("pastrat.bin", "aaaa");
-    Scrie("schimbat.bin", "bbbb");
-    Scrie("lib/acelasi.dll", "cccc");
-    for (const char* nume : {"pastrat.bin", "schimbat.bin", "lib/acelasi.dll"}) FixeazaTimpul(nume, 0);
-    ASSERT_EQ(Genereaza().cod, Succes);
-    const lansator::Manifest vechi = Citeste(dosar.Fisier("manifest.json"));
-
-    // Same size and time, other bytes: the recorded digest is kept, unread.
-    Scrie("pastrat.bin", "AAAA");
-    FixeazaTimpul("pastrat.bin", 0);
-    // Other size: hashed again.
-    Scrie("schimbat.bin", "bbbbb");
-    FixeazaTimpul("schimbat.bin", 0);
-    const std::string anterior = dosar.Fisier("vechi.json");
-    std::filesystem::rename(lansator::CaleDinUtf8(dosar.Fisier("manifest.json")), lansator::CaleDinUtf8(anterior));
-
-    RezultatGenerare rezultat = Genereaza(anterior);
-    ASSERT_EQ(rezultat.cod, Succes);
-    EXPECT_EQ(rezultat.refolosite, 2u);
-    EXPECT_EQ(rezultat.hashuite, 1u);
-    lansator::Manifest nou = Citeste(dosar.Fisier("manifest.json"));
-    EXPECT_EQ(Digest("pastrat.bin", nou), Digest("pastrat.bin", vechi));
-    EXPECT_EQ(Digest("lib/acelasi.dll", nou), Digest("lib/acelasi.dll", vechi));
-    std::string asteptat;
-    ASSERT_TRUE(lansator::Sha256Fisier(Lansare("schimbat.bin"), asteptat));
-    EXPECT_EQ(Digest("schimbat.bin", nou), asteptat);
-
-    // Another time: hashed again, the new bytes show.
-    FixeazaTimpul("pastrat.bin", 1);
-    rezultat = Genereaza(anterior);
-    ASSERT_EQ(rezultat.cod, Succes);
-    EXPECT_EQ(rezultat.hashuite, 2u);
-    nou = Citeste(dosar.Fisier("manifest.json"));
-    ASSERT_TRUE(lansator::Sha256Fisier(Lansare("pastrat.bin"), asteptat));
-    EXPECT_EQ(Digest("pastrat.bin", nou), asteptat);
-    EXPECT_NE(asteptat, Digest("pastrat.bin", vechi));
+// Builds that give every file one fixed time, or rewrite a file within one tick of the clock,
+// leave size and time as they were: the new bytes must still be published.
+TEST_F(Generare, UnFisierRescrisCuAceeasiMarimeSiAcelasiTimpPrimesteAmprentaNoua) {
+    const std::vector<std::string> nume = {"Tavorin2.exe", "lib/a.dll", "pack/b.bin"};
+    for (std::size_t i = 0; i < nume.size(); ++i) {
+        Scrie(nume[i], std::string(1000 + i, 'a'));
+        FixeazaTimpul(nume[i], 0);
+    }
+    const std::string anterior = dosar.Fisier("lansarea1.json");
+    ASSERT_EQ(Genereaza("", anterior).cod, Succes);
+    for (std::size_t i = 0; i < nume.size(); ++i) {
+        Scrie(nume[i], std::string(1000 + i, 'b'));
+        FixeazaTimpul(nume[i], 0);
+    }
+    const struct {
+        const char* nume;
+        std::string anterior;
+        bool refolosire;
+    } moduri[] = {{"fara manifest anterior", "", false},
+                  {"cu manifestul anterior", anterior, false},
+                  {"cu manifestul anterior si refolosire", anterior, true}};
+    for (const auto& mod : moduri) {
+        SCOPED_TRACE(mod.nume);
+        refolosire = mod.refolosire;
+        const RezultatGenerare rezultat = Genereaza(mod.anterior);
+        ASSERT_EQ(rezultat.cod, Succes);
+        EXPECT_EQ(rezultat.refolosite, 0u);
+        const lansator::Manifest manifest = Citeste(dosar.Fisier("manifest.json"));
+        for (const std::string& cale : nume) {
+            std::string asteptat;
+            ASSERT_TRUE(lansator::Sha256Fisier(Lansare(cale), asteptat));
+            EXPECT_EQ(Digest(cale, manifest), asteptat) << cale;
+        }
+    }
 }
 
-TEST_F(Generare, IntrarileFaraTimpInregistratSuntHashuite) {
+// The previous manifest records a digest no file has: a file that keeps it was not read.
+TEST_F(Generare, RefolosireaPastreazaAmprentaFaraCitireDoarCandFisierulNuSePoateFiSchimbat) {
+#ifdef _WIN32
+    const auto pas = std::chrono::seconds(1);  // the runtime sets file times in whole seconds
+#else
+    const auto pas = std::chrono::nanoseconds(1);
+#endif
+    Scrie("viitor.bin", "aaaa");
+    Scrie("trecut.bin", "bbbb");
+    const auto viitor = std::filesystem::file_time_type::clock::now() + std::chrono::hours(1);
+    std::filesystem::last_write_time(lansator::CaleDinUtf8(Lansare("viitor.bin")), viitor);
+    FixeazaTimpul("trecut.bin", 0);  // an hour ago; its change time is now
+    const auto timpViitor = std::filesystem::last_write_time(lansator::CaleDinUtf8(Lansare("viitor.bin")));
+    ASSERT_EQ(Genereaza("", dosar.Fisier("intai.json")).cod, Succes);
+    const std::string anterior = dosar.Fisier("anterior.json");
+    ScrieFisier(anterior, Falsifica(CitesteFisier(dosar.Fisier("intai.json"))));
+    ScrieFisier(anterior + ".fapte", Falsifica(CitesteFisier(dosar.Fisier("intai.json.fapte"))));
+
+    const struct {
+        const char* nume;
+        bool refolosire;
+        std::filesystem::file_time_type scrisLa;  // the previous manifest's own time
+        bool viitorRefolosit, trecutRefolosit;
+    } cazuri[] = {
+        {"scris dupa toate", true, timpViitor + pas, true, true},
+        {"fara refolosire", false, timpViitor + pas, false, false},
+        {"scris odata cu o modificare", true, timpViitor, false, true},
+        {"scris inaintea unei modificari", true, timpViitor - pas, false, true},
+        {"scris inaintea unei schimbari", true, baza + std::chrono::seconds(1), false, false},
+    };
+    for (const auto& caz : cazuri) {
+        SCOPED_TRACE(caz.nume);
+        std::filesystem::last_write_time(lansator::CaleDinUtf8(anterior), caz.scrisLa);
+        refolosire = caz.refolosire;
+        const RezultatGenerare rezultat = Genereaza(anterior);
+        ASSERT_EQ(rezultat.cod, Succes);
+        EXPECT_EQ(rezultat.refolosite, std::size_t{caz.viitorRefolosit} + std::size_t{caz.trecutRefolosit});
+        const lansator::Manifest manifest = Citeste(dosar.Fisier("manifest.json"));
+        for (const auto& [cale, refolosit] : {std::pair{"viitor.bin", caz.viitorRefolosit},
+                                              std::pair{"trecut.bin", caz.trecutRefolosit}}) {
+            std::string real;
+            ASSERT_TRUE(lansator::Sha256Fisier(Lansare(cale), real));
+            EXPECT_EQ(Digest(cale, manifest), refolosit ? kDigestFals : real) << cale;
+        }
+    }
+}
+
+TEST_F(Generare, NumarulCresteCuUnuFataDeManifestulAnterior) {
     Scrie("a.txt", "abc");
-    ScrieFisier(dosar.Fisier("vechi.json"), R"({"fisiere": [{"cale": "a.txt", "octeti": 3, "sha256": ")" +
-                                                std::string(64, '0') + R"("}]})");
-    const RezultatGenerare rezultat = Genereaza(dosar.Fisier("vechi.json"));
-    ASSERT_EQ(rezultat.cod, Succes);
-    EXPECT_EQ(rezultat.refolosite, 0u);
-    EXPECT_EQ(Digest("a.txt", Citeste(dosar.Fisier("manifest.json"))), kDigestAbc);
+    const struct {
+        const char* anterior;  // nullptr: no previous manifest
+        std::int64_t numar;
+    } cazuri[] = {
+        {nullptr, 1},
+        {R"({"fisiere": []})", 1},  // from before serials
+        {R"({"numar": 41, "fisiere": []})", 42},
+    };
+    for (const auto& caz : cazuri) {
+        SCOPED_TRACE(caz.anterior == nullptr ? "fara" : caz.anterior);
+        std::string anterior;
+        if (caz.anterior != nullptr) {
+            anterior = dosar.Fisier("vechi.json");
+            ScrieFisier(anterior, caz.anterior);
+        }
+        const RezultatGenerare rezultat = Genereaza(anterior);
+        ASSERT_EQ(rezultat.cod, Succes);
+        EXPECT_EQ(rezultat.numar, caz.numar);
+        EXPECT_EQ(Citeste(dosar.Fisier("manifest.json")).numar, caz.numar);
+    }
+    // The next release follows the one just written.
+    std::filesystem::rename(lansator::CaleDinUtf8(dosar.Fisier("manifest.json")),
+                            lansator::CaleDinUtf8(dosar.Fisier("vechi.json")));
+    EXPECT_EQ(Genereaza(dosar.Fisier("vechi.json")).numar, 43);
+}
+
+TEST_F(Generare, SeRefolosesteDoarCuFapteleInregistrateAleAceleiasiAmprente) {
+    Scrie("a.txt", "abc");
+    ASSERT_EQ(Genereaza("", dosar.Fisier("intai.json")).cod, Succes);
+    const std::string manifest = CitesteFisier(dosar.Fisier("intai.json"));
+    const std::string fapte = CitesteFisier(dosar.Fisier("intai.json.fapte"));
+    const struct {
+        const char* nume;
+        std::string manifest;
+        std::optional<std::string> fapte;  // the side file; none when empty
+        bool refolosit;
+    } cazuri[] = {
+        {"totul se potriveste", Falsifica(manifest), Falsifica(fapte), true},
+        {"fara fisierul de fapte", Falsifica(manifest), std::nullopt, false},
+        {"fapte ilizibile", Falsifica(manifest), "{\"fisiere\": [", false},
+        {"alta amprenta in fapte", Falsifica(manifest), fapte, false},
+        // Times once stored in the manifest itself, whole seconds on another scale.
+        {"manifest cu timpi vechi",
+         R"({"fisiere": [{"cale": "a.txt", "octeti": 3, "sha256": ")" + kDigestFals +
+             R"(", "timp_modificare": -4640454514000000000}]})",
+         std::nullopt, false},
+    };
+    const std::string anterior = dosar.Fisier("anterior.json");
+    for (const auto& caz : cazuri) {
+        SCOPED_TRACE(caz.nume);
+        ScrieFisier(anterior, caz.manifest);
+        std::filesystem::remove(lansator::CaleDinUtf8(anterior + ".fapte"));
+        if (caz.fapte) ScrieFisier(anterior + ".fapte", *caz.fapte);
+        // Written long after the file last changed.
+        std::filesystem::last_write_time(lansator::CaleDinUtf8(anterior),
+                                         std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+        refolosire = true;
+        const RezultatGenerare rezultat = Genereaza(anterior);
+        ASSERT_EQ(rezultat.cod, Succes);
+        EXPECT_EQ(rezultat.refolosite, caz.refolosit ? 1u : 0u);
+        EXPECT_EQ(Digest("a.txt", Citeste(dosar.Fisier("manifest.json"))), caz.refolosit ? kDigestFals : kDigestAbc);
+    }
 }
 
 TEST_F(Generare, IntrariGresiteSuntRefuzateCuMesajul) {

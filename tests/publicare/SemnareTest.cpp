@@ -111,7 +111,7 @@ TEST(Semnare, ComenzileCheieSemnareVerificareSiCheiGresite) {
         {"generate --folder " + d + "joc --versiune 1 --iesire " + d + "m.json --cheie " + d + "p384.pem",
          CheieInvalida, "publicare: " + d + "p384.pem nu contine o cheie privata P-256 in forma PEM"},
         {"generate --folder " + d + "joc --versiune 1 --iesire " + d + "m.json --cheie " + d + "cheie.pem", Succes,
-         d + "m.json: 1 fisiere, 3 octeti (1 hashuite, 0 refolosite), semnat"},
+         d + "m.json: 1 fisiere, 3 octeti (1 hashuite, 0 refolosite), numar 1, semnat"},
         {"check " + d + "m.json --cheie-publica " + d + "cheie.pem", Succes, "semnatura valida: cheia 04"},
         {"check " + d + "m.json --cheie-publica " + d + "alta.pem", SemnaturaGresita,
          "semnatura " + d + "m.json.sig nu se potriveste cu cheia " + d + "alta.pem"},

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "http/WinHttpImpl.h"
+#include "transport/winhttp/WinHttpImpl.h"
 #include "sincronizare/CaiLocale.h"
 
 namespace lansator::teste {

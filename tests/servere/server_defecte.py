@@ -18,6 +18,8 @@ Control paths (GET, answer JSON; parameters in the query string):
       inchide=N       declare the whole length, send N body bytes, then close normally
       opreste=N       send N body bytes, then stall until /_control/elibereaza?cale=P (or for
                       at most asteapta=S seconds, default 20), then send the rest
+      mutaInterval=K  answer a range with 206 from K bytes past the byte asked (Content-Range
+                      and body both start there)
       repeta=K        the same behaviour for the next K requests (default 1)
   /_control/elibereaza?cale=P   end the current or next stall on P
   /_control/cereri?cale=P       the requests received for P, in order:
@@ -155,6 +157,7 @@ class Cerere(socketserver.StreamRequestHandler):
             if inceput is None:
                 self.raspunde(416, b"", antete_extra=["Content-Range: bytes */%d" % len(continut)])
                 return
+            inceput = min(inceput + intreg(comportament.get("mutaInterval")), sfarsit)
             cod, corp = 206, continut[inceput:sfarsit + 1]
             extra = ["Content-Range: bytes %d-%d/%d" % (inceput, sfarsit, len(continut))]
         delta = intreg(comportament.get("corp"))

@@ -18,6 +18,7 @@
 #include "comun/DosarTemporar.h"
 #include "comun/HttpScriptat.h"
 #include "sincronizare/CaiLocale.h"
+#include "sincronizare/Fisier.h"
 #include "sincronizare/Sha256.h"
 
 namespace lansator {
@@ -84,7 +85,10 @@ struct Banc {
     RezultatDescarcare Descarca() {
         return IncearcaDescarcarea(
             http, intrare, radacina, stare, [this](long long prezenti, long long total) { progres.emplace_back(prezenti, total); },
-            [this](int milisecunde) { asteptari.push_back(milisecunde); });
+            [this](int milisecunde) {
+                asteptari.push_back(milisecunde);
+                return true;
+            });
     }
 
     std::string Tinta() const { return CaleLocala(radacina, intrare); }
@@ -116,6 +120,7 @@ TEST(IncearcaDescarcarea, ScenariiDeTransfer) {
     std::string altCorp = corp;
     altCorp[5000] ^= 1;
     const std::string prefix = corp.substr(0, 100);
+    const std::string altaLansare = altCorp.substr(0, 6000);  // a side file left by an earlier release
     const std::string url = "http://127.0.0.1/date/date/pachet.bin";
     const std::string veche = "versiunea veche";
     struct Scenariu {
@@ -153,6 +158,11 @@ TEST(IncearcaDescarcarea, ScenariiDeTransfer) {
          "marime gresita la date/pachet.bin: 262144 != 200000", {0, 0, 0}, {1500, 3000}, std::nullopt},
         {"wrong digest is not retried", std::nullopt, {Raspuns(200, altCorp)}, DigestGresit,
          "sha256 gresit la date/pachet.bin", {0}, {}, std::nullopt},
+        {"side file of an earlier release: once more from zero", altaLansare, {}, Reusit, "", {6000, 0}, {},
+         std::nullopt},
+        {"side file of an earlier release, then a wrong body", altaLansare,
+         {Raspuns(206, corp.substr(6000)), Raspuns(200, altCorp)}, DigestGresit, "sha256 gresit la date/pachet.bin",
+         {6000, 0}, {}, std::nullopt},
         {"drop mid-body, then resume", std::nullopt, {Rupt(70000, "conexiune intrerupta")}, Reusit, "", {0, 70000},
          {1500}, std::nullopt},
         {"drop three times", std::nullopt, {Rupt(0, "gazda: rupt"), Rupt(0, "gazda: rupt"), Rupt(0, "gazda: rupt")},
@@ -220,7 +230,7 @@ TEST(IncearcaDescarcarea, UnCorpFaraSfarsitSeOpresteLaMarimeaIntrarii) {
         long long maximRaportat = 0;
         const RezultatDescarcare rezultat = IncearcaDescarcarea(
             http, banc.intrare, banc.radacina, banc.stare,
-            [&](long long prezenti, long long) { maximRaportat = std::max(maximRaportat, prezenti); }, [](int) {});
+            [&](long long prezenti, long long) { maximRaportat = std::max(maximRaportat, prezenti); }, [](int) { return true; });
         EXPECT_EQ(rezultat.cod, EroareTransfer);
         EXPECT_EQ(rezultat.mesaj.rfind("marime gresita la date/pachet.bin: ", 0), 0u) << rezultat.mesaj;
         // Three attempts, each stopped at the first block that would pass the entry's size.
@@ -314,7 +324,10 @@ TEST(IncearcaDescarcarea, DiscPlinPastreazaLateralulFaraReincercare) {
 
     const RezultatDescarcare rezultat = IncearcaDescarcarea(
         http, intrare, radacina, stare, [&](long long prezenti, long long) { progres.push_back(prezenti); },
-        [&](int milisecunde) { asteptari.push_back(milisecunde); });
+        [&](int milisecunde) {
+            asteptari.push_back(milisecunde);
+            return true;
+        });
     const std::string ramas = teste::CitesteFisier(lateral);
     std::error_code eroare;
     std::filesystem::remove_all(CaleDinUtf8(radacina), eroare);
@@ -352,14 +365,15 @@ TEST(IncearcaDescarcarea, TintaTinutaDeschisaNuSeInlocuieste) {
     Banc banc(OctetiDeTest(5000));
     teste::ScrieFisier(banc.Tinta(), "versiunea veche");
     {
-        // Another program holds the target without delete sharing: both renames fail.
+        // Another program holds the target without delete sharing: both renames fail. The file
+        // is in use (EBUSY), which no elevation cures; Windows calls both renames "access denied".
         const ManerDeschis tinuta(CreateFileW(CaleDinUtf8(banc.Tinta()).c_str(), GENERIC_READ,
                                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                               FILE_ATTRIBUTE_NORMAL, nullptr));
         ASSERT_TRUE(tinuta.Valid());
         const RezultatDescarcare rezultat = banc.Descarca();
         EXPECT_EQ(rezultat.cod, EroareDisc);
-        EXPECT_EQ(rezultat.codSistem, 13);
+        EXPECT_EQ(rezultat.codSistem, EBUSY);
         const std::string inceput = "nu pot redenumi " + banc.Lateral() + " -> " + banc.Tinta() + ": ";
         EXPECT_EQ(rezultat.mesaj.rfind(inceput, 0), 0u) << rezultat.mesaj;
         EXPECT_EQ(Rezumat(teste::CitesteFisier(banc.Lateral())), Rezumat(banc.corp));
@@ -370,6 +384,38 @@ TEST(IncearcaDescarcarea, TintaTinutaDeschisaNuSeInlocuieste) {
     EXPECT_EQ(banc.Descarca().cod, Reusit);
     EXPECT_EQ(banc.http.Cereri().size(), 1u);
     VerificaPusInLoc(banc);
+}
+
+TEST(IncearcaDescarcarea, FisierLateralFolositDeAltProgramNuEsteRefuzDePermisiune) {
+    // Another program holds the side file without write sharing: the file is in use (EBUSY),
+    // which the C library would call EACCES, as it calls a refused permission.
+    Banc banc(OctetiDeTest(5000));
+    teste::ScrieFisier(banc.Lateral(), banc.corp.substr(0, 1000));
+    const ManerDeschis tinut(CreateFileW(CaleDinUtf8(banc.Lateral()).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(tinut.Valid());
+    const RezultatDescarcare rezultat = banc.Descarca();
+    EXPECT_EQ(rezultat.cod, EroareDisc);
+    EXPECT_EQ(rezultat.mesaj, "nu pot deschide " + banc.Lateral());
+    EXPECT_EQ(rezultat.codSistem, EBUSY);
+}
+
+TEST(CauzaEsecului, DoarAccesulRefuzatEsteEACCES) {
+    // Wine, run as root here, refuses no access: the system's codes are given directly.
+    const struct {
+        std::error_code eroare;
+        int cauza;
+    } cazuri[] = {
+        {std::error_code(ERROR_ACCESS_DENIED, std::system_category()), EACCES},
+        {std::error_code(ERROR_SHARING_VIOLATION, std::system_category()), EBUSY},
+        {std::error_code(ERROR_LOCK_VIOLATION, std::system_category()), EBUSY},
+        {std::make_error_code(std::errc::permission_denied), EACCES},
+        {std::error_code(ERROR_DISK_FULL, std::system_category()), ERROR_DISK_FULL},
+    };
+    for (const auto& caz : cazuri) {
+        SCOPED_TRACE(caz.eroare.message());
+        EXPECT_EQ(CauzaEsecului(caz.eroare), caz.cauza);
+    }
 }
 #endif
 

@@ -223,6 +223,41 @@ TEST(ConstruiestePlan, ScurtaturaStariiSiActualizareaInregistrarii) {
     EXPECT_EQ(inregistrare().mtime, inainte.mtime);
 }
 
+TEST(ConstruiestePlan, NumaraCeEVerificatDupaStareSiCeEHashuit) {
+    Instalare instalare;
+    instalare.Adauga(Intrare("bun.pak", "continut bun"), "continut bun");
+    instalare.Adauga(Intrare("stricat.pak", "continut bun"), "continut rau");
+    instalare.Adauga(Intrare("lipsa.pak", "lipsa"), "lipsa");
+    instalare.Adauga(Intrare("config.ini", "implicit", "instalare"), "al jucatorului");
+    for (const std::size_t i : {0u, 1u, 3u}) instalare.Scrie(i);
+    const struct {
+        const char* nume;
+        bool permiteRapid;
+        bool reparare;
+        bool rapida;
+        std::int32_t dupaStare;
+        std::int32_t hashuite;
+        std::size_t fisiere;
+    } pasi[] = {
+        {"fara inregistrari", false, false, false, 0, 2, 2},
+        {"bun.pak inregistrat", false, false, false, 1, 1, 2},
+        {"reparare", false, true, false, 0, 2, 2},
+        {"rapida refuzata de esantion", true, false, false, 1, 1, 2},
+    };
+    for (const auto& pas : pasi) {
+        SCOPED_TRACE(pas.nume);
+        const Plan plan = instalare.Construieste(pas.permiteRapid, pas.reparare);
+        EXPECT_EQ(plan.verificareRapida, pas.rapida);
+        EXPECT_EQ(plan.dupaStare, pas.dupaStare);
+        EXPECT_EQ(plan.hashuite, pas.hashuite);
+        EXPECT_EQ(plan.fisiere.size(), pas.fisiere);
+    }
+    instalare.Scrie(2);
+    const Plan rapid = instalare.Construieste(true, false);
+    EXPECT_TRUE(rapid.verificareRapida);
+    EXPECT_EQ(rapid.dupaStare + rapid.hashuite, 0);
+}
+
 TEST(ConstruiestePlan, DigestSiInregistrareInLitereMari) {
     const std::string continut = "abc";
     const struct {

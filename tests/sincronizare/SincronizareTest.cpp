@@ -4,13 +4,19 @@
 
 #include <filesystem>
 #include <map>
+#include <mutex>
+#include <set>
 #include <tuple>
 #include <vector>
 
 #include "comun/DosarTemporar.h"
 #include "comun/HttpScriptat.h"
+#include "comun/JurnalInregistrat.h"
 #include "sincronizare/CaiLocale.h"
+#include "sincronizare/Descarcare.h"
+#include "sincronizare/Disc.h"
 #include "sincronizare/Sha256.h"
+#include "transport/HttpCuPauza.h"
 
 namespace lansator {
 namespace {
@@ -37,10 +43,13 @@ protected:
     }
 
     RezultatSincronizare Ruleaza(bool marcheaza, const FunctieProgres& laProgres) {
-        return Sincronizeaza(http_, dosar_.Cale(), "2.0.1", plan_, stare_, marcheaza, laProgres, [this] {
-            ++citiriCeas_;
-            return citiriCeas_ <= ceas_.size() ? ceas_[citiriCeas_ - 1] : ceas_.back();
-        });
+        return Sincronizeaza(
+            http_, dosar_.Cale(), "2.0.1", plan_, stare_, marcheaza, laProgres,
+            [this] {
+                ++citiriCeas_;
+                return citiriCeas_ <= ceas_.size() ? ceas_[citiriCeas_ - 1] : ceas_.back();
+            },
+            nullptr, jurnal_);
     }
 
     StareLocala StareDePeDisc() const {
@@ -62,7 +71,43 @@ protected:
     StareLocala stare_;
     std::vector<long long> ceas_ = {0};  // successive readings, in nanoseconds; the last one repeats
     std::size_t citiriCeas_ = 0;
+    teste::JurnalInregistrat jurnal_;
 };
+
+TEST_F(SincronizareTest, JurnalulPastreazaReincercarileRepornirileSiFisierulEsuat) {
+    Adauga("a.bin", 3000);
+    Adauga("b.bin", 2000);
+    Adauga("c.bin", 1000, false);
+    teste::RaspunsScriptat rupt;
+    rupt.rupeDupa = 100;
+    http_.Programeaza(plan_.fisiere[0].url, {rupt});
+    // A side file left by an earlier run: b.bin is asked from byte 500, the host sends it whole.
+    teste::ScrieFisier(dosar_.Fisier("b.bin.tmp"), std::string(500, 'b'));
+    teste::RaspunsScriptat intreg;
+    intreg.cod = 200;
+    intreg.corp = std::string(2000, 'b');
+    http_.Programeaza(plan_.fisiere[1].url, {intreg});
+
+    EXPECT_FALSE(Ruleaza(true, nullptr).reusit);
+    const std::vector<std::string> asteptate = {
+        "a.bin: conexiune intrerupta; reincerc peste 1500 ms",
+        "b.bin: HTTP 200 la cererea de la octetul 500; reiau de la zero",
+        "fisier esuat: c.bin -- sha256 gresit la c.bin (cod 1, cod de sistem 0)",
+    };
+    EXPECT_EQ(jurnal_.Evenimente(), asteptate);
+}
+
+TEST_F(SincronizareTest, OSalvareEsuataAStariiAjungeInJurnal) {
+    Adauga("a.bin", 300);
+    // A folder where the state's temporary file would go: no save can succeed.
+    std::filesystem::create_directories(CaleDinUtf8(dosar_.Fisier("stare_descarcare.json.tmp")));
+    EXPECT_TRUE(Ruleaza(true, nullptr).reusit);
+    const std::vector<std::string> evenimente = jurnal_.Evenimente();
+    ASSERT_FALSE(evenimente.empty());
+    for (const std::string& eveniment : evenimente) {
+        EXPECT_EQ(eveniment.rfind("starea nu a fost salvata: ", 0), 0u) << eveniment;
+    }
+}
 
 TEST_F(SincronizareTest, PlanGol) {
     for (const bool marcheaza : {true, false}) {
@@ -93,11 +138,17 @@ TEST_F(SincronizareTest, OprireLaPrimaIntrareEsuata) {
     // What is on disk when each entry starts; the state file is removed once b starts, so that
     // finding it again at the end proves the save after the failure.
     std::map<std::string, StareLocala> laInceput;
+    bool aCompletLaInceputulLuiB = false;
     const RezultatSincronizare rezultat = Ruleaza(true, [&](const Progres& progres) {
         if (laInceput.count(progres.element) != 0) return;
         laInceput[progres.element] = StareDePeDisc();
-        if (progres.element == "b.bin") std::filesystem::remove(CaleDinUtf8(dosar_.Fisier("stare_descarcare.json")));
+        if (progres.element != "b.bin") return;
+        // a.bin waits for its batch: a crash now leaves its whole side file, placed by the next run
+        // without a request.
+        aCompletLaInceputulLuiB = teste::CitesteFisier(dosar_.Fisier("a.bin.tmp")) == std::string(70000, 'a');
+        std::filesystem::remove(CaleDinUtf8(dosar_.Fisier("stare_descarcare.json")));
     });
+    EXPECT_TRUE(aCompletLaInceputulLuiB);
 
     EXPECT_FALSE(rezultat.reusit);
     EXPECT_EQ(rezultat.fisiereDescarcate, 1);
@@ -110,7 +161,6 @@ TEST_F(SincronizareTest, OprireLaPrimaIntrareEsuata) {
     ASSERT_EQ(laInceput.size(), 2u);
     EXPECT_FALSE(laInceput["a.bin"].complet);
     EXPECT_TRUE(laInceput["a.bin"].fisiere.empty());
-    EXPECT_EQ(laInceput["b.bin"].fisiere.count("a.bin"), 1u);
     const StareLocala final = StareDePeDisc();
     EXPECT_FALSE(final.complet);
     EXPECT_EQ(final.versiune, "1.0");
@@ -174,6 +224,226 @@ TEST_F(SincronizareTest, VitezaPeFerestreDeCelPutinOSecunda) {
     ASSERT_EQ(viteze.size(), asteptat.size());
     for (std::size_t i = 0; i < viteze.size(); ++i) EXPECT_DOUBLE_EQ(viteze[i], asteptat[i]) << "report " << i;
     EXPECT_EQ(citiriCeas_, 6u);
+}
+
+TEST_F(SincronizareTest, AnulareaPastreazaCeEGataSiUrmatoareaRulareReia) {
+    Adauga("a.pak", 100000);
+    Adauga("b.pak", 300000);
+    Adauga("c.pak", 1000);
+    SalveazaStareaInitiala(true);
+    ControlRulare control;
+    HttpCuPauza cuPauza(&http_, control);
+    // Cancelled once two 64 KiB blocks of b.pak are written; the third is not delivered.
+    const RezultatSincronizare anulata = Sincronizeaza(
+        cuPauza, dosar_.Cale(), "2.0.1", plan_, stare_, true,
+        [&](const Progres& progres) {
+            if (progres.element == "b.pak" && progres.octetiFacuti - 100000 >= 131072) control.Anuleaza();
+        },
+        [] { return 0LL; }, &control);
+    EXPECT_FALSE(anulata.reusit);
+    EXPECT_TRUE(anulata.anulat);
+    EXPECT_EQ(anulata.fisiereDescarcate, 1);
+    EXPECT_EQ(anulata.caleEsuata, "b.pak");
+    EXPECT_EQ(teste::CitesteFisier(dosar_.Fisier("a.pak")), std::string(100000, 'a'));
+    EXPECT_EQ(teste::CitesteFisier(dosar_.Fisier("b.pak.tmp")), std::string(131072, 'b'));
+    EXPECT_FALSE(teste::ExistaFisier(dosar_.Fisier("c.pak")));
+    const StareLocala salvata = StareDePeDisc();
+    EXPECT_FALSE(salvata.complet);
+    EXPECT_EQ(salvata.fisiere.count("a.pak"), 1u);
+    EXPECT_EQ(salvata.fisiere.count("b.pak"), 0u);
+    // b.pak was asked once and given up without a second attempt.
+    EXPECT_EQ(http_.DeLaCerute(), (std::vector<long long>{0, 0}));
+
+    plan_.fisiere.erase(plan_.fisiere.begin());
+    ControlRulare urmatorul;
+    HttpCuPauza reluat(&http_, urmatorul);
+    const RezultatSincronizare rezultat =
+        Sincronizeaza(reluat, dosar_.Cale(), "2.0.1", plan_, stare_, true, nullptr, &urmatorul);
+    EXPECT_TRUE(rezultat.reusit) << rezultat.mesaj;
+    EXPECT_EQ(http_.DeLaCerute(), (std::vector<long long>{0, 0, 131072, 0}));
+    EXPECT_EQ(teste::CitesteFisier(dosar_.Fisier("b.pak")), std::string(300000, 'b'));
+    EXPECT_EQ(teste::CitesteFisier(dosar_.Fisier("c.pak")), std::string(1000, 'c'));
+    EXPECT_TRUE(StareDePeDisc().complet);
+}
+
+// Stands for the disk: records the flushes and renames, fails the flush of one file on demand,
+// and whenever the state or its journal becomes durable checks that each file it records was
+// flushed and only then renamed into place.
+class DiscInregistrat : public Disc {
+public:
+    explicit DiscInregistrat(std::string radacina) : radacina_(std::move(radacina)) {}
+
+    bool GolesteCale(const std::string& cale, int& codSistem) override {
+        if (cale == golireEsuata) {
+            codSistem = 28;
+            return false;
+        }
+        const bool golit = Disc::GolesteCale(cale, codSistem);
+        const std::lock_guard<std::mutex> blocare(lacat_);  // flushes run on several threads
+        if (golit) golite_.insert(cale);
+        return golit;
+    }
+
+    bool Redenumeste(const std::string& din, const std::string& in, std::error_code& eroare) override {
+        EXPECT_EQ(golite_.count(din), 1u) << din << " renamed before its flush returned";
+        if (!Disc::Redenumeste(din, in, eroare)) return false;
+        puse_.insert(in);
+        return true;
+    }
+
+    bool GolesteDeschis(std::FILE* fisier, const std::string& cale, int& codSistem) override {
+        const bool golit = Disc::GolesteDeschis(fisier, cale, codSistem);
+        if (cale == CaleLocala(radacina_, kNumeJurnalStare)) {
+            ++golirileJurnalului;
+            VerificaInregistrarile();
+        }
+        return golit;
+    }
+
+    bool MutaDurabil(const std::string& din, const std::string& in, std::error_code& eroare) override {
+        const bool mutat = Disc::MutaDurabil(din, in, eroare);
+        if (in == CaleLocala(radacina_, "stare_descarcare.json")) {
+            ++salvarileIntregi;
+            VerificaInregistrarile();
+        }
+        return mutat;
+    }
+
+    std::string golireEsuata;
+    int golirileJurnalului = 0;
+    int salvarileIntregi = 0;
+
+private:
+    void VerificaInregistrarile() {
+        StareLocala stare;
+        IncarcaStare(radacina_, stare);
+        for (const auto& [cale, intrare] : stare.fisiere)
+            EXPECT_EQ(puse_.count(CaleLocala(radacina_, cale)), 1u) << cale << " recorded before it was flushed and placed";
+    }
+
+    std::string radacina_;
+    std::mutex lacat_;
+    std::set<std::string> golite_;
+    std::set<std::string> puse_;
+};
+
+// Many files: each is flushed before its rename and recorded only after both, and the state is
+// written whole only at the start and at the end, whatever the number of files.
+TEST_F(SincronizareTest, FiecareFisierEGolitInainteSaFieInregistrat) {
+    SalveazaStareaInitiala(true);
+    for (int i = 0; i < 700; ++i) Adauga("d" + std::to_string(i % 7) + "/f" + std::to_string(i), 1 + i % 300);
+    DiscInregistrat disc(dosar_.Cale());
+    const DiscInlocuit inlocuit(disc);
+    const RezultatSincronizare rezultat = Ruleaza(true, FunctieProgres());
+    EXPECT_TRUE(rezultat.reusit) << rezultat.mesaj;
+    EXPECT_EQ(rezultat.fisiereDescarcate, 700);
+    EXPECT_EQ(disc.salvarileIntregi, 2);
+    EXPECT_GE(disc.golirileJurnalului, 2);
+    EXPECT_FALSE(teste::ExistaFisier(dosar_.Fisier(kNumeJurnalStare)));
+    const StareLocala final = StareDePeDisc();
+    EXPECT_TRUE(final.complet);
+    EXPECT_EQ(final.fisiere.size(), 700u);
+}
+
+// A flush that fails is a write error of that side file: not placed, not recorded; the run
+// stops there and the other finished files are in place and recorded.
+TEST_F(SincronizareTest, GolireEsuataEEroareDeScriere) {
+    Adauga("a.bin", 100);
+    Adauga("b.bin", 200);
+    Adauga("c.bin", 300);
+    DiscInregistrat disc(dosar_.Cale());
+    disc.golireEsuata = dosar_.Fisier("b.bin") + ".tmp";
+    const DiscInlocuit inlocuit(disc);
+    const RezultatSincronizare rezultat = Ruleaza(true, FunctieProgres());
+    EXPECT_FALSE(rezultat.reusit);
+    EXPECT_EQ(rezultat.cod, 3);
+    EXPECT_EQ(rezultat.mesaj, "nu pot scrie in " + disc.golireEsuata);
+    EXPECT_EQ(rezultat.codSistem, 28);
+    EXPECT_EQ(rezultat.caleEsuata, "b.bin");
+    EXPECT_EQ(jurnal_.Evenimente(),
+              std::vector<std::string>{"fisier esuat: b.bin -- nu pot scrie in " + disc.golireEsuata +
+                                       " (cod 3, cod de sistem 28)"});
+    EXPECT_FALSE(teste::ExistaFisier(dosar_.Fisier("b.bin")));
+    EXPECT_TRUE(teste::ExistaFisier(disc.golireEsuata));
+    const StareLocala final = StareDePeDisc();
+    EXPECT_FALSE(final.complet);
+    EXPECT_EQ(final.fisiere.count("b.bin"), 0u);
+    EXPECT_EQ(final.fisiere.count("a.bin"), 1u);
+    EXPECT_FALSE(teste::ExistaFisier(dosar_.Fisier("version.txt")));
+
+    // Alone, through the placement of one entry, the same.
+    StareLocala stare;
+    IntrareManifest intrare = plan_.fisiere[1];
+    const RezultatDescarcare unul = IncearcaDescarcarea(http_, intrare, dosar_.Cale(), stare, nullptr);
+    EXPECT_EQ(unul.cod, EroareDisc);
+    EXPECT_EQ(unul.mesaj, "nu pot scrie in " + disc.golireEsuata);
+    EXPECT_EQ(unul.codSistem, 28);
+    EXPECT_TRUE(stare.fisiere.empty());
+}
+
+// The run after a crash: a file placed but not yet recorded, and a finished side file not yet
+// placed, are found by the full check and placed without a request; only the rest is fetched.
+TEST_F(SincronizareTest, DupaOPrabusireNimicNuSeDescarcaDeDouaOri) {
+    Adauga("pus.bin", 1000);
+    Adauga("lateral.bin", 2000);
+    Adauga("lipsa.bin", 3000);
+    teste::ScrieFisier(dosar_.Fisier("pus.bin"), std::string(1000, 'a'));
+    teste::ScrieFisier(dosar_.Fisier("lateral.bin.tmp"), std::string(2000, 'b'));
+    Manifest manifest;
+    manifest.versiune = "2.0.1";
+    manifest.fisiere = plan_.fisiere;
+    StareLocala stare;
+    IncarcaStare(dosar_.Cale(), stare);
+    Plan plan = ConstruiestePlan(dosar_.Cale(), manifest.fisiere, manifest, stare, true, false, nullptr, 1);
+    const RezultatSincronizare rezultat = Sincronizeaza(http_, dosar_.Cale(), "2.0.1", plan, stare, true, nullptr);
+    EXPECT_TRUE(rezultat.reusit);
+    ASSERT_EQ(http_.Cereri().size(), 1u);
+    EXPECT_EQ(http_.Cereri()[0].url, "http://127.0.0.1/date/lipsa.bin");
+    const StareLocala final = StareDePeDisc();
+    EXPECT_EQ(final.fisiere.size(), 3u);
+    EXPECT_TRUE(teste::CitesteFisier(dosar_.Fisier("lateral.bin")) == std::string(2000, 'b'));
+}
+
+// A folder installed before the journal existed: its state file, in that release's exact layout,
+// is read as it is; unchanged files are trusted by their records and only the new release's
+// changes are fetched; the state written afterwards reads back the same way.
+TEST_F(SincronizareTest, DosarInstalatCuFormatulDeAziSeActualizeaza) {
+    teste::ScrieFisier(dosar_.Fisier("a.bin"), std::string(1000, 'a'));
+    teste::ScrieFisier(dosar_.Fisier("b.bin"), std::string(2000, 'x'));
+    const auto inregistrare = [this](const std::string& cale, const std::string& continut) {
+        return "  {\n   \"cale\": \"" + cale + "\",\n   \"mtime\": " +
+               std::to_string(TimpModificare(dosar_.Fisier(cale))) + ",\n   \"octeti\": " +
+               std::to_string(continut.size()) + ",\n   \"sha256\": \"" + DigestDe(continut) + "\"\n  }";
+    };
+    teste::ScrieFisier(dosar_.Fisier("stare_descarcare.json"),
+                       "{\n \"complet\": true,\n \"fisiere\": [\n" + inregistrare("a.bin", std::string(1000, 'a')) +
+                           ",\n" + inregistrare("b.bin", std::string(2000, 'x')) +
+                           "\n ],\n \"versiune\": \"1\"\n}");
+    Adauga("a.bin", 1000);  // unchanged
+    Adauga("b.bin", 2000);  // changed
+    Adauga("c.bin", 3000);  // new
+    Manifest manifest;
+    manifest.versiune = "2";
+    manifest.fisiere = plan_.fisiere;
+    StareLocala stare;
+    IncarcaStare(dosar_.Cale(), stare);
+    ASSERT_EQ(stare.fisiere.size(), 2u);
+    Plan plan = ConstruiestePlan(dosar_.Cale(), manifest.fisiere, manifest, stare, true, false, nullptr, 1);
+    const RezultatSincronizare rezultat = Sincronizeaza(http_, dosar_.Cale(), "2", plan, stare, true, nullptr);
+    EXPECT_TRUE(rezultat.reusit);
+    ASSERT_EQ(http_.Cereri().size(), 2u);
+    EXPECT_EQ(http_.Cereri()[0].url, "http://127.0.0.1/date/b.bin");
+    EXPECT_EQ(http_.Cereri()[1].url, "http://127.0.0.1/date/c.bin");
+    const StareLocala final = StareDePeDisc();
+    EXPECT_TRUE(final.complet);
+    EXPECT_EQ(final.versiune, "2");
+    EXPECT_EQ(final.fisiere.size(), 3u);
+    EXPECT_EQ(final.fisiere.at("a.bin").mtime, stare.fisiere.at("a.bin").mtime);
+    // The next run takes the quick check: nothing to fetch.
+    StareLocala urmatoarea;
+    IncarcaStare(dosar_.Cale(), urmatoarea);
+    EXPECT_TRUE(ConstruiestePlan(dosar_.Cale(), manifest.fisiere, manifest, urmatoarea, true, false, nullptr, 1)
+                    .fisiere.empty());
 }
 
 }  // namespace

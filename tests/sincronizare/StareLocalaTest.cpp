@@ -195,6 +195,73 @@ TEST(SalveazaStare, FisierDeStareDeschisFaraPartajareLaStergere) {
 }
 #endif
 
+// The journal's lines apply over the state file in order; a line cut short by a crash, or
+// garbage, is skipped without losing the lines around it or the state file.
+TEST(IncarcaStare, JurnalulSeAplicaPesteFisierulDeStare) {
+    const std::string linieA = "{\"cale\":\"a\",\"mtime\":7,\"octeti\":1,\"sha256\":\"" + kDigest + "\"}\n";
+    const std::string linieB = "{\"cale\":\"b\",\"mtime\":8,\"octeti\":2,\"sha256\":\"" + kDigest + "\"}\n";
+    const std::string linieA2 = "{\"cale\":\"a\",\"mtime\":9,\"octeti\":3,\"sha256\":\"" + kDigest + "\"}\n";
+    const StareLocala deBaza = Stare("1", false, {{"a", {kDigest, 5, 6}}, {"c", {kDigest, 1, 1}}});
+    const struct {
+        const char* descriere;
+        bool cuStare;
+        std::string jurnal;
+        StareLocala asteptat;
+    } cazuri[] = {
+        {"fara jurnal", true, "", deBaza},
+        {"jurnal peste stare", true, linieB + linieA2,
+         Stare("1", false, {{"a", {kDigest, 3, 9}}, {"b", {kDigest, 2, 8}}, {"c", {kDigest, 1, 1}}})},
+        {"ultima linie taiata", true, linieB + linieA2.substr(0, 30),
+         Stare("1", false, {{"a", {kDigest, 5, 6}}, {"b", {kDigest, 2, 8}}, {"c", {kDigest, 1, 1}}})},
+        {"linie stricata la mijloc", true, linieA + std::string("\0\0\0\n", 4) + "{\"cale\":\"x\",\"octeti\":true}\n" + linieB,
+         Stare("1", false, {{"a", {kDigest, 1, 7}}, {"b", {kDigest, 2, 8}}, {"c", {kDigest, 1, 1}}})},
+        {"jurnal fara stare", false, linieA + linieB, Stare("", false, {{"a", {kDigest, 1, 7}}, {"b", {kDigest, 2, 8}}})},
+    };
+    for (const auto& caz : cazuri) {
+        SCOPED_TRACE(caz.descriere);
+        teste::DosarTemporar dosar;
+        std::string eroare;
+        if (caz.cuStare) {
+            ASSERT_TRUE(SalveazaStare(dosar.Cale(), deBaza, eroare)) << eroare;
+        }
+        if (!caz.jurnal.empty()) teste::ScrieFisier(dosar.Fisier(kNumeJurnalStare), caz.jurnal);
+        StareLocala citita;
+        IncarcaStare(dosar.Cale(), citita);
+        ExpectStariEgale(citita, caz.asteptat);
+    }
+}
+
+// Appends add to what is there; a whole save takes the journal's records in and removes it.
+TEST(AdaugaInJurnal, SeAdunaPanaLaSalvareaIntreaga) {
+    teste::DosarTemporar dosar;
+    std::string eroare;
+    StareLocala stare = Stare("1", false, {{"a", {kDigest, 5, 6}}});
+    ASSERT_TRUE(SalveazaStare(dosar.Cale(), stare, eroare)) << eroare;
+    const std::string caleUtf8 = "lib/\xC8\x99" "a.dll";
+    ASSERT_TRUE(AdaugaInJurnal(dosar.Cale(), {{"b", {kDigest, 2, 8}}, {caleUtf8, {kDigest, 3, 9}}}, eroare)) << eroare;
+    ASSERT_TRUE(AdaugaInJurnal(dosar.Cale(), {{"a", {kDigest, 4, 10}}}, eroare)) << eroare;
+    stare.fisiere["b"] = {kDigest, 2, 8};
+    stare.fisiere[caleUtf8] = {kDigest, 3, 9};
+    stare.fisiere["a"] = {kDigest, 4, 10};
+    StareLocala citita;
+    IncarcaStare(dosar.Cale(), citita);
+    ExpectStariEgale(citita, stare);
+    // The state file itself is untouched by the appends: an older reader still finds it whole.
+    EXPECT_EQ(Inregistrari(Stare("1", false, {{"a", {kDigest, 5, 6}}})),
+              Inregistrari([&] {
+                  StareLocala doarFisier;
+                  teste::DosarTemporar copie;
+                  teste::ScrieFisier(copie.Fisier("stare_descarcare.json"), teste::CitesteFisier(CaleStare(dosar)));
+                  IncarcaStare(copie.Cale(), doarFisier);
+                  return doarFisier;
+              }()));
+
+    ASSERT_TRUE(SalveazaStare(dosar.Cale(), citita, eroare)) << eroare;
+    EXPECT_FALSE(teste::ExistaFisier(dosar.Fisier(kNumeJurnalStare)));
+    IncarcaStare(dosar.Cale(), citita);
+    ExpectStariEgale(citita, stare);
+}
+
 TEST(ScrieVersiune, ScrieDoarCandVersiuneaExista) {
     const struct {
         const char* versiune;

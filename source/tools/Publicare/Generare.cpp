@@ -1,7 +1,8 @@
 #include "Generare.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <map>
+#include <limits>
 #include <system_error>
 
 #include "ManifestAnterior.h"
@@ -34,17 +35,21 @@ RezultatGenerare Genereaza(const OptiuniGenerare& optiuni) {
     std::string eroare;
     std::vector<Regula> reguli;
     if (!optiuni.reguli.empty() && !CitesteReguli(optiuni.reguli, reguli, eroare)) return Esec(ReguliGresite, eroare);
-    std::map<std::string, AmprentaAnterioara> anterioare;
-    if (!optiuni.anterior.empty() && !CitesteManifestAnterior(optiuni.anterior, anterioare, eroare)) {
+    ManifestAnterior anterior;
+    if (!optiuni.anterior.empty() && !CitesteManifestAnterior(optiuni.anterior, anterior, eroare)) {
         return Esec(AnteriorInvalid, eroare);
+    }
+    if (anterior.numar == std::numeric_limits<std::int64_t>::max()) {
+        return Esec(AnteriorInvalid, "manifest anterior " + optiuni.anterior + ": numarul nu mai poate creste");
     }
     CheiePrivata cheie;
     if (!optiuni.cheie.empty() && !CitesteCheiaPrivata(optiuni.cheie, cheie, eroare)) return Esec(CheieInvalida, eroare);
     const std::string iesire = optiuni.iesire.empty() ? IesireImplicita(optiuni.dosar) : optiuni.iesire;
     const std::string semnatura = iesire + kSufixSemnatura;
+    const std::string fapte = iesire + kSufixFapte;
 
-    RezultatParcurgere parcurgere =
-        ParcurgeLansarea(optiuni.dosar, {iesire, iesire + ".tmp", semnatura, semnatura + ".tmp"});
+    RezultatParcurgere parcurgere = ParcurgeLansarea(
+        optiuni.dosar, {iesire, iesire + ".tmp", semnatura, semnatura + ".tmp", fapte, fapte + ".tmp"});
     if (!parcurgere.citit) return Esec(DosarIlizibil, parcurgere.eroare);
     if (!parcurgere.refuzuri.empty()) {
         RezultatGenerare rezultat;
@@ -55,28 +60,29 @@ RezultatGenerare Genereaza(const OptiuniGenerare& optiuni) {
 
     RezultatGenerare rezultat;
     rezultat.iesire = iesire;
+    // The launcher refuses a manifest older than one it accepted: every release counts up.
+    rezultat.numar = std::max<std::int64_t>(anterior.numar, 0) + 1;
     std::vector<IntrarePublicata> intrari;
     std::vector<lansator::SarcinaHash> sarcini;
     std::vector<std::size_t> deHashuit;  // index in intrari of each task
     for (const FisierLansare& fisier : parcurgere.fisiere) {
         IntrarePublicata intrare;
         intrare.cale = fisier.cale;
-        intrare.octeti = fisier.octeti;
-        intrare.timp = fisier.timp;
+        intrare.fapte = fisier.fapte;
         intrare.atribute = AplicaReguli(reguli, fisier.cale);
-        const auto anterioara = anterioare.find(fisier.cale);
-        if (anterioara != anterioare.end() && anterioara->second.octeti == fisier.octeti &&
-            anterioara->second.timp == fisier.timp) {
+        const auto anterioara = optiuni.refolosire ? anterior.amprente.find(fisier.cale) : anterior.amprente.end();
+        if (anterioara != anterior.amprente.end() &&
+            PoateFiRefolosita(anterioara->second, fisier.fapte, anterior.scrisLa)) {
             intrare.sha256 = anterioara->second.sha256;
             ++rezultat.refolosite;
         } else {
             lansator::SarcinaHash sarcina;
             sarcina.caleLocala = fisier.caleLocala;
-            sarcina.octeti = fisier.octeti;
+            sarcina.octeti = fisier.fapte.octeti;
             sarcini.push_back(std::move(sarcina));
             deHashuit.push_back(intrari.size());
         }
-        rezultat.octeti += fisier.octeti;
+        rezultat.octeti += fisier.fapte.octeti;
         intrari.push_back(std::move(intrare));
     }
 
@@ -95,11 +101,15 @@ RezultatGenerare Genereaza(const OptiuniGenerare& optiuni) {
     rezultat.hashuite = sarcini.size();
     rezultat.fisiere = intrari.size();
 
-    std::string text;
-    if (!TextManifest(optiuni.versiune, intrari, text, eroare)) return Esec(ScriereEsuata, eroare);
+    std::string text, textFapte;
+    if (!TextManifest(optiuni.versiune, rezultat.numar, intrari, text, eroare) ||
+        !TextFapte(intrari, textFapte, eroare)) {
+        return Esec(ScriereEsuata, eroare);
+    }
     std::string semnat;
     if (!optiuni.cheie.empty() && !cheie.Semneaza(text, semnat, eroare)) return Esec(CheieInvalida, eroare);
-    if (!ScrieAtomic(iesire, text, eroare) || (!optiuni.cheie.empty() && !ScrieAtomic(semnatura, semnat, eroare))) {
+    if (!ScrieAtomic(iesire, text, eroare) || (!optiuni.cheie.empty() && !ScrieAtomic(semnatura, semnat, eroare)) ||
+        !ScrieAtomic(fapte, textFapte, eroare)) {
         return Esec(ScriereEsuata, eroare);
     }
     rezultat.semnat = !optiuni.cheie.empty();

@@ -14,7 +14,8 @@ struct OptiuniGenerare {
     std::string dosar;
     std::string versiune;
     std::string reguli;    // "" for none
-    std::string anterior;  // "" for none
+    std::string anterior;  // the previous release's manifest, whose serial the new one follows; "" for none
+    bool refolosire = false;  // reuse its digests of files that cannot have changed (PoateFiRefolosita)
     std::string iesire;    // "" for IesireImplicita(dosar)
     std::string cheie;     // private key file: the manifest is signed into iesire + ".sig"; "" for none
     unsigned fire = 0;     // 0: every core
@@ -25,6 +26,7 @@ struct RezultatGenerare {
     CodIesire cod = Succes;
     std::vector<std::string> erori;  // each a full message naming its file
     std::string iesire;
+    std::int64_t numar = 0;  // the serial written
     std::size_t fisiere = 0;
     std::size_t hashuite = 0;
     std::size_t refolosite = 0;

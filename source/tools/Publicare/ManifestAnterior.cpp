@@ -1,5 +1,7 @@
 #include "ManifestAnterior.h"
 
+#include <exception>
+
 #include <nlohmann/json.hpp>
 
 #include "CitireFisier.h"
@@ -14,12 +16,39 @@ bool EsteHex(const std::string& text) {
     return text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
 }
 
+struct FapteInregistrate {
+    FapteDisc fapte;
+    std::string sha256;
+};
+
+// The side file's records by path; none when it is missing or damaged.
+std::map<std::string, FapteInregistrate> CitesteFapte(const std::string& cale) {
+    std::map<std::string, FapteInregistrate> fapte;
+    std::string text;
+    if (!CitesteFisier(cale, text)) return fapte;
+    try {
+        const nlohmann::json document = nlohmann::json::parse(text);
+        for (const nlohmann::json& element : document.at("fisiere")) {
+            FapteInregistrate inregistrate;
+            inregistrate.sha256 = element.at("sha256").get<std::string>();
+            inregistrate.fapte.octeti = element.at("octeti").get<std::int64_t>();
+            inregistrate.fapte.modificare = element.at(kCheieTimp).get<std::int64_t>();
+            inregistrate.fapte.schimbare = element.at(kCheieSchimbare).get<std::int64_t>();
+            inregistrate.fapte.inod = element.at(kCheieInod).get<std::uint64_t>();
+            fapte[element.at("cale").get<std::string>()] = std::move(inregistrate);
+        }
+    } catch (const std::exception&) {
+        fapte.clear();
+    }
+    return fapte;
+}
+
 }  // namespace
 
-bool CitesteManifestAnterior(const std::string& cale, std::map<std::string, AmprentaAnterioara>& amprente,
-                             std::string& eroare) {
+bool CitesteManifestAnterior(const std::string& cale, ManifestAnterior& anterior, std::string& eroare) {
     std::string text;
-    if (!CitesteFisier(cale, text)) {
+    FapteDisc fapteManifest;
+    if (!CitesteFisier(cale, text) || !CitesteFapteDisc(cale, fapteManifest)) {
         eroare = "manifest anterior: nu pot citi " + cale;
         return false;
     }
@@ -28,27 +57,27 @@ bool CitesteManifestAnterior(const std::string& cale, std::map<std::string, Ampr
         eroare = "manifest anterior " + cale + ": " + eroare;
         return false;
     }
-    // The launcher's parser keeps no times: take them from the document itself.
-    std::map<std::string, std::int64_t> timpi;
-    const nlohmann::json document = nlohmann::json::parse(text);
-    for (const nlohmann::json& element : document.at("fisiere")) {
-        if (!element.is_object()) continue;
-        const auto caleJson = element.find("cale");
-        const auto timp = element.find(kCheieTimp);
-        if (caleJson == element.end() || !caleJson->is_string() || timp == element.end() ||
-            !timp->is_number_integer()) {
+    ManifestAnterior citit;
+    citit.numar = manifest.numar;
+    citit.scrisLa = fapteManifest.modificare;
+    const std::map<std::string, FapteInregistrate> inregistrate = CitesteFapte(cale + kSufixFapte);
+    for (const lansator::IntrareManifest& intrare : manifest.fisiere) {
+        const auto fapte = inregistrate.find(intrare.cale);
+        if (fapte == inregistrate.end() || !EsteHex(intrare.sha256) || fapte->second.fapte.octeti != intrare.octeti ||
+            !lansator::EgalFaraMajuscule(fapte->second.sha256, intrare.sha256)) {
             continue;
         }
-        timpi[caleJson->get<std::string>()] = timp->get<std::int64_t>();
+        citit.amprente[intrare.cale] = AmprentaAnterioara{fapte->second.fapte, lansator::LaLitereMici(intrare.sha256)};
     }
-    std::map<std::string, AmprentaAnterioara> citite;
-    for (const lansator::IntrareManifest& intrare : manifest.fisiere) {
-        const auto timp = timpi.find(intrare.cale);
-        if (timp == timpi.end() || !EsteHex(intrare.sha256)) continue;
-        citite[intrare.cale] = AmprentaAnterioara{intrare.octeti, timp->second, lansator::LaLitereMici(intrare.sha256)};
-    }
-    amprente = std::move(citite);
+    anterior = std::move(citit);
     return true;
+}
+
+bool PoateFiRefolosita(const AmprentaAnterioara& amprenta, const FapteDisc& fapte, std::int64_t scrisLa) {
+    const FapteDisc& inregistrate = amprenta.fapte;
+    return inregistrate.octeti == fapte.octeti && inregistrate.modificare == fapte.modificare &&
+           inregistrate.schimbare == fapte.schimbare && inregistrate.inod == fapte.inod &&
+           fapte.modificare < scrisLa && fapte.schimbare < scrisLa;
 }
 
 }  // namespace publicare

@@ -61,9 +61,7 @@ RezultatParcurgere ParcurgeLansarea(const std::string& dosar, const std::vector<
         FisierLansare fisier;
         fisier.cale = relativ;
         fisier.caleLocala = lansator::Utf8DinCale(cale);
-        fisier.octeti = lansator::MarimeFisier(fisier.caleLocala);
-        fisier.timp = lansator::TimpModificare(fisier.caleLocala);
-        if (fisier.octeti < 0 || fisier.timp == -1) {
+        if (!CitesteFapteDisc(fisier.caleLocala, fisier.fapte)) {
             rezultat.eroare = "nu pot citi " + fisier.caleLocala;
             return rezultat;
         }

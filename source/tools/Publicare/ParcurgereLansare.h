@@ -1,5 +1,5 @@
 #pragma once
-// Walking a release folder: every file it publishes, with its size and modification time.
+// Walking a release folder: every file it publishes, with its size and times.
 //
 // Links: a symbolic link to a regular file inside the folder is published with the content
 // it points to; a link leaving the folder, a dangling link and a link to a folder are
@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "FapteDisc.h"
+
 namespace publicare {
 
 struct FisierLansare {
     std::string cale;        // relative, "/"-separated, UTF-8
     std::string caleLocala;  // where to read it
-    std::int64_t octeti = 0;
-    std::int64_t timp = 0;   // lansator::TimpModificare
+    FapteDisc fapte;
 };
 
 struct RezultatParcurgere {

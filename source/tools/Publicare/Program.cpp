@@ -1,6 +1,6 @@
 // publicare: the manifest tool for operators publishing a release of the game.
 //
-//   publicare generate --folder DIR --versiune V [--reguli FILE] [--anterior MANIFEST]
+//   publicare generate --folder DIR --versiune V [--reguli FILE] [--anterior MANIFEST [--refolosire]]
 //                      [--iesire OUT] [--fire N] [--cheie PRIVATE_KEY]
 //   publicare check MANIFEST [--folder DIR] [--baza URL] [--extra] [--fire N] [--cheie-publica KEY]
 //   publicare key PRIVATE_KEY
@@ -26,7 +26,7 @@ namespace {
 
 const char* const kUtilizare =
     "utilizare:\n"
-    "  publicare generate --folder DOSAR --versiune V [--reguli FISIER] [--anterior MANIFEST]\n"
+    "  publicare generate --folder DOSAR --versiune V [--reguli FISIER] [--anterior MANIFEST [--refolosire]]\n"
     "                     [--iesire FISIER] [--fire N] [--cheie CHEIE_PRIVATA]\n"
     "  publicare check MANIFEST [--folder DOSAR] [--baza URL] [--extra] [--fire N] [--cheie-publica CHEIE]\n"
     "  publicare key CHEIE_PRIVATA\n"
@@ -91,8 +91,8 @@ int ComandaGenerare(int argc, char** argv) {
     Argumente argumente;
     std::string eroare;
     OptiuniGenerare optiuni;
-    if (!CitesteArgumentele(argc, argv, {"folder", "versiune", "reguli", "anterior", "iesire", "fire", "cheie"}, {},
-                            argumente, eroare) ||
+    if (!CitesteArgumentele(argc, argv, {"folder", "versiune", "reguli", "anterior", "iesire", "fire", "cheie"},
+                            {"refolosire"}, argumente, eroare) ||
         !CitesteFire(argumente, optiuni.fire, eroare)) {
         return Eroare(ArgumenteGresite, eroare);
     }
@@ -104,6 +104,8 @@ int ComandaGenerare(int argc, char** argv) {
     }
     optiuni.reguli = Optiune(argumente, "reguli");
     optiuni.anterior = Optiune(argumente, "anterior");
+    optiuni.refolosire = !Optiune(argumente, "refolosire").empty();
+    if (optiuni.refolosire && optiuni.anterior.empty()) return Eroare(ArgumenteGresite, "--refolosire cere --anterior");
     optiuni.iesire = Optiune(argumente, "iesire");
     optiuni.cheie = Optiune(argumente, "cheie");
     optiuni.laProgres = BaraPeTerminal();
@@ -111,9 +113,9 @@ int ComandaGenerare(int argc, char** argv) {
     const RezultatGenerare rezultat = Genereaza(optiuni);
     for (const std::string& mesaj : rezultat.erori) std::fprintf(stderr, "publicare: %s\n", mesaj.c_str());
     if (rezultat.cod != Succes) return rezultat.cod;
-    std::printf("%s: %zu fisiere, %lld octeti (%zu hashuite, %zu refolosite)%s\n", rezultat.iesire.c_str(),
-                rezultat.fisiere, static_cast<long long>(rezultat.octeti), rezultat.hashuite, rezultat.refolosite,
-                rezultat.semnat ? ", semnat" : "");
+    std::printf("%s: %zu fisiere, %lld octeti (%zu hashuite, %zu refolosite), numar %lld%s\n",
+                rezultat.iesire.c_str(), rezultat.fisiere, static_cast<long long>(rezultat.octeti), rezultat.hashuite,
+                rezultat.refolosite, static_cast<long long>(rezultat.numar), rezultat.semnat ? ", semnat" : "");
     return Succes;
 }
 

@@ -10,27 +10,9 @@
 #include "sincronizare/Fisier.h"
 
 namespace publicare {
+namespace {
 
-bool TextManifest(const std::string& versiune, const std::vector<IntrarePublicata>& intrari, std::string& text,
-                  std::string& eroare) {
-    nlohmann::ordered_json fisiere = nlohmann::ordered_json::array();
-    std::int64_t total = 0;
-    for (const IntrarePublicata& intrare : intrari) {
-        nlohmann::ordered_json element;
-        element["cale"] = intrare.cale;
-        element["octeti"] = intrare.octeti;
-        element["sha256"] = intrare.sha256;
-        if (!intrare.atribute.profil.empty()) element["profil"] = intrare.atribute.profil;
-        if (!intrare.atribute.politica.empty()) element["politica"] = intrare.atribute.politica;
-        if (!intrare.atribute.url.empty()) element["url"] = intrare.atribute.url;
-        element[kCheieTimp] = intrare.timp;
-        fisiere.push_back(std::move(element));
-        total += intrare.octeti;
-    }
-    nlohmann::ordered_json document;
-    document["versiune"] = versiune;
-    document["total_octeti"] = total;
-    document["fisiere"] = std::move(fisiere);
+bool Serializeaza(const nlohmann::ordered_json& document, std::string& text, std::string& eroare) {
     try {
         text = document.dump(1) + "\n";
         return true;
@@ -38,6 +20,48 @@ bool TextManifest(const std::string& versiune, const std::vector<IntrarePublicat
         eroare = std::string("nu pot scrie manifestul: ") + e.what();
         return false;
     }
+}
+
+}  // namespace
+
+bool TextManifest(const std::string& versiune, std::int64_t numar, const std::vector<IntrarePublicata>& intrari,
+                  std::string& text, std::string& eroare) {
+    nlohmann::ordered_json fisiere = nlohmann::ordered_json::array();
+    std::int64_t total = 0;
+    for (const IntrarePublicata& intrare : intrari) {
+        nlohmann::ordered_json element;
+        element["cale"] = intrare.cale;
+        element["octeti"] = intrare.fapte.octeti;
+        element["sha256"] = intrare.sha256;
+        if (!intrare.atribute.profil.empty()) element["profil"] = intrare.atribute.profil;
+        if (!intrare.atribute.politica.empty()) element["politica"] = intrare.atribute.politica;
+        if (!intrare.atribute.url.empty()) element["url"] = intrare.atribute.url;
+        fisiere.push_back(std::move(element));
+        total += intrare.fapte.octeti;
+    }
+    nlohmann::ordered_json document;
+    document["versiune"] = versiune;
+    document[kCheieNumar] = numar;
+    document["total_octeti"] = total;
+    document["fisiere"] = std::move(fisiere);
+    return Serializeaza(document, text, eroare);
+}
+
+bool TextFapte(const std::vector<IntrarePublicata>& intrari, std::string& text, std::string& eroare) {
+    nlohmann::ordered_json fisiere = nlohmann::ordered_json::array();
+    for (const IntrarePublicata& intrare : intrari) {
+        nlohmann::ordered_json element;
+        element["cale"] = intrare.cale;
+        element["sha256"] = intrare.sha256;
+        element["octeti"] = intrare.fapte.octeti;
+        element[kCheieTimp] = intrare.fapte.modificare;
+        element[kCheieSchimbare] = intrare.fapte.schimbare;
+        element[kCheieInod] = intrare.fapte.inod;
+        fisiere.push_back(std::move(element));
+    }
+    nlohmann::ordered_json document;
+    document["fisiere"] = std::move(fisiere);
+    return Serializeaza(document, text, eroare);
 }
 
 bool ScrieAtomic(const std::string& cale, const std::string& text, std::string& eroare) {

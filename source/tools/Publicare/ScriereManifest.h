@@ -2,30 +2,38 @@
 // Writing the manifest: a stable layout (entries sorted by path as unsigned bytes, fixed key
 // order, one-space indentation), written to a ".tmp" side file and then moved into place.
 //
-// Each entry also carries "timp_modificare", the file's lansator::TimpModificare when it
-// was hashed; the launcher ignores it, and the next generation reuses the digest of a file
-// whose size and time are unchanged.
+// What the file system said of each file when it was read (FapteDisc) goes to a side file beside
+// the manifest, OUT + ".fapte", for a later generation asked to reuse digests: the published
+// manifest stays the same for the same files, whatever folder they were built in.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "FapteDisc.h"
 #include "Reguli.h"
 
 namespace publicare {
 
+inline constexpr const char* kSufixFapte = ".fapte";
+inline constexpr const char* kCheieNumar = "numar";
 inline constexpr const char* kCheieTimp = "timp_modificare";
+inline constexpr const char* kCheieSchimbare = "timp_schimbare";
+inline constexpr const char* kCheieInod = "inod";
 
 struct IntrarePublicata {
     std::string cale;
-    std::int64_t octeti = 0;
     std::string sha256;
-    std::int64_t timp = 0;
+    FapteDisc fapte;
     AtributeFisier atribute;
 };
 
 // intrari must already be sorted by path. False (with eroare) when a text is not UTF-8.
-bool TextManifest(const std::string& versiune, const std::vector<IntrarePublicata>& intrari, std::string& text,
-                  std::string& eroare);
+bool TextManifest(const std::string& versiune, std::int64_t numar, const std::vector<IntrarePublicata>& intrari,
+                  std::string& text, std::string& eroare);
+
+// The side file: {"fisiere": [{"cale", "sha256", "octeti", "timp_modificare", "timp_schimbare",
+// "inod"}, ...]}, times in Unix nanoseconds, 0 for what the system does not keep.
+bool TextFapte(const std::vector<IntrarePublicata>& intrari, std::string& text, std::string& eroare);
 
 // Writes cale + ".tmp", then renames it onto cale; nothing is left behind on failure.
 bool ScrieAtomic(const std::string& cale, const std::string& text, std::string& eroare);

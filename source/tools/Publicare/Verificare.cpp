@@ -8,6 +8,7 @@
 #include "CaiPublicabile.h"
 #include "CitireFisier.h"
 #include "ParcurgereLansare.h"
+#include "ScriereManifest.h"
 #include "Semnare.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/HashuireParalela.h"
@@ -70,7 +71,8 @@ void ComparaDosarul(const OptiuniVerificare& optiuni, const lansator::Manifest& 
     }
     if (!optiuni.extra) return;
     const RezultatParcurgere parcurgere =
-        ParcurgeLansarea(optiuni.dosar, {optiuni.manifest, optiuni.manifest + kSufixSemnatura});
+        ParcurgeLansarea(optiuni.dosar, {optiuni.manifest, optiuni.manifest + kSufixSemnatura,
+                                         optiuni.manifest + kSufixFapte});
     std::set<std::string> listate;
     for (const lansator::IntrareManifest& intrare : manifest.fisiere) listate.insert(intrare.cale);
     for (const FisierLansare& fisier : parcurgere.fisiere) {

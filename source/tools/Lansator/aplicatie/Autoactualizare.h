@@ -3,19 +3,22 @@
 // swapped in at the next start; and the elevated restart after a permission failure.
 #include <string>
 
-#include "http/IHttp.h"
+#include "transport/IHttp.h"
 #include "sincronizare/Manifest.h"
 
-// Compares caleLansator with the manifest's "Lansator.exe" entry and, when they differ,
-// downloads dosar\Lansator.exe.new (stage 5 meanwhile) and keeps it only with the manifest's
-// digest. Never fails visibly.
+// Compares caleLansator with the manifest's "Lansator.exe" entry and, when they differ, makes
+// sure dosar\Lansator.exe.new holds that launcher (stage 5 meanwhile): it is downloaded into
+// a side file, checked for size and digest, its digest recorded in dosar\Lansator.exe.new
+// + kSufixDigest, and only then renamed. Never fails visibly.
 void VerificaSiPregatesteAutoactualizareLansator(const lansator::Manifest& manifest, lansator::IHttp& http,
                                                  const std::string& dosar);
+inline constexpr const char* kSufixDigest = ".sha256";
 
-// Swaps a waiting Lansator.exe.new in for caleModul, starts it with this command line and
-// ends the process. Returns false (and changes nothing) when there is nothing to swap or the
-// swap fails.
-bool AplicaLansatorNou(const std::string& caleModul);
+// At start-up. A waiting Lansator.exe.new whose digest is the recorded one is started with this
+// command line and the process ends; the new launcher then takes caleModul's name with one
+// rename (the old one keeps it until then) and goes on. A .new that fails the check, or cannot
+// start, is deleted. Returns false when start-up should go on in this process.
+bool AplicaLansatorNou(const std::wstring& caleModul);
 
 bool ProcesElevat();
 
@@ -27,4 +30,4 @@ void RelanseazaElevat();
 extern int codIesireRelansare;
 
 // The command line without its first token (the program path), leading spaces removed.
-std::string ArgumenteFaraProgram(const std::string& linieComanda);
+std::wstring ArgumenteFaraProgram(const std::wstring& linieComanda);

@@ -7,7 +7,7 @@
 
 #include <utility>
 
-#include "aplicatie/StareAfisata.h"
+#include "prezentare/StareAfisata.h"
 
 // Owner of one COM interface pointer; empty when it holds none.
 template <typename Interfata>

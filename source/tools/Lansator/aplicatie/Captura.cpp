@@ -6,8 +6,9 @@
 #include "aplicatie/Joc.h"
 #include "aplicatie/Scara.h"
 #include "aplicatie/Setari.h"
+#include "aplicatie/StareFereastra.h"
 #include "aplicatie/StareServer.h"
-#include "http/WinHttpImpl.h"
+#include "transport/winhttp/WinHttpImpl.h"
 #include "interfata/RandareBitmap.h"
 #include "interfata/ResurseGrafice.h"
 

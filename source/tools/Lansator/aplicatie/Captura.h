@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "aplicatie/LinieComanda.h"
-#include "aplicatie/StareAfisata.h"
+#include "prezentare/StareAfisata.h"
 
 enum CodCaptura { CapturaScrisa = 0, CapturaNesalvata = 1, CapturaFaraGrafica = 2 };
 

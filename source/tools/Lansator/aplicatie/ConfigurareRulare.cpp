@@ -9,9 +9,13 @@ void InitializeazaConfigurareRulare() {
     configurareRulare.urlBaza = lansator::kUrlBazaActualizare;
     configurareRulare.gazde = lansator::GazdeRezerva();
     configurareRulare.cheiPublice.clear();
-    for (const char* const* cheie = lansator::kCheiPublice; *cheie != nullptr; ++cheie)
-        configurareRulare.cheiPublice.emplace_back(*cheie);
+    AdaugaCheiPublice(lansator::kCheiPublice);
     configurareRulare.acceptaNesemnatHttps = lansator::kAcceptaNesemnatHttps;
+    configurareRulare.marimeMaximaManifest = lansator::kMarimeMaximaManifest;
+}
+
+void AdaugaCheiPublice(const char* const* chei) {
+    for (; *chei != nullptr; ++chei) configurareRulare.cheiPublice.emplace_back(*chei);
 }
 
 bool RedirectioneazaActualizarea(const std::string& urlBaza, const std::string& rezerva, std::string& eroare) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "http/WinHttpImpl.h"
+#include "transport/winhttp/WinHttpImpl.h"
 
 struct ConfigurareRulare {
     std::string urlManifest;  // .../date/manifest.json
@@ -16,11 +16,16 @@ struct ConfigurareRulare {
     std::vector<std::string> cheiPublice;
     // An unsigned manifest is accepted when the first host of gazde answered over HTTPS.
     bool acceptaNesemnatHttps = false;
+    // A longer manifest body is refused as unreadable.
+    long long marimeMaximaManifest = 0;
 };
 
 extern ConfigurareRulare configurareRulare;
 
 void InitializeazaConfigurareRulare();
+
+// Adds the keys of a null-terminated table to configurareRulare.cheiPublice.
+void AdaugaCheiPublice(const char* const* chei);
 
 // Points the worker at another update folder (base URL without a trailing "/"): the manifest
 // is base + "/manifest.json" and the host table becomes the URL's host, then rezerva when

@@ -9,15 +9,16 @@
 
 #include "ConfigurareLansator.h"
 #include "aplicatie/BaraActivitati.h"
-#include "aplicatie/CheieCadru.h"
+#include "aplicatie/ControlRularii.h"
+#include "prezentare/CheieCadru.h"
 #include "aplicatie/FirSincronizare.h"
 #include "aplicatie/Joc.h"
+#include "aplicatie/JurnalLansator.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/Scara.h"
-#include "aplicatie/SemnalPauza.h"
 #include "aplicatie/Setari.h"
-#include "aplicatie/StareAfisata.h"
-#include "http/Utf8InUtf16.h"
+#include "aplicatie/StareFereastra.h"
+#include "transport/winhttp/Utf8InUtf16.h"
 #include "interfata/Cadru.h"
 #include "interfata/ResurseGrafice.h"
 #include "interfata/SuprafataMemorie.h"
@@ -150,6 +151,8 @@ LRESULT Proceseaza(HWND fereastra, UINT mesaj, WPARAM w, LPARAM l) {
             DestroyWindow(fereastra);
             return 0;
         case WM_DESTROY:
+            // The worker and the poller stop at their next block while the loop winds down.
+            controlRulare.Anuleaza();
             PostQuitMessage(0);
             return 0;
         default:
@@ -158,12 +161,15 @@ LRESULT Proceseaza(HWND fereastra, UINT mesaj, WPARAM w, LPARAM l) {
     return DefWindowProcW(fereastra, mesaj, w, l);
 }
 
-// Nothing escapes the window procedure: an unexpected failure is left to the default handling.
+// Nothing escapes the window procedure: an unexpected failure is logged and left to the
+// default handling.
 LRESULT CALLBACK ProceduraFereastra(HWND fereastra, UINT mesaj, WPARAM w, LPARAM l) {
     try {
         return Proceseaza(fereastra, mesaj, w, l);
-    } catch (const std::exception&) {
+    } catch (const std::exception& exceptie) {
+        Jurnal().Scrie("exceptie in procedura ferestrei, mesajul " + std::to_string(mesaj) + ": " + exceptie.what());
     } catch (...) {
+        Jurnal().Scrie("exceptie necunoscuta in procedura ferestrei, mesajul " + std::to_string(mesaj));
     }
     return DefWindowProcW(fereastra, mesaj, w, l);
 }
@@ -188,7 +194,10 @@ void ExecutaActiunea(std::int32_t idButon) {
         case Site: DeschidePagina(""); break;
         case Discord: DeschidePagina("/discord"); break;
         case Cont: DeschidePagina("/account"); break;
-        case Pauza: ComutaPauza(); break;
+        case Pauza:
+            controlRulare.ComutaPauza();
+            Jurnal().Scrie(controlRulare.InPauza() ? "pauza ceruta" : "continuare ceruta");
+            break;
         case Repara: PornesteSincronizarea(true); break;
         case Setari: PornesteConfigurarea(); break;
         case Joaca:

@@ -6,11 +6,10 @@
 #include <tlhelp32.h>
 
 #include <string>
-#include <vector>
 
-#include "aplicatie/ManerWindows.h"
+#include "platforma/ManerWindows.h"
 #include "aplicatie/Proces.h"
-#include "aplicatie/StareAfisata.h"
+#include "aplicatie/StareFereastra.h"
 #include "aplicatie/StareComuna.h"
 #include "sincronizare/CaiLocale.h"
 
@@ -28,19 +27,18 @@ int JoculRuleaza() {
 }
 
 void PornesteJocul() {
-    const std::string cale = dosarJoc + "\\Tavorin2.exe";
-    if (GetFileAttributesA(cale.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    const std::wstring cale = dosarLansatorW + L"\\Tavorin2.exe";
+    if (GetFileAttributesW(CaleLunga(cale).c_str()) == INVALID_FILE_ATTRIBUTES) {
         AfiseazaMesaj(MesajFaraJoc);
         return;
     }
-    const std::string ghilimele = "\"" + cale + "\"";
-    std::vector<char> linie(ghilimele.begin(), ghilimele.end());
-    linie.push_back('\0');
-    STARTUPINFOA pornire = {};
+    const std::wstring program = CaleScurta(cale);
+    std::wstring linie = L"\"" + program + L"\"";
+    STARTUPINFOW pornire = {};
     pornire.cb = sizeof(pornire);
     PROCESS_INFORMATION proces = {};
-    if (!CreateProcessA(cale.c_str(), linie.data(), nullptr, nullptr, FALSE, 0, nullptr, dosarJoc.c_str(), &pornire,
-                        &proces)) {
+    if (!CreateProcessW(program.c_str(), linie.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        CaleScurta(dosarLansatorW).c_str(), &pornire, &proces)) {
         AfiseazaMesaj(MesajJoculNuPorneste);
         return;
     }
@@ -50,7 +48,7 @@ void PornesteJocul() {
 }
 
 bool ExistaConfigurarea() {
-    const DWORD atribute = GetFileAttributesW((dosarLansatorW + L"\\config.exe").c_str());
+    const DWORD atribute = GetFileAttributesW(CaleLunga(dosarLansatorW + L"\\config.exe").c_str());
     return atribute != INVALID_FILE_ATTRIBUTES && (atribute & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
@@ -59,8 +57,9 @@ void PornesteConfigurarea() {
         AfiseazaMesaj(MesajFaraConfigurare);
         return;
     }
-    const std::wstring cale = dosarLansatorW + L"\\config.exe";
-    ShellExecuteW(fereastraPrincipala, L"open", cale.c_str(), nullptr, dosarLansatorW.c_str(), SW_SHOWNORMAL);
+    const std::wstring cale = CaleScurta(dosarLansatorW + L"\\config.exe");
+    ShellExecuteW(fereastraPrincipala, L"open", cale.c_str(), nullptr, CaleScurta(dosarLansatorW).c_str(),
+                  SW_SHOWNORMAL);
 }
 
 void PublicaJoculPornit() {

@@ -6,7 +6,7 @@
 // process list cannot be read.
 int JoculRuleaza();
 
-// PLAY: starts dosarJoc\Tavorin2.exe and ends the message loop with 0; on failure a notice.
+// PLAY: starts dosarLansatorW\Tavorin2.exe and ends the message loop with 0; on failure a notice.
 void PornesteJocul();
 
 // Settings: opens dosarLansatorW\config.exe; a notice when it is missing or a folder.

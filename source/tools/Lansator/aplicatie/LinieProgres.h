@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "aplicatie/StareAfisata.h"
+#include "prezentare/StareAfisata.h"
 
 // The stage's name as in Etapa ("Conectare"), or "?" for an unknown code.
 const char* NumeEtapa(std::int32_t etapa);

@@ -1,7 +1,7 @@
 #include "aplicatie/ManifestSemnat.h"
 
 #include "aplicatie/ConfigurareRulare.h"
-#include "aplicatie/Semnatura.h"
+#include "platforma/Semnatura.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/Sha256.h"
 

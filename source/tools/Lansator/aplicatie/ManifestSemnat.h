@@ -3,7 +3,7 @@
 // may come from whoever answers in the update host's place (the fallback is plain HTTP).
 #include <string>
 
-#include "http/WinHttpImpl.h"
+#include "transport/winhttp/WinHttpImpl.h"
 
 // The signature beside the manifest: manifest URL + this suffix.
 inline constexpr const char kSufixSemnaturaManifest[] = ".sig";

@@ -11,12 +11,14 @@
 #include "aplicatie/Fereastra.h"
 #include "aplicatie/FirSincronizare.h"
 #include "aplicatie/Joc.h"
+#include "platforma/JurnalFisier.h"
+#include "aplicatie/JurnalLansator.h"
 #include "aplicatie/LinieComanda.h"
-#include "aplicatie/ManerWindows.h"
+#include "platforma/ManerWindows.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/Scara.h"
 #include "aplicatie/Setari.h"
-#include "aplicatie/StareAfisata.h"
+#include "aplicatie/StareFereastra.h"
 #include "aplicatie/StareServer.h"
 #include "interfata/ResurseGrafice.h"
 
@@ -58,7 +60,7 @@ int RuleazaFereastra(HINSTANCE instanta, int comandaAfisare) {
         scaraCurenta = scara;
         PotrivesteFereastraLaScara(fereastraPrincipala);
     }
-    ManerWindows(CreateThread(nullptr, 0, FirStareServer, nullptr, 0, nullptr));
+    const ManerWindows firStare(CreateThread(nullptr, 0, FirStareServer, nullptr, 0, nullptr));
     if (JoculRuleaza() == 1)
         PublicaJoculPornit();
     else
@@ -79,14 +81,19 @@ int RuleazaFereastra(HINSTANCE instanta, int comandaAfisare) {
         TranslateMessage(&mesaj);
         DispatchMessageW(&mesaj);
     }
+    // Every thread ends before the program does: nothing runs while the statics go.
+    OpresteSincronizarea();
+    if (firStare.Valid()) WaitForSingleObject(firStare.Get(), INFINITE);
     OpresteGrafica();
     return cod;
 }
 
 }  // namespace
 
-int RuleazaLansatorul(HINSTANCE instanta, int comandaAfisare, const std::string& urlActualizare) {
+int RuleazaLansatorul(HINSTANCE instanta, int comandaAfisare, const std::string& urlActualizare,
+                      const char* const* cheiSuplimentare) {
     InitializeazaProces();
+    if (cheiSuplimentare != nullptr) AdaugaCheiPublice(cheiSuplimentare);
     if (!urlActualizare.empty()) {
         std::string eroare;
         if (!RedirectioneazaActualizarea(urlActualizare, "", eroare)) return IesireFaraGrafica;
@@ -94,7 +101,9 @@ int RuleazaLansatorul(HINSTANCE instanta, int comandaAfisare, const std::string&
     const OptiuniLansator optiuni = CitesteOptiunile(ArgumenteleProcesului());
     if (!optiuni.captura.empty()) return RuleazaCaptura(instanta, optiuni);
 
-    AplicaLansatorNou(CaleModulAnsi());
+    NumesteFirul("fereastra");
+    DeschideJurnalul(dosarLansatorW, "Lansator");
+    AplicaLansatorNou(CaleModulW());
     StabilesteDosarJoc();
     // The taskbar's progress is a COM object of this thread.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

@@ -1,11 +1,9 @@
 #include "aplicatie/Proces.h"
 
 #include "aplicatie/ConfigurareRulare.h"
-#include "aplicatie/SemnalPauza.h"
 #include "aplicatie/StareComuna.h"
 
 std::wstring dosarLansatorW;
-std::string dosarJoc;
 std::string dosarJocUtf8;
 std::string caleLansator;
 HWND fereastraPrincipala = nullptr;
@@ -22,16 +20,62 @@ Text Parinte(const Text& cale, const typename Text::value_type* separatori) {
 std::string DosarParinte(const std::string& cale) { return Parinte(cale, "\\/"); }
 std::wstring DosarParinte(const std::wstring& cale) { return Parinte(cale, L"\\/"); }
 
-std::string CaleModulAnsi() {
-    char cale[MAX_PATH] = {};
-    const DWORD lungime = GetModuleFileNameA(nullptr, cale, MAX_PATH);
-    return std::string(cale, lungime < MAX_PATH ? lungime : MAX_PATH);
+namespace {
+
+std::wstring FaraPrefix(const std::wstring& cale) {
+    if (cale.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + cale.substr(8);
+    if (cale.rfind(L"\\\\?\\", 0) == 0) return cale.substr(4);
+    return cale;
 }
 
+// The path as GetLongPathNameW or GetShortPathNameW gives it (without a prefix it did not
+// have); cale when the call fails.
+template <typename Conversie>
+std::wstring Convertita(const std::wstring& cale, Conversie conversie) {
+    const std::wstring intrare = CaleLunga(cale);
+    const DWORD marime = conversie(intrare.c_str(), nullptr, 0);
+    if (marime == 0) return cale;
+    std::wstring rezultat(marime, L'\0');
+    const DWORD lungime = conversie(intrare.c_str(), rezultat.data(), marime);
+    if (lungime == 0 || lungime >= marime) return cale;
+    rezultat.resize(lungime);
+    return cale.rfind(L"\\\\?\\", 0) == 0 ? rezultat : FaraPrefix(rezultat);
+}
+
+}  // namespace
+
 std::wstring CaleModulW() {
-    wchar_t cale[MAX_PATH] = {};
-    const DWORD lungime = GetModuleFileNameW(nullptr, cale, MAX_PATH);
-    return std::wstring(cale, lungime < MAX_PATH ? lungime : MAX_PATH);
+    // A full buffer means the path may have been cut: try again with a larger one.
+    for (DWORD marime = MAX_PATH;; marime *= 2) {
+        std::wstring cale(marime, L'\0');
+        const DWORD lungime = GetModuleFileNameW(nullptr, cale.data(), marime);
+        if (lungime < marime || marime >= 32768) {
+            cale.resize(lungime < marime ? lungime : marime);
+            return cale;
+        }
+    }
+}
+
+std::wstring CaleLunga(const std::wstring& cale) {
+    if (cale.size() < MAX_PATH || cale.rfind(L"\\\\?\\", 0) == 0) return cale;
+    if (cale.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + cale.substr(2);
+    return L"\\\\?\\" + cale;
+}
+
+std::wstring FormaLunga(const std::wstring& cale) { return Convertita(cale, GetLongPathNameW); }
+
+std::wstring CaleScurta(const std::wstring& cale) {
+    if (cale.size() < MAX_PATH) return cale;
+    const std::wstring lunga = CaleLunga(cale);
+    const DWORD marime = GetShortPathNameW(lunga.c_str(), nullptr, 0);
+    if (marime == 0) return cale;
+    std::wstring scurta(marime, L'\0');
+    const DWORD lungime = GetShortPathNameW(lunga.c_str(), scurta.data(), marime);
+    if (lungime == 0 || lungime >= marime) return cale;
+    scurta.resize(lungime);
+    // Without its prefix the short path must fit MAX_PATH.
+    scurta = FaraPrefix(scurta);
+    return scurta.size() < MAX_PATH ? scurta : cale;
 }
 
 std::string Utf8DinW(const std::wstring& text) {
@@ -44,18 +88,15 @@ std::string Utf8DinW(const std::wstring& text) {
     return rezultat;
 }
 
-bool InitializeazaProces() {
+void InitializeazaProces() {
     InitializeCriticalSection(&lacatStare);
-    const bool semnal = CreeazaSemnalPauza();
     const std::wstring modul = CaleModulW();
     dosarLansatorW = DosarParinte(modul);
     caleLansator = Utf8DinW(modul);
     InitializeazaConfigurareRulare();
-    return semnal;
 }
 
 void StabilesteDosarJoc() {
-    dosarJoc = DosarParinte(CaleModulAnsi());
     dosarJocUtf8 = Utf8DinW(dosarLansatorW);
-    SetCurrentDirectoryA(dosarJoc.c_str());
+    SetCurrentDirectoryW(CaleScurta(dosarLansatorW).c_str());
 }

@@ -4,11 +4,10 @@
 
 #include <string>
 
-// Folder of the launcher executable, from its wide module path; no trailing separator.
+// Folder of the launcher executable, from its wide module path; no trailing separator. It is
+// the game folder and the current directory.
 extern std::wstring dosarLansatorW;
-// The same folder from the ANSI module path: the game folder and the current directory.
-extern std::string dosarJoc;
-// The game folder in UTF-8, the form the synchronisation engine takes paths in.
+// The same folder in UTF-8, the form the synchronisation engine takes paths in.
 extern std::string dosarJocUtf8;
 // UTF-8 path of the launcher executable that self-update compares with the manifest: the
 // running program's own module (set by InitializeazaProces), or Lansator.exe next to the
@@ -21,14 +20,21 @@ extern HWND fereastraPrincipala;
 std::string DosarParinte(const std::string& cale);
 std::wstring DosarParinte(const std::wstring& cale);
 
-// Module path of the running program (260-character buffers).
-std::string CaleModulAnsi();
+// Module path of the running program, whatever its length.
 std::wstring CaleModulW();
 std::string Utf8DinW(const std::wstring& text);
 
-// First thing in every program: the state lock, the pause event, dosarLansatorW,
-// caleLansator and the run-time update settings. False when the pause event cannot be created.
-bool InitializeazaProces();
+// First thing in every program: the state lock, dosarLansatorW, caleLansator and the run-time
+// update settings.
+void InitializeazaProces();
+// A full path as the file functions take it past MAX_PATH: with the "\\?\" prefix when it is
+// that long, unchanged otherwise.
+std::wstring CaleLunga(const std::wstring& cale);
+// A full path as process creation and the current directory take it: past MAX_PATH its short
+// (8.3) form when the volume has one, unchanged otherwise.
+std::wstring CaleScurta(const std::wstring& cale);
+// The path with every short (8.3) name replaced by the long one; cale when that fails.
+std::wstring FormaLunga(const std::wstring& cale);
 
-// dosarJoc and dosarJocUtf8 from the module path; makes it the current directory.
+// dosarJocUtf8 from dosarLansatorW; makes the folder the current directory.
 void StabilesteDosarJoc();

@@ -4,17 +4,24 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
 #include "aplicatie/Autoactualizare.h"
 #include "aplicatie/BlocareDosar.h"
+#include "aplicatie/CautareDll.h"
 #include "aplicatie/ConfigurareRulare.h"
+#include "aplicatie/ControlRularii.h"
 #include "aplicatie/FirSincronizare.h"
+#include "platforma/JurnalFisier.h"
+#include "aplicatie/JurnalLansator.h"
+#include "aplicatie/LinieComanda.h"
 #include "aplicatie/LinieProgres.h"
 #include "aplicatie/Proces.h"
-#include "aplicatie/StareAfisata.h"
+#include "aplicatie/StareFereastra.h"
 #include "aplicatie/StareComuna.h"
+#include "CheiSuplimentare.h"
 
 namespace {
 
@@ -39,7 +46,9 @@ const char kAjutor[] =
     "Coduri de iesire: 0 gata de joc, 2 fara conexiune (jocul e instalat), 3 serverul de\n"
     "actualizari nu raspunde, 4 un fisier n-a putut fi adus, 5 rularea continua intr-o copie\n"
     "pornita cu drepturi de administrator, 6 alt lansator actualizeaza deja dosarul, 1 utilizare\n"
-    "gresita.\n";
+    "gresita.\n"
+    "Fiecare rulare e descrisa in jurnalul %s\n"
+    "(in dosarul jocului cand acela nu poate fi scris; cel anterior e lansator.1.log).\n";
 
 struct Optiuni {
     bool reparare = false;
@@ -48,19 +57,20 @@ struct Optiuni {
     std::string gazdaRezerva;
 };
 
-bool CitesteOptiuni(int argc, char** argv, Optiuni& optiuni, std::string& eroare) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string optiune = argv[i];
+bool CitesteOptiuni(const std::vector<std::string>& argumente, Optiuni& optiuni, std::string& eroare) {
+    const std::size_t numar = argumente.size();
+    for (std::size_t i = 0; i < numar; ++i) {
+        const std::string& optiune = argumente[i];
         if (optiune == "--reparare") {
             optiuni.reparare = true;
         } else if (optiune == "--ajutor") {
             optiuni.ajutor = true;
         } else if (optiune == "--url-actualizare" || optiune == "--gazda-rezerva") {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+            if (i + 1 >= numar || argumente[i + 1].empty()) {
                 eroare = "lipseste valoarea optiunii " + optiune;
                 return false;
             }
-            (optiune == "--url-actualizare" ? optiuni.urlActualizare : optiuni.gazdaRezerva) = argv[++i];
+            (optiune == "--url-actualizare" ? optiuni.urlActualizare : optiuni.gazdaRezerva) = argumente[++i];
         } else {
             eroare = "optiune necunoscuta: " + optiune;
             return false;
@@ -116,36 +126,54 @@ private:
     std::string ultima_;
 };
 
+bool RulareInCurs() {
+    BlocareStare blocare;
+    return stareComuna.ocupat != 0;
+}
+
+// Ctrl+C, Ctrl+Break and the console closing cancel the run; it stops at its next block with
+// its finished files and side file kept. A closing console ends the process once this returns,
+// so the handler waits for the run to end first.
+BOOL WINAPI LaSemnalConsola(DWORD semnal) {
+    controlRulare.Anuleaza();
+    if (semnal != CTRL_C_EVENT && semnal != CTRL_BREAK_EVENT) {
+        while (RulareInCurs()) Sleep(10);
+    }
+    return TRUE;
+}
+
 int CodPentru(const StareAfisata& stare) {
     if (stare.etapa == Gata) return IesireGata;
     if (stare.etapa == FaraConexiune) return IesireFaraConexiune;
     return stare.tipEroare == ServerIndisponibil ? IesireServer : IesireFisier;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Ruleaza() {
     SetConsoleOutputCP(CP_UTF8);
+    // The arguments as the shell split the wide command line, in UTF-8.
+    std::vector<std::string> argumente;
+    for (const std::wstring& argument : ArgumenteleProcesului()) argumente.push_back(Utf8DinW(argument));
     Optiuni optiuni;
     std::string eroare;
-    if (!CitesteOptiuni(argc, argv, optiuni, eroare)) {
-        std::fprintf(stderr, "%s\n%s", eroare.c_str(), kAjutor);
+    if (!CitesteOptiuni(argumente, optiuni, eroare)) {
+        std::fprintf(stderr, "%s\n", eroare.c_str());
+        std::fprintf(stderr, kAjutor, "lansator.log");
         return IesireUtilizare;
     }
     if (optiuni.ajutor) {
-        std::printf("%s", kAjutor);
+        const std::wstring jurnal = CaleJurnalImplicita();
+        std::printf(kAjutor, jurnal.empty() ? "lansator.log" : Utf8DinW(jurnal).c_str());
         return IesireGata;
     }
-    if (!InitializeazaProces()) {
-        std::fprintf(stderr, "nu pot crea evenimentul de pauza\n");
-        return IesireFisier;
-    }
+    InitializeazaProces();
+    AdaugaCheiPublice(lansator::kCheiSuplimentare);
     if (!AplicaGazde(optiuni, eroare)) {
         std::fprintf(stderr, "%s\n", eroare.c_str());
         return IesireUtilizare;
     }
     codIesireRelansare = IesireRelansareElevata;
     StabilesteDosarJoc();
+    DeschideJurnalul(dosarLansatorW, "LansatorConsola");
     caleLansator = dosarJocUtf8 + "\\Lansator.exe";
     if (!BlocheazaDosarul(dosarLansatorW)) {
         std::fprintf(stderr, "alt lansator actualizeaza deja dosarul %s\n", dosarJocUtf8.c_str());
@@ -153,6 +181,7 @@ int main(int argc, char** argv) {
     }
     std::printf("dosar: %s\nmanifest: %s\n", dosarJocUtf8.c_str(), configurareRulare.urlManifest.c_str());
 
+    SetConsoleCtrlHandler(LaSemnalConsola, TRUE);
     PornesteSincronizarea(optiuni.reparare);
     AfisareProgres afisare;
     std::int32_t etapaAfisata = -1;
@@ -170,6 +199,7 @@ int main(int argc, char** argv) {
         Sleep(50);
     }
     afisare.Termina();
+    OpresteSincronizarea();
 
     std::string etape;
     {
@@ -183,4 +213,22 @@ int main(int argc, char** argv) {
     std::printf("rezultat: %s\n", NumeEtapa(stare.etapa));
     std::fflush(stdout);
     return CodPentru(stare);
+}
+
+}  // namespace
+
+int main() {
+    RestrangeCautareaDll();
+    NumesteFirul("consola");
+    // Nothing escapes the program's entry either: the log keeps what did.
+    try {
+        return Ruleaza();
+    } catch (const std::exception& exceptie) {
+        Jurnal().Scrie(std::string("exceptie in programul de consola: ") + exceptie.what());
+        std::fprintf(stderr, "exceptie: %s\n", exceptie.what());
+    } catch (...) {
+        Jurnal().Scrie("exceptie necunoscuta in programul de consola");
+        std::fprintf(stderr, "exceptie necunoscuta\n");
+    }
+    return IesireFisier;
 }

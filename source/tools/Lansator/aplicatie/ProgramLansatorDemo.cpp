@@ -6,15 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "aplicatie/CautareDll.h"
 #include "aplicatie/LinieComanda.h"
 #include "aplicatie/Pornire.h"
 #include "aplicatie/Proces.h"
+#include "CheiSuplimentare.h"
 
 int WINAPI wWinMain(HINSTANCE instanta, HINSTANCE, PWSTR, int comandaAfisare) {
+    RestrangeCautareaDll();
     const std::vector<std::wstring> argumente = ArgumenteleProcesului();
     if (argumente.size() < 2 || argumente[0] != L"--url-actualizare") {
         MessageBoxW(nullptr, L"Utilizare: LansatorDemo.exe --url-actualizare URL [optiuni]", L"Tavorin2", MB_ICONERROR);
         return 1;
     }
-    return RuleazaLansatorul(instanta, comandaAfisare, Utf8DinW(argumente[1]));
+    return RuleazaLansatorul(instanta, comandaAfisare, Utf8DinW(argumente[1]), lansator::kCheiSuplimentare);
 }

@@ -1,6 +1,6 @@
 #include "aplicatie/StareComuna.h"
 
-#include "aplicatie/SemnalPauza.h"
+#include "aplicatie/ControlRularii.h"
 
 StareComuna stareComuna;
 CRITICAL_SECTION lacatStare;
@@ -43,5 +43,5 @@ void PublicaProgres(const lansator::Progres& progres) {
         stareComuna.progresNedeterminat = 0;
     }
     // Transfers pause inside HttpCuPauza; verification pauses here, between files.
-    if (verificare && PauzaCeruta()) WaitForSingleObject(evenimentContinuare, INFINITE);
+    if (verificare) controlRulare.AsteaptaContinuarea();
 }

@@ -7,47 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "prezentare/StareAfisata.h"
 #include "sincronizare/Progres.h"
-
-enum Etapa : std::int32_t {
-    Pregatire = 0,
-    Conectare = 1,
-    Verificare = 2,
-    Reparare = 3,
-    Descarcare = 4,
-    DescarcareLansator = 5,
-    Gata = 6,
-    FaraConexiune = 7,
-    JocPornit = 8,
-    Eroare = 9,
-};
-
-enum TipEroare : std::int32_t { FaraEroare = 0, ServerIndisponibil = 1, FisierNeadus = 2 };
-
-enum IdButon : std::int32_t {
-    Niciunul = 0,
-    BaraTitlu = 1,
-    Minimizeaza = 2,
-    Inchide = 3,
-    Limba = 4,
-    Site = 5,
-    Discord = 6,
-    Cont = 7,
-    Pauza = 8,
-    Repara = 9,
-    Setari = 10,
-    Joaca = 11,
-};
-
-struct CanalServer {
-    std::string nume;
-    float incarcare = 0.0f;
-};
-
-struct Stire {
-    std::string data, titlu, text;
-    std::string data_en, titlu_en, text_en;
-};
 
 struct StareComuna {
     std::int32_t etapa = Pregatire;

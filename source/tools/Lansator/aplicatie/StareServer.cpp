@@ -1,5 +1,6 @@
 #include "aplicatie/StareServer.h"
 
+#include <chrono>
 #include <exception>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -7,8 +8,11 @@
 #include <vector>
 
 #include "aplicatie/ConfigurareRulare.h"
+#include "aplicatie/ControlRularii.h"
+#include "platforma/JurnalFisier.h"
+#include "aplicatie/JurnalLansator.h"
 #include "aplicatie/StareComuna.h"
-#include "http/WinHttpImpl.h"
+#include "transport/winhttp/WinHttpImpl.h"
 
 namespace {
 
@@ -103,13 +107,21 @@ void InterogheazaServerul(lansator::IHttp& http) {
 }
 
 DWORD WINAPI FirStareServer(LPVOID) {
-    lansator::WinHttpImpl http(configurareRulare.gazde);
-    for (;;) {
+    NumesteFirul("stare-server");
+    lansator::WinHttpImpl http(configurareRulare.gazde, Jurnal());
+    std::string gazdaAnterioara;
+    do {
         // A failed poll (memory exhaustion included) only waits for the next one.
         try {
             InterogheazaServerul(http);
-        } catch (const std::exception&) {
+        } catch (const std::exception& exceptie) {
+            Jurnal().Scrie(std::string("exceptie in firul starii serverului: ") + exceptie.what());
         }
-        Sleep(60000);
-    }
+        // The host of the poll's last document, logged when it changes.
+        const lansator::GazdaRezerva& raspuns = http.GazdaRaspuns();
+        const std::string gazda = raspuns.gazda.empty() ? "nicio gazda" : lansator::DescriereGazda(raspuns);
+        if (gazda != gazdaAnterioara) Jurnal().Scrie("starea serverului si noutatile: " + gazda);
+        gazdaAnterioara = gazda;
+    } while (controlRulare.Asteapta(std::chrono::seconds(60)));
+    return 0;
 }

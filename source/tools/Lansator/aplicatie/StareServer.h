@@ -3,7 +3,7 @@
 // minute and published into the shared state.
 #include <windows.h>
 
-#include "http/IHttp.h"
+#include "transport/IHttp.h"
 
 // Channels kept from the status document: more would push the server panel and its link
 // buttons over the PLAY button, whose clicks they would then take.
@@ -14,5 +14,5 @@ inline constexpr std::size_t kStiriMaxime = 6;
 // One poll of both documents with the given client; publishes what it could read.
 void InterogheazaServerul(lansator::IHttp& http);
 
-// Thread routine: polls at once and then every 60 s, until the process ends.
+// Thread routine: polls at once and then every 60 s, until controlRulare is cancelled.
 DWORD WINAPI FirStareServer(LPVOID);

@@ -4,7 +4,7 @@
 
 #include "interfata/Forme.h"
 #include "interfata/Primitive.h"
-#include "interfata/Texte.h"
+#include "prezentare/Texte.h"
 
 using Gdiplus::ARGB;
 using Gdiplus::PointF;

@@ -3,7 +3,7 @@
 // PLAY / RETRY hexagon.
 #include <cstdint>
 
-#include "aplicatie/StareAfisata.h"
+#include "prezentare/StareAfisata.h"
 #include "interfata/Grafica.h"
 
 // Whether the pause, repair or settings button acts in this state. Disabled ones are drawn

@@ -7,7 +7,7 @@
 
 #include "interfata/BaraTitlu.h"
 #include "interfata/ButoaneActiune.h"
-#include "interfata/CheiCadru.h"
+#include "prezentare/CheiCadru.h"
 #include "interfata/Grafica.h"
 #include "interfata/Noutati.h"
 #include "interfata/ObiecteGdiPlus.h"

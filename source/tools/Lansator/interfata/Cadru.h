@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "aplicatie/StareAfisata.h"
+#include "prezentare/StareAfisata.h"
 
 struct Dreptunghi {
     float x = 0.0f, y = 0.0f, latime = 0.0f, inaltime = 0.0f;

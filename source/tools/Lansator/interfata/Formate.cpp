@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cwchar>
 
-#include "http/Utf8InUtf16.h"
-#include "interfata/Texte.h"
+#include "transport/winhttp/Utf8InUtf16.h"
+#include "prezentare/Texte.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // for one call; failures are recorded on the graphics wrapper and drawing goes on.
 #include <cstddef>
 
-#include "aplicatie/StareComuna.h"
 #include "interfata/Grafica.h"
+#include "prezentare/StareAfisata.h"
 
 // One colour of a gradient's preset blend, at a position from 0 to 1.
 struct OprireGradient {

@@ -2,7 +2,7 @@
 
 #include "interfata/Forme.h"
 #include "interfata/Formate.h"
-#include "interfata/Texte.h"
+#include "prezentare/Texte.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "aplicatie/StareAfisata.h"
+#include "prezentare/StareAfisata.h"
 #include "interfata/Grafica.h"
 #include "interfata/Primitive.h"
 

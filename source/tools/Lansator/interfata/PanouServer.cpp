@@ -7,7 +7,7 @@
 #include "interfata/Formate.h"
 #include "interfata/ObiecteGdiPlus.h"
 #include "interfata/Primitive.h"
-#include "interfata/Texte.h"
+#include "prezentare/Texte.h"
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;

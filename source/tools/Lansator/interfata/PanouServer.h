@@ -3,7 +3,7 @@
 // three link buttons below them.
 #include <string>
 
-#include "aplicatie/StareAfisata.h"
+#include "prezentare/StareAfisata.h"
 #include "interfata/Grafica.h"
 
 // Draws the panel and registers regions 5, 6 and 7.

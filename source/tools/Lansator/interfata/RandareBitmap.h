@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "aplicatie/StareAfisata.h"
+#include "prezentare/StareAfisata.h"
 #include "interfata/ObiecteGdiPlus.h"
 
 // The frame of latime x inaltime pixels at scale scara, as a GDI+ bitmap; empty when the

@@ -12,6 +12,7 @@ ImagineGdi imagineFundal;
 ImagineGdi imagineSigla;
 ColectieFonturiGdi colectieFonturi;
 DWORD momentPornire = 0;
+FunctieTick citesteTick = GetTickCount;
 
 CacheFundal fundalCache;
 BitmapGdi fundalEstompat;

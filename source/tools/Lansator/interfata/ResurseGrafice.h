@@ -23,6 +23,10 @@ extern ImagineGdi imagineSigla;
 extern ColectieFonturiGdi colectieFonturi;
 // Tick count when start-up finished: the origin of the indeterminate progress animation.
 extern DWORD momentPornire;
+// The tick counter the animation and the transient notice read; tests replace it to cross the
+// 32-bit wrap.
+using FunctieTick = DWORD(WINAPI*)();
+extern FunctieTick citesteTick;
 
 // The frame's background at the window's pixel size. The GDI+ bitmap draws into the surface's
 // own pixels, so a frame copies the background with one BitBlt.

@@ -10,7 +10,7 @@
 #include "interfata/ObiecteGdiPlus.h"
 #include "interfata/Primitive.h"
 #include "interfata/ResurseGrafice.h"
-#include "interfata/Texte.h"
+#include "prezentare/Texte.h"
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;

@@ -3,7 +3,7 @@
 // indeterminate sweep, and the detail line beside the action button row.
 #include <cstdint>
 
-#include "aplicatie/StareAfisata.h"
+#include "prezentare/StareAfisata.h"
 #include "interfata/Grafica.h"
 
 // Draws the area, the pause / repair / settings row included.

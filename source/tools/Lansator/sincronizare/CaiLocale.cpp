@@ -30,10 +30,6 @@ bool EsteFisierObisnuit(const InformatiiFisier& informatii) {
 }
 #endif
 
-char LiteraMica(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 }  // namespace
 
 std::filesystem::path CaleDinUtf8(const std::string& text) {
@@ -68,19 +64,6 @@ std::int64_t MarimeFisier(const std::string& cale) {
 
 std::int64_t TimpModificare(const std::string& cale) {
     return CitesteFapteFisier(cale).timp;
-}
-
-std::string LaLitereMici(std::string text) {
-    for (char& c : text) c = LiteraMica(c);
-    return text;
-}
-
-bool EgalFaraMajuscule(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LiteraMica(a[i]) != LiteraMica(b[i])) return false;
-    }
-    return true;
 }
 
 }  // namespace lansator

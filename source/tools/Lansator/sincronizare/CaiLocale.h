@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "comun/Text.h"
+
 namespace lansator {
 
 struct IntrareManifest;
@@ -30,8 +32,5 @@ FapteFisier CitesteFapteFisier(const std::string& cale);
 
 // (whole seconds since 1970-01-01 UTC - 6,437,664,000) x 10^9, or -1 when it cannot be read.
 std::int64_t TimpModificare(const std::string& cale);
-
-std::string LaLitereMici(std::string text);
-bool EgalFaraMajuscule(const std::string& a, const std::string& b);
 
 }  // namespace lansator

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sincronizare/CaiLocale.h"
+#include "sincronizare/Disc.h"
 #include "sincronizare/Fisier.h"
 #include "sincronizare/Sha256.h"
 
@@ -41,7 +42,7 @@ bool CreeazaDosarulParinte(const std::string& tinta, std::error_code& eroare, in
     if (parinte.empty()) return true;
     errno = 0;
     fs::create_directories(parinte, eroare);
-    codSistem = errno != 0 ? errno : eroare.value();
+    codSistem = errno != 0 ? CauzaEsecului(errno) : CauzaEsecului(eroare);
     return !eroare;
 }
 
@@ -68,11 +69,13 @@ bool HasuiesteLateral(const std::string& lateral, long long marime, Sha256& hash
     return true;
 }
 
-// One attempt, with its single allowance for restarting after a range the server did not honour.
+// One attempt, with its single allowance for restarting after a range the server did not honour,
+// and one fresh start when a resumed side file turns out to hold another release's bytes.
 RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const std::string& tinta,
-                             const std::string& lateral, StareLocala& stare,
-                             const FunctieProgresFisier& laProgresFisier) {
+                             const std::string& lateral, const FunctiePunere& puneInLoc,
+                             const FunctieProgresFisier& laProgresFisier, IJurnal& jurnal) {
     bool repornirePermisa = true;
+    bool lateralVechiPermis = true;
     for (;;) {
         Sha256 hash;
         long long deLa = 0;
@@ -84,7 +87,7 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
                 Sterge(lateral);
                 hash = Sha256();
             } else if (marimeTmp == intrare.octeti) {
-                if (EgalFaraMajuscule(hash.HexFinal(), intrare.sha256)) return PuneInLoc(intrare, tinta, lateral, stare);
+                if (EgalFaraMajuscule(hash.HexFinal(), intrare.sha256)) return puneInLoc(intrare, tinta, lateral);
                 Sterge(lateral);
                 hash = Sha256();
             } else {
@@ -98,7 +101,7 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
             std::setvbuf(fisier.get(), nullptr, _IONBF, 0);
             if (deLa > 0 && !Pozitioneaza(fisier.get(), deLa)) fisier.reset();
         }
-        if (!fisier) return Rezultat(EroareDisc, "nu pot deschide " + lateral, errno);
+        if (!fisier) return Rezultat(EroareDisc, "nu pot deschide " + lateral, CauzaEsecului(errno));
 
         long long prezenti = deLa;
         int codHttp = 0;
@@ -117,7 +120,7 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
             errno = 0;
             if (std::fwrite(date, 1, lungime, fisier.get()) != lungime) {
                 scriereEsuata = true;
-                errnoScriere = errno;
+                errnoScriere = CauzaEsecului(errno);
                 return false;
             }
             hash.Actualizeaza(date, lungime);
@@ -131,7 +134,7 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
         errno = 0;
         if (std::fclose(fisier.release()) != 0 && !scriereEsuata) {
             scriereEsuata = true;
-            errnoScriere = errno;
+            errnoScriere = CauzaEsecului(errno);
         }
 
         if (scriereEsuata) return Rezultat(EroareDisc, "nu pot scrie in " + lateral, errnoScriere);
@@ -140,6 +143,8 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
             Sterge(lateral);
             if (repornirePermisa) {
                 repornirePermisa = false;
+                jurnal.Scrie(intrare.cale + ": HTTP " + std::to_string(codHttp) + " la cererea de la octetul " +
+                             std::to_string(deLa) + "; reiau de la zero");
                 continue;
             }
             return Rezultat(EroareTransfer, "prea multe reporniri de Range pentru " + intrare.cale);
@@ -150,19 +155,27 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
                 return Rezultat(EroareTransfer, "marime gresita la " + intrare.cale + ": " + std::to_string(prezenti) +
                                                     " != " + std::to_string(intrare.octeti));
             }
-            if (EgalFaraMajuscule(hash.HexFinal(), intrare.sha256)) return PuneInLoc(intrare, tinta, lateral, stare);
+            if (EgalFaraMajuscule(hash.HexFinal(), intrare.sha256)) return puneInLoc(intrare, tinta, lateral);
             Sterge(lateral);
+            // The side file may have been left by an earlier release of the entry.
+            if (deLa > 0 && lateralVechiPermis) {
+                lateralVechiPermis = false;
+                continue;
+            }
             return Rezultat(DigestGresit, "sha256 gresit la " + intrare.cale);
         }
         return Rezultat(EroareTransfer, "HTTP " + std::to_string(codHttp) + " pentru " + intrare.url);
     }
 }
 
-}  // namespace
+bool DormeIntreIncercari(int milisecunde) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milisecunde));
+    return true;
+}
 
-RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
-                                       StareLocala& stare, const FunctieProgresFisier& laProgresFisier,
-                                       const FunctieAsteptare& asteapta) {
+RezultatDescarcare Descarca(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
+                            const FunctieProgresFisier& laProgresFisier, const FunctieAsteptare& asteapta,
+                            const FunctiePunere& puneInLoc, IJurnal& jurnal) {
     const std::string tinta = CaleLocala(radacina, intrare);
     const std::string lateral = tinta + ".tmp";
     std::error_code eroare;
@@ -171,34 +184,64 @@ RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intra
         return Rezultat(EroareDisc, "nu pot crea directorul pentru " + intrare.cale + ": " + eroare.message(),
                         codSistem);
     for (int asteptare = kPasAsteptare;; asteptare += kPasAsteptare) {
-        RezultatDescarcare rezultat = Incercare(http, intrare, tinta, lateral, stare, laProgresFisier);
+        RezultatDescarcare rezultat = Incercare(http, intrare, tinta, lateral, puneInLoc, laProgresFisier, jurnal);
         if (rezultat.cod != EroareTransfer || asteptare >= kAsteptareMaxima) return rezultat;
-        asteapta(asteptare);
+        jurnal.Scrie(intrare.cale + ": " + rezultat.mesaj + "; reincerc peste " + std::to_string(asteptare) + " ms");
+        if (!asteapta(asteptare)) return rezultat;
     }
 }
 
+}  // namespace
+
 RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
-                                       StareLocala& stare, const FunctieProgresFisier& laProgresFisier) {
-    return IncearcaDescarcarea(http, intrare, radacina, stare, laProgresFisier, [](int milisecunde) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(milisecunde));
-    });
+                                       StareLocala& stare, const FunctieProgresFisier& laProgresFisier,
+                                       const FunctieAsteptare& asteapta, IJurnal& jurnal) {
+    return Descarca(http, intrare, radacina, laProgresFisier, asteapta,
+                    [&stare](const IntrareManifest& deAdus, const std::string& tinta, const std::string& lateral) {
+                        return PuneInLoc(deAdus, tinta, lateral, stare);
+                    }, jurnal);
+}
+
+RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
+                                       StareLocala& stare, const FunctieProgresFisier& laProgresFisier,
+                                       IJurnal& jurnal) {
+    return IncearcaDescarcarea(http, intrare, radacina, stare, laProgresFisier, DormeIntreIncercari, jurnal);
+}
+
+RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
+                                       const FunctieProgresFisier& laProgresFisier, const FunctieAsteptare& asteapta,
+                                       const FunctiePunere& puneInLoc, IJurnal& jurnal) {
+    return Descarca(http, intrare, radacina, laProgresFisier, asteapta, puneInLoc, jurnal);
+}
+
+RezultatDescarcare GolireEsuata(const std::string& fisierLateral, int codSistem) {
+    return Rezultat(EroareDisc, "nu pot scrie in " + fisierLateral, codSistem);
 }
 
 RezultatDescarcare PuneInLoc(const IntrareManifest& intrare, const std::string& tinta, const std::string& fisierLateral,
                              StareLocala& stare) {
+    int codSistem = 0;
+    if (!DiscCurent().GolesteCale(fisierLateral, codSistem)) return GolireEsuata(fisierLateral, codSistem);
+    return PuneInLocGolit(intrare, tinta, fisierLateral, stare);
+}
+
+RezultatDescarcare PuneInLocGolit(const IntrareManifest& intrare, const std::string& tinta,
+                                  const std::string& fisierLateral, StareLocala& stare) {
+    Disc& disc = DiscCurent();
     std::error_code eroare;
     int ignorat = 0;
     CreeazaDosarulParinte(tinta, eroare, ignorat);
-    const fs::path caleTinta = CaleDinUtf8(tinta);
-    const fs::path caleLaterala = CaleDinUtf8(fisierLateral);
-    fs::rename(caleLaterala, caleTinta, eroare);
-    if (eroare) {
-        Sterge(tinta);
-        fs::rename(caleLaterala, caleTinta, eroare);
+    // A failed removal of the target tells why it cannot be replaced (held open, or refused);
+    // the rename itself says "access denied" for both on Windows.
+    std::error_code eroareStergere;
+    if (!disc.Redenumeste(fisierLateral, tinta, eroare)) {
+        fs::remove(CaleDinUtf8(tinta), eroareStergere);
+        eroare.clear();
+        disc.Redenumeste(fisierLateral, tinta, eroare);
     }
     if (eroare)
         return Rezultat(EroareDisc, "nu pot redenumi " + fisierLateral + " -> " + tinta + ": " + eroare.message(),
-                        eroare == std::errc::permission_denied ? 13 : eroare.value());
+                        CauzaEsecului(eroareStergere ? eroareStergere : eroare));
     IntrareStare inregistrare;
     inregistrare.sha256 = LaLitereMici(intrare.sha256);
     inregistrare.octeti = MarimeFisier(tinta);

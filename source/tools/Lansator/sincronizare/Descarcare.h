@@ -3,7 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "http/IHttp.h"
+#include "comun/Jurnal.h"
+#include "transport/IHttp.h"
 #include "sincronizare/Manifest.h"
 #include "sincronizare/StareLocala.h"
 
@@ -14,23 +15,41 @@ enum CodDescarcare { Reusit = 0, DigestGresit = 1, EroareTransfer = 2, EroareDis
 struct RezultatDescarcare {
     int cod = Reusit;
     std::string mesaj;  // ready to be shown after the entry's path
-    int codSistem = 0;  // errno-style number with EroareDisc; 13 is permission denied
+    int codSistem = 0;  // errno-style number with EroareDisc: 13 a refused permission, 16 a file in use
 };
 
 // Called after every block written to the side file with (bytes now in it, entry size).
 using FunctieProgresFisier = std::function<void(long long, long long)>;
 
-RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
-                                       StareLocala& stare, const FunctieProgresFisier& laProgresFisier);
-
-// Waits the given number of milliseconds between attempts; the overload above sleeps for real.
-using FunctieAsteptare = std::function<void(int milisecunde)>;
+// jurnal gets each retry and each restart from zero with its reason.
 RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
                                        StareLocala& stare, const FunctieProgresFisier& laProgresFisier,
-                                       const FunctieAsteptare& asteapta);
+                                       IJurnal& jurnal = JurnalNul());
 
-// Moves the verified side file over the target and records it in stare.
+// Waits the given number of milliseconds between attempts; false when the wait was cut short
+// and no further attempt is wanted. The overload above sleeps for real.
+using FunctieAsteptare = std::function<bool(int milisecunde)>;
+RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
+                                       StareLocala& stare, const FunctieProgresFisier& laProgresFisier,
+                                       const FunctieAsteptare& asteapta, IJurnal& jurnal = JurnalNul());
+
+// What becomes of a side file of the right size and digest; the overloads above use PuneInLoc.
+using FunctiePunere = std::function<RezultatDescarcare(const IntrareManifest& intrare, const std::string& tinta,
+                                                       const std::string& fisierLateral)>;
+RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
+                                       const FunctieProgresFisier& laProgresFisier, const FunctieAsteptare& asteapta,
+                                       const FunctiePunere& puneInLoc, IJurnal& jurnal = JurnalNul());
+
+// Makes the verified side file durable, moves it over the target and records it in stare. A
+// flush that fails is a write error of the side file, which then stays.
 RezultatDescarcare PuneInLoc(const IntrareManifest& intrare, const std::string& tinta, const std::string& fisierLateral,
                              StareLocala& stare);
+
+// PuneInLoc for a side file already made durable.
+RezultatDescarcare PuneInLocGolit(const IntrareManifest& intrare, const std::string& tinta,
+                                  const std::string& fisierLateral, StareLocala& stare);
+
+// The result of a flush of the side file that failed with codSistem.
+RezultatDescarcare GolireEsuata(const std::string& fisierLateral, int codSistem);
 
 }  // namespace lansator

@@ -1,5 +1,8 @@
 #include "sincronizare/Fisier.h"
 
+#include <cerrno>
+#include <cstdlib>
+
 #include "sincronizare/CaiLocale.h"
 
 namespace lansator {
@@ -12,5 +15,35 @@ Fisier DeschideFisier(const std::string& cale, const char* mod) {
     return Fisier(std::fopen(cale.c_str(), mod));
 #endif
 }
+
+#ifdef _WIN32
+namespace {
+// Win32 error codes (winerror.h), fixed by the system's ABI.
+constexpr unsigned long kAccesRefuzat = 5;      // ERROR_ACCESS_DENIED
+constexpr unsigned long kPartajareIncalcata = 32;  // ERROR_SHARING_VIOLATION
+constexpr unsigned long kBlocareIncalcata = 33;    // ERROR_LOCK_VIOLATION
+
+bool FolositDeAltProgram(unsigned long codWindows) {
+    return codWindows == kPartajareIncalcata || codWindows == kBlocareIncalcata;
+}
+}  // namespace
+
+// The C library keeps the system's own code of its last failure in _doserrno.
+int CauzaEsecului(int errnoApel) { return errnoApel == EACCES && FolositDeAltProgram(_doserrno) ? EBUSY : errnoApel; }
+
+int CauzaEsecului(const std::error_code& eroare) {
+    if (eroare.category() == std::system_category()) {
+        if (FolositDeAltProgram(static_cast<unsigned long>(eroare.value()))) return EBUSY;
+        if (static_cast<unsigned long>(eroare.value()) == kAccesRefuzat) return EACCES;
+    }
+    return eroare == std::errc::permission_denied ? EACCES : eroare.value();
+}
+#else
+int CauzaEsecului(int errnoApel) { return errnoApel; }
+
+int CauzaEsecului(const std::error_code& eroare) {
+    return eroare == std::errc::permission_denied ? EACCES : eroare.value();
+}
+#endif
 
 }  // namespace lansator

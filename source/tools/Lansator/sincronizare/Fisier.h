@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <system_error>
 
 namespace lansator {
 
@@ -17,5 +18,12 @@ using Fisier = std::unique_ptr<std::FILE, InchideFisier>;
 
 // mod is an fopen mode such as "rb", "r+b" or "wb".
 Fisier DeschideFisier(const std::string& cale, const char* mod);
+
+// errno-style cause of a file call that just failed: give it the errno of an fopen, fwrite or
+// fclose, or the error_code of a filesystem call. Windows reports a file held open or locked by
+// another program much as a refused permission (EACCES); here that becomes EBUSY, so that EACCES
+// means only a refusal that more rights could overcome.
+int CauzaEsecului(int errnoApel);
+int CauzaEsecului(const std::error_code& eroare);
 
 }  // namespace lansator

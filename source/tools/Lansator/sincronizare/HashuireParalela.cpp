@@ -23,7 +23,8 @@ unsigned NucleeMasina() {
     return nuclee == 0 ? 1 : nuclee;
 }
 
-HashuireParalela::HashuireParalela(unsigned fire, Sarcina sarcina) : sarcina_(std::move(sarcina)) {
+HashuireParalela::HashuireParalela(unsigned fire, Sarcina sarcina, ControlRulare* control)
+    : sarcina_(std::move(sarcina)), control_(control) {
     try {
         fire_.reserve(fire);
         while (fire_.size() < fire) fire_.emplace_back(&HashuireParalela::Lucreaza, this);
@@ -87,6 +88,7 @@ void HashuireParalela::AsteaptaTerminarea() {
 }
 
 bool HashuireParalela::PoateContinua() {
+    if (control_ != nullptr && !control_->AsteaptaContinuarea()) return false;
     if (!oprireCeruta_.load(std::memory_order_acquire)) return true;
     std::unique_lock<std::mutex> blocat(lacat_);
     if (opriti_) {

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "comun/ControlRulare.h"
+
 namespace lansator {
 
 // The processor's cores as the system reports them; 1 when it does not say.
@@ -24,8 +26,9 @@ public:
     using Sarcina = std::function<void(HashuireParalela&, std::size_t)>;
 
     // fire worker threads; with 0 (or when no thread can be started) each task runs on the
-    // calling thread inside Adauga.
-    HashuireParalela(unsigned fire, Sarcina sarcina);
+    // calling thread inside Adauga. control, when given, pauses and cancels every task at its
+    // next block; it must outlive the pool.
+    HashuireParalela(unsigned fire, Sarcina sarcina, ControlRulare* control = nullptr);
     // Queued tasks are dropped, running ones stop at their next PoateContinua, threads are joined.
     ~HashuireParalela();
     HashuireParalela(const HashuireParalela&) = delete;
@@ -41,8 +44,9 @@ public:
     bool AsteaptaTerminarea(std::chrono::milliseconds limita);
     void AsteaptaTerminarea();
 
-    // Asked by a task before each block it reads: waits while the threads are stopped; false
-    // when the pool is being destroyed and the task should give up.
+    // Asked by a task before each block it reads: waits while the threads are stopped or the
+    // run is paused; false when the pool is being destroyed or the run cancelled, and the task
+    // should give up.
     bool PoateContinua();
 
     // While it lives no task starts and no block is read; built once every thread waits.
@@ -62,6 +66,7 @@ private:
     void RidicaExceptia();  // lacat_ held
 
     Sarcina sarcina_;
+    ControlRulare* control_;
     std::mutex lacat_;
     std::condition_variable pentruLucratori_;
     std::condition_variable pentruApelant_;

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sincronizare/StareLocala.h"
+
 namespace lansator {
 namespace {
 
@@ -44,7 +46,7 @@ bool EsteCaleSigura(const std::string& cale) {
         SeTermina(cale, "/..") || SeTermina(cale, "/")) {
         return false;
     }
-    return cale != "stare_descarcare.json";
+    return cale != "stare_descarcare.json" && cale != kNumeJurnalStare;
 }
 
 bool ParseazaManifest(const std::string& text, const std::string& bazaUrl, Manifest& manifest,
@@ -55,6 +57,7 @@ bool ParseazaManifest(const std::string& text, const std::string& bazaUrl, Manif
 
         manifest = Manifest();
         manifest.versiune = document.value("versiune", std::string());
+        manifest.numar = document.value("numar", std::int64_t{0});
         manifest.versiune_apk_minima = document.value("versiune_apk_minima", std::int32_t{0});
         manifest.total_octeti = document.value("total_octeti", std::int64_t{0});
 

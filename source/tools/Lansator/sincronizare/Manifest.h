@@ -18,6 +18,7 @@ struct IntrareManifest {
 
 struct Manifest {
     std::string versiune;
+    std::int64_t numar = 0;  // release serial, one more on every release; 0 when the document has none
     std::int32_t versiune_apk_minima = 0;
     std::int64_t total_octeti = 0;
     std::vector<IntrareManifest> fisiere;

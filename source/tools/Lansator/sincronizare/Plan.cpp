@@ -74,7 +74,9 @@ bool InregistrareaPotriveste(const StareLocala& stare, const IntrareManifest& in
 // What the check found for one entry.
 struct Examinare {
     bool laZi = false;
-    bool hashuit = false;  // up to date by its digest: the state records it
+    bool dupaStare = false;  // up to date by its state record, not hashed
+    bool calculat = false;   // its digest was computed
+    bool hashuit = false;    // up to date by its digest: the state records it
     std::int64_t marime = -1;
     std::int64_t timp = -1;
 };
@@ -91,9 +93,11 @@ Examinare Examineaza(const std::string& cale, const IntrareManifest& intrare, co
     if (fapte.marime != intrare.octeti) return examinare;
     if (!reparare && InregistrareaPotriveste(stare, intrare, fapte.marime, fapte.timp)) {
         examinare.laZi = true;
+        examinare.dupaStare = true;
         return examinare;
     }
     std::string calculat;
+    examinare.calculat = true;
     if (!Sha256Fisier(cale, calculat, continua) || !EgalFaraMajuscule(calculat, intrare.sha256)) return examinare;
     examinare.laZi = true;
     examinare.hashuit = true;
@@ -109,18 +113,20 @@ Examinare Examineaza(const std::string& cale, const IntrareManifest& intrare, co
 class VerificareCompleta {
 public:
     VerificareCompleta(const std::string& radacina, const std::vector<IntrareManifest>& selectie,
-                       StareLocala& stare, bool reparare, unsigned fire)
+                       StareLocala& stare, bool reparare, unsigned fire, ControlRulare* control)
         : radacina_(radacina),
           selectie_(selectie),
           stare_(stare),
           reparare_(reparare),
           examinari_(selectie.size()),
+          control_(control),
           hashuire_(fire <= 1 ? 0 : static_cast<unsigned>(std::min<std::size_t>(fire, selectie.size())),
-                    [this](HashuireParalela& hashuire, std::size_t i) { Verifica(hashuire, i); }) {}
+                    [this](HashuireParalela& hashuire, std::size_t i) { Verifica(hashuire, i); }, control) {}
 
     Plan Ruleaza(const FunctieProgres& laProgres) {
         const std::size_t n = selectie_.size();
         for (std::size_t i = 0; i < n; ++i) {
+            if (control_ != nullptr && control_->Anulat()) break;
             const IntrareManifest& intrare = selectie_[i];
             if (laProgres && EstePunctDeRaport(i + 1, n)) {
                 // A paused player waits here; the pool waits with the report.
@@ -139,7 +145,10 @@ public:
         Inregistreaza(n);
         Plan plan;
         for (std::size_t i = 0; i < n; ++i) {
-            if (!examinari_[i].laZi) plan.fisiere.push_back(selectie_[i]);
+            const Examinare& examinare = examinari_[i];
+            if (!examinare.laZi) plan.fisiere.push_back(selectie_[i]);
+            plan.dupaStare += examinare.dupaStare ? 1 : 0;
+            plan.hashuite += examinare.calculat ? 1 : 0;
         }
         return plan;
     }
@@ -169,6 +178,7 @@ private:
     std::vector<Examinare> examinari_;
     std::size_t inregistrate_ = 0;
     std::unordered_set<std::string> caiPredate_;
+    ControlRulare* const control_;
     HashuireParalela hashuire_;  // last: its threads are joined before the rest goes
 };
 
@@ -201,14 +211,15 @@ Plan ConstruiestePlan(const std::string& radacina, const std::vector<IntrareMani
 
 Plan ConstruiestePlan(const std::string& radacina, const std::vector<IntrareManifest>& selectie,
                       const Manifest& manifest, StareLocala& stare, bool permiteRapid, bool reparare,
-                      const FunctieProgres& laProgres, unsigned fire) {
+                      const FunctieProgres& laProgres, unsigned fire, ControlRulare* control) {
     Plan plan;
     const std::size_t n = selectie.size();
     if (PoateVerificaRapid(manifest, stare, permiteRapid, reparare) &&
         (n == 0 || EsantionulEsteLaZi(radacina, selectie))) {
+        plan.verificareRapida = true;
         return plan;
     }
-    plan = VerificareCompleta(radacina, selectie, stare, reparare, fire).Ruleaza(laProgres);
+    plan = VerificareCompleta(radacina, selectie, stare, reparare, fire, control).Ruleaza(laProgres);
     std::sort(plan.fisiere.begin(), plan.fisiere.end(), OrdineDescarcare);
     for (const IntrareManifest& intrare : plan.fisiere) plan.octetiTotal += intrare.octeti;
     return plan;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "comun/ControlRulare.h"
 #include "sincronizare/Manifest.h"
 #include "sincronizare/Progres.h"
 #include "sincronizare/StareLocala.h"
@@ -13,6 +14,12 @@ namespace lansator {
 struct Plan {
     std::vector<IntrareManifest> fisiere;  // sorted by OrdineDescarcare
     std::int64_t octetiTotal = 0;
+    // How the installed files were checked, for the log: the quick check (a sample of sizes)
+    // vouched for all of them; or one by one, dupaStare found up to date by their state record
+    // (size, time, digest) and hashuite hashed.
+    bool verificareRapida = false;
+    std::int32_t dupaStare = 0;
+    std::int32_t hashuite = 0;
 };
 
 // Entries of profile "comun" or profil, in manifest order.
@@ -28,9 +35,11 @@ Plan ConstruiestePlan(const std::string& radacina, const std::vector<IntrareMani
                       const FunctieProgres& laProgres);
 // The same on fire threads (1: all on the calling thread). Whatever fire, the plan, the state
 // and the reports are those of one thread; no hashing thread reads while laProgres runs.
+// control, when given, pauses the reading; once it is cancelled the check stops at the next
+// block, stare keeps only the files fully hashed, and the plan is incomplete: not to be used.
 Plan ConstruiestePlan(const std::string& radacina, const std::vector<IntrareManifest>& selectie,
                       const Manifest& manifest, StareLocala& stare, bool permiteRapid, bool reparare,
-                      const FunctieProgres& laProgres, unsigned fire);
+                      const FunctieProgres& laProgres, unsigned fire, ControlRulare* control = nullptr);
 
 // Whether the game folder's disk pays for seeks (a spinning disk); Necunoscuta when the system
 // cannot say.

@@ -2,29 +2,56 @@
 
 #include <chrono>
 
+#include "sincronizare/CaiLocale.h"
 #include "sincronizare/Descarcare.h"
+#include "sincronizare/LotPunere.h"
 
 namespace lansator {
 namespace {
 
 constexpr long long kFereastraViteza = 1000000000;  // ns: speed is measured over at least one second
+// Finished side files are placed and recorded together once one of these is reached.
+constexpr std::size_t kFisiereLot = 512;
+constexpr long long kOctetiLot = 64LL << 20;
+constexpr std::chrono::seconds kDurataLot{1};
+constexpr unsigned kFireGolire = 16;          // flushes waiting for the disk at once
 
-// A failed save is not reported and does not stop the run.
-void Salveaza(const std::string& radacina, const StareLocala& stare) {
-    std::string ignorat;
-    SalveazaStare(radacina, stare, ignorat);
+// A failed save does not stop the run; the log keeps it.
+void Salveaza(const std::string& radacina, const StareLocala& stare, IJurnal& jurnal) {
+    std::string eroare;
+    if (!SalveazaStare(radacina, stare, eroare)) jurnal.Scrie("starea nu a fost salvata: " + eroare);
+}
+
+void JurnalizeazaEsecul(IJurnal& jurnal, const std::string& cale, const RezultatDescarcare& esec) {
+    jurnal.Scrie("fisier esuat: " + cale + " -- " + esec.mesaj + " (cod " + std::to_string(esec.cod) +
+                 ", cod de sistem " + std::to_string(esec.codSistem) + ")");
+}
+
+// Places the batch; false, with the failure in rezultat, when an entry of it could not be placed.
+bool IncheieLotul(LotPunere& lot, RezultatSincronizare& rezultat, IJurnal& jurnal) {
+    const RezultatLot pus = lot.Incheie();
+    rezultat.fisiereDescarcate += pus.fisierePuse;
+    rezultat.octetiDescarcati += pus.octetiPusi;
+    if (pus.esec.cod == Reusit) return true;
+    JurnalizeazaEsecul(jurnal, pus.caleEsuata, pus.esec);
+    rezultat.cod = pus.esec.cod;
+    rezultat.mesaj = pus.esec.mesaj;
+    rezultat.codSistem = pus.esec.codSistem;
+    rezultat.caleEsuata = pus.caleEsuata;
+    return false;
 }
 
 }  // namespace
 
 RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, const std::string& versiuneNoua,
                                    Plan& plan, StareLocala& stare, bool marcheazaVersiunea,
-                                   const FunctieProgres& laProgres, const FunctieCeas& ceas) {
+                                   const FunctieProgres& laProgres, const FunctieCeas& ceas,
+                                   ControlRulare* control, IJurnal& jurnal) {
     RezultatSincronizare rezultat;
     if (!plan.fisiere.empty() && marcheazaVersiunea && stare.complet) {
         // An interrupted run must never pass for a complete installation.
         stare.complet = false;
-        Salveaza(radacina, stare);
+        Salveaza(radacina, stare, jurnal);
     }
 
     long long momentEsantion = ceas();
@@ -32,8 +59,29 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
     double viteza = 0.0;
     long long octetiInainte = 0;
     const auto fisiereTotal = static_cast<std::int32_t>(plan.fisiere.size());
+    LotPunere lot(radacina, stare, kFireGolire);
+    // When the batch's first entry was added; steady_clock, so that ceas is read only for the speed.
+    std::chrono::steady_clock::time_point momentLot;
+    const auto incheieLotul = [&] {
+        if (IncheieLotul(lot, rezultat, jurnal)) return true;
+        Salveaza(radacina, stare, jurnal);
+        return false;
+    };
+    const FunctiePunere puneInLot = [&lot](const IntrareManifest& intrare, const std::string& tinta,
+                                           const std::string& lateral) {
+        lot.Adauga(intrare, tinta, lateral);
+        return RezultatDescarcare();
+    };
     for (std::int32_t index = 0; index < fisiereTotal; ++index) {
+        if (control != nullptr && control->Anulat()) {
+            // Finished entries are kept: the batch is placed before the state is saved.
+            if (IncheieLotul(lot, rezultat, jurnal)) rezultat.anulat = true;
+            Salveaza(radacina, stare, jurnal);
+            return rezultat;
+        }
         const IntrareManifest& intrare = plan.fisiere[static_cast<std::size_t>(index)];
+        // A second download of a waiting target would replace its side file.
+        if (lot.Contine(CaleLocala(radacina, intrare)) && !incheieLotul()) return rezultat;
         const auto raporteaza = [&](long long octetiFacuti) {
             Progres progres;
             progres.faza = "descarcare";
@@ -61,39 +109,51 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
             };
         }
 
-        const RezultatDescarcare descarcare = IncearcaDescarcarea(http, intrare, radacina, stare, laProgresFisier);
+        const FunctieAsteptare asteapta = [control](int milisecunde) {
+            return control == nullptr || control->Asteapta(std::chrono::milliseconds(milisecunde));
+        };
+        const RezultatDescarcare descarcare =
+            IncearcaDescarcarea(http, intrare, radacina, laProgresFisier, asteapta, puneInLot, jurnal);
         if (descarcare.cod != Reusit) {
-            rezultat.cod = descarcare.cod;
-            rezultat.mesaj = descarcare.mesaj;
-            rezultat.codSistem = descarcare.codSistem;
-            rezultat.caleEsuata = intrare.cale;
-            Salveaza(radacina, stare);
+            JurnalizeazaEsecul(jurnal, intrare.cale, descarcare);
+            // The entries before it come first, in place or as the failure.
+            if (IncheieLotul(lot, rezultat, jurnal)) {
+                rezultat.anulat = control != nullptr && control->Anulat();
+                rezultat.cod = descarcare.cod;
+                rezultat.mesaj = descarcare.mesaj;
+                rezultat.codSistem = descarcare.codSistem;
+                rezultat.caleEsuata = intrare.cale;
+            }
+            Salveaza(radacina, stare, jurnal);
             return rezultat;
         }
-        rezultat.fisiereDescarcate += 1;
-        rezultat.octetiDescarcati += intrare.octeti;
-        Salveaza(radacina, stare);
         octetiInainte += intrare.octeti;
+        const auto acum = std::chrono::steady_clock::now();
+        if (lot.Fisiere() == 1) momentLot = acum;
+        if ((lot.Fisiere() >= kFisiereLot || lot.Octeti() >= kOctetiLot || acum - momentLot >= kDurataLot) &&
+            !incheieLotul())
+            return rezultat;
     }
-
-    if (marcheazaVersiunea) {
+    const bool pus = IncheieLotul(lot, rezultat, jurnal);
+    if (pus && marcheazaVersiunea) {
         stare.complet = true;
         stare.versiune = versiuneNoua;
-        Salveaza(radacina, stare);
-        ScrieVersiune(radacina, versiuneNoua);
     }
+    Salveaza(radacina, stare, jurnal);
+    if (!pus) return rezultat;
+    if (marcheazaVersiunea) ScrieVersiune(radacina, versiuneNoua);
     rezultat.reusit = true;
     return rezultat;
 }
 
 RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, const std::string& versiuneNoua,
                                    Plan& plan, StareLocala& stare, bool marcheazaVersiunea,
-                                   const FunctieProgres& laProgres) {
+                                   const FunctieProgres& laProgres, ControlRulare* control, IJurnal& jurnal) {
     return Sincronizeaza(http, radacina, versiuneNoua, plan, stare, marcheazaVersiunea, laProgres, [] {
         return static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
                                           std::chrono::steady_clock::now().time_since_epoch())
                                           .count());
-    });
+    }, control, jurnal);
 }
 
 }  // namespace lansator

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace lansator {
 
@@ -15,16 +17,28 @@ struct IntrareStare {
 struct StareLocala {
     std::string versiune;  // release of the last complete installation
     bool complet = false;
+    std::int64_t numarManifest = 0;  // highest manifest serial accepted for this folder
     std::unordered_map<std::string, IntrareStare> fisiere;  // by manifest path
 };
 
-// Never fails: anything wrong with the file yields the empty state.
+// Beside the state file: one line per file placed since the state file was last written, so
+// that recording a file costs the same however many are recorded.
+constexpr const char* kNumeJurnalStare = "stare_descarcare.jurnal";
+
+// The state file, then the journal's lines in order over it. Never fails: anything wrong with
+// the state file yields the empty state, and a journal line that cannot be read (the last one,
+// cut short by a crash) is skipped.
 void IncarcaStare(const std::string& radacina, StareLocala& stare);
 
-// Writes "stare_descarcare.json.tmp" and renames it over the state file.
+// Writes "stare_descarcare.json.tmp", makes it durable and moves it over the state file, then
+// removes the journal, whose records the state now holds.
 bool SalveazaStare(const std::string& radacina, const StareLocala& stare, std::string& eroare);
 
-// Writes "version <versiune>" into version.txt; nothing when versiune is empty.
+// Appends the records to the journal and makes them durable.
+bool AdaugaInJurnal(const std::string& radacina, const std::vector<std::pair<std::string, IntrareStare>>& inregistrari,
+                    std::string& eroare);
+
+// Writes "version <versiune>" into version.txt, durably; nothing when versiune is empty.
 void ScrieVersiune(const std::string& radacina, const std::string& versiune);
 
 }  // namespace lansator

@@ -1,0 +1,3 @@
+#include "aplicatie/ControlRularii.h"
+
+lansator::ControlRulare controlRulare;

@@ -1,0 +1,62 @@
+#include <windows.h>
+#include <io.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "sincronizare/CaiLocale.h"
+#include "sincronizare/DiscSistem.h"
+
+namespace lansator {
+namespace {
+
+struct InchideManer {
+    void operator()(void* maner) const noexcept { CloseHandle(maner); }
+};
+using Maner = std::unique_ptr<void, InchideManer>;
+
+// errno-style, as the rest of the engine reports: 13 permission denied, 28 no space.
+int CodDinWindows(DWORD cod) {
+    switch (cod) {
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+            return EACCES;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
+        default:
+            return EIO;
+    }
+}
+
+bool GolesteManer(HANDLE maner, int& codSistem) {
+    if (FlushFileBuffers(maner)) return true;
+    codSistem = CodDinWindows(GetLastError());
+    return false;
+}
+}  // namespace
+
+bool GolesteFisierul(const std::string& cale, int& codSistem) {
+    const Maner maner(CreateFileW(CaleDinUtf8(cale).c_str(), GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (maner.get() == INVALID_HANDLE_VALUE) {
+        codSistem = CodDinWindows(GetLastError());
+        return false;
+    }
+    return GolesteManer(maner.get(), codSistem);
+}
+
+bool GolesteFisierulDeschis(std::FILE* fisier, int& codSistem) {
+    return GolesteManer(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(fisier))), codSistem);
+}
+
+bool MutaCuScriereDirecta(const std::string& din, const std::string& in, std::error_code& eroare) {
+    if (MoveFileExW(CaleDinUtf8(din).c_str(), CaleDinUtf8(in).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    eroare.assign(static_cast<int>(GetLastError()), std::system_category());
+    return false;
+}
+
+}  // namespace lansator

@@ -1,0 +1,56 @@
+#include "prezentare/Texte.h"
+
+namespace {
+
+// Row r, language l at 2 * r + l; Romanian first.
+const wchar_t* const texte[2 * NumarTexte] = {
+    L"versiunea", L"version",
+    L"NOUTĂȚI", L"NEWS",
+    L"Noutățile se încarcă…", L"Loading news…",
+    L"SERVER", L"SERVER",
+    L"Online", L"Online",
+    L"Offline", L"Offline",
+    L"Se verifică…", L"Checking…",
+    L"în joc", L"in game",
+    L"liber", L"free",
+    L"aglomerat", L"busy",
+    L"plin", L"full",
+    L"SITE", L"SITE",
+    L"DISCORD", L"DISCORD",
+    L"CONT", L"ACCOUNT",
+    L"JOACĂ", L"PLAY",
+    L"REÎNCEARCĂ", L"RETRY",
+    L"Pauză", L"Pause",
+    L"Reia", L"Resume",
+    L"Repară", L"Repair",
+    L"Setări", L"Settings",
+    L"Se pregătește…", L"Preparing…",
+    L"Se contactează serverul…", L"Contacting the server…",
+    L"Se verifică fișierele", L"Checking files",
+    L"Se repară: verific toate fișierele", L"Repairing: checking every file",
+    L"Se descarcă actualizarea", L"Downloading update",
+    L"Se descarcă un lansator nou", L"Downloading a new launcher",
+    L"Descărcare în pauză", L"Download paused",
+    L"Gata de joc", L"Ready to play",
+    L"Fără conexiune: jocul e deja instalat", L"Offline: the game is already installed",
+    L"Tavorin2 rulează deja", L"Tavorin2 is already running",
+    L"Actualizarea a eșuat", L"Update failed",
+    L"fișiere", L"files",
+    L"încă %d s", L"%d s left",
+    L"încă %d min", L"%d min left",
+    L"încă %d h %d min", L"%d h %d min left",
+    L",", L".",
+    L"totul e la zi", L"everything is up to date",
+    L"Nu găsesc Tavorin2.exe lângă lansator.", L"Tavorin2.exe is missing next to the launcher.",
+    L"Nu pot porni Tavorin2.exe.", L"Could not start Tavorin2.exe.",
+    L"Nu găsesc config.exe în dosarul jocului.", L"config.exe is missing from the game folder.",
+    L"Jocul pornește după ce se termină actualizarea.", L"The game starts once the update is finished.",
+    L"Serverul de actualizări nu răspunde.", L"The update server is not responding.",
+    L"Un fișier n-a putut fi adus:", L"A file could not be downloaded:",
+};
+
+}  // namespace
+
+const wchar_t* TextInterfata(IdText id, std::int32_t limba) {
+    return texte[2 * static_cast<int>(id) + (limba == 1 ? 1 : 0)];
+}

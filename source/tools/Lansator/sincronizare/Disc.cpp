@@ -1,0 +1,43 @@
+#include "sincronizare/Disc.h"
+
+#include <cerrno>
+#include <filesystem>
+
+#include "sincronizare/CaiLocale.h"
+#include "sincronizare/DiscSistem.h"
+
+namespace lansator {
+namespace {
+
+Disc discSimplu;
+Disc* discCurent = &discSimplu;
+
+}  // namespace
+
+bool Disc::GolesteCale(const std::string& cale, int& codSistem) { return GolesteFisierul(cale, codSistem); }
+
+bool Disc::GolesteDeschis(std::FILE* fisier, const std::string&, int& codSistem) {
+    errno = 0;
+    if (std::fflush(fisier) != 0) {
+        codSistem = errno != 0 ? errno : EIO;
+        return false;
+    }
+    return GolesteFisierulDeschis(fisier, codSistem);
+}
+
+bool Disc::MutaDurabil(const std::string& din, const std::string& in, std::error_code& eroare) {
+    return MutaCuScriereDirecta(din, in, eroare);
+}
+
+bool Disc::Redenumeste(const std::string& din, const std::string& in, std::error_code& eroare) {
+    std::filesystem::rename(CaleDinUtf8(din), CaleDinUtf8(in), eroare);
+    return !eroare;
+}
+
+Disc& DiscCurent() { return *discCurent; }
+
+DiscInlocuit::DiscInlocuit(Disc& disc) : anterior_(discCurent) { discCurent = &disc; }
+
+DiscInlocuit::~DiscInlocuit() { discCurent = anterior_; }
+
+}  // namespace lansator

@@ -1,0 +1,39 @@
+#pragma once
+// The operations that make written files durable, through one replaceable object so that a
+// test can record their order or make them fail.
+#include <cstdio>
+#include <string>
+#include <system_error>
+
+namespace lansator {
+
+class Disc {
+public:
+    virtual ~Disc() = default;
+    // Makes the bytes of the closed file at cale durable. False, with an errno-style code, when
+    // the system cannot tell that they are.
+    virtual bool GolesteCale(const std::string& cale, int& codSistem);
+    // Empties the stdio buffer of an open file (named cale) and makes its bytes durable.
+    virtual bool GolesteDeschis(std::FILE* fisier, const std::string& cale, int& codSistem);
+    // Renames din over in, replacing it; the new name is durable when it returns.
+    virtual bool MutaDurabil(const std::string& din, const std::string& in, std::error_code& eroare);
+    // Renames din over in, replacing it; for side files already flushed.
+    virtual bool Redenumeste(const std::string& din, const std::string& in, std::error_code& eroare);
+};
+
+// The object used by the engine; the plain one unless a DiscInlocuit lives.
+Disc& DiscCurent();
+
+// Puts disc in place of the current one for its own lifetime.
+class DiscInlocuit {
+public:
+    explicit DiscInlocuit(Disc& disc);
+    ~DiscInlocuit();
+    DiscInlocuit(const DiscInlocuit&) = delete;
+    DiscInlocuit& operator=(const DiscInlocuit&) = delete;
+
+private:
+    Disc* anterior_;
+};
+
+}  // namespace lansator

@@ -1,0 +1,17 @@
+#pragma once
+// What Disc needs from the operating system, one definition per system: DiscPosix.cpp here,
+// platforma/DiscWindows.cpp on Windows.
+#include <cstdio>
+#include <string>
+#include <system_error>
+
+namespace lansator {
+
+// Makes the bytes of the closed file at cale durable; errno-style code on failure.
+bool GolesteFisierul(const std::string& cale, int& codSistem);
+// Makes the bytes of an open file whose stdio buffer is already empty durable.
+bool GolesteFisierulDeschis(std::FILE* fisier, int& codSistem);
+// Renames din over in, replacing it, and returns once the new name is durable.
+bool MutaCuScriereDirecta(const std::string& din, const std::string& in, std::error_code& eroare);
+
+}  // namespace lansator

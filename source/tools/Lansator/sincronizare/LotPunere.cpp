@@ -1,0 +1,83 @@
+#include "sincronizare/LotPunere.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "sincronizare/CaiLocale.h"
+#include "sincronizare/Disc.h"
+
+namespace lansator {
+namespace {
+
+// errno-style code of each file's flush, 0 for a flush that succeeded.
+template <typename Asteptate>
+std::vector<int> GolesteToate(const Asteptate& asteptate, unsigned fire) {
+    std::vector<int> coduri(asteptate.size(), 0);
+    std::atomic<std::size_t> urmatorul{0};
+    Disc& disc = DiscCurent();
+    const auto lucreaza = [&] {
+        for (std::size_t i = urmatorul++; i < asteptate.size(); i = urmatorul++) {
+            int cod = 0;
+            if (!disc.GolesteCale(asteptate[i].lateral, cod)) coduri[i] = cod != 0 ? cod : EIO;
+        }
+    };
+    std::vector<std::thread> ajutoare;
+    const std::size_t ajutoareDorite = std::min<std::size_t>(fire, asteptate.size());
+    try {
+        while (ajutoare.size() + 1 < ajutoareDorite) ajutoare.emplace_back(lucreaza);
+    } catch (const std::system_error&) {
+        // Fewer threads only make it slower.
+    }
+    lucreaza();
+    for (std::thread& ajutor : ajutoare) ajutor.join();
+    return coduri;
+}
+
+}  // namespace
+
+LotPunere::LotPunere(const std::string& radacina, StareLocala& stare, unsigned fire)
+    : radacina_(radacina), stare_(stare), fire_(std::max(fire, 1u)) {}
+
+void LotPunere::Adauga(const IntrareManifest& intrare, const std::string& tinta, const std::string& fisierLateral) {
+    asteptate_.push_back(Asteptat{intrare, tinta, fisierLateral});
+    tinte_.insert(LaLitereMici(tinta));
+    octeti_ += intrare.octeti;
+}
+
+bool LotPunere::Contine(const std::string& tinta) const {
+    return tinte_.count(LaLitereMici(tinta)) != 0;
+}
+
+RezultatLot LotPunere::Incheie() {
+    RezultatLot rezultat;
+    const std::vector<int> coduri = GolesteToate(asteptate_, fire_);
+    std::vector<std::pair<std::string, IntrareStare>> inregistrari;
+    for (std::size_t i = 0; i < asteptate_.size(); ++i) {
+        const Asteptat& asteptat = asteptate_[i];
+        const RezultatDescarcare punere =
+            coduri[i] != 0 ? GolireEsuata(asteptat.lateral, coduri[i])
+                           : PuneInLocGolit(asteptat.intrare, asteptat.tinta, asteptat.lateral, stare_);
+        if (punere.cod == Reusit) {
+            rezultat.fisierePuse += 1;
+            rezultat.octetiPusi += asteptat.intrare.octeti;
+            inregistrari.emplace_back(asteptat.intrare.cale, stare_.fisiere[asteptat.intrare.cale]);
+        } else if (rezultat.esec.cod == Reusit) {
+            rezultat.esec = punere;
+            rezultat.caleEsuata = asteptat.intrare.cale;
+        }
+    }
+    if (!inregistrari.empty()) {
+        std::string ignorata;
+        AdaugaInJurnal(radacina_, inregistrari, ignorata);
+    }
+    asteptate_.clear();
+    tinte_.clear();
+    octeti_ = 0;
+    return rezultat;
+}
+
+}  // namespace lansator

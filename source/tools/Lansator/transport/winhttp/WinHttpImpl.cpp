@@ -1,0 +1,253 @@
+#include "transport/winhttp/WinHttpImpl.h"
+
+#include <cstdint>
+#include <memory>
+
+#include "ConfigurareLansator.h"
+#include "comun/Text.h"
+#include "transport/FluxReluat.h"
+#include "transport/PartiUrl.h"
+#include "transport/winhttp/Utf8InUtf16.h"
+
+namespace lansator {
+namespace {
+
+constexpr DWORD kTimpLimitaMs = 20000;
+constexpr DWORD kProtocoaleTls = 0x00000800 | 0x00002000;  // TLS 1.2 | TLS 1.3
+constexpr DWORD kMarimeTampon = 65536;
+
+ManerInternet DeschideSesiune() {
+    ManerInternet sesiune(WinHttpOpen(L"Tavorin2-Lansator/1.0", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
+                                      WINHTTP_NO_PROXY_BYPASS, 0));
+    if (sesiune) {
+        WinHttpSetTimeouts(sesiune.get(), kTimpLimitaMs, kTimpLimitaMs, kTimpLimitaMs, kTimpLimitaMs);
+        DWORD protocoale = kProtocoaleTls;
+        WinHttpSetOption(sesiune.get(), WINHTTP_OPTION_SECURE_PROTOCOLS, &protocoale, sizeof(protocoale));
+    }
+    return sesiune;
+}
+
+std::string TextEroare(const char* operatie, DWORD cod) {
+    return std::string(operatie) + " (eroare " + std::to_string(static_cast<std::int32_t>(cod)) + ")";
+}
+
+// Read right after the failing call, before anything else can change the last error.
+std::string TextEroareWin(const char* operatie) { return TextEroare(operatie, GetLastError()); }
+
+std::wstring AnteteCerere(long long deLa) {
+    std::wstring antete;
+    if (deLa > 0) antete = L"Range: bytes=" + std::to_wstring(deLa) + L"-\r\n";
+    antete += L"Accept-Encoding: identity\r\n";
+    return antete;
+}
+
+DWORD CitesteNumar(HINTERNET cerere, DWORD antet, bool& gasit) {
+    DWORD valoare = 0;
+    DWORD marime = sizeof(valoare);
+    gasit = WinHttpQueryHeaders(cerere, antet | WINHTTP_QUERY_FLAG_NUMBER, WINHTTP_HEADER_NAME_BY_INDEX, &valoare,
+                                &marime, WINHTTP_NO_HEADER_INDEX) != FALSE;
+    return gasit ? valoare : 0;
+}
+
+bool ExistaAntet(HINTERNET cerere, DWORD antet) {
+    DWORD marime = 0;
+    WinHttpQueryHeaders(cerere, antet, WINHTTP_HEADER_NAME_BY_INDEX, WINHTTP_NO_OUTPUT_BUFFER, &marime,
+                        WINHTTP_NO_HEADER_INDEX);
+    return GetLastError() == ERROR_INSUFFICIENT_BUFFER;
+}
+
+// The declared body length in full 64 bits (the numeric query stops at 32); -1 when absent or
+// when a transfer coding makes it meaningless.
+long long LungimeDeclarata(HINTERNET cerere) {
+    if (ExistaAntet(cerere, WINHTTP_QUERY_TRANSFER_ENCODING)) return -1;
+    wchar_t text[32] = {};
+    DWORD marime = sizeof(text);
+    if (!WinHttpQueryHeaders(cerere, WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX, text, &marime,
+                             WINHTTP_NO_HEADER_INDEX) ||
+        text[0] == L'\0') {
+        return -1;
+    }
+    long long valoare = 0;
+    for (const wchar_t* c = text; *c != L'\0'; ++c) {
+        if (*c < L'0' || *c > L'9' || valoare > (0x7FFFFFFFFFFFFFFFLL - 9) / 10) return -1;
+        valoare = valoare * 10 + (*c - L'0');
+    }
+    return valoare;
+}
+
+// The first byte a 206 answer says it carries ("bytes A-B/T"); -1 when the header is absent or
+// malformed.
+long long InceputInterval(HINTERNET cerere) {
+    wchar_t text[96] = {};
+    DWORD marime = sizeof(text);
+    if (!WinHttpQueryHeaders(cerere, WINHTTP_QUERY_CONTENT_RANGE, WINHTTP_HEADER_NAME_BY_INDEX, text, &marime,
+                             WINHTTP_NO_HEADER_INDEX))
+        return -1;
+    const wchar_t* c = text;
+    while (*c == L' ') ++c;
+    if (_wcsnicmp(c, L"bytes", 5) != 0) return -1;
+    c += 5;
+    while (*c == L' ') ++c;
+    long long valoare = 0;
+    const wchar_t* cifre = c;
+    for (; *c >= L'0' && *c <= L'9'; ++c) {
+        if (valoare > (0x7FFFFFFFFFFFFFFFLL - 9) / 10) return -1;
+        valoare = valoare * 10 + (*c - L'0');
+    }
+    return c != cifre && *c == L'-' ? valoare : -1;
+}
+
+struct Cerere {
+    std::string gazda;
+    std::uint16_t port;
+    bool https;
+    const std::wstring& resursa;
+    const std::wstring& antete;
+    long long deLa;
+};
+
+// One attempt on one host. False with the failing operation's text on a transport failure;
+// true when the body was read to its end or the sink stopped it.
+bool IncearcaGazda(HINTERNET sesiune, const Cerere& c, const FunctieDate& laDate, char* tampon, int& codHttp,
+                   long long& lungime, std::string& eroare) {
+    ManerInternet conexiune(WinHttpConnect(sesiune, Utf8InUtf16(c.gazda).c_str(), c.port, 0));
+    if (!conexiune) {
+        eroare = TextEroareWin("WinHttpConnect");
+        return false;
+    }
+    ManerInternet cerere(WinHttpOpenRequest(conexiune.get(), L"GET", c.resursa.c_str(), nullptr, WINHTTP_NO_REFERER,
+                                            WINHTTP_DEFAULT_ACCEPT_TYPES, c.https ? WINHTTP_FLAG_SECURE : 0));
+    if (!cerere) {
+        eroare = TextEroareWin("WinHttpOpenRequest");
+        return false;
+    }
+    if (!WinHttpSendRequest(cerere.get(), c.antete.c_str(), static_cast<DWORD>(c.antete.size()),
+                            WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
+        !WinHttpReceiveResponse(cerere.get(), nullptr)) {
+        eroare = TextEroareWin("WinHttpSendRequest/ReceiveResponse");
+        return false;
+    }
+    bool gasit = false;
+    codHttp = static_cast<int>(CitesteNumar(cerere.get(), WINHTTP_QUERY_STATUS_CODE, gasit));
+    const DWORD lungimeAntet = CitesteNumar(cerere.get(), WINHTTP_QUERY_CONTENT_LENGTH, gasit);
+    if (gasit) lungime = static_cast<long long>(lungimeAntet);
+    // Bytes from elsewhere than asked would land at the wrong offset of the caller's file.
+    if (codHttp == 206) {
+        const long long inceput = InceputInterval(cerere.get());
+        if (inceput != c.deLa) {
+            eroare = "Content-Range nepotrivit la " + std::to_string(c.deLa) + ": " +
+                     (inceput < 0 ? std::string("absent") : std::to_string(inceput));
+            return false;
+        }
+    }
+
+    const long long declarata = LungimeDeclarata(cerere.get());
+    long long primiti = 0;
+    for (;;) {
+        DWORD disponibil = 0;
+        if (!WinHttpQueryDataAvailable(cerere.get(), &disponibil)) {
+            eroare = TextEroareWin("WinHttpQueryDataAvailable");
+            return false;
+        }
+        DWORD citit = 0;
+        if (disponibil > 0 &&
+            !WinHttpReadData(cerere.get(), tampon, disponibil < kMarimeTampon ? disponibil : kMarimeTampon, &citit)) {
+            eroare = TextEroareWin("WinHttpReadData");
+            return false;
+        }
+        if (citit == 0) break;
+        primiti += citit;
+        if (laDate && !laDate(tampon, citit)) return true;
+    }
+    // Some WinHTTP versions (Wine's) end the body quietly when the connection drops; a body
+    // shorter than its Content-Length is the same transport failure as a failed read.
+    if (declarata >= 0 && primiti < declarata) {
+        eroare = TextEroare("WinHttpReadData", ERROR_WINHTTP_CONNECTION_ERROR);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string DescriereGazda(const GazdaRezerva& gazda) { return gazda.gazda + (gazda.https ? " (https)" : " (http)"); }
+
+const std::vector<GazdaRezerva>& GazdeRezerva() {
+    static const std::vector<GazdaRezerva> gazde{{kGazdaActualizare, kActualizareHttps}, {kGazdaRezerva, false}};
+    return gazde;
+}
+
+WinHttpImpl::WinHttpImpl() : WinHttpImpl(GazdeRezerva()) {}
+
+WinHttpImpl::WinHttpImpl(std::vector<GazdaRezerva> gazde, IJurnal& jurnal)
+    : sesiune_(DeschideSesiune()), gazde_(std::move(gazde)), jurnal_(&jurnal) {}
+
+void WinHttpImpl::Jurnalizeaza(const std::string& eveniment) {
+    const long long repetari = ++repetari_[eveniment];
+    long long putere = 1;
+    while (putere < repetari) putere *= 10;
+    if (putere != repetari) return;
+    jurnal_->Scrie(repetari == 1 ? eveniment : eveniment + " (a " + std::to_string(repetari) + "-a oara)");
+}
+
+WinHttpImpl::~WinHttpImpl() = default;
+
+bool WinHttpImpl::Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp,
+                      long long& lungime, std::string& eroare) {
+    raspuns_ = GazdaRezerva{std::string(), false};
+    if (!sesiune_) {
+        eroare = "WinHttpOpen a esuat la pornire";
+        return false;
+    }
+    PartiUrl parti;
+    if (!DescompuneUrl(url, parti)) {
+        eroare = "URL invalid: " + url;
+        return false;
+    }
+    std::vector<GazdaRezerva> lista{{parti.autoritate, parti.https}};
+    for (const GazdaRezerva& rand : gazde_) {
+        if (!EgalFaraMajuscule(rand.gazda, parti.autoritate)) lista.push_back(rand);
+    }
+
+    const std::wstring resursa = Utf8InUtf16(parti.resursa);
+    const auto tampon = std::make_unique<char[]>(kMarimeTampon);
+    FluxReluat flux(deLa, laDate);
+    std::string ultima;
+    bool toateHttps = true;  // every host that delivered part of the body spoke HTTPS
+    for (std::size_t i = 0; i < lista.size(); ++i) {
+        const GazdaRezerva& gazda = lista[i];
+        // Until the caller has a byte, every host answers as if it were the first; after that
+        // a host only continues the body, and codHttp and lungime keep the first response.
+        const bool continuare = flux.Livrati() > 0;
+        int codContinuare = 0;
+        long long lungimeContinuare = -1;
+        int& cod = continuare ? codContinuare : codHttp;
+        long long& lungimeRaspuns = continuare ? lungimeContinuare : lungime;
+        cod = 0;
+        lungimeRaspuns = -1;
+        const std::wstring antete = AnteteCerere(flux.Inceput());
+        Cerere cerere{std::string(), 0, gazda.https, resursa, antete, flux.Inceput()};
+        std::string text;
+        if (!DescompuneGazda(gazda.gazda, gazda.https, cerere.gazda, cerere.port)) {
+            text = "gazda invalida";
+        } else if (IncearcaGazda(sesiune_.get(), cerere, continuare ? flux.Urmatoare(cod) : flux.Prima(cod),
+                                 tampon.get(), cod, lungimeRaspuns, text)) {
+            if (!continuare || FluxReluat::StatusContinuabil(cod)) {
+                // A body begun on one host and finished on another came over HTTPS only if
+                // both hosts spoke it.
+                raspuns_ = GazdaRezerva{gazda.gazda, gazda.https && toateHttps};
+                if (i > 0) Jurnalizeaza(DescriereGazda(gazda) + " a raspuns in locul lui " + DescriereGazda(lista[0]));
+                return true;
+            }
+            text = "HTTP " + std::to_string(cod) + " la continuarea transferului";
+        }
+        if (flux.Livrati() > 0) toateHttps = toateHttps && gazda.https;
+        ultima = gazda.gazda + ": " + text;
+        if (i + 1 < lista.size())
+            Jurnalizeaza(DescriereGazda(gazda) + " a esuat (" + text + "); incerc " + DescriereGazda(lista[i + 1]));
+    }
+    eroare = lista.size() == 1 ? ultima : "toate gazdele au esuat; ultima: " + ultima;
+    return false;
+}
+
+}  // namespace lansator

@@ -1,0 +1,60 @@
+#pragma once
+// The launcher's HTTP client over WinHTTP, with a fallback host list.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "comun/Jurnal.h"
+#include "transport/IHttp.h"
+#include "transport/winhttp/ManerInternet.h"
+
+namespace lansator {
+
+// One host tried for every request: a name, optionally with ":port", and its scheme.
+struct GazdaRezerva {
+    std::string gazda;
+    bool https;
+};
+
+// "name[:port] (https)" or "(http)", as the log shows a host.
+std::string DescriereGazda(const GazdaRezerva& gazda);
+
+// Built in: the update host (kActualizareHttps), then the fallback host over plain HTTP.
+const std::vector<GazdaRezerva>& GazdeRezerva();
+
+class WinHttpImpl : public IHttp {
+public:
+    WinHttpImpl();
+    // Tests give their own table. jurnal (not owned, outliving the client) gets every host that
+    // failed with the host tried next, and every answer from a host other than the URL's own;
+    // a repeated event only its 1st, 10th, 100th... time.
+    explicit WinHttpImpl(std::vector<GazdaRezerva> gazde, lansator::IJurnal& jurnal = lansator::JurnalNul());
+    ~WinHttpImpl() override;
+    WinHttpImpl(WinHttpImpl&&) noexcept = default;
+    WinHttpImpl& operator=(WinHttpImpl&&) noexcept = default;
+    WinHttpImpl(const WinHttpImpl&) = delete;
+    WinHttpImpl& operator=(const WinHttpImpl&) = delete;
+
+    // The URL's own host first, then every table row whose "name[:port]" differs from the URL's
+    // ignoring ASCII case; the next host is tried only after a transport failure. Once the sink
+    // has bytes, the next host is asked from the first byte it lacks (FluxReluat), codHttp and
+    // lungime keep describing the first response, and an answer other than 200 or 206 there
+    // fails that host without reaching the sink.
+    bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp,
+             long long& lungime, std::string& eroare) override;
+
+    // The host ("name[:port]") and scheme that answered the last Get; an empty name when that
+    // Get failed. Lets a caller tell the update host over HTTPS from a fallback.
+    const GazdaRezerva& GazdaRaspuns() const noexcept { return raspuns_; }
+
+private:
+    void Jurnalizeaza(const std::string& eveniment);
+
+    ManerInternet sesiune_;  // empty when WinHttpOpen failed
+    std::vector<GazdaRezerva> gazde_;
+    lansator::IJurnal* jurnal_;
+    std::map<std::string, long long> repetari_;  // of each logged event
+    GazdaRezerva raspuns_{std::string(), false};
+};
+
+}  // namespace lansator

@@ -1,0 +1,28 @@
+#pragma once
+// A log that keeps its events in memory, in order, for tests to read.
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "comun/Jurnal.h"
+
+namespace lansator::teste {
+
+class JurnalInregistrat : public IJurnal {
+public:
+    void Scrie(const std::string& eveniment) noexcept override {
+        const std::lock_guard<std::mutex> blocat(lacat_);
+        evenimente_.push_back(eveniment);
+    }
+
+    std::vector<std::string> Evenimente() const {
+        const std::lock_guard<std::mutex> blocat(lacat_);
+        return evenimente_;
+    }
+
+private:
+    mutable std::mutex lacat_;
+    std::vector<std::string> evenimente_;
+};
+
+}  // namespace lansator::teste
