@@ -5,7 +5,7 @@
 # suite is a handful of processes:
 #   sha256     the SHA-256 self-check of every implementation the processor offers
 #   deplasari  ranges past 2 and 4 GiB of a sparse file from nginx on loopback
-#   consola    one synchronisation of the signed demo release 1 by LansatorConsola.exe, then
+#   consola    one synchronisation of the signed demo release 1 by the console front end, then
 #              every file of the game folder compared with the release, byte for byte
 #   captura    Lansator.exe's capture of the window at scale 1, compared pixel for pixel with the
 #              capture of the x86_64 build (built here when missing)
@@ -120,7 +120,8 @@ consola() {
   demo-host/demo-host.sh build "$gazda" || return 1
   url="$(demo-host/demo-host.sh serve "$gazda" 1 "$PORT_GAZDA_DEMO")" || return 1
   mkdir -p "$joc"
-  cp "$(program "$b32" LansatorConsola.exe)" "$joc/"
+  # The console build that also trusts the test key the demo release is signed with.
+  cp "$(program "$b32" LansatorConsolaDemo.exe)" "$joc/LansatorConsola.exe"
   (cd "$joc" && "$radacina/scripts/wine-run.sh" "$b32/wineprefix" LansatorConsola.exe --url-actualizare "$url")
   rc=$?
   demo-host/demo-host.sh stop "$gazda"
