@@ -36,10 +36,7 @@ echo "test: the Windows tests run on $WINE_BUILD_IMPLICIT ($WINE_LATIME-bit Wine
 
 status=0
 (cd build/native && ctest --output-on-failure -j "$jobs") || status=1
-# The kill loop over the self-update hand-over hangs under Wine in this tree; it is left out
-# until the hang is found.
-(cd "$WINE_BUILD_IMPLICIT" && ctest --output-on-failure -j "$jobs" \
-  -E '^fereastra\.|^wine\.AplicaLansatorNouTest\.OmoratInEtapa5') || status=1
+(cd "$WINE_BUILD_IMPLICIT" && ctest --output-on-failure -j "$jobs" -E '^fereastra\.') || status=1
 # The window scenarios drive a real window under a virtual display and Wine, whose start-up
 # under that display now and then never brings the program up; a scenario that fails runs once
 # more, and fails the suite when it fails again.

@@ -40,14 +40,15 @@ int main() {
     constexpr int kCopii = 20000;
     std::vector<double> copii;
     copii.reserve(kCopii);
+    StareFereastra fereastra;
     for (int i = 0; i < kCopii; ++i) {
         const auto inceput = Ceas::now();
-        CopiazaStareaAfisata();
+        CopiazaStareaAfisata(fereastra);
         copii.push_back(Microsecunde(Ceas::now() - inceput));
     }
 
     lansator::Progres progres;
-    progres.faza = "descarcare";
+    progres.faza = lansator::FazaProgres::Descarcare;
     progres.element = "pack/texturi/munti_nord_inalta_rezolutie.bin";
     progres.fisiereTotal = 31;
     progres.octetiTotal = 11LL << 20;

@@ -3,85 +3,40 @@
 # A fresh install of many small files from nginx on loopback, in one run:
 #  1. the console front end (LansatorConsola.exe under Wine) against curl fetching the same URLs
 #     into files one after another on one connection (goal: at most 2 x curl), the time per file
-#     of each thousand (goal: the last at most 1.5 x the first) and the launcher's peak memory;
+#     of each thousand (goal: the last at most 1.5 x the first) and the launcher's peak memory,
+#     then the floor the platform sets under Wine (bench_http_cereri_mici): the same requests
+#     through our client and through a bare WinHTTP loop, and the files' write and rename alone;
 #  2. the cost of the flushes (bench_aplicatie_golire): the same 20,000 files, then one file of
 #     1 GiB, each installed with and without flushes (goals: at most 10 % and 3 %).
 # FISIERE (default 20000) and MARIME (default 4096 bytes) size measurement 1; FARA_MARE=1 skips the
 # 1 GiB file; REPETARI (default 3) is the number of installs of each kind in measurement 2; DOAR_GOLIRE=1
-# runs measurement 2 alone. Works in BUILD/bench-instalare (removed at the end).
+# runs measurement 2 alone; TRANSFERURI=N runs the console of measurement 1 with --transferuri N.
+# Works in BUILD/bench-instalare (removed at the end).
 set -euo pipefail
 radacina="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-source "$radacina/scripts/alege-wine.sh"
-alege_wine
-build="${1:-$radacina/$WINE_BUILD_IMPLICIT}"
+source "$radacina/bench/aplicatie/comun.sh"
+construieste_bench "${1:-}" LansatorConsolaDemo bench_aplicatie_golire bench_http_cereri_mici
 fisiere="${FISIERE:-20000}" marime="${MARIME:-4096}"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$radacina" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$radacina/$WINE_TOOLCHAIN" >/dev/null
-fi
-cmake --build "$build" -j "$(nproc)" --target LansatorConsolaDemo bench_aplicatie_golire >/dev/null
-build="$(cd "$build" && pwd)"
 # The demo build of the console trusts the test key the release below is signed with.
 consola="$build/source/tools/Lansator/LansatorConsolaDemo.exe"
 golire="$(find "$build/bench" -name bench_aplicatie_golire.exe -print -quit)"
-prefix="$build/wineprefix"
+cereri="$(find "$build/bench" -name bench_http_cereri_mici.exe -print -quit)"
 lucru="$build/bench-instalare"
 rm -rf "$lucru"
-mkdir -p "$lucru/date" "$lucru/mare" "$lucru/nginx/logs"
+mkdir -p "$lucru/date" "$lucru/mare"
 
 # The release: d<NN>/f<NNNNN>.bin, random bytes, and its manifest signed with the build's test key.
-python3 - "$lucru" "$fisiere" "$marime" <<'PY'
-import hashlib, json, os, sys
-lucru, n, marime = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-lista = []
-for i in range(n):
-    cale = "d%02d/f%05d.bin" % (i // 1000, i)
-    continut = os.urandom(marime)
-    os.makedirs(os.path.join(lucru, "date", os.path.dirname(cale)), exist_ok=True)
-    with open(os.path.join(lucru, "date", cale), "wb") as f:
-        f.write(continut)
-    lista.append({"cale": cale, "octeti": marime, "sha256": hashlib.sha256(continut).hexdigest()})
-with open(os.path.join(lucru, "date", "manifest.json"), "w") as f:
-    json.dump({"versiune": "1", "fisiere": lista}, f, indent=1)
-PY
-openssl dgst -sha256 -sign "$build/cheie-test/privee.pem" -out "$lucru/date/manifest.json.sig" \
-  "$lucru/date/manifest.json"
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-adresa="127.0.0.1:$port"
-cat > "$lucru/nginx/nginx.conf" <<CONF
-worker_processes 1;
-pid $lucru/nginx/nginx.pid;
-error_log $lucru/nginx/logs/erori.log;
-events { worker_connections 64; }
-http {
-  access_log off;
-  client_body_temp_path $lucru/nginx/corp;
-  proxy_temp_path $lucru/nginx/proxy;
-  fastcgi_temp_path $lucru/nginx/fastcgi;
-  uwsgi_temp_path $lucru/nginx/uwsgi;
-  scgi_temp_path $lucru/nginx/scgi;
-  default_type application/octet-stream;
-  gzip off;
-  sendfile on;
-  keepalive_requests 1000000;
-  server { listen $adresa; root $lucru; location /date/ { } location /mare/ { } }
-}
-CONF
-[ "$(id -u)" = 0 ] && sed -i '1i user root;' "$lucru/nginx/nginx.conf"
-timeout 3600 "$(command -v nginx || echo /usr/sbin/nginx)" -p "$lucru/nginx" -c "$lucru/nginx/nginx.conf" \
-  -g 'daemon off;' </dev/null >"$lucru/nginx/logs/iesire.log" 2>&1 &
-nginx_pid=$!
-trap 'kill "$nginx_pid" 2>/dev/null || true; wait "$nginx_pid" 2>/dev/null || true; rm -rf "$lucru"' EXIT
-for _ in $(seq 50); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
-(exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { cat "$lucru/nginx/logs/"* >&2; exit 1; }
+python3 "$radacina/bench/aplicatie/lansare_fisiere_mici.py" "$lucru" "$fisiere" "$marime" 1000
+semneaza_manifestul "$lucru"
+porneste_nginx "$lucru"
 url="http://$adresa/date"
 "$radacina/scripts/wine-run.sh" "$prefix" "$golire" >/dev/null 2>&1 || true  # the prefix, made once
 
 if [ "${DOAR_GOLIRE:-0}" != 1 ]; then
 echo "== 1. $fisiere files of $marime bytes: console front end against curl"
-python3 - "$lucru" "$url" "$fisiere" "$consola" "$radacina/scripts/wine-run.sh" "$prefix" <<'PY'
+python3 - "$lucru" "$url" "$fisiere" "$consola" "$radacina/scripts/wine-run.sh" "$prefix" "${TRANSFERURI:-}" <<'PY'
 import json, os, re, shutil, subprocess, sys, threading, time
-lucru, url, n, consola, wine_run, prefix = sys.argv[1:7]
+lucru, url, n, consola, wine_run, prefix, transferuri = sys.argv[1:8]
 n = int(n)
 lista = json.load(open(os.path.join(lucru, "date", "manifest.json")))["fisiere"]
 
@@ -123,7 +78,8 @@ def masoara():
 fir = threading.Thread(target=masoara)
 fir.start()
 inceput = time.monotonic()
-proces = subprocess.Popen([wine_run, prefix, "LansatorConsola.exe", "--url-actualizare", url], cwd=joc,
+proces = subprocess.Popen([wine_run, prefix, "LansatorConsola.exe", "--url-actualizare", url] +
+                          (["--transferuri", transferuri] if transferuri else []), cwd=joc,
                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
 momente = {}  # first moment each file index was the current one
 for linie in proces.stdout:
@@ -159,6 +115,10 @@ print("peak memory of LansatorConsola.exe: %.1f MiB" % (varf / 1024.0))
 print("last thousand / first thousand: %.2f" % (pe_mie[-1] / pe_mie[0]))
 print("console / curl: %.2f" % (timp_consola / timp_curl))
 PY
+echo "-- the same files, one cost at a time, on the platform's own calls under Wine:"
+python3 -c 'import json, sys; print("\n".join(sys.argv[2] + "/" + i["cale"] for i in json.load(open(sys.argv[1]))["fisiere"]))' \
+  "$lucru/date/manifest.json" "$url" > "$lucru/urluri.txt"
+"$radacina/scripts/wine-run.sh" "$prefix" "$cereri" "Z:$lucru/urluri.txt" "Z:$lucru/cereri" 2>&1 | tr -d '\r'
 fi
 
 echo "== 2. the cost of the flushes"

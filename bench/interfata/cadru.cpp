@@ -45,17 +45,17 @@ void AvanseazaDescarcarea(StareAfisata& stare, int pas, std::int64_t octeti) {
     stare.procent = static_cast<std::int32_t>(stare.octetiFacuti * 100 / stare.octetiTotal);
 }
 
-using Desenare = void (*)(HDC, int, int, float, const StareAfisata&);
+using Desenare = void (*)(HDC, int, int, float, const StareAfisata&, CacheCadru&);
 
 // pas: bytes added before each frame, 0 for a state that does not change.
 Figuri Cronometreaza(const SuprafataMemorie& suprafata, int latime, int inaltime, float scara, int cadre,
-                     StareAfisata stare, std::int64_t pas, Desenare deseneaza, bool rece) {
+                     StareAfisata stare, std::int64_t pas, Desenare deseneaza, bool rece, CacheCadru& cache) {
     std::vector<double> durate;
     for (int i = 0; i < cadre; ++i) {
         if (pas > 0) AvanseazaDescarcarea(stare, i, pas);
-        if (rece) fundalCache.Elibereaza();
+        if (rece) cache.fundal.Elibereaza();
         const auto inceput = Ceas::now();
-        deseneaza(suprafata.Dc(), latime, inaltime, scara, stare);
+        deseneaza(suprafata.Dc(), latime, inaltime, scara, stare, cache);
         GdiFlush();
         durate.push_back(Milisecunde(Ceas::now() - inceput));
     }
@@ -74,15 +74,16 @@ Rezultat Masoara(float scara) {
         std::fprintf(stderr, "no off-screen surface of %d x %d\n", latime, inaltime);
         std::exit(1);
     }
+    CacheCadru cache;
     const auto masoara = [&](int cadre, const StareAfisata& stare, std::int64_t pas, Desenare deseneaza, bool rece) {
-        return Cronometreaza(suprafata, latime, inaltime, scara, cadre, stare, pas, deseneaza, rece);
+        return Cronometreaza(suprafata, latime, inaltime, scara, cadre, stare, pas, deseneaza, rece, cache);
     };
     const Figuri rece = masoara(5, StareDescarcare(0), PasObisnuit, DeseneazaCadrul, true);
     const Figuri faraStraturi = masoara(9, StareDescarcare(0), PasObisnuit, DeseneazaCadrulFaraStraturi, false);
     // The first frame of each state builds its layers; the rest is what a repaint costs.
-    DeseneazaCadrul(suprafata.Dc(), latime, inaltime, scara, StareGata(0));
+    DeseneazaCadrul(suprafata.Dc(), latime, inaltime, scara, StareGata(0), cache);
     const Figuri inactiv = masoara(60, StareGata(0), 0, DeseneazaCadrul, false);
-    DeseneazaCadrul(suprafata.Dc(), latime, inaltime, scara, StareDescarcare(0));
+    DeseneazaCadrul(suprafata.Dc(), latime, inaltime, scara, StareDescarcare(0), cache);
     const Figuri descarcare = masoara(60, StareDescarcare(0), PasObisnuit, DeseneazaCadrul, false);
     const Figuri procent = masoara(60, StareDescarcare(0), PasProcent, DeseneazaCadrul, false);
     std::printf("scale %.2f (%d x %d), median (max) in ms: idle %.2f (%.2f), downloading %.2f (%.2f), "

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <tlhelp32.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -91,7 +89,7 @@ protected:
         return manifest;
     }
 
-    std::int32_t Etapa() {
+    Etapa EtapaCurenta() {
         BlocareStare blocare;
         return stareComuna.etapa;
     }
@@ -138,7 +136,7 @@ TEST_F(VerificaAutoactualizareaTest, PastreazaDoarUnLansatorDiferitCuDigestulMan
         http.Programeaza(kUrl, {caz.lansator});
         VerificaSiPregatesteAutoactualizareLansator(ManifestCu(caz.cale, caz.sha256), http, dosar_.Cale());
         ASSERT_EQ(http.Cereri().size(), caz.cereri);
-        EXPECT_EQ(Etapa(), caz.etapa5 ? DescarcareLansator : Pregatire);
+        EXPECT_EQ(EtapaCurenta(), caz.etapa5 ? Etapa::DescarcareLansator : Etapa::Pregatire);
         EXPECT_FALSE(ExistaFisier(caleNoua + ".tmp"));
         if (caz.pastrat) {
             EXPECT_TRUE(CitesteFisier(caleNoua) == nou_);
@@ -242,26 +240,6 @@ TEST_F(AplicaLansatorNouTest, UnNouNeverificatSauCareNuPornesteEsteAruncat) {
     }
 }
 
-// Whether processes run from Lansator.exe.new (a handed-over new launcher); with opreste, each
-// is killed first.
-bool RuleazaNoul(bool opreste) {
-    bool gasit = false;
-    const ManerWindows instantaneu(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    PROCESSENTRY32W intrare = {};
-    intrare.dwSize = sizeof(intrare);
-    for (BOOL are = Process32FirstW(instantaneu.Get(), &intrare); are;
-         are = Process32NextW(instantaneu.Get(), &intrare)) {
-        if (_wcsicmp(intrare.szExeFile, L"Lansator.exe.new") != 0) continue;
-        gasit = true;
-        ManerWindows proces(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, intrare.th32ProcessID));
-        if (opreste && proces.Valid()) {
-            TerminateProcess(proces.Get(), 9);
-            WaitForSingleObject(proces.Get(), 10000);
-        }
-    }
-    return gasit;
-}
-
 // Stage 5 (the console front end downloading the new launcher from a rate-limited host) and the
 // swap at the next start, each killed at random moments: starting the launcher afterwards always
 // ends with a working Lansator.exe of either version and no .new left.
@@ -302,23 +280,23 @@ TEST_F(AplicaLansatorNouTest, OmoratInEtapa5SauLaSchimbLasaMereuUnLansatorCarePo
                     Sleep(10);
                 Sleep(static_cast<DWORD>(inEtapa5(aleator)));
             }
-            TerminateProcess(copil.proces.Get(), 9);
-            AsteaptaProces(copil);
+            ASSERT_TRUE(OpresteTot(copil));
         } else {
-            // The swap: the old launcher and the new one it started, killed together.
+            // The swap: the old launcher and the new one it started, killed together; a new one
+            // whose parent died while creating it never runs and is ended with the rest.
             Pregateste(joc, "Lansator.exe", vechi_, nou_, Digest(nou_));
             ProcesCopil copil;
             ASSERT_TRUE(PornesteProces("\"" + joc + "\\Lansator.exe\"", joc, caleIesire, copil));
             Sleep(static_cast<DWORD>(laSchimb(aleator)));
-            TerminateProcess(copil.proces.Get(), 9);
-            RuleazaNoul(true);
-            AsteaptaProces(copil);
+            ASSERT_TRUE(OpresteTot(copil)) << "a launcher of the swap outlived the kill";
         }
 
-        // The player starts the launcher again.
-        const int cod = Porneste(joc);
+        // The player starts the launcher again; a new launcher it hands over to ends too.
+        ProcesCopil pornire;
+        ASSERT_TRUE(PornesteProces("\"" + joc + "\\Lansator.exe\"", joc, caleIesire, pornire));
+        const int cod = AsteaptaProces(pornire);
         EXPECT_TRUE(cod == 0 || cod == 7) << cod;
-        for (int i = 0; i < 1000 && RuleazaNoul(false); ++i) Sleep(10);
+        ASSERT_TRUE(AsteaptaTot(pornire)) << "the handed-over launcher does not end";
         const std::string lansator = CitesteFisier(joc + "\\Lansator.exe");
         ASSERT_TRUE(lansator == vechi_ || lansator == nou_) << "Lansator.exe is " << lansator.size() << " bytes";
         schimbate += lansator == nou_ ? 1 : 0;

@@ -13,17 +13,17 @@ namespace {
 
 TEST(BaraActivitatiTest, StareaButonuluiDinBaraDeActivitati) {
     const struct {
-        std::int32_t etapa;
+        Etapa etapa;
         std::uint8_t ocupat, inPauza, nedeterminat;
         TBPFLAG asteptat;
     } cazuri[] = {
-        {Pregatire, 1, 0, 1, TBPF_INDETERMINATE},     {Conectare, 1, 0, 1, TBPF_INDETERMINATE},
-        {Verificare, 1, 0, 0, TBPF_NORMAL},           {Reparare, 1, 0, 0, TBPF_NORMAL},
-        {Descarcare, 1, 0, 0, TBPF_NORMAL},           {Descarcare, 1, 1, 0, TBPF_PAUSED},
-        {Verificare, 1, 1, 0, TBPF_PAUSED},           {DescarcareLansator, 1, 0, 1, TBPF_INDETERMINATE},
-        {Gata, 0, 0, 0, TBPF_NOPROGRESS},             {FaraConexiune, 0, 0, 0, TBPF_NOPROGRESS},
-        {JocPornit, 0, 0, 0, TBPF_NOPROGRESS},        {Eroare, 0, 0, 1, TBPF_ERROR},
-        {Eroare, 0, 1, 0, TBPF_ERROR},
+        {Etapa::Pregatire, 1, 0, 1, TBPF_INDETERMINATE},     {Etapa::Conectare, 1, 0, 1, TBPF_INDETERMINATE},
+        {Etapa::Verificare, 1, 0, 0, TBPF_NORMAL},           {Etapa::Reparare, 1, 0, 0, TBPF_NORMAL},
+        {Etapa::Descarcare, 1, 0, 0, TBPF_NORMAL},           {Etapa::Descarcare, 1, 1, 0, TBPF_PAUSED},
+        {Etapa::Verificare, 1, 1, 0, TBPF_PAUSED},           {Etapa::DescarcareLansator, 1, 0, 1, TBPF_INDETERMINATE},
+        {Etapa::Gata, 0, 0, 0, TBPF_NOPROGRESS},             {Etapa::FaraConexiune, 0, 0, 0, TBPF_NOPROGRESS},
+        {Etapa::JocPornit, 0, 0, 0, TBPF_NOPROGRESS},        {Etapa::Eroare, 0, 0, 1, TBPF_ERROR},
+        {Etapa::Eroare, 0, 1, 0, TBPF_ERROR},
     };
     for (const auto& caz : cazuri) {
         StareAfisata stare;
@@ -31,7 +31,7 @@ TEST(BaraActivitatiTest, StareaButonuluiDinBaraDeActivitati) {
         stare.ocupat = caz.ocupat;
         stare.inPauza = caz.inPauza;
         stare.progresNedeterminat = caz.nedeterminat;
-        EXPECT_EQ(StareBara(stare), caz.asteptat) << caz.etapa << " " << int(caz.inPauza);
+        EXPECT_EQ(StareBara(stare), caz.asteptat) << NumeEtapa(caz.etapa) << " " << int(caz.inPauza);
     }
 }
 
@@ -40,7 +40,7 @@ TEST(CapturaTest, StareaDemonstrativa) {
     stare.limba = 1;
     stare.mesajTemporar = -1;
     ScrieStareaDemo(stare);
-    EXPECT_EQ(stare.etapa, Descarcare);
+    EXPECT_EQ(stare.etapa, Etapa::Descarcare);
     EXPECT_EQ(stare.procent, 62);
     EXPECT_EQ(stare.elementCurent, "pack/monster2");
     EXPECT_EQ(stare.octetiFacuti, 432013312);

@@ -34,25 +34,26 @@ protected:
     }
     DosarTemporar joc;
     std::wstring dosarVechiW;
+    StareFereastra fereastra;
 };
 
 TEST_F(JocTest, MesajePentruCeLipsesteSauNuPorneste) {
-    PornesteJocul();
-    EXPECT_EQ(stareAfisata.mesajTemporar, MesajFaraJoc);
-    PornesteConfigurarea();
-    EXPECT_EQ(stareAfisata.mesajTemporar, MesajFaraConfigurare);
+    PornesteJocul(fereastra);
+    EXPECT_EQ(fereastra.afisata.mesajTemporar, MesajFaraJoc);
+    PornesteConfigurarea(fereastra);
+    EXPECT_EQ(fereastra.afisata.mesajTemporar, MesajFaraConfigurare);
     EXPECT_FALSE(ExistaConfigurarea());
 
     // Folders under the programs' names: the game's passes the existence test, then fails to
     // start; the configuration program's counts as missing.
     CreateDirectoryW(Utf8InUtf16(joc.Fisier("Tavorin2.exe")).c_str(), nullptr);
     CreateDirectoryW(Utf8InUtf16(joc.Fisier("config.exe")).c_str(), nullptr);
-    stareAfisata.mesajTemporar = -1;
-    PornesteJocul();
-    EXPECT_EQ(stareAfisata.mesajTemporar, MesajJoculNuPorneste);
-    stareAfisata.mesajTemporar = -1;
-    PornesteConfigurarea();
-    EXPECT_EQ(stareAfisata.mesajTemporar, MesajFaraConfigurare);
+    fereastra.afisata.mesajTemporar = -1;
+    PornesteJocul(fereastra);
+    EXPECT_EQ(fereastra.afisata.mesajTemporar, MesajJoculNuPorneste);
+    fereastra.afisata.mesajTemporar = -1;
+    PornesteConfigurarea(fereastra);
+    EXPECT_EQ(fereastra.afisata.mesajTemporar, MesajFaraConfigurare);
     EXPECT_FALSE(ExistaConfigurarea());
     MSG mesaj;
     EXPECT_FALSE(PeekMessageW(&mesaj, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
@@ -89,9 +90,9 @@ TEST_F(JocTest, PornesteJoculDinOriceDosarSiIncheieBucla) {
         dosarLansatorW = dosarW;
         ASSERT_TRUE(CopyFileW(Utf8InUtf16(CaleWindows(CALE_JOC_DEMO)).c_str(),
                               CaleLunga(dosarW + L"\\Tavorin2.exe").c_str(), FALSE));
-        stareAfisata.mesajTemporar = -1;
-        PornesteJocul();
-        EXPECT_EQ(stareAfisata.mesajTemporar, -1);
+        fereastra.afisata.mesajTemporar = -1;
+        PornesteJocul(fereastra);
+        EXPECT_EQ(fereastra.afisata.mesajTemporar, -1);
         MSG mesaj;
         ASSERT_TRUE(PeekMessageW(&mesaj, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
         EXPECT_EQ(mesaj.wParam, 0u);

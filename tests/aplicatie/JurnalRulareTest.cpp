@@ -42,7 +42,7 @@ TEST(JurnalRulareTest, RezervaReincercareaSiFisierulEsuatAjungInJurnalInOrdine) 
 
     const RezultatConsola rezultat = RuleazaConsola(
         joc.Cale(), "--url-actualizare http://" + AdresaServer("defecte") + baza + " --gazda-rezerva " +
-                        AdresaServer("defecte2"));
+                        AdresaServer("defecte2") + " --transferuri 1");  // one entry after the other
     EXPECT_EQ(rezultat.cod, 4) << rezultat.iesire;
     const std::string principala = AdresaServer("defecte") + " (http)";
     const std::string rezerva = AdresaServer("defecte2") + " (http)";

@@ -42,10 +42,10 @@ TEST_F(ManifestMareTest, UnCorpPesteLimitaEsteRefuzatSiDosarulRamaneNeatins) {
         bool complet;       // the installation is known complete
         Etapa etapa;
     } cazuri[] = {
-        {"exact la limita", marimeManifest_, 0, false, Gata},
-        {"un octet peste", marimeManifest_ - 1, 0, false, Eroare},
-        {"un octet peste, instalare completa", marimeManifest_ - 1, 0, true, FaraConexiune},
-        {"corp fara sfarsit, limita implicita", 0, nesfarsit, false, Eroare},
+        {"exact la limita", marimeManifest_, 0, false, Etapa::Gata},
+        {"un octet peste", marimeManifest_ - 1, 0, false, Etapa::Eroare},
+        {"un octet peste, instalare completa", marimeManifest_ - 1, 0, true, Etapa::FaraConexiune},
+        {"corp fara sfarsit, limita implicita", 0, nesfarsit, false, Etapa::Eroare},
     };
     for (const auto& caz : cazuri) {
         SCOPED_TRACE(caz.nume);
@@ -65,12 +65,12 @@ TEST_F(ManifestMareTest, UnCorpPesteLimitaEsteRefuzatSiDosarulRamaneNeatins) {
         const StareComuna stare = Ruleaza();
         configurareRulare.marimeMaximaManifest = kMarimeMaximaManifest;
         EXPECT_EQ(stare.etapa, caz.etapa) << stare.textEroare;
-        if (caz.etapa == Gata) {
+        if (caz.etapa == Etapa::Gata) {
             EXPECT_EQ(CitesteFisier(joc_.Fisier("Tavorin2.exe")), ContinutDeTest(3000, 51));
             continue;
         }
         const long long limita = caz.limita > 0 ? caz.limita : kMarimeMaximaManifest;
-        if (caz.etapa == Eroare) {
+        if (caz.etapa == Etapa::Eroare) {
             EXPECT_EQ(stare.textEroare, "manifest ilizibil: corpul depaseste " + std::to_string(limita) + " octeti");
         }
         EXPECT_TRUE(ContinutDosar(joc_.Cale()) == inainte) << "the game folder changed";

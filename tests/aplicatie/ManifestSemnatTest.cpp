@@ -116,7 +116,7 @@ protected:
 
 TEST_F(LucratorManifestSemnatTest, OVersiuneSemnataSeSincronizeaza) {
     const StareComuna stare = Ruleaza();
-    EXPECT_EQ(stare.etapa, Gata) << stare.textEroare;
+    EXPECT_EQ(stare.etapa, Etapa::Gata) << stare.textEroare;
     for (const FisierVersiune& fisier : fisiere_) {
         const std::string cale = joc_.Fisier(fisier.cale == "Lansator.exe" ? "Lansator.exe.new" : fisier.cale);
         EXPECT_TRUE(CitesteFisier(cale) == fisier.continut) << fisier.cale;
@@ -150,9 +150,9 @@ TEST_F(LucratorManifestSemnatTest, UnManifestRefuzatNuSchimbaNimicInDosar) {
         bool complet, reparare;
         Etapa etapa;
     } moduri[] = {
-        {"instalare incompleta", false, false, Eroare},
-        {"instalare completa", true, false, FaraConexiune},
-        {"instalare completa, reparare", true, true, Eroare},
+        {"instalare incompleta", false, false, Etapa::Eroare},
+        {"instalare completa", true, false, Etapa::FaraConexiune},
+        {"instalare completa, reparare", true, true, Etapa::Eroare},
     };
     for (const Caz& caz : cazuri) {
         for (const auto& mod : moduri) {
@@ -170,7 +170,7 @@ TEST_F(LucratorManifestSemnatTest, UnManifestRefuzatNuSchimbaNimicInDosar) {
             ReseteazaStareaLansatorului();
             const StareComuna stare = Ruleaza(mod.reparare);
             EXPECT_EQ(stare.etapa, mod.etapa);
-            if (mod.etapa == Eroare) {
+            if (mod.etapa == Etapa::Eroare) {
                 EXPECT_EQ(stare.tipEroare, ServerIndisponibil);
                 EXPECT_EQ(stare.textEroare, caz.eroare);
             }
@@ -204,9 +204,9 @@ TEST_F(LucratorManifestSemnatTest, RotatiaCheilor) {
         ReseteazaStareaLansatorului();
         const StareComuna stare = Ruleaza();
         if (caz.acceptat) {
-            EXPECT_EQ(stare.etapa, Gata) << stare.textEroare;
+            EXPECT_EQ(stare.etapa, Etapa::Gata) << stare.textEroare;
         } else {
-            EXPECT_EQ(stare.etapa, Eroare);
+            EXPECT_EQ(stare.etapa, Etapa::Eroare);
             EXPECT_EQ(stare.textEroare, "semnatura manifestului nu se potriveste");
         }
         EXPECT_EQ(ExistaFisier(joc_.Fisier("stare_descarcare.json")), caz.acceptat);
@@ -220,7 +220,7 @@ TEST_F(LucratorManifestSemnatTest, NesemnatPrinHttpSimpluEsteRefuzatSiCandHttpsN
         configurareRulare.acceptaNesemnatHttps = permis;
         ReseteazaStareaLansatorului();
         const StareComuna stare = Ruleaza();
-        EXPECT_EQ(stare.etapa, Eroare);
+        EXPECT_EQ(stare.etapa, Etapa::Eroare);
         EXPECT_EQ(stare.textEroare, "manifest nesemnat");
         EXPECT_FALSE(ExistaFisier(joc_.Fisier("Tavorin2.exe")));
     }
@@ -235,14 +235,14 @@ TEST_F(LucratorManifestSemnatTest, UnManifestMaiVechiDecatCelAcceptatEsteRefuzat
         bool complet, reparare;
         Etapa etapa;
     } cazuri[] = {
-        {"mai vechi, instalare completa", nullptr, 5, 4, true, false, FaraConexiune},
-        {"mai vechi, instalare incompleta", nullptr, 5, 4, false, false, Eroare},
-        {"mai vechi, reparare", nullptr, 5, 4, true, true, Eroare},
-        {"fara numar dupa unul vazut", nullptr, 5, 0, false, false, Eroare},
-        {"acelasi numar", nullptr, 5, 5, false, false, Gata},
-        {"numar mai mare", nullptr, 5, 6, true, false, Gata},
-        {"stare veche, manifest cu numar", stareVeche, 0, 3, true, false, Gata},
-        {"stare veche, manifest fara numar", stareVeche, 0, 0, true, false, Gata},
+        {"mai vechi, instalare completa", nullptr, 5, 4, true, false, Etapa::FaraConexiune},
+        {"mai vechi, instalare incompleta", nullptr, 5, 4, false, false, Etapa::Eroare},
+        {"mai vechi, reparare", nullptr, 5, 4, true, true, Etapa::Eroare},
+        {"fara numar dupa unul vazut", nullptr, 5, 0, false, false, Etapa::Eroare},
+        {"acelasi numar", nullptr, 5, 5, false, false, Etapa::Gata},
+        {"numar mai mare", nullptr, 5, 6, true, false, Etapa::Gata},
+        {"stare veche, manifest cu numar", stareVeche, 0, 3, true, false, Etapa::Gata},
+        {"stare veche, manifest fara numar", stareVeche, 0, 0, true, false, Etapa::Gata},
     };
     for (const auto& caz : cazuri) {
         SCOPED_TRACE(caz.nume);
@@ -266,12 +266,12 @@ TEST_F(LucratorManifestSemnatTest, UnManifestMaiVechiDecatCelAcceptatEsteRefuzat
         EXPECT_EQ(stare.etapa, caz.etapa) << stare.textEroare;
         StareLocala dupa;
         IncarcaStare(joc_.Cale(), dupa);
-        if (caz.etapa == Gata) {
+        if (caz.etapa == Etapa::Gata) {
             EXPECT_EQ(dupa.numarManifest, caz.numarPublicat);
             EXPECT_TRUE(CitesteFisier(joc_.Fisier("Tavorin2.exe")) == fisiere_[0].continut);
             continue;
         }
-        if (caz.etapa == Eroare) {
+        if (caz.etapa == Etapa::Eroare) {
             EXPECT_EQ(stare.tipEroare, ServerIndisponibil);
             EXPECT_EQ(stare.textEroare, "manifest mai vechi decat cel instalat");
         }

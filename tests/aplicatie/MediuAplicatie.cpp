@@ -9,7 +9,6 @@
 #include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/ControlRularii.h"
-#include "aplicatie/StareFereastra.h"
 #include "aplicatie/StareComuna.h"
 #include "comun/DosarTemporar.h"
 #include "interfata/ResurseGrafice.h"
@@ -28,7 +27,6 @@ void ReseteazaStareaLansatorului() {
         stareComuna = StareComuna{};
         GolesteIstoricEtape();
     }
-    stareAfisata = StareAfisata{};
     modReparare = 0;
     citesteTick = GetTickCount;
     controlRulare.Pauza(false);

@@ -128,14 +128,15 @@ TEST(OmorireTest, OmoratSiRepornitAjungeLaAceleasiFisiere) {
     EXPECT_GT(reluate, 0) << "no download resumed from its side file";
 }
 
-// Thousands of small files, killed at random moments: every run ends with every file in place
-// and recorded, and no file is fetched twice except one in flight at a kill.
-TEST(OmorireTest, MiiDeFisiereOmorateNuSeAducDeDouaOri) {
+// Thousands of small files fetched transferuri at a time, killed at random moments: the last
+// run ends with every file in place and recorded, and no file is fetched twice except those in
+// flight at a kill (at most transferuri per killed run).
+void MiiDeFisiereOmorate(const std::string& nume, int transferuri) {
     constexpr int kFisiere = 2000;
     constexpr int kOmoriri = 20;
-    const std::string nume = "omorire-multe-" + std::to_string(GetCurrentProcessId());
     const std::string dosarServer = CaleWindows(DOSAR_SERVER_LENT) + "\\radacina\\date\\" + nume;
-    const std::string url = std::string("http://") + ADRESA_SERVER_LENT + "/date/" + nume;
+    const std::string argumente = "--url-actualizare " + std::string("http://") + ADRESA_SERVER_LENT + "/date/" + nume +
+                                  " --transferuri " + std::to_string(transferuri);
     std::vector<FisierVersiune> fisiere;
     for (int i = 0; i < kFisiere; ++i)
         fisiere.push_back({"d" + std::to_string(i % 16) + "/f" + std::to_string(i) + ".bin",
@@ -144,10 +145,9 @@ TEST(OmorireTest, MiiDeFisiereOmorateNuSeAducDeDouaOri) {
     DosarTemporar joc;
     const std::string program = joc.Fisier("LansatorConsola.exe");
     ASSERT_TRUE(CopyFileW(Utf8InUtf16(CaleWindows(CALE_LANSATOR_CONSOLA)).c_str(), Utf8InUtf16(program).c_str(), TRUE));
-    const std::string linie = "\"" + program + "\" --url-actualizare " + url;
 
-    const int omorate = OmoaraDeMaiMulteOri(linie, joc, kOmoriri, 4000);
-    const RezultatConsola rezultat = RuleazaConsola(joc.Cale(), "--url-actualizare " + url);
+    const int omorate = OmoaraDeMaiMulteOri("\"" + program + "\" " + argumente, joc, kOmoriri, 4000);
+    const RezultatConsola rezultat = RuleazaConsola(joc.Cale(), argumente);
     ASSERT_EQ(rezultat.cod, 0) << rezultat.iesire;
     const nlohmann::json stare = nlohmann::json::parse(CitesteFisier(joc.Fisier("stare_descarcare.json")));
     EXPECT_TRUE(stare.value("complet", false));
@@ -156,6 +156,7 @@ TEST(OmorireTest, MiiDeFisiereOmorateNuSeAducDeDouaOri) {
     for (const FisierVersiune& fisier : fisiere) {
         EXPECT_TRUE(CitesteFisier(joc.Fisier(fisier.cale)) == fisier.continut) << fisier.cale;
         EXPECT_EQ(inregistrate.count(fisier.cale), 1u) << fisier.cale << " not recorded";
+        EXPECT_FALSE(ExistaFisier(joc.Fisier(fisier.cale) + ".tmp")) << fisier.cale;
     }
 
     // Every request ends in the host's log; wait for the last one.
@@ -168,10 +169,62 @@ TEST(OmorireTest, MiiDeFisiereOmorateNuSeAducDeDouaOri) {
     for (const CerereLenta& cerere : cereri) ++cereriPeFisier[cerere.cale];
     int repetate = 0;
     for (const auto& [cale, numar] : cereriPeFisier) repetate += numar - 1;
-    std::printf("fisiere %d, omoriri %d, cereri %zu, cereri repetate %d\n", kFisiere, omorate, cereri.size(), repetate);
+    std::printf("fisiere %d, transferuri %d, omoriri %d, cereri %zu, cereri repetate %d\n", kFisiere, transferuri,
+                omorate, cereri.size(), repetate);
     EXPECT_EQ(cereriPeFisier.size(), fisiere.size());
-    // One file at most is in flight when a run is killed.
-    EXPECT_LE(repetate, omorate);
+    EXPECT_LE(repetate, omorate * transferuri);
+}
+
+TEST(OmorireTest, MiiDeFisiereOmorateNuSeAducDeDouaOri) {
+    MiiDeFisiereOmorate("omorire-multe-" + std::to_string(GetCurrentProcessId()), 1);
+}
+
+TEST(OmorireTest, MiiDeFisiereInParalelOmorateNuSeAducDeDouaOri) {
+    MiiDeFisiereOmorate("omorire-paralel-" + std::to_string(GetCurrentProcessId()), 4);
+}
+
+// An update assembled from the old copy and ranges, killed at random moments: the pack ends
+// byte-identical and nothing near a whole download is fetched, so every run went on assembling
+// from the side file it found.
+TEST(OmorireTest, ActualizareAsamblataOmorataSeTerminaIdentic) {
+    constexpr std::size_t kMarime = 16 * 1048576;
+    constexpr std::size_t kSchimbari = 24;
+    constexpr int kOmoriri = 10;
+    const std::string nume = "omorire-blocuri-" + std::to_string(GetCurrentProcessId());
+    const std::string dosarServer = CaleWindows(DOSAR_SERVER_LENT) + "\\radacina\\date\\" + nume;
+    const std::string url = std::string("http://") + ADRESA_SERVER_LENT + "/date/" + nume;
+    const std::string vechi = ContinutDeTest(kMarime, 40);
+    PublicaVersiune(dosarServer, "1", {{"pack/mare.pak", vechi, "", ""}}, 0, 1048576);
+    DosarTemporar joc;
+    const std::string program = joc.Fisier("LansatorConsola.exe");
+    ASSERT_TRUE(CopyFileW(Utf8InUtf16(CaleWindows(CALE_LANSATOR_CONSOLA)).c_str(), Utf8InUtf16(program).c_str(), TRUE));
+    ASSERT_EQ(RuleazaConsola(joc.Cale(), "--url-actualizare " + url).cod, 0);
+
+    std::string nou = vechi;
+    for (std::size_t i = 0; i < kSchimbari; ++i)
+        nou.replace(i * (kMarime / kSchimbari) + 5000, 4096, ContinutDeTest(4096, 60 + static_cast<unsigned>(i)));
+    PublicaVersiune(dosarServer, "2", {{"pack/mare.pak", nou, "", ""}}, 0, 1048576);
+    const std::string cale = "/date/" + nume + "/pack/mare.pak";
+    const std::size_t cereriVersiunea1 = CitesteJurnalul(cale).size();
+
+    const int omorate = OmoaraDeMaiMulteOri("\"" + program + "\" --url-actualizare " + url, joc, kOmoriri, 1400);
+    const RezultatConsola rezultat = RuleazaConsola(joc.Cale(), "--url-actualizare " + url);
+    ASSERT_EQ(rezultat.cod, 0) << rezultat.iesire;
+    EXPECT_TRUE(CitesteFisier(joc.Fisier("pack/mare.pak")) == nou);
+    EXPECT_FALSE(ExistaFisier(joc.Fisier("pack/mare.pak") + ".tmp"));
+
+    Sleep(500);  // the host logs a response once it has ended
+    const std::vector<CerereLenta> cereri = CitesteJurnalul(cale);
+    long long trimisi = 0;
+    int intregi = 0;
+    for (std::size_t i = cereriVersiunea1; i < cereri.size(); ++i) {
+        trimisi += cereri[i].trimisi;
+        if (cereri[i].cod != 206) ++intregi;
+    }
+    std::printf("omoriri %d, cereri %zu, octeti trimisi %lld din %zu\n", omorate, cereri.size() - cereriVersiunea1,
+                trimisi, kMarime);
+    EXPECT_EQ(intregi, 0);
+    EXPECT_LT(trimisi, static_cast<long long>(kMarime / 2));
 }
 
 }  // namespace

@@ -37,20 +37,20 @@ TEST_F(PauzaTest, InTimpulDescarcariiSeReiaDeLaPrimulOctetNelivrat) {
     AdaugaComportament(cale, "opreste=100000&asteapta=60");
 
     PornesteSincronizarea(false);
-    ASSERT_TRUE(AsteaptaStarea([](const StareComuna& s) { return s.etapa == Descarcare && s.octetiFacuti == 100000; }));
+    ASSERT_TRUE(AsteaptaStarea([](const StareComuna& s) { return s.etapa == Etapa::Descarcare && s.octetiFacuti == 100000; }));
     controlRulare.ComutaPauza();
     ElibereazaOprirea(cale);  // the rest arrives while paused and is dropped
     Sleep(300);
     StareComuna stare = Copie();
     EXPECT_EQ(stare.ocupat, 1);
-    EXPECT_EQ(stare.etapa, Descarcare);
+    EXPECT_EQ(stare.etapa, Etapa::Descarcare);
     EXPECT_EQ(stare.octetiFacuti, 100000);
     EXPECT_EQ(CereriPrimite(cale).size(), 1u);
 
     controlRulare.ComutaPauza();
     ASSERT_TRUE(AsteaptaSfarsitulRularii());
     stare = Copie();
-    EXPECT_EQ(stare.etapa, Gata) << stare.textEroare;
+    EXPECT_EQ(stare.etapa, Etapa::Gata) << stare.textEroare;
     EXPECT_TRUE(CitesteFisier(joc_.Fisier("data/mare.pak")) == continut);
     const std::vector<CerereInregistrata> cereri = CereriPrimite(cale);
     ASSERT_EQ(cereri.size(), 2u);
@@ -71,19 +71,19 @@ TEST_F(PauzaTest, InTimpulVerificariiOpresteLucratorulPanaLaReluare) {
     for (int i = 0; i < 6000 && CereriPrimite(caleManifest).empty(); ++i) Sleep(10);
     controlRulare.ComutaPauza();
     ElibereazaOprirea(caleManifest);  // the manifest itself is never paused
-    ASSERT_TRUE(AsteaptaStarea([](const StareComuna& s) { return s.etapa == Verificare; }));
+    ASSERT_TRUE(AsteaptaStarea([](const StareComuna& s) { return s.etapa == Etapa::Verificare; }));
     const StareComuna laPauza = Copie();
     Sleep(300);
     StareComuna stare = Copie();
     EXPECT_EQ(stare.ocupat, 1);
-    EXPECT_EQ(stare.etapa, Verificare);
+    EXPECT_EQ(stare.etapa, Etapa::Verificare);
     EXPECT_EQ(stare.fisierCurent, laPauza.fisierCurent);
     EXPECT_LT(stare.fisierCurent, 4);
 
     controlRulare.ComutaPauza();
     ASSERT_TRUE(AsteaptaSfarsitulRularii());
     stare = Copie();
-    EXPECT_EQ(stare.etapa, Gata) << stare.textEroare;
+    EXPECT_EQ(stare.etapa, Etapa::Gata) << stare.textEroare;
     for (const FisierVersiune& fisier : fisiere) EXPECT_TRUE(CereriPrimite(CaleServer(fisier.cale)).empty());
 }
 

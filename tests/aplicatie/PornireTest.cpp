@@ -115,6 +115,32 @@ TEST_F(SetariTest, SalvareaScrieInDosarulLansatoruluiSauLaUtilizator) {
     EXPECT_FALSE(SalveazaLimba(0, Cale("blocat.ini"), L""));
 }
 
+TEST_F(SetariTest, TransferurileSiLimitaDeVitezaDinPrimulFisierCareLeDa) {
+    struct Caz {
+        const char* lansator;  // the section's lines; nullptr: no file
+        const char* utilizator;
+        unsigned transferuri;
+        long long limitaKiB;
+    } cazuri[] = {
+        {nullptr, nullptr, kTransferuriImplicite, 0},
+        {"transferuri_paralele=2\r\nlimita_viteza=512", "transferuri_paralele=6\r\nlimita_viteza=64", 2, 512},
+        {"limita_viteza=0", "transferuri_paralele=6\r\nlimita_viteza=64", 6, 0},
+        {"transferuri_paralele=20", nullptr, kTransferuriMaxime, 0},
+        {"transferuri_paralele=0\r\nlimita_viteza=-5", nullptr, kTransferuriImplicite, 0},
+        {"transferuri_paralele=doi\r\nlimita_viteza=12k", "transferuri_paralele=3", 3, 0},
+    };
+    for (const Caz& caz : cazuri) {
+        SCOPED_TRACE(std::string(caz.lansator ? caz.lansator : "-") + " / " + (caz.utilizator ? caz.utilizator : "-"));
+        DeleteFileW(Cale("a.ini").c_str());
+        DeleteFileW(Cale("u.ini").c_str());
+        if (caz.lansator) ScrieFisier(dosar.Fisier("a.ini"), std::string("[lansator]\r\n") + caz.lansator + "\r\n");
+        if (caz.utilizator) ScrieFisier(dosar.Fisier("u.ini"), std::string("[lansator]\r\n") + caz.utilizator + "\r\n");
+        const SetariTransfer setari = CitesteSetariTransfer({Cale("a.ini"), L"", Cale("u.ini")});
+        EXPECT_EQ(setari.transferuri, caz.transferuri);
+        EXPECT_EQ(setari.limitaKiB, caz.limitaKiB);
+    }
+}
+
 TEST(BlocareDosarTest, UnSingurDetinatorPeDosarOricumArScrie) {
     DosarTemporar dosar;
     const std::wstring cale = Utf8InUtf16(dosar.Cale());

@@ -1,5 +1,6 @@
 #include "aplicatie/ProcesCopil.h"
 
+#include <utility>
 #include <vector>
 
 #include "comun/DosarTemporar.h"
@@ -23,19 +24,76 @@ bool PornesteProces(const std::string& linieComanda, const std::string& dosar, c
     std::vector<wchar_t> linieModificabila(linie.begin(), linie.end());
     linieModificabila.push_back(L'\0');
     PROCESS_INFORMATION informatii = {};
+    // Wine starts its desktop process from the first process that needs a desktop: started from
+    // a child, it would join the child's job and never end.
+    GetDesktopWindow();
+    ManerWindows lucrare(CreateJobObjectW(nullptr, nullptr));
+    if (!lucrare.Valid()) return false;
     // No console at all: under 64-bit Wine a console of its own is a separate process that
-    // outlives a killed child and keeps the test runner's output pipe open.
+    // outlives a killed child and keeps the test runner's output pipe open. Suspended until it
+    // is in its job, so that nothing it starts escapes the job.
     const std::wstring dosarW = Utf8InUtf16(dosar);
+    constexpr DWORD kFel = DETACHED_PROCESS | CREATE_SUSPENDED;
     const BOOL pornit = jeton != nullptr
-                            ? CreateProcessAsUserW(jeton, nullptr, linieModificabila.data(), nullptr, nullptr, TRUE,
-                                                   DETACHED_PROCESS, nullptr, dosarW.c_str(), &pornire, &informatii)
-                            : CreateProcessW(nullptr, linieModificabila.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS,
-                                             nullptr, dosarW.c_str(), &pornire, &informatii);
+                            ? CreateProcessAsUserW(jeton, nullptr, linieModificabila.data(), nullptr, nullptr, TRUE, kFel,
+                                                   nullptr, dosarW.c_str(), &pornire, &informatii)
+                            : CreateProcessW(nullptr, linieModificabila.data(), nullptr, nullptr, TRUE, kFel, nullptr,
+                                             dosarW.c_str(), &pornire, &informatii);
     if (!pornit) return false;
     ManerWindows fir(informatii.hThread);
-    copil.proces = ManerWindows(informatii.hProcess);
+    ManerWindows proces(informatii.hProcess);
+    if (!AssignProcessToJobObject(lucrare.Get(), proces.Get()) || ResumeThread(fir.Get()) == static_cast<DWORD>(-1)) {
+        TerminateProcess(proces.Get(), 99);
+        return false;
+    }
+    copil.proces = std::move(proces);
+    copil.lucrare = std::move(lucrare);
     copil.caleIesire = caleIesire;
     return true;
+}
+
+namespace {
+
+// Whether a process of the job still runs; false also when the job cannot be read. Wine keeps an
+// ended process in its job's count while a handle to it is open, so each one is asked itself.
+bool RuleazaInLucrare(HANDLE lucrare, bool& ruleaza) {
+    struct {
+        JOBOBJECT_BASIC_PROCESS_ID_LIST lista;
+        ULONG_PTR restul[255];
+    } procese = {};
+    if (!QueryInformationJobObject(lucrare, JobObjectBasicProcessIdList, &procese, sizeof(procese), nullptr))
+        return false;
+    ruleaza = procese.lista.NumberOfAssignedProcesses > procese.lista.NumberOfProcessIdsInList;
+    for (DWORD i = 0; i < procese.lista.NumberOfProcessIdsInList && !ruleaza; ++i) {
+        const ManerWindows proces(
+            OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(procese.lista.ProcessIdList[i])));
+        ruleaza = proces.Valid() && WaitForSingleObject(proces.Get(), 0) == WAIT_TIMEOUT;
+    }
+    return true;
+}
+
+// True once no process of the job runs, polled for limitaMs at most.
+bool LucrareaSeGoleste(HANDLE lucrare, DWORD limitaMs) {
+    for (DWORD asteptat = 0;; asteptat += 10) {
+        bool ruleaza = true;
+        if (!RuleazaInLucrare(lucrare, ruleaza)) return false;
+        if (!ruleaza) return true;
+        if (asteptat >= limitaMs) return false;
+        Sleep(10);
+    }
+}
+
+}  // namespace
+
+bool OpresteTot(ProcesCopil& copil) {
+    TerminateJobObject(copil.lucrare.Get(), 9);
+    return LucrareaSeGoleste(copil.lucrare.Get(), 10000);
+}
+
+bool AsteaptaTot(ProcesCopil& copil) {
+    if (LucrareaSeGoleste(copil.lucrare.Get(), 120000)) return true;
+    OpresteTot(copil);
+    return false;
 }
 
 int AsteaptaProces(ProcesCopil& copil) {

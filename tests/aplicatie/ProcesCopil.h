@@ -8,9 +8,11 @@
 
 namespace lansator::teste {
 
-// A started child whose stdout and stderr go to one file.
+// A started child whose stdout and stderr go to one file. The child and every process it starts
+// run in a job of their own, so that the whole tree can be waited for or ended.
 struct ProcesCopil {
     ManerWindows proces;
+    ManerWindows lucrare;
     std::string caleIesire;
 };
 
@@ -22,6 +24,14 @@ bool PornesteProces(const std::string& linieComanda, const std::string& dosar, c
 // Waits (two minutes at most) for the child to end; its exit code, or -1 when waiting fails or
 // the child had to be stopped.
 int AsteaptaProces(ProcesCopil& copil);
+
+// Ends the child and every process it started, even one not yet running its first instruction
+// (its parent ended while creating it); true once none runs (ten seconds at most).
+bool OpresteTot(ProcesCopil& copil);
+
+// Waits (two minutes at most) until neither the child nor any process it started runs; false
+// when one still runs.
+bool AsteaptaTot(ProcesCopil& copil);
 
 // Runs a program to its end; its exit code (-1 when it cannot start) and its output.
 int RuleazaProces(const std::string& linieComanda, const std::string& dosar, std::string& iesire,

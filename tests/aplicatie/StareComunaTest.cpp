@@ -29,29 +29,31 @@ protected:
         BlocareStare blocare;
         return stareComuna;
     }
+    StareFereastra fereastra;
 };
 
 struct CazProgres {
-    const char* faza;
+    FazaProgres faza;
     std::uint8_t reparare;
     std::int32_t fisierCurent, fisiereTotal;
     std::int64_t octetiFacuti, octetiTotal;
     std::int32_t procentInainte;
-    std::int32_t etapa, procent;
+    Etapa etapa;
+    std::int32_t procent;
 };
 
 TEST_F(StareComunaTest, PublicaProgresAlegeEtapaSiProcentul) {
     const CazProgres cazuri[] = {
-        {"verificare", 0, 3, 0, 0, 0, 17, Verificare, 17},  // no file count: percentage kept
-        {"verificare", 0, 1, 4, 0, 0, 0, Verificare, 25},
-        {"verificare", 1, 3, 4, 0, 0, 0, Reparare, 75},
-        {"descarcare", 0, 2, 5, 0, 0, 0, Descarcare, 40},  // no byte total: by files
-        {"descarcare", 1, 1, 5, 750, 1000, 0, Descarcare, 75},  // bytes win over files
-        {"descarcare", 0, 3, 4, 3000000000LL, 4000000000LL, 0, Descarcare, 75},  // 64-bit product
-        {"descarcare", 0, 0, 0, 0, 0, 33, Descarcare, 33},
+        {FazaProgres::Verificare, 0, 3, 0, 0, 0, 17, Etapa::Verificare, 17},  // no file count: percentage kept
+        {FazaProgres::Verificare, 0, 1, 4, 0, 0, 0, Etapa::Verificare, 25},
+        {FazaProgres::Verificare, 1, 3, 4, 0, 0, 0, Etapa::Reparare, 75},
+        {FazaProgres::Descarcare, 0, 2, 5, 0, 0, 0, Etapa::Descarcare, 40},  // no byte total: by files
+        {FazaProgres::Descarcare, 1, 1, 5, 750, 1000, 0, Etapa::Descarcare, 75},  // bytes win over files
+        {FazaProgres::Descarcare, 0, 3, 4, 3000000000LL, 4000000000LL, 0, Etapa::Descarcare, 75},  // 64-bit product
+        {FazaProgres::Descarcare, 0, 0, 0, 0, 0, 33, Etapa::Descarcare, 33},
     };
     for (const CazProgres& caz : cazuri) {
-        SCOPED_TRACE(std::string(caz.faza) + " " + std::to_string(caz.fisierCurent) + "/" +
+        SCOPED_TRACE(std::string(caz.faza == FazaProgres::Verificare ? "verificare" : "descarcare") + " " + std::to_string(caz.fisierCurent) + "/" +
                      std::to_string(caz.fisiereTotal) + " " + std::to_string(caz.octetiFacuti));
         ReseteazaStareaLansatorului();
         modReparare = caz.reparare;
@@ -88,23 +90,23 @@ TEST_F(StareComunaTest, CopiaLimiteazaProcentulSiCopiazaCampurile) {
         {
             BlocareStare blocare;
             stareComuna.procent = caz[0];
-            stareComuna.etapa = Eroare;
+            stareComuna.etapa = Etapa::Eroare;
             stareComuna.textEroare = "HTTP 503";
             stareComuna.canale = {CanalServer{"CH1", 0.5f}};
             stareComuna.noutati = {Stire{"1 mai", "Titlu", "Text", "May 1", "Title", "Body"}};
         }
-        CopiazaStareaAfisata();
-        EXPECT_EQ(stareAfisata.procent, caz[1]) << caz[0];
-        EXPECT_EQ(stareAfisata.etapa, Eroare);
-        EXPECT_EQ(stareAfisata.textEroare, "HTTP 503");
-        ASSERT_EQ(stareAfisata.canale.size(), 1u);
-        EXPECT_EQ(stareAfisata.canale[0].nume, "CH1");
-        ASSERT_EQ(stareAfisata.noutati.size(), 1u);
-        EXPECT_EQ(stareAfisata.noutati[0].titlu_en, "Title");
+        CopiazaStareaAfisata(fereastra);
+        EXPECT_EQ(fereastra.afisata.procent, caz[1]) << caz[0];
+        EXPECT_EQ(fereastra.afisata.etapa, Etapa::Eroare);
+        EXPECT_EQ(fereastra.afisata.textEroare, "HTTP 503");
+        ASSERT_EQ(fereastra.afisata.canale.size(), 1u);
+        EXPECT_EQ(fereastra.afisata.canale[0].nume, "CH1");
+        ASSERT_EQ(fereastra.afisata.noutati.size(), 1u);
+        EXPECT_EQ(fereastra.afisata.noutati[0].titlu_en, "Title");
     }
     controlRulare.ComutaPauza();
-    CopiazaStareaAfisata();
-    EXPECT_EQ(stareAfisata.inPauza, 1);
+    CopiazaStareaAfisata(fereastra);
+    EXPECT_EQ(fereastra.afisata.inPauza, 1);
 }
 
 // Settings lights up as soon as a run that ended well installed config.exe, without a restart.
@@ -115,15 +117,15 @@ TEST_F(StareComunaTest, ConfigurareaEsteCautataDinNouDupaOActualizareReusita) {
     const struct {
         const char* nume;
         bool configInstalat;
-        std::int32_t etapa;
+        Etapa etapa;
         std::uint8_t areConfig;
     } pasi[] = {
-        {"descarcare, config.exe lipseste", false, Descarcare, 0},
-        {"config.exe tocmai pus, inca in descarcare", true, Descarcare, 0},
-        {"gata de joc", true, Gata, 1},
-        {"fara conexiune nu schimba nimic", false, FaraConexiune, 1},
-        {"o noua rulare gata, config.exe sters", false, Gata, 0},
-        {"eroare nu schimba nimic", true, Eroare, 0},
+        {"descarcare, config.exe lipseste", false, Etapa::Descarcare, 0},
+        {"config.exe tocmai pus, inca in descarcare", true, Etapa::Descarcare, 0},
+        {"gata de joc", true, Etapa::Gata, 1},
+        {"fara conexiune nu schimba nimic", false, Etapa::FaraConexiune, 1},
+        {"o noua rulare gata, config.exe sters", false, Etapa::Gata, 0},
+        {"eroare nu schimba nimic", true, Etapa::Eroare, 0},
     };
     for (const auto& pas : pasi) {
         SCOPED_TRACE(pas.nume);
@@ -135,17 +137,28 @@ TEST_F(StareComunaTest, ConfigurareaEsteCautataDinNouDupaOActualizareReusita) {
             BlocareStare blocare;
             stareComuna.etapa = pas.etapa;
         }
-        CopiazaStareaAfisata();
-        EXPECT_EQ(stareAfisata.areConfig, pas.areConfig);
+        CopiazaStareaAfisata(fereastra);
+        EXPECT_EQ(fereastra.afisata.areConfig, pas.areConfig);
     }
     dosarLansatorW = dosarAnterior;
 }
 
 TEST_F(StareComunaTest, JocDisponibilDoarInEtapeleDeSfarsit) {
-    for (std::int32_t etapa = -2; etapa <= 12; ++etapa) {
+    // Every stage, and numbers on both sides of the list that a bad write could leave.
+    const struct {
+        Etapa etapa;
+        bool disponibil;
+    } cazuri[] = {
+        {static_cast<Etapa>(-2), false},   {static_cast<Etapa>(-1), false}, {Etapa::Pregatire, false},
+        {Etapa::Conectare, false},         {Etapa::Verificare, false},      {Etapa::Reparare, false},
+        {Etapa::Descarcare, false},        {Etapa::DescarcareLansator, false}, {Etapa::Gata, true},
+        {Etapa::FaraConexiune, true},      {Etapa::JocPornit, true},        {Etapa::Eroare, true},
+        {static_cast<Etapa>(10), false},   {static_cast<Etapa>(11), false}, {static_cast<Etapa>(12), false},
+    };
+    for (const auto& caz : cazuri) {
         StareAfisata stare;
-        stare.etapa = etapa;
-        EXPECT_EQ(JocDisponibil(stare), etapa >= Gata && etapa <= Eroare) << etapa;
+        stare.etapa = caz.etapa;
+        EXPECT_EQ(JocDisponibil(stare), caz.disponibil) << CodEtapa(caz.etapa);
     }
 }
 
@@ -165,11 +178,11 @@ TEST_F(StareComunaTest, MesajulExpiraDupa6000msSiPesteTrecereaLaZero) {
     citesteTick = TickFals;
     for (const Caz& caz : cazuri) {
         tickFals = caz.inceput;
-        AfiseazaMesaj(38);
+        AfiseazaMesaj(fereastra, 38);
         tickFals = caz.inceput + caz.scurs;
-        CopiazaStareaAfisata();
-        EXPECT_EQ(stareAfisata.mesajTemporar, caz.vizibil ? 38 : -1) << caz.inceput << " + " << caz.scurs;
-        stareAfisata.mesajTemporar = -1;
+        CopiazaStareaAfisata(fereastra);
+        EXPECT_EQ(fereastra.afisata.mesajTemporar, caz.vizibil ? 38 : -1) << caz.inceput << " + " << caz.scurs;
+        fereastra.afisata.mesajTemporar = -1;
     }
 }
 
@@ -177,7 +190,7 @@ TEST_F(StareComunaTest, OPornireInTimpulUneiRulariNuSchimbaNimic) {
     {
         BlocareStare blocare;
         stareComuna.ocupat = 1;
-        stareComuna.etapa = Descarcare;
+        stareComuna.etapa = Etapa::Descarcare;
         stareComuna.procent = 55;
         stareComuna.progresNedeterminat = 0;
         stareComuna.elementCurent = "a.pak";
@@ -186,7 +199,7 @@ TEST_F(StareComunaTest, OPornireInTimpulUneiRulariNuSchimbaNimic) {
     PornesteSincronizarea(true);
     const StareComuna stare = Copie();
     EXPECT_EQ(stare.ocupat, 1);
-    EXPECT_EQ(stare.etapa, Descarcare);
+    EXPECT_EQ(stare.etapa, Etapa::Descarcare);
     EXPECT_EQ(stare.procent, 55);
     EXPECT_EQ(stare.progresNedeterminat, 0);
     EXPECT_EQ(stare.elementCurent, "a.pak");
@@ -196,12 +209,12 @@ TEST_F(StareComunaTest, OPornireInTimpulUneiRulariNuSchimbaNimic) {
 
 TEST_F(StareComunaTest, PauzaInVerificareOpresteLaUrmatorulRaportSiReluareaElibereaza) {
     Progres descarcare;
-    descarcare.faza = "descarcare";
+    descarcare.faza = FazaProgres::Descarcare;
     controlRulare.ComutaPauza();
     PublicaProgres(descarcare);  // transfers pause in the HTTP wrapper, never here
 
     Progres verificare;
-    verificare.faza = "verificare";
+    verificare.faza = FazaProgres::Verificare;
     verificare.fisierCurent = 7;
     verificare.fisiereTotal = 10;
     std::atomic<bool> intors{false};
@@ -212,7 +225,7 @@ TEST_F(StareComunaTest, PauzaInVerificareOpresteLaUrmatorulRaportSiReluareaElibe
     while (Copie().fisierCurent != 7) Sleep(1);
     Sleep(100);
     EXPECT_FALSE(intors) << "the worker must wait while paused";
-    EXPECT_EQ(Copie().etapa, Verificare) << "the report is published before waiting";
+    EXPECT_EQ(Copie().etapa, Etapa::Verificare) << "the report is published before waiting";
     controlRulare.ComutaPauza();
     lucrator.join();
     EXPECT_TRUE(intors);
@@ -231,7 +244,7 @@ TEST_F(StareComunaTest, ORulareNouaPornesteFaraPauza) {
     ASSERT_TRUE(AsteaptaSfarsitulRularii());
     const StareComuna stare = Copie();
     // Nothing installed and the host refuses: error of kind 1 with the transport's text.
-    EXPECT_EQ(stare.etapa, Eroare);
+    EXPECT_EQ(stare.etapa, Etapa::Eroare);
     EXPECT_EQ(stare.tipEroare, ServerIndisponibil);
     EXPECT_NE(stare.textEroare.find("127.0.0.1"), std::string::npos) << stare.textEroare;
     EXPECT_EQ(stare.progresNedeterminat, 1);

@@ -16,6 +16,7 @@
 #include "comun/DosarTemporar.h"
 #include "transport/winhttp/Utf8InUtf16.h"
 #include "sincronizare/CaiLocale.h"
+#include "sincronizare/HartaBlocuri.h"
 #include "sincronizare/Sha256.h"
 
 namespace lansator::teste {
@@ -31,7 +32,7 @@ std::map<std::string, std::string> ContinutDosar(const std::string& dosar) {
 }
 
 void PublicaVersiune(const std::string& dosar, const std::string& versiune, const std::vector<FisierVersiune>& fisiere,
-                     std::int64_t numar) {
+                     std::int64_t numar, std::int64_t pragHarti) {
     nlohmann::json lista = nlohmann::json::array();
     for (const FisierVersiune& fisier : fisiere) {
         ScrieFisier(CaleLocala(dosar, fisier.cale), fisier.continut);
@@ -45,6 +46,16 @@ void PublicaVersiune(const std::string& dosar, const std::string& versiune, cons
                                   {"octeti", static_cast<std::int64_t>(fisier.continut.size())},
                                   {"sha256", digest}};
         if (!fisier.url.empty()) intrare["url"] = fisier.url;
+        if (pragHarti >= 0 && static_cast<std::int64_t>(fisier.continut.size()) >= pragHarti) {
+            HartaBlocuri harta;
+            ASSERT_TRUE(HartaFisierului(CaleLocala(dosar, fisier.cale), ParametriBlocuri(), harta));
+            const std::string text = SerializeazaHarta(harta);
+            ScrieFisier(CaleLocala(dosar, "blocuri/" + digest + ".map"), text);
+            Sha256 sha;
+            sha.Actualizeaza(text.data(), text.size());
+            intrare["harta_blocuri"] = "blocuri/" + digest + ".map";
+            intrare["sha256_harta"] = sha.HexFinal();
+        }
         lista.push_back(intrare);
     }
     nlohmann::json document{{"versiune", versiune}, {"fisiere", lista}};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,9 +23,10 @@ struct FisierVersiune {
 
 // Writes the files and a manifest.json listing them into dosar (a Windows path), with its
 // signature manifest.json.sig by the key this build's tests trust. numar: the release serial,
-// written when not 0.
+// written when not 0. Files of pragHarti bytes or more get a block map in dosar/blocuri, named by
+// the manifest; < 0: none.
 void PublicaVersiune(const std::string& dosar, const std::string& versiune, const std::vector<FisierVersiune>& fisiere,
-                     std::int64_t numar = 0);
+                     std::int64_t numar = 0, std::int64_t pragHarti = -1);
 
 // Every file under a folder (UTF-8 paths) with its content.
 std::map<std::string, std::string> ContinutDosar(const std::string& dosar);

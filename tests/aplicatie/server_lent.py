@@ -2,7 +2,7 @@
 """Rate-limited static update host for the kill-and-restart test.
 
 Serves GET of the files under --radacina over HTTP/1.1 on one loopback address, one request
-per connection, "Range: bytes=A-" answered with 206. Every connection is limited to --rata
+per connection, "Range: bytes=A-" and "Range: bytes=A-B" answered with 206. Every connection is limited to --rata
 bytes per second. Each finished or broken response appends one line to --jurnal:
     <path> <range start, -1 without a range> <status> <body bytes written to the socket>
 Exits by itself after --durata seconds.
@@ -42,22 +42,25 @@ class Cerere(socketserver.StreamRequestHandler):
                 self.antete(404, 0)
                 return
             marime = os.path.getsize(fisier)
-            cod, pozitie = 200, 0
+            cod, pozitie, sfarsit = 200, 0, marime
             extra = []
-            if interval and interval.startswith("bytes=") and interval.endswith("-") and interval[6:-1].isdigit():
-                inceput = int(interval[6:-1])
-                if inceput >= marime:
+            primul, _, ultimul = interval[6:].partition("-") if interval and interval.startswith("bytes=") else ("", "", "")
+            if primul.isdigit() and (ultimul == "" or ultimul.isdigit()):
+                inceput = int(primul)
+                if inceput >= marime or (ultimul and int(ultimul) < inceput):
                     cod = 416
                     self.antete(416, 0, ["Content-Range: bytes */%d" % marime])
                     return
+                if ultimul:
+                    sfarsit = min(int(ultimul) + 1, marime)
                 cod, pozitie = 206, inceput
-                extra = ["Content-Range: bytes %d-%d/%d" % (inceput, marime - 1, marime)]
-            self.antete(cod, marime - pozitie, extra)
+                extra = ["Content-Range: bytes %d-%d/%d" % (inceput, sfarsit - 1, marime)]
+            self.antete(cod, sfarsit - pozitie, extra)
             pornire = time.monotonic()
             with open(fisier, "rb") as f:
                 f.seek(pozitie)
-                while True:
-                    bloc = f.read(BLOC)
+                while pozitie + trimisi < sfarsit:
+                    bloc = f.read(min(BLOC, sfarsit - pozitie - trimisi))
                     if not bloc:
                         break
                     self.wfile.write(bloc)

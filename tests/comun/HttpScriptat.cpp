@@ -22,7 +22,7 @@ std::vector<long long> HttpScriptat::DeLaCerute() const {
     return deLa;
 }
 
-RaspunsScriptat HttpScriptat::Urmatorul(const std::string& url, long long deLa) {
+RaspunsScriptat HttpScriptat::Urmatorul(const std::string& url, long long deLa, long long panaLa) {
     auto programat = programate_.find(url);
     if (programat != programate_.end() && !programat->second.empty()) {
         RaspunsScriptat raspuns = programat->second.front();
@@ -33,15 +33,25 @@ RaspunsScriptat HttpScriptat::Urmatorul(const std::string& url, long long deLa) 
     const auto servit = corpuri_.find(url);
     if (servit == corpuri_.end())
         implicit.cod = 404;
-    else if (deLa > 0)
+    else if (deLa > 0 || panaLa >= 0)
         implicit.cod = deLa < static_cast<long long>(servit->second.size()) ? 206 : 416;
     return implicit;
 }
 
 bool HttpScriptat::Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp,
                        long long& lungime, std::string& eroare) {
-    cereri_.push_back({url, deLa});
-    const RaspunsScriptat raspuns = Urmatorul(url, deLa);
+    return Raspunde(url, deLa, -1, laDate, codHttp, lungime, eroare);
+}
+
+bool HttpScriptat::GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
+                               int& codHttp, long long& lungime, std::string& eroare) {
+    return Raspunde(url, deLa, panaLa, laDate, codHttp, lungime, eroare);
+}
+
+bool HttpScriptat::Raspunde(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
+                            int& codHttp, long long& lungime, std::string& eroare) {
+    cereri_.push_back({url, deLa, panaLa});
+    const RaspunsScriptat raspuns = Urmatorul(url, deLa, panaLa);
     const auto servit = corpuri_.find(url);
     const std::string intreg = servit == corpuri_.end() ? std::string() : servit->second;
 
@@ -51,7 +61,8 @@ bool HttpScriptat::Get(const std::string& url, long long deLa, const FunctieDate
     else if (raspuns.cod == 200)
         incarcatura = intreg;
     else if (raspuns.cod == 206)
-        incarcatura = intreg.substr(std::min(intreg.size(), static_cast<std::size_t>(std::max(deLa, 0LL))));
+        incarcatura = intreg.substr(std::min(intreg.size(), static_cast<std::size_t>(std::max(deLa, 0LL))),
+                                    panaLa < 0 ? std::string::npos : static_cast<std::size_t>(panaLa - deLa));
     else
         incarcatura = "eroare " + std::to_string(raspuns.cod);
     const std::string livrat =

@@ -24,12 +24,13 @@ struct RaspunsScriptat {
 struct Cerere {
     std::string url;
     long long deLa = 0;
+    long long panaLa = -1;  // GetInterval's end; -1 for Get
 };
 
 class HttpScriptat : public IHttp {
 public:
-    // Without a scripted answer a served URL answers 200, or 206 from deLa, or 416 past its end;
-    // any other URL answers 404.
+    // Without a scripted answer a served URL answers 200, or 206 from deLa (or for an interval),
+    // or 416 past its end; any other URL answers 404.
     void Serveste(const std::string& url, std::string corp);
     // Queued after the answers already scripted for url, each used by one request.
     void Programeaza(const std::string& url, std::vector<RaspunsScriptat> raspunsuri);
@@ -39,9 +40,14 @@ public:
 
     bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp, long long& lungime,
              std::string& eroare) override;
+    // A 206 carries the served body from deLa to panaLa - 1.
+    bool GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
+                     int& codHttp, long long& lungime, std::string& eroare) override;
 
 private:
-    RaspunsScriptat Urmatorul(const std::string& url, long long deLa);
+    bool Raspunde(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate, int& codHttp,
+                  long long& lungime, std::string& eroare);
+    RaspunsScriptat Urmatorul(const std::string& url, long long deLa, long long panaLa);
 
     std::map<std::string, std::string> corpuri_;
     std::map<std::string, std::deque<RaspunsScriptat>> programate_;

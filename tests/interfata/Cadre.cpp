@@ -17,8 +17,8 @@ Gdiplus::ARGB Imagine::La(float x, float y) const {
     return La(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
 }
 
-Imagine Randeaza(const StareAfisata& stare) {
-    const BitmapGdi bitmap = RandeazaInBitmap(1000, 620, 1.0f, stare);
+Imagine Randeaza(const StareAfisata& stare, CacheCadru& cache) {
+    const BitmapGdi bitmap = RandeazaInBitmap(1000, 620, 1.0f, stare, cache);
     if (!bitmap) return {};
     int latime = 0, inaltime = 0;
     std::vector<Gdiplus::ARGB> pixeli = Pixeli(bitmap.Get(), latime, inaltime);

@@ -20,8 +20,8 @@ private:
     std::vector<Gdiplus::ARGB> pixeli_;
 };
 
-// The frame of stare at 1000 x 620 pixels, scale 1; regiuniButoane then describes it.
-Imagine Randeaza(const StareAfisata& stare);
+// The frame of stare at 1000 x 620 pixels, scale 1; cache.regiuni then describes it.
+Imagine Randeaza(const StareAfisata& stare, CacheCadru& cache);
 
 int Rosu(Gdiplus::ARGB c);
 int Verde(Gdiplus::ARGB c);

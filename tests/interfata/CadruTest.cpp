@@ -84,7 +84,7 @@ TEST_F(Cadru, FundalulSiSiglaUndeLePuneAsezarea) {
         const int latime = LaScara(scara, 1000);
         const int inaltime = LaScara(scara, 620);
         StareAfisata stare;
-        BitmapGdi bitmap = RandeazaInBitmap(latime, inaltime, scara, stare);
+        BitmapGdi bitmap = RandeazaInBitmap(latime, inaltime, scara, stare, cache);
         ASSERT_TRUE(bitmap);
         const Imagine cadru = Citeste(bitmap.Get());
         ASSERT_EQ(cadru.latime, latime);
@@ -110,9 +110,9 @@ TEST_F(Cadru, CopiaEstompataNuContineSigla) {
     int lx = 0, ly = 0;
     ASSERT_TRUE(PunctOpacInSigla(sigla, fundal, lx, ly));
     StareAfisata stare;
-    ASSERT_TRUE(RandeazaInBitmap(1000, 620, 1.0f, stare));
-    ASSERT_TRUE(fundalEstompat);
-    const Imagine estompat = Citeste(fundalEstompat.Get());
+    ASSERT_TRUE(RandeazaInBitmap(1000, 620, 1.0f, stare, cache));
+    ASSERT_TRUE(cache.fundalEstompat);
+    const Imagine estompat = Citeste(cache.fundalEstompat.Get());
     ASSERT_EQ(estompat.latime, 166);
     ASSERT_EQ(estompat.inaltime, 103);
     // One blurred pixel covers about 12 x 12 picture pixels.
@@ -126,37 +126,37 @@ TEST_F(Cadru, CopiaEstompataNuContineSigla) {
 
 TEST_F(Cadru, CacheulSeRefaceLaAltaMarimeSiRamaneLaAltaScara) {
     StareAfisata stare;
-    ASSERT_TRUE(RandeazaInBitmap(1000, 620, 1.0f, stare));
-    Gdiplus::GpBitmap* cache = fundalCache.bitmap.Get();
-    Gdiplus::GpBitmap* estompat = fundalEstompat.Get();
-    ASSERT_NE(cache, nullptr);
-    const Imagine inainte = Citeste(cache);
+    ASSERT_TRUE(RandeazaInBitmap(1000, 620, 1.0f, stare, cache));
+    Gdiplus::GpBitmap* fundal = cache.fundal.bitmap.Get();
+    Gdiplus::GpBitmap* estompat = cache.fundalEstompat.Get();
+    ASSERT_NE(fundal, nullptr);
+    const Imagine inainte = Citeste(fundal);
 
     // Same pixel size, new scale: the old cache, logo size included.
-    BitmapGdi altaScara = RandeazaInBitmap(1000, 620, 1.5f, stare);
-    EXPECT_EQ(fundalCache.bitmap.Get(), cache);
-    EXPECT_EQ(fundalEstompat.Get(), estompat);
-    EXPECT_EQ(Citeste(fundalCache.bitmap.Get()).pixeli, inainte.pixeli);
+    BitmapGdi altaScara = RandeazaInBitmap(1000, 620, 1.5f, stare, cache);
+    EXPECT_EQ(cache.fundal.bitmap.Get(), fundal);
+    EXPECT_EQ(cache.fundalEstompat.Get(), estompat);
+    EXPECT_EQ(Citeste(cache.fundal.bitmap.Get()).pixeli, inainte.pixeli);
 
-    ASSERT_TRUE(RandeazaInBitmap(1250, 775, 1.25f, stare));
-    const Imagine dupa = Citeste(fundalCache.bitmap.Get());
+    ASSERT_TRUE(RandeazaInBitmap(1250, 775, 1.25f, stare, cache));
+    const Imagine dupa = Citeste(cache.fundal.bitmap.Get());
     EXPECT_EQ(dupa.latime, 1250);
     EXPECT_EQ(dupa.inaltime, 775);
-    EXPECT_EQ(fundalCache.latime, 1250);
-    EXPECT_EQ(fundalCache.inaltime, 775);
-    ASSERT_TRUE(fundalEstompat);
+    EXPECT_EQ(cache.fundal.latime, 1250);
+    EXPECT_EQ(cache.fundal.inaltime, 775);
+    ASSERT_TRUE(cache.fundalEstompat);
 }
 
 TEST_F(Cadru, RegiunileSeStergLaFiecareCadru) {
-    regiuniButoane[12].activ = true;  // never set by a panel
+    cache.regiuni[12].activ = true;  // never set by a panel
     StareAfisata stare;
-    ASSERT_TRUE(RandeazaInBitmap(1000, 620, 1.0f, stare));
-    EXPECT_FALSE(regiuniButoane[12].activ);
+    ASSERT_TRUE(RandeazaInBitmap(1000, 620, 1.0f, stare, cache));
+    EXPECT_FALSE(cache.regiuni[12].activ);
 }
 
 TEST_F(Cadru, SalveazaPng) {
     StareAfisata stare;
-    BitmapGdi bitmap = RandeazaInBitmap(1250, 775, 1.25f, stare);
+    BitmapGdi bitmap = RandeazaInBitmap(1250, 775, 1.25f, stare, cache);
     ASSERT_TRUE(bitmap);
     wchar_t dosar[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, dosar);
@@ -185,7 +185,7 @@ using CadruFaraResurse = FaraResurse;
 
 TEST_F(CadruFaraResurse, FundalulEsteCuloareaDeUmplere) {
     StareAfisata stare;
-    BitmapGdi bitmap = RandeazaInBitmap(1000, 620, 1.0f, stare);
+    BitmapGdi bitmap = RandeazaInBitmap(1000, 620, 1.0f, stare, cache);
     ASSERT_TRUE(bitmap);
     const Imagine cadru = Citeste(bitmap.Get());
     for (const auto& [x, y] : {std::pair{5, 5}, std::pair{100, 100}, std::pair{590, 300}, std::pair{999, 619}}) {

@@ -33,10 +33,11 @@ int wmain(int argc, wchar_t** argv) {
         {L"eroare-fisier.png", StareEroareFisier(0), 1.0f}, {L"pauza.png", StarePauza(0), 1.0f},
     };
     int cod = 0;
+    CacheCadru cache;
     for (const Imagine& imagine : imagini) {
         const int latime = static_cast<int>(1000 * imagine.scara + 0.5f);
         const int inaltime = static_cast<int>(620 * imagine.scara + 0.5f);
-        const BitmapGdi bitmap = RandeazaInBitmap(latime, inaltime, imagine.scara, imagine.stare);
+        const BitmapGdi bitmap = RandeazaInBitmap(latime, inaltime, imagine.scara, imagine.stare, cache);
         const std::wstring cale = std::wstring(argv[1]) + L"\\" + imagine.nume;
         std::string eroare = "nu pot desena cadrul";
         if (!bitmap || !SalveazaPng(bitmap.Get(), cale, eroare)) {
@@ -44,6 +45,7 @@ int wmain(int argc, wchar_t** argv) {
             cod = 1;
         }
     }
+    cache.Elibereaza();
     OpresteGrafica();
     return cod;
 }

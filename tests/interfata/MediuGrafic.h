@@ -9,20 +9,30 @@
 #include "interfata/Grafica.h"
 #include "interfata/ObiecteGdiPlus.h"
 #include "interfata/ResurseGrafice.h"
+#include "interfata/StratCadru.h"
 
 // A module without the launcher's resources: every image and font is missing.
 HINSTANCE ModulFaraResurse();
 
+// Each test draws with a cache of its own, released before GDI+ stops.
 class CuGrafica : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(PornesteGrafica(GetModuleHandleW(nullptr))); }
-    void TearDown() override { OpresteGrafica(); }
+    void TearDown() override {
+        cache.Elibereaza();
+        OpresteGrafica();
+    }
+    CacheCadru cache;
 };
 
 class FaraResurse : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(PornesteGrafica(ModulFaraResurse())); }
-    void TearDown() override { OpresteGrafica(); }
+    void TearDown() override {
+        cache.Elibereaza();
+        OpresteGrafica();
+    }
+    CacheCadru cache;
 };
 
 // A transparent ARGB bitmap with a graphics object set up as the frame sets it, at scale 1.

@@ -27,11 +27,12 @@ protected:
         citesteTick = GetTickCount;
         CuGrafica::TearDown();
     }
+    Imagine Randeaza(const StareAfisata& s) { return ::Randeaza(s, cache); }
 };
 
 StareAfisata StareProgres(int procent) {
     StareAfisata s;
-    s.etapa = Descarcare;
+    s.etapa = Etapa::Descarcare;
     s.ocupat = 1;
     s.progresNedeterminat = 0;
     s.procent = procent;
@@ -71,7 +72,7 @@ TEST_F(Panouri, BaleiajulNedeterminatSeMutaIntreCadre) {
     const Imagine gol = Randeaza(StareProgres(0));
     // The middle of the 151.8-unit light, t ms into its 1.6 s period.
     const auto mijloc = [](DWORD t) { return (static_cast<float>(t) / 1600.0f) * 841.8f - 120.8f + 75.9f; };
-    const auto cadruLa = [&s](DWORD scurs) {
+    const auto cadruLa = [this, &s](DWORD scurs) {
         tickFals = momentPornire + scurs;
         return Randeaza(s);
     };
@@ -124,7 +125,7 @@ TEST_F(Panouri, InaltimeaPanouluiSiButoaneleDeLegaturaUrmeazaCanalele) {
         EXPECT_EQ(DiferentaCulori(cadru.La(735.0f, jos + 1), fundalFereastra), 0);
         const IdButon butoane[3] = {Site, Discord, Cont};
         for (int i = 0; i < 3; ++i) {
-            const RegiuneButon& r = regiuniButoane[butoane[i]];
+            const RegiuneButon& r = cache.regiuni[butoane[i]];
             EXPECT_TRUE(r.activ);
             EXPECT_FLOAT_EQ(r.dreptunghi.x, 707.0f + 84.0f * static_cast<float>(i));
             EXPECT_FLOAT_EQ(r.dreptunghi.y, c.butoane);
@@ -225,7 +226,7 @@ TEST_F(Panouri, DetaliulLungSeTaieCaSegmenteleSaRamanaLaStangaButoanelor) {
         StareAfisata s = StareDescarcare(limba);
         s.elementCurent = std::string(200, 'x');
         const Imagine cadru = Randeaza(s);
-        const float butoane = regiuniButoane[Pauza].dreptunghi.x + 3;  // the pause icon's left edge
+        const float butoane = cache.regiuni[Pauza].dreptunghi.x + 3;  // the pause icon's left edge
         const Intindere cerneala = Cerneala(cadru, 29, 579, static_cast<int>(butoane), 594);
         // Four segments: the name, sizes, speed and time left, the last ending at most 16 units
         // before the buttons, less only what the name's last cut letter left free.
@@ -262,17 +263,17 @@ bool Inchis(Gdiplus::ARGB c) { return DiferentaCulori(c, CuloareMaroInchis) <= 6
 
 TEST_F(Panouri, ButonulJoacaReincearcaEtichetaIcoanaSiApasarea) {
     struct Caz {
-        std::int32_t etapa;
+        Etapa etapa;
         int limba;
         IdText eticheta;
         bool sageata;
     };
-    const Caz cazuri[] = {{Gata, 0, TextJoaca, false},
-                          {Gata, 1, TextJoaca, false},
-                          {Eroare, 0, TextReincearca, true},
-                          {Eroare, 1, TextReincearca, true}};
+    const Caz cazuri[] = {{Etapa::Gata, 0, TextJoaca, false},
+                          {Etapa::Gata, 1, TextJoaca, false},
+                          {Etapa::Eroare, 0, TextReincearca, true},
+                          {Etapa::Eroare, 1, TextReincearca, true}};
     for (const Caz& c : cazuri) {
-        SCOPED_TRACE(std::to_string(c.etapa) + " " + std::to_string(c.limba));
+        SCOPED_TRACE(std::string(NumeEtapa(c.etapa)) + " " + std::to_string(c.limba));
         StareAfisata s;
         s.etapa = c.etapa;
         s.limba = c.limba;
@@ -340,7 +341,7 @@ TEST_F(Panouri, ComutatorulDeLimbaColoreazaLimbaActivaSiNuSeMuta) {
         StareAfisata s;
         s.limba = limba;
         const Imagine cadru = Randeaza(s);
-        regiuni.push_back(regiuniButoane[Limba].dreptunghi);
+        regiuni.push_back(cache.regiuni[Limba].dreptunghi);
         const Gdiplus::ARGB ro = CelMaiLuminos(cadru, xRo, xRo + Latime(L"RO", stil));
         const Gdiplus::ARGB en = CelMaiLuminos(cadru, xEn, 914.5f);
         EXPECT_LE(DiferentaCulori(limba == 0 ? ro : en, aur), 40);
@@ -364,19 +365,19 @@ TEST_F(Panouri, ComutatorulDeLimbaColoreazaLimbaActivaSiNuSeMuta) {
 TEST_F(Panouri, RandulDeButoaneEstompeazaCeNuSePoateApasa) {
     struct Caz {
         const char* nume;
-        std::int32_t etapa;
+        Etapa etapa;
         std::uint8_t ocupat, areConfig;
         std::int32_t subCursor;
         bool pauza, repara, setari;
     };
     const Caz cazuri[] = {
-        {"ready", Gata, 0, 1, Niciunul, false, true, true},
-        {"download", Descarcare, 1, 1, Niciunul, true, false, true},
-        {"verification", Verificare, 1, 1, Niciunul, true, false, true},
-        {"game running", JocPornit, 0, 1, Niciunul, false, false, true},
-        {"no config.exe", Gata, 0, 0, Niciunul, false, true, false},
-        {"repair hovered", Gata, 0, 1, Repara, false, true, true},
-        {"disabled pause hovered", Gata, 0, 1, Pauza, false, true, true},
+        {"ready", Etapa::Gata, 0, 1, Niciunul, false, true, true},
+        {"download", Etapa::Descarcare, 1, 1, Niciunul, true, false, true},
+        {"verification", Etapa::Verificare, 1, 1, Niciunul, true, false, true},
+        {"game running", Etapa::JocPornit, 0, 1, Niciunul, false, false, true},
+        {"no config.exe", Etapa::Gata, 0, 0, Niciunul, false, true, false},
+        {"repair hovered", Etapa::Gata, 0, 1, Repara, false, true, true},
+        {"disabled pause hovered", Etapa::Gata, 0, 1, Pauza, false, true, true},
     };
     for (const Caz& c : cazuri) {
         SCOPED_TRACE(c.nume);
@@ -390,8 +391,8 @@ TEST_F(Panouri, RandulDeButoaneEstompeazaCeNuSePoateApasa) {
         const std::pair<IdButon, bool> butoane[3] = {{Pauza, c.pauza}, {Repara, c.repara}, {Setari, c.setari}};
         for (const auto& [id, activ] : butoane) {
             SCOPED_TRACE(id);
-            const Dreptunghi& d = regiuniButoane[id].dreptunghi;
-            EXPECT_TRUE(regiuniButoane[id].activ);  // drawn and registered even when disabled
+            const Dreptunghi& d = cache.regiuni[id].dreptunghi;
+            EXPECT_TRUE(cache.regiuni[id].activ);  // drawn and registered even when disabled
             // The label, right of the 10-unit icon box and its 4-unit gap (where the arrow's head
             // overlaps its arc, translucent strokes add up).
             const Gdiplus::ARGB luminos = CelMaiLuminos(cadru, d.x + 3 + 14, d.x + d.latime, 578, 594);
@@ -402,7 +403,7 @@ TEST_F(Panouri, RandulDeButoaneEstompeazaCeNuSePoateApasa) {
             else
                 EXPECT_LE(DiferentaCulori(luminos, CuloareBej), 30);
             // The hit test answers only for what the look offers.
-            EXPECT_EQ(ButonLaPunct(static_cast<int>(d.x + d.latime - 6), 586, s), activ ? id : Niciunul);
+            EXPECT_EQ(ButonLaPunct(static_cast<int>(d.x + d.latime - 6), 586, s, cache), activ ? id : Niciunul);
         }
     }
 }
@@ -417,7 +418,7 @@ struct TextAsteptat {
 };
 
 // Where each text of a frame must end, in the language of stare.
-std::vector<TextAsteptat> TexteleCadrului(const StareAfisata& s) {
+std::vector<TextAsteptat> TexteleCadrului(const StareAfisata& s, const CacheCadru& cache) {
     const int l = s.limba;
     const StilText titluBara{FontSpectral, 12.0f, 0.08f};
     const float xRo = 914.5f - Latime(L"EN", titluBara) - Latime(L" | ", titluBara) - Latime(L"RO", titluBara);
@@ -432,11 +433,11 @@ std::vector<TextAsteptat> TexteleCadrului(const StareAfisata& s) {
     const IdText legaturi[3] = {TextSite, TextDiscord, TextCont};
     for (int i = 0; i < 3; ++i)
         texte.push_back({TextInterfata(legaturi[i], l), {FontCinzel, 10.0f, 0.16f}, 745.0f + 84.0f * static_cast<float>(i),
-                         regiuniButoane[Site].dreptunghi.y + 20, AliniereCentru});
+                         cache.regiuni[Site].dreptunghi.y + 20, AliniereCentru});
     const IdText rand[3] = {TextSetari, TextRepara, s.inPauza ? TextReia : TextPauza};
     const IdButon butoane[3] = {Setari, Repara, Pauza};
     for (int i = 0; i < 3; ++i) {
-        const Dreptunghi& d = regiuniButoane[butoane[i]].dreptunghi;
+        const Dreptunghi& d = cache.regiuni[butoane[i]].dreptunghi;
         texte.push_back({TextInterfata(rand[i], l), {FontSpectral, 12.5f, 0}, d.x + d.latime - 3, 590.5f, AliniereDreapta});
     }
     return texte;
@@ -459,7 +460,7 @@ TEST_F(Panouri, FiecareTextVineDinTabelulLimbiiStarii) {
                               {pauza, TextDescarcareInPauza, L""}};
         for (const Caz& c : cazuri) {
             const Imagine cadru = Randeaza(c.stare);
-            std::vector<TextAsteptat> texte = TexteleCadrului(c.stare);
+            std::vector<TextAsteptat> texte = TexteleCadrului(c.stare, cache);
             texte.push_back({TextInterfata(c.linieStare, limba), {FontSpectralSemiBold, 16.0f, 0}, 30, 543.5f,
                              AliniereStanga});
             if (!c.detaliu.empty())

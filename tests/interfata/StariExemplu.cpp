@@ -28,7 +28,7 @@ StareAfisata Baza(int limba) {
 }
 
 // Stages 6, 7 and 8 come with a full percentage and nothing running.
-StareAfisata Incheiata(int limba, std::int32_t etapa) {
+StareAfisata Incheiata(int limba, Etapa etapa) {
     StareAfisata s = Baza(limba);
     s.etapa = etapa;
     s.procent = 100;
@@ -40,7 +40,7 @@ StareAfisata Incheiata(int limba, std::int32_t etapa) {
 
 StareAfisata StareDescarcare(int limba) {
     StareAfisata s = Baza(limba);
-    s.etapa = Descarcare;
+    s.etapa = Etapa::Descarcare;
     s.ocupat = 1;
     s.progresNedeterminat = 0;
     s.procent = 62;
@@ -53,10 +53,10 @@ StareAfisata StareDescarcare(int limba) {
     return s;
 }
 
-StareAfisata StareGata(int limba) { return Incheiata(limba, Gata); }
+StareAfisata StareGata(int limba) { return Incheiata(limba, Etapa::Gata); }
 
 StareAfisata StareFaraConexiune(int limba) {
-    StareAfisata s = Incheiata(limba, FaraConexiune);
+    StareAfisata s = Incheiata(limba, Etapa::FaraConexiune);
     s.stareIncarcata = 0;
     s.canale.clear();
     s.noutatiIncarcate = 0;
@@ -66,7 +66,7 @@ StareAfisata StareFaraConexiune(int limba) {
 
 StareAfisata StareEroareFisier(int limba) {
     StareAfisata s = Baza(limba);
-    s.etapa = Eroare;
+    s.etapa = Etapa::Eroare;
     s.procent = 41;
     s.progresNedeterminat = 0;
     s.tipEroare = FisierNeadus;

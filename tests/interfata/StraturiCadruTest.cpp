@@ -38,17 +38,18 @@ struct CadruDesenat {
     std::vector<RegiuneButon> regiuni;
 };
 
-using Desenare = void (*)(HDC, int, int, float, const StareAfisata&);
+using Desenare = void (*)(HDC, int, int, float, const StareAfisata&, CacheCadru&);
 
-CadruDesenat Deseneaza(Desenare deseneaza, int latime, int inaltime, float scara, const StareAfisata& stare) {
+CadruDesenat Deseneaza(Desenare deseneaza, int latime, int inaltime, float scara, const StareAfisata& stare,
+                       CacheCadru& cache) {
     SuprafataMemorie suprafata(latime, inaltime);
     if (!suprafata.Valida()) return {};
-    deseneaza(suprafata.Dc(), latime, inaltime, scara, stare);
+    deseneaza(suprafata.Dc(), latime, inaltime, scara, stare, cache);
     GdiFlush();
     CadruDesenat cadru;
     const auto* inceput = static_cast<const std::uint32_t*>(suprafata.Pixeli());
     cadru.pixeli.assign(inceput, inceput + static_cast<std::size_t>(latime) * static_cast<std::size_t>(inaltime));
-    cadru.regiuni.assign(std::begin(regiuniButoane), std::end(regiuniButoane));
+    cadru.regiuni.assign(std::begin(cache.regiuni), std::end(cache.regiuni));
     return cadru;
 }
 
@@ -85,7 +86,7 @@ struct Pas {
 TEST_F(StraturiCadru, CadrulDinStraturiEsteCadrulDesenatIntreg) {
     const StareAfisata descarcare = StareDescarcare(0);
     const Pas pasi[] = {
-        {"contacting, sweep", [](StareAfisata& s) { s.etapa = Conectare; s.ocupat = 1; }, true},
+        {"contacting, sweep", [](StareAfisata& s) { s.etapa = Etapa::Conectare; s.ocupat = 1; }, true},
         {"sweep moves", [](StareAfisata&) { tickFals += 50; }, true},
         {"same state again", [](StareAfisata&) {}, false},
         {"server status arrives", [&](StareAfisata& s) {
@@ -117,10 +118,10 @@ TEST_F(StraturiCadru, CadrulDinStraturiEsteCadrulDesenatIntreg) {
         {"transient notice", [](StareAfisata& s) { s.mesajTemporar = TextLipsesteConfig; }, true},
         {"notice over, resumed", [](StareAfisata& s) { s.mesajTemporar = -1; s.inPauza = 0; }, true},
         {"verifying, indeterminate", [](StareAfisata& s) {
-             s.etapa = Verificare; s.progresNedeterminat = 1; s.fisierCurent = 3; s.fisiereTotal = 40;
+             s.etapa = Etapa::Verificare; s.progresNedeterminat = 1; s.fisierCurent = 3; s.fisiereTotal = 40;
          }, true},
         {"ready to play, PLAY hovered", [](StareAfisata& s) {
-             s.etapa = Gata; s.ocupat = 0; s.procent = 100; s.progresNedeterminat = 0;
+             s.etapa = Etapa::Gata; s.ocupat = 0; s.procent = 100; s.progresNedeterminat = 0;
          }, true},
         {"time passes", [](StareAfisata&) { tickFals += 50; }, false},
         {"press PLAY", [](StareAfisata& s) { s.butonApasat = Joaca; }, true},
@@ -136,8 +137,9 @@ TEST_F(StraturiCadru, CadrulDinStraturiEsteCadrulDesenatIntreg) {
     for (const Pas& pas : pasi) {
         SCOPED_TRACE(pas.ce);
         pas.schimba(stare);
-        const CadruDesenat cuStraturi = Deseneaza(DeseneazaCadrul, pas.latime, pas.inaltime, pas.scara, stare);
-        const CadruDesenat direct = Deseneaza(DeseneazaCadrulFaraStraturi, pas.latime, pas.inaltime, pas.scara, stare);
+        const CadruDesenat cuStraturi = Deseneaza(DeseneazaCadrul, pas.latime, pas.inaltime, pas.scara, stare, cache);
+        const CadruDesenat direct =
+            Deseneaza(DeseneazaCadrulFaraStraturi, pas.latime, pas.inaltime, pas.scara, stare, cache);
         ASSERT_FALSE(direct.pixeli.empty());
         EXPECT_EQ(PixeliDiferiti(cuStraturi, direct), 0u);
         RegiuniEgale(cuStraturi, direct);
@@ -152,12 +154,12 @@ TEST_F(StraturiCadru, CadrulDinStraturiEsteCadrulDesenatIntreg) {
 // The same frame drawn twice in a row comes from the layers, regions included.
 TEST_F(StraturiCadru, RegiunileRevinCuStratul) {
     const StareAfisata stare = StareGata(0);
-    const CadruDesenat primul = Deseneaza(DeseneazaCadrul, 1000, 620, 1.0f, stare);
-    for (RegiuneButon& regiune : regiuniButoane) regiune = RegiuneButon{};
-    const CadruDesenat alDoilea = Deseneaza(DeseneazaCadrul, 1000, 620, 1.0f, stare);
+    const CadruDesenat primul = Deseneaza(DeseneazaCadrul, 1000, 620, 1.0f, stare, cache);
+    for (RegiuneButon& regiune : cache.regiuni) regiune = RegiuneButon{};
+    const CadruDesenat alDoilea = Deseneaza(DeseneazaCadrul, 1000, 620, 1.0f, stare, cache);
     EXPECT_EQ(PixeliDiferiti(primul, alDoilea), 0u);
     RegiuniEgale(alDoilea, primul);
-    EXPECT_EQ(ButonLaPunct(860, 561, stare), Joaca);
+    EXPECT_EQ(ButonLaPunct(860, 561, stare, cache), Joaca);
 }
 
 }  // namespace

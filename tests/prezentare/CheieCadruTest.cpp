@@ -12,7 +12,7 @@ namespace {
 
 StareAfisata StareGata() {
     StareAfisata stare;
-    stare.etapa = Gata;
+    stare.etapa = Etapa::Gata;
     stare.procent = 100;
     stare.progresNedeterminat = 0;
     stare.canale = {{"CH1", 0.2f}};
@@ -53,7 +53,7 @@ TEST(CheieCadruTest, UnCadruInactivNuSeRedeseneaza) {
 
 TEST(CheieCadruTest, MaturareaFaraProcentUrmeazaCeasul) {
     StareAfisata stare;
-    stare.etapa = Conectare;
+    stare.etapa = Etapa::Conectare;
     stare.ocupat = 1;
     EXPECT_EQ(FazaAnimatie(stare, 1700, 100), 0);
     EXPECT_EQ(FazaAnimatie(stare, 1750, 100), 50);
@@ -61,26 +61,63 @@ TEST(CheieCadruTest, MaturareaFaraProcentUrmeazaCeasul) {
     EXPECT_NE(CheiaCadrului(stare, 1.0f, 1000, 620, 1700, 100), CheiaCadrului(stare, 1.0f, 1000, 620, 1750, 100));
     stare.progresNedeterminat = 0;
     EXPECT_EQ(FazaAnimatie(stare, 1750, 100), -1);
-    for (const std::int32_t etapa : {Gata, FaraConexiune, JocPornit, Eroare}) {
+    for (const Etapa etapa : {Etapa::Gata, Etapa::FaraConexiune, Etapa::JocPornit, Etapa::Eroare}) {
         StareAfisata oprita;
         oprita.etapa = etapa;  // progresNedeterminat stays 1 after an early failure
-        EXPECT_EQ(FazaAnimatie(oprita, 1750, 100), -1) << etapa;
+        EXPECT_EQ(FazaAnimatie(oprita, 1750, 100), -1) << NumeEtapa(etapa);
     }
+}
+
+// Each cached layer is drawn again only when its part of the key changes: a field in the wrong
+// part leaves stale pixels on screen.
+TEST(CheieCadruTest, FiecareSchimbareAtingeDoarStratulEi) {
+    const StareAfisata gata = StareGata();
+    const CheieCadru cheie = CheiaCadrului(gata, 1.0f, 1000, 620, 5000, 100);
+    const struct {
+        const char* nume;
+        std::function<void(StareAfisata&)> schimba;
+        bool fixa, procent, detaliu;
+    } schimbari[] = {
+        {"limba", [](StareAfisata& s) { s.limba = 1; }, true, false, false},
+        {"pauza", [](StareAfisata& s) { s.inPauza = 1; }, true, false, false},
+        {"canal", [](StareAfisata& s) { s.canale[0].incarcare = 0.3f; }, true, false, false},
+        {"hover PLAY", [](StareAfisata& s) { s.butonSubCursor = Joaca; }, true, false, false},
+        {"press PLAY", [](StareAfisata& s) { s.butonApasat = Joaca; }, true, false, false},
+        {"hover the title strip", [](StareAfisata& s) { s.butonSubCursor = BaraTitlu; }, false, false, false},
+        {"press repair", [](StareAfisata& s) { s.butonApasat = Repara; }, false, false, false},
+        {"procent", [](StareAfisata& s) { s.procent = 99; }, false, true, false},
+        {"nedeterminat", [](StareAfisata& s) { s.progresNedeterminat = 1; }, false, true, false},
+        {"octeti", [](StareAfisata& s) { s.octetiFacuti = 1; }, false, false, true},
+        {"mesaj", [](StareAfisata& s) { s.mesajTemporar = 40; }, false, false, true},
+        {"eroare", [](StareAfisata& s) { s.textEroare = "x"; }, false, false, true},
+    };
+    for (const auto& schimbare : schimbari) {
+        SCOPED_TRACE(schimbare.nume);
+        StareAfisata alta = gata;
+        schimbare.schimba(alta);
+        const CheieCadru noua = CheiaCadrului(alta, 1.0f, 1000, 620, 5000, 100);
+        EXPECT_EQ(noua.parteFixa != cheie.parteFixa, schimbare.fixa);
+        EXPECT_EQ(noua.procentSiBara != cheie.procentSiBara, schimbare.procent);
+        EXPECT_EQ(noua.detaliu != cheie.detaliu, schimbare.detaliu);
+        EXPECT_NE(noua, cheie) << "the window repaints on every change";
+    }
+    EXPECT_NE(CheiaCadrului(gata, 1.5f, 1000, 620, 5000, 100).parteFixa, cheie.parteFixa) << "scale";
 }
 
 TEST(StareAfisataTest, JoculEDisponibilDoarInEtapeleCuJocul) {
     const struct {
-        std::int32_t etapa;
+        Etapa etapa;
         bool disponibil;
     } cazuri[] = {
-        {Pregatire, false}, {Conectare, false},    {Verificare, false}, {Reparare, false}, {Descarcare, false},
-        {DescarcareLansator, false}, {Gata, true}, {FaraConexiune, true}, {JocPornit, true}, {Eroare, true},
-        {-1, false},        {10, false},
+        {Etapa::Pregatire, false},          {Etapa::Conectare, false},      {Etapa::Verificare, false},
+        {Etapa::Reparare, false},           {Etapa::Descarcare, false},     {Etapa::DescarcareLansator, false},
+        {Etapa::Gata, true},                {Etapa::FaraConexiune, true},   {Etapa::JocPornit, true},
+        {Etapa::Eroare, true},              {static_cast<Etapa>(-1), false}, {static_cast<Etapa>(10), false},
     };
     for (const auto& caz : cazuri) {
         StareAfisata stare;
         stare.etapa = caz.etapa;
-        EXPECT_EQ(JocDisponibil(stare), caz.disponibil) << caz.etapa;
+        EXPECT_EQ(JocDisponibil(stare), caz.disponibil) << NumeEtapa(caz.etapa);
     }
 }
 

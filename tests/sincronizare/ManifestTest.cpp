@@ -216,5 +216,31 @@ TEST(ParseazaManifest, Prioritate) {
     }
 }
 
+// A block map needs both keys and a safe path; anything else leaves the entry without one.
+TEST(ParseazaManifest, HartaDeBlocuri) {
+    const std::string digest(64, 'b');
+    const std::string cheie = R"(, "harta_blocuri": ")";
+    const struct {
+        std::string extra;
+        std::string url;
+    } cazuri[] = {
+        {cheie + R"(blocuri/x.map", "sha256_harta": ")" + digest + "\"", kBaza + "/blocuri/x.map"},
+        {cheie + R"(blocuri/x.map")", ""},
+        {R"(, "sha256_harta": ")" + digest + "\"", ""},
+        {cheie + R"(../x.map", "sha256_harta": ")" + digest + "\"", ""},
+        {cheie + R"(blocuri/x.map", "sha256_harta": "abc")", ""},
+        {R"(, "harta_blocuri": 5, "sha256_harta": ")" + digest + "\"", ""},
+        {cheie + R"(blocuri/x.map", "sha256_harta": null)", ""},
+    };
+    for (const auto& caz : cazuri) {
+        Manifest manifest;
+        std::string eroare;
+        ASSERT_TRUE(ParseazaManifest(Document(Element("pack/a.bin", caz.extra)), kBaza, manifest, eroare)) << caz.extra;
+        ASSERT_EQ(manifest.fisiere.size(), 1u) << caz.extra;
+        EXPECT_EQ(manifest.fisiere[0].urlHarta, caz.url) << caz.extra;
+        EXPECT_EQ(manifest.fisiere[0].sha256Harta, caz.url.empty() ? "" : digest) << caz.extra;
+    }
+}
+
 }  // namespace
 }  // namespace lansator

@@ -345,7 +345,7 @@ TEST(ConstruiestePlan, ProgresInainteaIntrariiRaportate) {
     ASSERT_EQ(rapoarte.size(), 4u);
     const int pozitii[] = {1, 64, 128, 130};
     for (std::size_t k = 0; k < 4; ++k) {
-        EXPECT_EQ(rapoarte[k].faza, "verificare");
+        EXPECT_EQ(rapoarte[k].faza, FazaProgres::Verificare);
         EXPECT_EQ(rapoarte[k].fisierCurent, pozitii[k]);
         EXPECT_EQ(rapoarte[k].element, "pack/f" + std::to_string(pozitii[k] - 1));
         EXPECT_EQ(rapoarte[k].fisiereTotal, 130);
@@ -410,7 +410,7 @@ struct Urme {
     std::vector<std::string> plan;
     std::int64_t octetiPlan = 0;
     std::map<std::string, std::tuple<std::string, std::int64_t, std::int64_t>> stare;
-    std::vector<std::tuple<std::string, std::string, int, int, std::int64_t, std::int64_t, double>> rapoarte;
+    std::vector<std::tuple<FazaProgres, std::string, int, int, std::int64_t, std::int64_t, double>> rapoarte;
 };
 
 Urme Ruleaza(const Instalare& instalare, const std::vector<IntrareManifest>& selectie, bool permiteRapid,

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "comun/DosarTemporar.h"
+#include "comun/OctetiAleatori.h"
 #include "sincronizare/Sha256.h"
 #include "sincronizare/Sha256Compresie.h"
 
@@ -23,12 +23,7 @@ std::string Digest(const char* date, std::size_t lungime) {
 
 std::string Digest(const std::string& mesaj) { return Digest(mesaj.data(), mesaj.size()); }
 
-std::string OctetiAleatori(std::size_t lungime, std::uint32_t samanta) {
-    std::mt19937 generator(samanta);
-    std::string octeti(lungime, '\0');
-    for (auto& octet : octeti) octet = static_cast<char>(generator());
-    return octeti;
-}
+using teste::OctetiAleatori;
 
 // Forces the portable compression while it lives.
 class PortabilFortat {

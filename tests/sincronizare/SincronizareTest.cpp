@@ -179,7 +179,7 @@ TEST_F(SincronizareTest, RapoartePentruFiecareBlocSiIntrare) {
     Adauga("gol.bin", 0);
     std::vector<std::tuple<std::string, int, long long>> rapoarte;
     const RezultatSincronizare rezultat = Ruleaza(true, [&](const Progres& progres) {
-        EXPECT_EQ(progres.faza, "descarcare");
+        EXPECT_EQ(progres.faza, FazaProgres::Descarcare);
         EXPECT_EQ(progres.fisiereTotal, 3);
         EXPECT_EQ(progres.octetiTotal, 70005);
         EXPECT_EQ(progres.viteza, 0.0);

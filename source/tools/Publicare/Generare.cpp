@@ -22,6 +22,39 @@ RezultatGenerare Esec(CodIesire cod, std::string eroare) {
     return rezultat;
 }
 
+// One map per distinct digest of the files at or above the threshold.
+bool AdaugaHarti(const OptiuniGenerare& optiuni, const std::string& iesire, const std::vector<std::string>& caiLocale,
+                 std::vector<IntrarePublicata>& intrari, RezultatGenerare& rezultat) {
+    if (optiuni.pragHarti < 0) return true;
+    std::vector<SarcinaHarta> sarcini;
+    std::map<std::string, std::size_t> dupaDigest;
+    for (std::size_t i = 0; i < intrari.size(); ++i) {
+        if (intrari[i].fapte.octeti < optiuni.pragHarti || dupaDigest.count(intrari[i].sha256) != 0) continue;
+        dupaDigest[intrari[i].sha256] = sarcini.size();
+        SarcinaHarta sarcina;
+        sarcina.caleLocala = caiLocale[i];
+        sarcina.sha256 = intrari[i].sha256;
+        sarcini.push_back(std::move(sarcina));
+    }
+    const std::string dosar = !optiuni.dosarHarti.empty()
+                                  ? optiuni.dosarHarti
+                                  : lansator::Utf8DinCale(lansator::CaleDinUtf8(iesire).parent_path() / kDosarHarti);
+    ScrieHartile(sarcini, dosar, optiuni.fire);
+    for (const SarcinaHarta& sarcina : sarcini) {
+        if (!sarcina.eroare.empty()) rezultat.erori.push_back(sarcina.eroare);
+        ++rezultat.harti;
+        if (sarcina.refolosita) ++rezultat.hartiRefolosite;
+    }
+    if (!rezultat.erori.empty()) return false;
+    for (IntrarePublicata& intrare : intrari) {
+        const auto gasita = dupaDigest.find(intrare.sha256);
+        if (intrare.fapte.octeti < optiuni.pragHarti || gasita == dupaDigest.end()) continue;
+        intrare.harta = sarcini[gasita->second].harta;
+        intrare.sha256Harta = sarcini[gasita->second].sha256Harta;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string IesireImplicita(const std::string& dosar) {
@@ -63,6 +96,7 @@ RezultatGenerare Genereaza(const OptiuniGenerare& optiuni) {
     // The launcher refuses a manifest older than one it accepted: every release counts up.
     rezultat.numar = std::max<std::int64_t>(anterior.numar, 0) + 1;
     std::vector<IntrarePublicata> intrari;
+    std::vector<std::string> caiLocale;  // beside intrari
     std::vector<lansator::SarcinaHash> sarcini;
     std::vector<std::size_t> deHashuit;  // index in intrari of each task
     for (const FisierLansare& fisier : parcurgere.fisiere) {
@@ -84,6 +118,7 @@ RezultatGenerare Genereaza(const OptiuniGenerare& optiuni) {
         }
         rezultat.octeti += fisier.fapte.octeti;
         intrari.push_back(std::move(intrare));
+        caiLocale.push_back(fisier.caleLocala);
     }
 
     lansator::HashuiesteInParalel(sarcini, optiuni.fire, optiuni.laProgres);
@@ -100,6 +135,10 @@ RezultatGenerare Genereaza(const OptiuniGenerare& optiuni) {
     }
     rezultat.hashuite = sarcini.size();
     rezultat.fisiere = intrari.size();
+    if (!AdaugaHarti(optiuni, iesire, caiLocale, intrari, rezultat)) {
+        rezultat.cod = ScriereEsuata;
+        return rezultat;
+    }
 
     std::string text, textFapte;
     if (!TextManifest(optiuni.versiune, rezultat.numar, intrari, text, eroare) ||

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CoduriIesire.h"
+#include "HartiBlocuri.h"
 #include "sincronizare/HashuireParalela.h"
 
 namespace publicare {
@@ -19,6 +20,8 @@ struct OptiuniGenerare {
     std::string iesire;    // "" for IesireImplicita(dosar)
     std::string cheie;     // private key file: the manifest is signed into iesire + ".sig"; "" for none
     unsigned fire = 0;     // 0: every core
+    std::int64_t pragHarti = kPragHartiImplicit;  // files of this size or more get a block map; < 0: none
+    std::string dosarHarti;                       // "" for kDosarHarti beside iesire
     lansator::FunctieProgresOcteti laProgres;
 };
 
@@ -30,6 +33,8 @@ struct RezultatGenerare {
     std::size_t fisiere = 0;
     std::size_t hashuite = 0;
     std::size_t refolosite = 0;
+    std::size_t harti = 0;
+    std::size_t hartiRefolosite = 0;
     std::int64_t octeti = 0;
     bool semnat = false;
 };

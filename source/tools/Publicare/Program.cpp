@@ -28,6 +28,7 @@ const char* const kUtilizare =
     "utilizare:\n"
     "  publicare generate --folder DOSAR --versiune V [--reguli FISIER] [--anterior MANIFEST [--refolosire]]\n"
     "                     [--iesire FISIER] [--fire N] [--cheie CHEIE_PRIVATA]\n"
+    "                     [--prag-harti OCTETI] [--harti DOSAR] [--fara-harti]\n"
     "  publicare check MANIFEST [--folder DOSAR] [--baza URL] [--extra] [--fire N] [--cheie-publica CHEIE]\n"
     "  publicare key CHEIE_PRIVATA\n"
     "  publicare sign MANIFEST --cheie CHEIE_PRIVATA\n";
@@ -91,8 +92,9 @@ int ComandaGenerare(int argc, char** argv) {
     Argumente argumente;
     std::string eroare;
     OptiuniGenerare optiuni;
-    if (!CitesteArgumentele(argc, argv, {"folder", "versiune", "reguli", "anterior", "iesire", "fire", "cheie"},
-                            {"refolosire"}, argumente, eroare) ||
+    if (!CitesteArgumentele(argc, argv,
+                            {"folder", "versiune", "reguli", "anterior", "iesire", "fire", "cheie", "prag-harti", "harti"},
+                            {"refolosire", "fara-harti"}, argumente, eroare) ||
         !CitesteFire(argumente, optiuni.fire, eroare)) {
         return Eroare(ArgumenteGresite, eroare);
     }
@@ -108,14 +110,26 @@ int ComandaGenerare(int argc, char** argv) {
     if (optiuni.refolosire && optiuni.anterior.empty()) return Eroare(ArgumenteGresite, "--refolosire cere --anterior");
     optiuni.iesire = Optiune(argumente, "iesire");
     optiuni.cheie = Optiune(argumente, "cheie");
+    optiuni.dosarHarti = Optiune(argumente, "harti");
+    const std::string prag = Optiune(argumente, "prag-harti");
+    if (!prag.empty()) {
+        if (prag.size() > 15 || prag.find_first_not_of("0123456789") != std::string::npos)
+            return Eroare(ArgumenteGresite, "--prag-harti cere un numar de octeti, nu \"" + prag + "\"");
+        optiuni.pragHarti = std::stoll(prag);
+    }
+    if (!Optiune(argumente, "fara-harti").empty()) optiuni.pragHarti = -1;
     optiuni.laProgres = BaraPeTerminal();
 
     const RezultatGenerare rezultat = Genereaza(optiuni);
     for (const std::string& mesaj : rezultat.erori) std::fprintf(stderr, "publicare: %s\n", mesaj.c_str());
     if (rezultat.cod != Succes) return rezultat.cod;
-    std::printf("%s: %zu fisiere, %lld octeti (%zu hashuite, %zu refolosite), numar %lld%s\n",
+    const std::string harti = rezultat.harti == 0 ? std::string()
+                                                  : ", " + std::to_string(rezultat.harti) + " harti de blocuri (" +
+                                                        std::to_string(rezultat.hartiRefolosite) + " refolosite)";
+    std::printf("%s: %zu fisiere, %lld octeti (%zu hashuite, %zu refolosite), numar %lld%s%s\n",
                 rezultat.iesire.c_str(), rezultat.fisiere, static_cast<long long>(rezultat.octeti), rezultat.hashuite,
-                rezultat.refolosite, static_cast<long long>(rezultat.numar), rezultat.semnat ? ", semnat" : "");
+                rezultat.refolosite, static_cast<long long>(rezultat.numar), harti.c_str(),
+                rezultat.semnat ? ", semnat" : "");
     return Succes;
 }
 

@@ -36,6 +36,10 @@ bool TextManifest(const std::string& versiune, std::int64_t numar, const std::ve
         if (!intrare.atribute.profil.empty()) element["profil"] = intrare.atribute.profil;
         if (!intrare.atribute.politica.empty()) element["politica"] = intrare.atribute.politica;
         if (!intrare.atribute.url.empty()) element["url"] = intrare.atribute.url;
+        if (!intrare.harta.empty()) {
+            element["harta_blocuri"] = intrare.harta;
+            element["sha256_harta"] = intrare.sha256Harta;
+        }
         fisiere.push_back(std::move(element));
         total += intrare.fapte.octeti;
     }

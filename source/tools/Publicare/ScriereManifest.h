@@ -25,6 +25,8 @@ struct IntrarePublicata {
     std::string sha256;
     FapteDisc fapte;
     AtributeFisier atribute;
+    std::string harta;  // block map, "" for none (HartiBlocuri.h)
+    std::string sha256Harta;
 };
 
 // intrari must already be sorted by path. False (with eroare) when a text is not UTF-8.

@@ -147,7 +147,7 @@ void VerificaSiPregatesteAutoactualizareLansator(const lansator::Manifest& manif
     if (lansator::EgalFaraMajuscule(digest, intrare->sha256)) return;
     {
         BlocareStare blocare;
-        ScrieEtapa(DescarcareLansator);
+        ScrieEtapa(Etapa::DescarcareLansator);
     }
     const std::string caleNoua = dosar + "\\" + Utf8DinW(kNumeNou);
     const std::string caleDigest = caleNoua + kSufixDigest;

@@ -6,10 +6,10 @@ UINT BaraActivitati::MesajButonCreat() {
 }
 
 TBPFLAG StareBara(const StareAfisata& stare) {
-    if (stare.etapa == Eroare) return TBPF_ERROR;
+    if (stare.etapa == Etapa::Eroare) return TBPF_ERROR;
     if (JocDisponibil(stare)) return TBPF_NOPROGRESS;
     if (stare.ocupat && stare.inPauza) return TBPF_PAUSED;
-    const bool cuProcent = stare.etapa == Verificare || stare.etapa == Reparare || stare.etapa == Descarcare;
+    const bool cuProcent = stare.etapa == Etapa::Verificare || stare.etapa == Etapa::Reparare || stare.etapa == Etapa::Descarcare;
     return cuProcent && !stare.progresNedeterminat ? TBPF_NORMAL : TBPF_INDETERMINATE;
 }
 

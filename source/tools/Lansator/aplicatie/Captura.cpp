@@ -13,7 +13,7 @@
 #include "interfata/ResurseGrafice.h"
 
 void ScrieStareaDemo(StareAfisata& stare) {
-    stare.etapa = Descarcare;
+    stare.etapa = Etapa::Descarcare;
     stare.ocupat = 1;
     stare.areConfig = 1;
     stare.progresNedeterminat = 0;
@@ -39,18 +39,19 @@ void ScrieStareaDemo(StareAfisata& stare) {
 
 namespace {
 
-void ScrieStareaVie() {
+void ScrieStareaVie(StareFereastra& stare) {
     lansator::WinHttpImpl http(configurareRulare.gazde);
     InterogheazaServerul(http);
-    CopiazaStareaAfisata();
-    stareAfisata.etapa = Pregatire;
-    stareAfisata.areConfig = ExistaConfigurarea() ? 1 : 0;
+    CopiazaStareaAfisata(stare);
+    stare.afisata.etapa = Etapa::Pregatire;
+    stare.afisata.areConfig = ExistaConfigurarea() ? 1 : 0;
 }
 
-int Randeaza(const OptiuniLansator& optiuni) {
+int Randeaza(const OptiuniLansator& optiuni, const StareAfisata& afisata) {
     const int latime = Pixeli(kLatimeDesign, optiuni.scara);
     const int inaltime = Pixeli(kInaltimeDesign, optiuni.scara);
-    const BitmapGdi imagine = RandeazaInBitmap(latime, inaltime, optiuni.scara, stareAfisata);
+    CacheCadru cache;
+    const BitmapGdi imagine = RandeazaInBitmap(latime, inaltime, optiuni.scara, afisata, cache);
     if (imagine.Get() == nullptr) return CapturaNesalvata;
     std::string eroare;
     return SalveazaPng(imagine.Get(), optiuni.captura, eroare) ? CapturaScrisa : CapturaNesalvata;
@@ -61,12 +62,13 @@ int Randeaza(const OptiuniLansator& optiuni) {
 int RuleazaCaptura(HINSTANCE instanta, const OptiuniLansator& optiuni) {
     const int limba = optiuni.limba >= 0 ? optiuni.limba : CitesteLimbaSalvata();
     if (!PornesteGrafica(instanta)) return CapturaFaraGrafica;
+    StareFereastra stare;
     if (optiuni.demo)
-        ScrieStareaDemo(stareAfisata);
+        ScrieStareaDemo(stare.afisata);
     else
-        ScrieStareaVie();
-    stareAfisata.limba = limba;
-    const int rezultat = Randeaza(optiuni);
+        ScrieStareaVie(stare);
+    stare.afisata.limba = limba;
+    const int rezultat = Randeaza(optiuni, stare.afisata);
     OpresteGrafica();
     return rezultat;
 }

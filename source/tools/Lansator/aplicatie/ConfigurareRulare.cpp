@@ -1,6 +1,7 @@
 #include "aplicatie/ConfigurareRulare.h"
 
 #include "ConfigurareLansator.h"
+#include "aplicatie/Setari.h"
 
 ConfigurareRulare configurareRulare;
 
@@ -12,6 +13,9 @@ void InitializeazaConfigurareRulare() {
     AdaugaCheiPublice(lansator::kCheiPublice);
     configurareRulare.acceptaNesemnatHttps = lansator::kAcceptaNesemnatHttps;
     configurareRulare.marimeMaximaManifest = lansator::kMarimeMaximaManifest;
+    const SetariTransfer setari = CitesteSetariTransfer({CaleIniLansator(), CaleIniUtilizator()});
+    configurareRulare.transferuri = setari.transferuri;
+    configurareRulare.limitaViteza = setari.limitaKiB * 1024;
 }
 
 void AdaugaCheiPublice(const char* const* chei) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "sincronizare/Sincronizare.h"
 #include "transport/winhttp/WinHttpImpl.h"
 
 struct ConfigurareRulare {
@@ -18,10 +19,15 @@ struct ConfigurareRulare {
     bool acceptaNesemnatHttps = false;
     // A longer manifest body is refused as unreadable.
     long long marimeMaximaManifest = 0;
+    // Entries downloading at once, and their speed limit together in bytes per second (0: none):
+    // lansator.ini's "transferuri_paralele" and "limita_viteza" (KiB/s), or the console's options.
+    unsigned transferuri = 0;
+    long long limitaViteza = 0;
 };
 
 extern ConfigurareRulare configurareRulare;
 
+// The build's settings, then the transfer settings of lansator.ini (CitesteSetariTransfer).
 void InitializeazaConfigurareRulare();
 
 // Adds the keys of a null-terminated table to configurareRulare.cheiPublice.

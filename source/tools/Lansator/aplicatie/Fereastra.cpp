@@ -29,33 +29,29 @@ constexpr UINT_PTR kCronometru = 1;
 constexpr UINT kPerioadaMs = 50;
 constexpr const wchar_t* kClasa = L"Tavorin2LansatorWnd";
 
-BaraActivitati baraActivitati;
-// The key of the frame on screen; the timer repaints only when the next one differs.
-CheieCadru cheieAfisata;
-
 void Invalideaza(HWND fereastra) { InvalidateRect(fereastra, nullptr, FALSE); }
 
-CheieCadru CheiaCadruluiCurent(HWND fereastra) {
+CheieCadru CheiaCadruluiCurent(HWND fereastra, const StareFereastra& stare) {
     RECT zona = {};
     GetClientRect(fereastra, &zona);
-    return CheiaCadrului(stareAfisata, scaraCurenta, zona.right - zona.left, zona.bottom - zona.top, citesteTick(),
+    return CheiaCadrului(stare.afisata, stare.scara, zona.right - zona.left, zona.bottom - zona.top, citesteTick(),
                          momentPornire);
 }
 
-void Deseneaza(HWND fereastra) {
+void Deseneaza(HWND fereastra, StareFereastra& stare) {
     PAINTSTRUCT desen;
     const HDC dc = BeginPaint(fereastra, &desen);
-    const CheieCadru cheie = CheiaCadruluiCurent(fereastra);
+    const CheieCadru cheie = CheiaCadruluiCurent(fereastra, stare);
     {
         // The whole frame off screen, then one copy: the window never shows a partial frame.
         const SuprafataMemorie suprafata(cheie.latime, cheie.inaltime);
         if (suprafata.Valida()) {
-            DeseneazaCadrul(suprafata.Dc(), cheie.latime, cheie.inaltime, scaraCurenta, stareAfisata);
+            DeseneazaCadrul(suprafata.Dc(), cheie.latime, cheie.inaltime, stare.scara, stare.afisata, stare.cadru);
             BitBlt(dc, 0, 0, cheie.latime, cheie.inaltime, suprafata.Dc(), 0, 0, SRCCOPY);
         }
     }
     EndPaint(fereastra, &desen);
-    cheieAfisata = cheie;
+    stare.cheieAfisata = cheie;
 }
 
 void DeschidePagina(const char* cale) {
@@ -63,19 +59,26 @@ void DeschidePagina(const char* cale) {
     ShellExecuteW(fereastraPrincipala, L"open", adresa.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-void SchimbaLimba() {
-    stareAfisata.limba = stareAfisata.limba == 1 ? 0 : 1;
-    SalveazaLimba(stareAfisata.limba, CaleIniLansator(), CaleIniUtilizator());
+void SchimbaLimba(StareAfisata& afisata) {
+    afisata.limba = afisata.limba == 1 ? 0 : 1;
+    SalveazaLimba(afisata.limba, CaleIniLansator(), CaleIniUtilizator());
 }
 
-HCURSOR Cursor(std::int32_t buton) {
-    const bool mana = buton > BaraTitlu && (buton != Joaca || JocDisponibil(stareAfisata));
+HCURSOR Cursor(const StareAfisata& afisata) {
+    const std::int32_t buton = afisata.butonSubCursor;
+    const bool mana = buton > BaraTitlu && (buton != Joaca || JocDisponibil(afisata));
     return LoadCursorW(nullptr, mana ? IDC_HAND : IDC_ARROW);
 }
 
-LRESULT Proceseaza(HWND fereastra, UINT mesaj, WPARAM w, LPARAM l) {
+// The state the window was created with; null before WM_NCCREATE.
+StareFereastra* StareaFerestrei(HWND fereastra) {
+    return reinterpret_cast<StareFereastra*>(GetWindowLongPtrW(fereastra, GWLP_USERDATA));
+}
+
+LRESULT Proceseaza(HWND fereastra, StareFereastra& stare, UINT mesaj, WPARAM w, LPARAM l) {
+    StareAfisata& afisata = stare.afisata;
     if (mesaj == BaraActivitati::MesajButonCreat()) {
-        baraActivitati.ButonCreat(fereastra, stareAfisata);
+        stare.baraActivitati.ButonCreat(fereastra, afisata);
         return 0;
     }
     switch (mesaj) {
@@ -84,24 +87,24 @@ LRESULT Proceseaza(HWND fereastra, UINT mesaj, WPARAM w, LPARAM l) {
             return 0;
         case WM_TIMER:
             if (w == kCronometru) {
-                CopiazaStareaAfisata();
-                baraActivitati.Actualizeaza(fereastra, stareAfisata);
-                if (CheiaCadruluiCurent(fereastra) != cheieAfisata) Invalideaza(fereastra);
+                CopiazaStareaAfisata(stare);
+                stare.baraActivitati.Actualizeaza(fereastra, afisata);
+                if (CheiaCadruluiCurent(fereastra, stare) != stare.cheieAfisata) Invalideaza(fereastra);
             }
             return 0;
         case WM_PAINT:
-            Deseneaza(fereastra);
+            Deseneaza(fereastra, stare);
             return 0;
         case WM_ERASEBKGND:
             return 1;
         case WM_SETCURSOR:
             if (LOWORD(l) != HTCLIENT) break;
-            SetCursor(Cursor(stareAfisata.butonSubCursor));
+            SetCursor(Cursor(afisata));
             return 1;
         case WM_MOUSEMOVE: {
-            const std::int32_t buton = ButonSubCursor(l);
-            if (buton != stareAfisata.butonSubCursor) {
-                stareAfisata.butonSubCursor = buton;
+            const std::int32_t buton = ButonSubCursor(stare, l);
+            if (buton != afisata.butonSubCursor) {
+                afisata.butonSubCursor = buton;
                 Invalideaza(fereastra);
             }
             TRACKMOUSEEVENT urmarire = {};
@@ -112,35 +115,35 @@ LRESULT Proceseaza(HWND fereastra, UINT mesaj, WPARAM w, LPARAM l) {
             return 0;
         }
         case WM_MOUSELEAVE:
-            stareAfisata.butonSubCursor = Niciunul;
-            stareAfisata.butonApasat = Niciunul;
+            afisata.butonSubCursor = Niciunul;
+            afisata.butonApasat = Niciunul;
             Invalideaza(fereastra);
             return 0;
         case WM_LBUTTONDOWN: {
-            const std::int32_t buton = ButonSubCursor(l);
+            const std::int32_t buton = ButonSubCursor(stare, l);
             if (buton == BaraTitlu) {
                 ReleaseCapture();
                 SendMessageW(fereastra, WM_NCLBUTTONDOWN, HTCAPTION, 0);
             } else if (buton != Niciunul) {
-                stareAfisata.butonApasat = buton;
+                afisata.butonApasat = buton;
                 SetCapture(fereastra);
                 Invalideaza(fereastra);
             }
             return 0;
         }
         case WM_LBUTTONUP: {
-            const std::int32_t buton = ButonSubCursor(l);
-            const std::int32_t apasat = stareAfisata.butonApasat;
-            stareAfisata.butonApasat = Niciunul;
+            const std::int32_t buton = ButonSubCursor(stare, l);
+            const std::int32_t apasat = afisata.butonApasat;
+            afisata.butonApasat = Niciunul;
             if (GetCapture() == fereastra) ReleaseCapture();
             Invalideaza(fereastra);
             if (apasat == Niciunul || apasat != buton) return 0;
-            ExecutaActiunea(buton);
+            ExecutaActiunea(stare, buton);
             Invalideaza(fereastra);
             return 0;
         }
         case WM_DPICHANGED: {
-            scaraCurenta = LimiteazaScara(static_cast<float>(LOWORD(w)) / 96.0f);
+            stare.scara = LimiteazaScara(static_cast<float>(LOWORD(w)) / 96.0f);
             const RECT* sugerat = reinterpret_cast<const RECT*>(l);
             SetWindowPos(fereastra, nullptr, sugerat->left, sugerat->top, sugerat->right - sugerat->left,
                          sugerat->bottom - sugerat->top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -164,8 +167,14 @@ LRESULT Proceseaza(HWND fereastra, UINT mesaj, WPARAM w, LPARAM l) {
 // Nothing escapes the window procedure: an unexpected failure is logged and left to the
 // default handling.
 LRESULT CALLBACK ProceduraFereastra(HWND fereastra, UINT mesaj, WPARAM w, LPARAM l) {
+    if (mesaj == WM_NCCREATE) {
+        const CREATESTRUCTW* creare = reinterpret_cast<const CREATESTRUCTW*>(l);
+        SetWindowLongPtrW(fereastra, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creare->lpCreateParams));
+    }
+    StareFereastra* stare = StareaFerestrei(fereastra);
+    if (stare == nullptr) return DefWindowProcW(fereastra, mesaj, w, l);
     try {
-        return Proceseaza(fereastra, mesaj, w, l);
+        return Proceseaza(fereastra, *stare, mesaj, w, l);
     } catch (const std::exception& exceptie) {
         Jurnal().Scrie("exceptie in procedura ferestrei, mesajul " + std::to_string(mesaj) + ": " + exceptie.what());
     } catch (...) {
@@ -180,17 +189,17 @@ POINT PozitieCentrata(int latime, int inaltime) {
 
 }  // namespace
 
-std::int32_t ButonSubCursor(LPARAM pozitie) {
-    const int x = static_cast<int>(std::floor(static_cast<float>(GET_X_LPARAM(pozitie)) / scaraCurenta));
-    const int y = static_cast<int>(std::floor(static_cast<float>(GET_Y_LPARAM(pozitie)) / scaraCurenta));
-    return ButonLaPunct(x, y, stareAfisata);
+std::int32_t ButonSubCursor(const StareFereastra& stare, LPARAM pozitie) {
+    const int x = static_cast<int>(std::floor(static_cast<float>(GET_X_LPARAM(pozitie)) / stare.scara));
+    const int y = static_cast<int>(std::floor(static_cast<float>(GET_Y_LPARAM(pozitie)) / stare.scara));
+    return ButonLaPunct(x, y, stare.afisata, stare.cadru);
 }
 
-void ExecutaActiunea(std::int32_t idButon) {
+void ExecutaActiunea(StareFereastra& stare, std::int32_t idButon) {
     switch (idButon) {
         case Minimizeaza: ShowWindow(fereastraPrincipala, SW_MINIMIZE); break;
         case Inchide: PostMessageW(fereastraPrincipala, WM_CLOSE, 0, 0); break;
-        case Limba: SchimbaLimba(); break;
+        case Limba: SchimbaLimba(stare.afisata); break;
         case Site: DeschidePagina(""); break;
         case Discord: DeschidePagina("/discord"); break;
         case Cont: DeschidePagina("/account"); break;
@@ -199,20 +208,20 @@ void ExecutaActiunea(std::int32_t idButon) {
             Jurnal().Scrie(controlRulare.InPauza() ? "pauza ceruta" : "continuare ceruta");
             break;
         case Repara: PornesteSincronizarea(true); break;
-        case Setari: PornesteConfigurarea(); break;
+        case Setari: PornesteConfigurarea(stare); break;
         case Joaca:
-            if (stareAfisata.etapa == Eroare)
+            if (stare.afisata.etapa == Etapa::Eroare)
                 PornesteSincronizarea(false);
-            else if (JocDisponibil(stareAfisata))
-                PornesteJocul();
+            else if (JocDisponibil(stare.afisata))
+                PornesteJocul(stare);
             else
-                AfiseazaMesaj(MesajAsteaptaActualizarea);
+                AfiseazaMesaj(stare, MesajAsteaptaActualizarea);
             break;
         default: break;
     }
 }
 
-HWND CreeazaFereastraPrincipala(HINSTANCE instanta) {
+HWND CreeazaFereastraPrincipala(HINSTANCE instanta, StareFereastra& stare) {
     WNDCLASSEXW clasa = {};
     clasa.cbSize = sizeof(clasa);
     clasa.lpfnWndProc = ProceduraFereastra;
@@ -221,16 +230,16 @@ HWND CreeazaFereastraPrincipala(HINSTANCE instanta) {
     clasa.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     clasa.lpszClassName = kClasa;
     if (RegisterClassExW(&clasa) == 0) return nullptr;
-    const int latime = Pixeli(kLatimeDesign, scaraCurenta);
-    const int inaltime = Pixeli(kInaltimeDesign, scaraCurenta);
+    const int latime = Pixeli(kLatimeDesign, stare.scara);
+    const int inaltime = Pixeli(kInaltimeDesign, stare.scara);
     const POINT pozitie = PozitieCentrata(latime, inaltime);
     return CreateWindowExW(WS_EX_APPWINDOW, kClasa, L"Tavorin2", WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, pozitie.x,
-                           pozitie.y, latime, inaltime, nullptr, nullptr, instanta, nullptr);
+                           pozitie.y, latime, inaltime, nullptr, nullptr, instanta, &stare);
 }
 
-void PotrivesteFereastraLaScara(HWND fereastra) {
-    const int latime = Pixeli(kLatimeDesign, scaraCurenta);
-    const int inaltime = Pixeli(kInaltimeDesign, scaraCurenta);
+void PotrivesteFereastraLaScara(HWND fereastra, float scara) {
+    const int latime = Pixeli(kLatimeDesign, scara);
+    const int inaltime = Pixeli(kInaltimeDesign, scara);
     const POINT pozitie = PozitieCentrata(latime, inaltime);
     SetWindowPos(fereastra, nullptr, pozitie.x, pozitie.y, latime, inaltime, SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -4,15 +4,18 @@
 
 #include <cstdint>
 
-// Registers the class "Tavorin2LansatorWnd" and creates the hidden window at the current
-// scale, centred on the primary screen. Null on failure.
-HWND CreeazaFereastraPrincipala(HINSTANCE instanta);
+#include "aplicatie/StareFereastra.h"
 
-// Moves and resizes the window to the current scale, centred on the primary screen.
-void PotrivesteFereastraLaScara(HWND fereastra);
+// Registers the class "Tavorin2LansatorWnd" and creates the hidden window at stare.scara,
+// centred on the primary screen. The window keeps a pointer to stare, which must outlive
+// it. Null on failure.
+HWND CreeazaFereastraPrincipala(HINSTANCE instanta, StareFereastra& stare);
+
+// Moves and resizes the window to scale scara, centred on the primary screen.
+void PotrivesteFereastraLaScara(HWND fereastra, float scara);
 
 // The button under a mouse message's client position, in design units.
-std::int32_t ButonSubCursor(LPARAM pozitie);
+std::int32_t ButonSubCursor(const StareFereastra& stare, LPARAM pozitie);
 
 // What a release over the pressed button does (ids 2 to 11).
-void ExecutaActiunea(std::int32_t idButon);
+void ExecutaActiunea(StareFereastra& stare, std::int32_t idButon);

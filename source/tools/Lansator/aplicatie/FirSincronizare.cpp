@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "aplicatie/Autoactualizare.h"
@@ -16,7 +17,6 @@
 #include "aplicatie/ManifestSemnat.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/StareComuna.h"
-#include "transport/HttpCuPauza.h"
 #include "transport/winhttp/WinHttpImpl.h"
 #include "sincronizare/Descarcare.h"
 #include "sincronizare/HashuireParalela.h"
@@ -46,7 +46,7 @@ void IncheieCuJocDisponibil(Etapa etapa) {
 
 void IncheieCuEroare(TipEroare tip, const std::string& text) {
     BlocareStare blocare;
-    ScrieEtapa(Eroare);
+    ScrieEtapa(Etapa::Eroare);
     stareComuna.tipEroare = tip;
     stareComuna.textEroare = text;
     stareComuna.ocupat = 0;
@@ -56,7 +56,7 @@ void IncheieCuEroare(TipEroare tip, const std::string& text) {
 void IncheieFaraManifest(const lansator::StareLocala& stare, const std::string& text) {
     Jurnal().Scrie("manifest neadus sau respins: " + text);
     if (stare.complet && modReparare == 0)
-        IncheieCuJocDisponibil(FaraConexiune);
+        IncheieCuJocDisponibil(Etapa::FaraConexiune);
     else
         IncheieCuEroare(ServerIndisponibil, text);
 }
@@ -80,10 +80,9 @@ void Ruleaza(lansator::RezultatSincronizare& totaluri) {
                    std::to_string(stare.fisiere.size()) + " fisiere");
     {
         BlocareStare blocare;
-        ScrieEtapa(Conectare);
+        ScrieEtapa(Etapa::Conectare);
     }
     lansator::WinHttpImpl http(configurareRulare.gazde, Jurnal());
-    HttpCuPauza httpCuPauza(&http, controlRulare);
 
     std::string textManifest;
     int codHttp = 0;
@@ -150,40 +149,50 @@ void Ruleaza(lansator::RezultatSincronizare& totaluri) {
         return;
     }
     Jurnal().Scrie(DescrierePlan(plan, selectie.size()));
+    lansator::OptiuniTransfer transfer;
+    transfer.client = [] { return std::make_unique<lansator::WinHttpImpl>(configurareRulare.gazde, Jurnal()); };
+    transfer.transferuri = configurareRulare.transferuri;
+    transfer.limitaViteza = configurareRulare.limitaViteza;
+    Jurnal().Scrie("transferuri simultane: " + std::to_string(transfer.transferuri) + ", limita de viteza: " +
+                   (transfer.limitaViteza > 0 ? FormateazaOcteti(transfer.limitaViteza) + "/s" : std::string("fara")));
     const lansator::RezultatSincronizare rezultat = lansator::Sincronizeaza(
-        httpCuPauza, dosar, manifest.versiune, plan, stare, true, laProgres, &controlRulare, Jurnal());
+        transfer, dosar, manifest.versiune, plan, stare, true, laProgres, &controlRulare, Jurnal());
     totaluri = rezultat;
     if (rezultat.anulat) {
         IncheieCuEroare(FisierNeadus, lansator::kTextAnulat);
         return;
     }
     if (rezultat.reusit) {
-        IncheieCuJocDisponibil(Gata);
+        IncheieCuJocDisponibil(Etapa::Gata);
         return;
     }
     if (rezultat.cod == lansator::EroareDisc && rezultat.codSistem == kPermisiuneRefuzata) RelanseazaElevat();
     IncheieCuEroare(FisierNeadus, rezultat.caleEsuata + " -- " + rezultat.mesaj);
 }
 
-// The end stage as the run left it, with what was downloaded in how long.
+// The end stage as the run left it, with what was downloaded in how long; the speed is that of
+// the bytes that came over the network, not of those older copies gave.
 void JurnalizeazaSfarsitul(const lansator::RezultatSincronizare& totaluri, long long nanosecunde) {
     std::string text;
     {
         BlocareStare blocare;
-        text = "sfarsit: etapa " + std::to_string(stareComuna.etapa) + " " + NumeEtapa(stareComuna.etapa);
-        if (stareComuna.etapa == Eroare)
+        text = "sfarsit: etapa " + std::to_string(CodEtapa(stareComuna.etapa)) + " " + NumeEtapa(stareComuna.etapa);
+        if (stareComuna.etapa == Etapa::Eroare)
             text += ", eroare " + std::to_string(stareComuna.tipEroare) + ": " + stareComuna.textEroare;
         text += "; etape";
-        for (const std::int32_t etapa : IstoricEtape()) text += " " + std::to_string(etapa);
+        for (const Etapa etapa : IstoricEtape()) text += " " + std::to_string(CodEtapa(etapa));
     }
     const double secunde = static_cast<double>(nanosecunde) / 1e9;
     char durata[32];
     std::snprintf(durata, sizeof(durata), "%.1f s", secunde);
-    const auto viteza =
-        static_cast<std::int64_t>(secunde > 0 ? static_cast<double>(totaluri.octetiDescarcati) / secunde : 0);
+    const long long prinRetea = totaluri.octetiDescarcati - totaluri.octetiRefolositi;
+    const auto viteza = static_cast<std::int64_t>(secunde > 0 ? static_cast<double>(prinRetea) / secunde : 0);
+    const std::string refolositi = totaluri.octetiRefolositi > 0
+                                       ? ", din care " + FormateazaOcteti(totaluri.octetiRefolositi) + " refolositi"
+                                       : std::string();
     Jurnal().Scrie(text + "; descarcate " + std::to_string(totaluri.fisiereDescarcate) + " fisiere, " +
-                   FormateazaOcteti(totaluri.octetiDescarcati) + " in " + durata + " (" + FormateazaOcteti(viteza) +
-                   "/s)");
+                   FormateazaOcteti(totaluri.octetiDescarcati) + refolositi + " in " + durata + " (" +
+                   FormateazaOcteti(viteza) + "/s)");
 }
 
 }  // namespace
@@ -216,12 +225,13 @@ void PornesteSincronizarea(bool reparare) {
         stareComuna.procent = 0;
         stareComuna.progresNedeterminat = 1;
         GolesteIstoricEtape();
-        ScrieEtapa(reparare ? Reparare : Pregatire);
+        ScrieEtapa(reparare ? Etapa::Reparare : Etapa::Pregatire);
         stareComuna.elementCurent.clear();
         stareComuna.textEroare.clear();
         stareComuna.viteza = 0.0;
         stareComuna.octetiFacuti = 0;
         stareComuna.octetiTotal = 0;
+        stareComuna.octetiRefolositi = 0;
         stareComuna.fisierCurent = 0;
         stareComuna.fisiereTotal = 0;
         stareComuna.tipEroare = FaraEroare;
@@ -233,7 +243,7 @@ void PornesteSincronizarea(bool reparare) {
     firLucrator = ManerWindows(CreateThread(nullptr, 0, FirSincronizare, nullptr, 0, nullptr));
     if (firLucrator.Valid()) return;
     BlocareStare blocare;
-    ScrieEtapa(Eroare);
+    ScrieEtapa(Etapa::Eroare);
     stareComuna.tipEroare = FisierNeadus;
     stareComuna.textEroare = "CreateThread";
     stareComuna.ocupat = 0;

@@ -26,12 +26,14 @@ int JoculRuleaza() {
     return 0;
 }
 
-void PornesteJocul() {
-    const std::wstring cale = dosarLansatorW + L"\\Tavorin2.exe";
-    if (GetFileAttributesW(CaleLunga(cale).c_str()) == INVALID_FILE_ATTRIBUTES) {
-        AfiseazaMesaj(MesajFaraJoc);
-        return;
-    }
+namespace {
+
+constexpr DWORD kCereElevare = 740;  // ERROR_ELEVATION_REQUIRED, missing from MinGW's headers
+
+// Starts a program of the game folder in that folder. Past MAX_PATH both go by their short form,
+// and the program is named apart from its command line: Wine cannot look a program up from a
+// command line alone when the launcher's own folder is that long.
+bool PornesteProgram(const std::wstring& cale, DWORD& eroare) {
     const std::wstring program = CaleScurta(cale);
     std::wstring linie = L"\"" + program + L"\"";
     STARTUPINFOW pornire = {};
@@ -39,11 +41,27 @@ void PornesteJocul() {
     PROCESS_INFORMATION proces = {};
     if (!CreateProcessW(program.c_str(), linie.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         CaleScurta(dosarLansatorW).c_str(), &pornire, &proces)) {
-        AfiseazaMesaj(MesajJoculNuPorneste);
+        eroare = GetLastError();
+        return false;
+    }
+    ManerWindows procesNou(proces.hProcess);
+    ManerWindows firNou(proces.hThread);
+    return true;
+}
+
+}  // namespace
+
+void PornesteJocul(StareFereastra& fereastra) {
+    const std::wstring cale = dosarLansatorW + L"\\Tavorin2.exe";
+    if (GetFileAttributesW(CaleLunga(cale).c_str()) == INVALID_FILE_ATTRIBUTES) {
+        AfiseazaMesaj(fereastra, MesajFaraJoc);
         return;
     }
-    ManerWindows procesJoc(proces.hProcess);
-    ManerWindows firJoc(proces.hThread);
+    DWORD eroare = 0;
+    if (!PornesteProgram(cale, eroare)) {
+        AfiseazaMesaj(fereastra, MesajJoculNuPorneste);
+        return;
+    }
     PostQuitMessage(0);
 }
 
@@ -52,20 +70,24 @@ bool ExistaConfigurarea() {
     return atribute != INVALID_FILE_ATTRIBUTES && (atribute & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-void PornesteConfigurarea() {
+void PornesteConfigurarea(StareFereastra& fereastra) {
     if (!ExistaConfigurarea()) {
-        AfiseazaMesaj(MesajFaraConfigurare);
+        AfiseazaMesaj(fereastra, MesajFaraConfigurare);
         return;
     }
-    const std::wstring cale = CaleScurta(dosarLansatorW + L"\\config.exe");
-    ShellExecuteW(fereastraPrincipala, L"open", cale.c_str(), nullptr, CaleScurta(dosarLansatorW).c_str(),
-                  SW_SHOWNORMAL);
+    const std::wstring cale = dosarLansatorW + L"\\config.exe";
+    DWORD eroare = 0;
+    // A configuration program that asks for administrator rights goes through the shell, which
+    // asks the player.
+    if (!PornesteProgram(cale, eroare) && eroare == kCereElevare)
+        ShellExecuteW(fereastraPrincipala, L"open", CaleScurta(cale).c_str(), nullptr,
+                      CaleScurta(dosarLansatorW).c_str(), SW_SHOWNORMAL);
 }
 
 void PublicaJoculPornit() {
     BlocareStare blocare;
     stareComuna.progresNedeterminat = 0;
-    ScrieEtapa(JocPornit);
+    ScrieEtapa(Etapa::JocPornit);
     stareComuna.procent = 100;
     stareComuna.ocupat = 0;
 }

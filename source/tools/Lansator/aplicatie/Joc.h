@@ -2,15 +2,18 @@
 // The game and its configuration program, both next to the launcher.
 #include <cstdint>
 
+struct StareFereastra;
+
 // 1 when a process named Tavorin2.exe (any letter case) runs, 0 when none does, -1 when the
 // process list cannot be read.
 int JoculRuleaza();
 
-// PLAY: starts dosarLansatorW\Tavorin2.exe and ends the message loop with 0; on failure a notice.
-void PornesteJocul();
+// PLAY: starts dosarLansatorW\Tavorin2.exe and ends the message loop with 0; on failure a
+// notice in fereastra.
+void PornesteJocul(StareFereastra& fereastra);
 
 // Settings: opens dosarLansatorW\config.exe; a notice when it is missing or a folder.
-void PornesteConfigurarea();
+void PornesteConfigurarea(StareFereastra& fereastra);
 
 // dosarLansatorW\config.exe exists and is not a folder.
 bool ExistaConfigurarea();

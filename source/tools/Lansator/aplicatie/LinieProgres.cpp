@@ -2,12 +2,6 @@
 
 #include <cstdio>
 
-const char* NumeEtapa(std::int32_t etapa) {
-    static const char* const kNume[] = {"Pregatire", "Conectare",     "Verificare", "Reparare",  "Descarcare",
-                                        "DescarcareLansator", "Gata", "FaraConexiune", "JocPornit", "Eroare"};
-    return etapa >= 0 && etapa <= Eroare ? kNume[etapa] : "?";
-}
-
 std::string FormateazaOcteti(std::int64_t octeti) {
     static const char* const kUnitati[] = {"B", "KiB", "MiB", "GiB", "TiB"};
     if (octeti < 1024) return std::to_string(octeti) + " B";
@@ -28,6 +22,7 @@ std::string LinieProgres(const StareAfisata& stare) {
     std::string linie = procent;
     if (stare.octetiTotal > 0)
         linie += "  " + FormateazaOcteti(stare.octetiFacuti) + " / " + FormateazaOcteti(stare.octetiTotal);
+    if (stare.octetiRefolositi > 0) linie += "  refolositi " + FormateazaOcteti(stare.octetiRefolositi);
     if (stare.viteza > 0.0) {
         linie += "  " + FormateazaOcteti(static_cast<std::int64_t>(stare.viteza)) + "/s";
         if (stare.octetiTotal > stare.octetiFacuti) {

@@ -5,11 +5,9 @@
 
 #include "prezentare/StareAfisata.h"
 
-// The stage's name as in Etapa ("Conectare"), or "?" for an unknown code.
-const char* NumeEtapa(std::int32_t etapa);
-
 // "  42%  12.3 MiB / 30.0 MiB  4.1 MiB/s  rest 0:07  [3/10] cale": percentage, bytes done and
-// total, speed and time left (omitted while unknown), the file counter and the current item.
+// total, bytes reused from older copies (when any), speed and time left (omitted while unknown),
+// the file counter and the current item.
 std::string LinieProgres(const StareAfisata& stare);
 
 // 1536 -> "1.5 KiB"; bytes below 1024 as "512 B".

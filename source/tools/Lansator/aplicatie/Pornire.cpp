@@ -43,29 +43,31 @@ bool PreiaDosarul() {
 
 int RuleazaFereastra(HINSTANCE instanta, int comandaAfisare) {
     if (!PreiaDosarul()) return IesireNormala;
-    stareAfisata.limba = CitesteLimbaSalvata();
-    stareAfisata.areConfig = ExistaConfigurarea() ? 1 : 0;
+    // Static: starting the game ends the loop with the window, which points here, still up.
+    static StareFereastra stare;
+    stare.afisata.limba = CitesteLimbaSalvata();
+    stare.afisata.areConfig = ExistaConfigurarea() ? 1 : 0;
     if (!PornesteGrafica(instanta)) {
         MessageBoxW(nullptr, L"GDI+ nu a putut porni. / GDI+ failed to start.", L"Tavorin2", MB_ICONERROR);
         return IesireFaraGrafica;
     }
-    scaraCurenta = ScaraSistem();
-    fereastraPrincipala = CreeazaFereastraPrincipala(instanta);
+    stare.scara = ScaraSistem();
+    fereastraPrincipala = CreeazaFereastraPrincipala(instanta, stare);
     if (fereastraPrincipala == nullptr) {
         OpresteGrafica();
         return IesireFaraGrafica;
     }
     const float scara = ScaraFereastra(fereastraPrincipala);
-    if (std::fabs(scara - scaraCurenta) > 0.01f) {
-        scaraCurenta = scara;
-        PotrivesteFereastraLaScara(fereastraPrincipala);
+    if (std::fabs(scara - stare.scara) > 0.01f) {
+        stare.scara = scara;
+        PotrivesteFereastraLaScara(fereastraPrincipala, scara);
     }
     const ManerWindows firStare(CreateThread(nullptr, 0, FirStareServer, nullptr, 0, nullptr));
     if (JoculRuleaza() == 1)
         PublicaJoculPornit();
     else
         PornesteSincronizarea(false);
-    CopiazaStareaAfisata();
+    CopiazaStareaAfisata(stare);
     ShowWindow(fereastraPrincipala, comandaAfisare);
     UpdateWindow(fereastraPrincipala);
 
@@ -84,6 +86,7 @@ int RuleazaFereastra(HINSTANCE instanta, int comandaAfisare) {
     // Every thread ends before the program does: nothing runs while the statics go.
     OpresteSincronizarea();
     if (firStare.Valid()) WaitForSingleObject(firStare.Get(), INFINITE);
+    stare.cadru.Elibereaza();
     OpresteGrafica();
     return cod;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,11 +38,16 @@ enum CodIesire {
 
 const char kAjutor[] =
     "Utilizare: LansatorConsola.exe [--reparare] [--url-actualizare URL] [--gazda-rezerva GAZDA[:PORT]]\n"
+    "                               [--transferuri N] [--limita-viteza KIB]\n"
     "Aduce la zi dosarul in care se afla programul, ca lansatorul.\n"
     "  --reparare                 verifica toate fisierele (fara verificarea rapida)\n"
     "  --url-actualizare URL      dosarul /date al altei gazde de actualizare, de exemplu\n"
     "                             http://127.0.0.1:8080/date\n"
     "  --gazda-rezerva GAZDA      gazda de rezerva (HTTP simplu), in locul celei incorporate\n"
+    "  --transferuri N            fisiere descarcate deodata, de la 1 la 8 (implicit 4, sau\n"
+    "                             transferuri_paralele din lansator.ini)\n"
+    "  --limita-viteza KIB        limita vitezei de descarcare in KiB/s, 0 fara limita (sau\n"
+    "                             limita_viteza din lansator.ini)\n"
     "  --ajutor                   acest text\n"
     "Coduri de iesire: 0 gata de joc, 2 fara conexiune (jocul e instalat), 3 serverul de\n"
     "actualizari nu raspunde, 4 un fisier n-a putut fi adus, 5 rularea continua intr-o copie\n"
@@ -55,7 +61,16 @@ struct Optiuni {
     bool ajutor = false;
     std::string urlActualizare;
     std::string gazdaRezerva;
+    long long transferuri = -1;   // -1: from lansator.ini
+    long long limitaViteza = -1;  // KiB/s; -1: from lansator.ini
 };
+
+// A whole decimal number within [minim, maxim].
+bool NumarIntre(const std::string& text, long long minim, long long maxim, long long& numar) {
+    if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    numar = std::stoll(text);
+    return numar >= minim && numar <= maxim;
+}
 
 bool CitesteOptiuni(const std::vector<std::string>& argumente, Optiuni& optiuni, std::string& eroare) {
     const std::size_t numar = argumente.size();
@@ -71,6 +86,15 @@ bool CitesteOptiuni(const std::vector<std::string>& argumente, Optiuni& optiuni,
                 return false;
             }
             (optiune == "--url-actualizare" ? optiuni.urlActualizare : optiuni.gazdaRezerva) = argumente[++i];
+        } else if (optiune == "--transferuri" || optiune == "--limita-viteza") {
+            const bool transferuri = optiune == "--transferuri";
+            if (i + 1 >= numar || !NumarIntre(argumente[i + 1], transferuri ? 1 : 0,
+                                              transferuri ? lansator::kTransferuriMaxime : 1LL << 32,
+                                              transferuri ? optiuni.transferuri : optiuni.limitaViteza)) {
+                eroare = "valoare gresita pentru optiunea " + optiune;
+                return false;
+            }
+            ++i;
         } else {
             eroare = "optiune necunoscuta: " + optiune;
             return false;
@@ -143,8 +167,8 @@ BOOL WINAPI LaSemnalConsola(DWORD semnal) {
 }
 
 int CodPentru(const StareAfisata& stare) {
-    if (stare.etapa == Gata) return IesireGata;
-    if (stare.etapa == FaraConexiune) return IesireFaraConexiune;
+    if (stare.etapa == Etapa::Gata) return IesireGata;
+    if (stare.etapa == Etapa::FaraConexiune) return IesireFaraConexiune;
     return stare.tipEroare == ServerIndisponibil ? IesireServer : IesireFisier;
 }
 
@@ -171,6 +195,8 @@ int Ruleaza() {
         std::fprintf(stderr, "%s\n", eroare.c_str());
         return IesireUtilizare;
     }
+    if (optiuni.transferuri > 0) configurareRulare.transferuri = static_cast<unsigned>(optiuni.transferuri);
+    if (optiuni.limitaViteza >= 0) configurareRulare.limitaViteza = optiuni.limitaViteza * 1024;
     codIesireRelansare = IesireRelansareElevata;
     StabilesteDosarJoc();
     DeschideJurnalul(dosarLansatorW, "LansatorConsola");
@@ -184,13 +210,14 @@ int Ruleaza() {
     SetConsoleCtrlHandler(LaSemnalConsola, TRUE);
     PornesteSincronizarea(optiuni.reparare);
     AfisareProgres afisare;
-    std::int32_t etapaAfisata = -1;
+    std::optional<Etapa> etapaAfisata;
+    StareFereastra copie;
     for (;;) {
-        CopiazaStareaAfisata();
-        const StareAfisata& stare = stareAfisata;
-        if (stare.etapa != etapaAfisata) {
+        CopiazaStareaAfisata(copie);
+        const StareAfisata& stare = copie.afisata;
+        if (etapaAfisata != stare.etapa) {
             afisare.Termina();
-            std::printf("etapa %d %s\n", static_cast<int>(stare.etapa), NumeEtapa(stare.etapa));
+            std::printf("etapa %d %s\n", static_cast<int>(CodEtapa(stare.etapa)), NumeEtapa(stare.etapa));
             std::fflush(stdout);
             etapaAfisata = stare.etapa;
         }
@@ -204,11 +231,11 @@ int Ruleaza() {
     std::string etape;
     {
         BlocareStare blocare;
-        for (const std::int32_t etapa : IstoricEtape()) etape += (etape.empty() ? "" : " ") + std::to_string(etapa);
+        for (const Etapa etapa : IstoricEtape()) etape += (etape.empty() ? "" : " ") + std::to_string(CodEtapa(etapa));
     }
-    const StareAfisata& stare = stareAfisata;
+    const StareAfisata& stare = copie.afisata;
     std::printf("etape: %s\n", etape.c_str());
-    if (stare.etapa == Eroare)
+    if (stare.etapa == Etapa::Eroare)
         std::printf("eroare %d: %s\n", static_cast<int>(stare.tipEroare), stare.textEroare.c_str());
     std::printf("rezultat: %s\n", NumeEtapa(stare.etapa));
     std::fflush(stdout);

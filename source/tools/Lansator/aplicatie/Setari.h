@@ -1,8 +1,10 @@
 #pragma once
-// The settings file lansator.ini (section "lansator", key "limba"): in the launcher's folder,
-// else in the user's roaming application data.
+// The settings file lansator.ini (section "lansator", keys "limba", "transferuri_paralele" and
+// "limita_viteza"): in the launcher's folder, else in the user's roaming application data.
 #include <string>
 #include <vector>
+
+#include "sincronizare/Sincronizare.h"
 
 // The per-user file, %APPDATA%\Tavorin2\lansator.ini; empty when the shell cannot tell the folder.
 std::wstring CaleIniUtilizator();
@@ -20,3 +22,12 @@ int CitesteLimbaSalvata();
 // Writes "ro" or "en" into primul; when that fails, into al doilea (its folder created first).
 // False when neither could be written.
 bool SalveazaLimba(int limba, const std::wstring& primul, const std::wstring& alDoilea);
+
+struct SetariTransfer {
+    unsigned transferuri = lansator::kTransferuriImplicite;
+    long long limitaKiB = 0;   // KiB/s, 0: none
+};
+
+// Each key from the first candidate that gives it a decimal number: "transferuri_paralele" 1 to
+// 8 (more is taken as 8, 0 leaves the default), "limita_viteza" in KiB/s.
+SetariTransfer CitesteSetariTransfer(const std::vector<std::wstring>& candidati);

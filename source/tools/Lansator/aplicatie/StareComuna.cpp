@@ -7,20 +7,20 @@ CRITICAL_SECTION lacatStare;
 std::uint8_t modReparare = 0;
 
 namespace {
-std::vector<std::int32_t> istoricEtape;
+std::vector<Etapa> istoricEtape;
 }
 
-void ScrieEtapa(std::int32_t etapa) {
+void ScrieEtapa(Etapa etapa) {
     if (istoricEtape.empty() || istoricEtape.back() != etapa) istoricEtape.push_back(etapa);
     stareComuna.etapa = etapa;
 }
 
-const std::vector<std::int32_t>& IstoricEtape() { return istoricEtape; }
+const std::vector<Etapa>& IstoricEtape() { return istoricEtape; }
 
 void GolesteIstoricEtape() { istoricEtape.clear(); }
 
 void PublicaProgres(const lansator::Progres& progres) {
-    const bool verificare = progres.faza == "verificare";
+    const bool verificare = progres.faza == lansator::FazaProgres::Verificare;
     {
         BlocareStare blocare;
         stareComuna.elementCurent = progres.element;
@@ -28,13 +28,14 @@ void PublicaProgres(const lansator::Progres& progres) {
         stareComuna.fisiereTotal = progres.fisiereTotal;
         stareComuna.octetiFacuti = progres.octetiFacuti;
         stareComuna.octetiTotal = progres.octetiTotal;
+        stareComuna.octetiRefolositi = progres.octetiRefolositi;
         stareComuna.viteza = progres.viteza;
         if (verificare) {
-            ScrieEtapa(Verificare + modReparare);
+            ScrieEtapa(modReparare ? Etapa::Reparare : Etapa::Verificare);
             if (progres.fisiereTotal > 0)
                 stareComuna.procent = progres.fisierCurent * 100 / progres.fisiereTotal;
         } else {
-            ScrieEtapa(Descarcare);
+            ScrieEtapa(Etapa::Descarcare);
             if (progres.octetiTotal > 0)
                 stareComuna.procent = static_cast<std::int32_t>(progres.octetiFacuti * 100 / progres.octetiTotal);
             else if (progres.fisiereTotal > 0)

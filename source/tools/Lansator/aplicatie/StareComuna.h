@@ -11,12 +11,13 @@
 #include "sincronizare/Progres.h"
 
 struct StareComuna {
-    std::int32_t etapa = Pregatire;
+    Etapa etapa = Etapa::Pregatire;
     std::int32_t procent = 0;
     std::uint8_t progresNedeterminat = 1;
     std::string elementCurent;
     std::int64_t octetiFacuti = 0;
     std::int64_t octetiTotal = 0;
+    std::int64_t octetiRefolositi = 0;  // taken from older copies of the files
     double viteza = 0.0;
     std::int32_t fisierCurent = 0;
     std::int32_t fisiereTotal = 0;
@@ -48,10 +49,10 @@ public:
 };
 
 // Writes stareComuna.etapa and notes every change in the run's stage history; lock held.
-void ScrieEtapa(std::int32_t etapa);
+void ScrieEtapa(Etapa etapa);
 // Stages the current run went through, in order, starting with the starter's 0 or 3.
 // Diagnostics for the console front end; lock held.
-const std::vector<std::int32_t>& IstoricEtape();
+const std::vector<Etapa>& IstoricEtape();
 void GolesteIstoricEtape();
 
 // The worker's progress callback: copies the report and sets stage and percentage. During

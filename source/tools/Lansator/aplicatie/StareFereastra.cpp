@@ -7,13 +7,9 @@
 #include "aplicatie/Proces.h"
 #include "interfata/ResurseGrafice.h"
 
-StareAfisata stareAfisata;
-DWORD expirareMesaj = 0;
-float scaraCurenta = 1.0f;
-
-void CopiazaStareaAfisata() {
-    StareAfisata& s = stareAfisata;
-    const std::int32_t etapaAnterioara = s.etapa;
+void CopiazaStareaAfisata(StareFereastra& fereastra) {
+    StareAfisata& s = fereastra.afisata;
+    const Etapa etapaAnterioara = s.etapa;
     {
         BlocareStare blocare;
         const StareComuna& c = stareComuna;
@@ -23,6 +19,7 @@ void CopiazaStareaAfisata() {
         s.elementCurent = c.elementCurent;
         s.octetiFacuti = c.octetiFacuti;
         s.octetiTotal = c.octetiTotal;
+        s.octetiRefolositi = c.octetiRefolositi;
         s.viteza = c.viteza;
         s.fisierCurent = c.fisierCurent;
         s.fisiereTotal = c.fisiereTotal;
@@ -37,14 +34,15 @@ void CopiazaStareaAfisata() {
         s.noutatiIncarcate = c.noutatiIncarcate;
     }
     // An update that ended well may have just installed the configuration program.
-    if (s.etapa == Gata && etapaAnterioara != Gata) s.areConfig = ExistaConfigurarea() ? 1 : 0;
+    if (s.etapa == Etapa::Gata && etapaAnterioara != Etapa::Gata) s.areConfig = ExistaConfigurarea() ? 1 : 0;
     s.inPauza = controlRulare.InPauza() ? 1 : 0;
     // A signed difference keeps the comparison right across the 49.7-day wrap.
-    if (s.mesajTemporar >= 0 && static_cast<std::int32_t>(citesteTick() - expirareMesaj) > 0) s.mesajTemporar = -1;
+    if (s.mesajTemporar >= 0 && static_cast<std::int32_t>(citesteTick() - fereastra.expirareMesaj) > 0)
+        s.mesajTemporar = -1;
 }
 
-void AfiseazaMesaj(std::int32_t idText) {
-    stareAfisata.mesajTemporar = idText;
-    expirareMesaj = citesteTick() + 6000;
+void AfiseazaMesaj(StareFereastra& fereastra, std::int32_t idText) {
+    fereastra.afisata.mesajTemporar = idText;
+    fereastra.expirareMesaj = citesteTick() + 6000;
     if (fereastraPrincipala != nullptr) InvalidateRect(fereastraPrincipala, nullptr, FALSE);
 }

@@ -15,9 +15,9 @@ constexpr float margineComutator = 914.5f;
 }  // namespace
 
 void DeseneazaBaraTitlu(Grafica& g, const StareAfisata& stare) {
-    InregistreazaRegiune(BaraTitlu, 0, 0, 1000, 46);
-    InregistreazaRegiune(Minimizeaza, 926, 0, 36, 46);
-    InregistreazaRegiune(Inchide, 962, 0, 38, 46);
+    InregistreazaRegiune(g, BaraTitlu, 0, 0, 1000, 46);
+    InregistreazaRegiune(g, Minimizeaza, 926, 0, 36, 46);
+    InregistreazaRegiune(g, Inchide, 962, 0, 38, 46);
 
     Gdiplus::ARGB minimizeaza = CuloareBej;
     Gdiplus::ARGB inchide = CuloareBej;
@@ -41,7 +41,7 @@ void DeseneazaBaraTitlu(Grafica& g, const StareAfisata& stare) {
     DeseneazaText(g, L"EN", stilBara, xEn, baza, engleza ? activ : inactiv, AliniereStanga);
     DeseneazaText(g, L" | ", stilBara, xSeparator, baza, CuAlfa(CuloareStinsa, 0.6f), AliniereStanga);
     DeseneazaText(g, L"RO", stilBara, xRo, baza, engleza ? inactiv : activ, AliniereStanga);
-    InregistreazaRegiune(Limba, xRo - 4, 8, margineComutator - xRo + 8, 30);
+    InregistreazaRegiune(g, Limba, xRo - 4, 8, margineComutator - xRo + 8, 30);
 
     const std::wstring versiune = std::wstring(TextInterfata(TextVersiune, stare.limba)) + L" 0.2.50 · ";
     DeseneazaText(g, versiune, stilBara, xRo, baza, CuloareStinsa, AliniereDreapta);

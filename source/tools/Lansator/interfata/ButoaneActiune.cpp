@@ -4,6 +4,7 @@
 
 #include "interfata/Forme.h"
 #include "interfata/Primitive.h"
+#include "prezentare/Controale.h"
 #include "prezentare/Texte.h"
 
 using Gdiplus::ARGB;
@@ -53,19 +54,6 @@ void DeseneazaIcoana(Grafica& g, Icoana icoana, float ix, ARGB culoare) {
 
 }  // namespace
 
-bool ButonMicActiv(std::int32_t id, const StareAfisata& stare) {
-    switch (id) {
-    case Pauza:
-        return stare.ocupat && (stare.etapa == Verificare || stare.etapa == Reparare || stare.etapa == Descarcare);
-    case Repara:
-        return !stare.ocupat && stare.etapa != JocPornit;
-    case Setari:
-        return stare.areConfig != 0;
-    default:
-        return false;
-    }
-}
-
 float DeseneazaRandButoane(Grafica& g, const StareAfisata& stare) {
     const ButonMic butoane[3] = {
         {Setari, TextSetari, Icoana::Rotita},
@@ -87,7 +75,7 @@ float DeseneazaRandButoane(Grafica& g, const StareAfisata& stare) {
         DeseneazaText(g, eticheta, stilRand, dreapta - w, bazaRand, culoare, AliniereStanga);
         ix = dreapta - w - 4 - 10;
         DeseneazaIcoana(g, b.icoana, ix, culoare);
-        InregistreazaRegiune(b.id, ix - 3, 576, dreapta - ix + 6, 22);
+        InregistreazaRegiune(g, b.id, ix - 3, 576, dreapta - ix + 6, 22);
         if (i < 2) {
             const float d = MasoaraText(g, L"·", stilRand);
             DeseneazaText(g, L"·", stilRand, ix - 8 - d, bazaRand, CuloareBej, AliniereStanga);
@@ -98,7 +86,7 @@ float DeseneazaRandButoane(Grafica& g, const StareAfisata& stare) {
 }
 
 void DeseneazaButonJoaca(Grafica& g, const StareAfisata& stare) {
-    InregistreazaRegiune(Joaca, 750, 530.5f, 220, 62);
+    InregistreazaRegiune(g, Joaca, 750, 530.5f, 220, 62);
     // Hover and press show only while PLAY or RETRY can act.
     const bool disponibil = JocDisponibil(stare);
     const bool subCursor = disponibil && stare.butonSubCursor == Joaca;
@@ -118,7 +106,7 @@ void DeseneazaButonJoaca(Grafica& g, const StareAfisata& stare) {
     else if (subCursor)
         UmplePoligon(g, hexagon, 6, 0x28fffaeb);
 
-    const bool reincearca = stare.etapa == Eroare;
+    const bool reincearca = stare.etapa == Etapa::Eroare;
     const wchar_t* eticheta = TextInterfata(reincearca ? TextReincearca : TextJoaca, stare.limba);
     StilText stil{FontCinzel, 19.0f, 0.24f};
     float w = MasoaraText(g, eticheta, stil);

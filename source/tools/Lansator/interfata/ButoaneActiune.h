@@ -6,10 +6,6 @@
 #include "prezentare/StareAfisata.h"
 #include "interfata/Grafica.h"
 
-// Whether the pause, repair or settings button acts in this state. Disabled ones are drawn
-// dimmed, and the hit test answers nothing for them.
-bool ButonMicActiv(std::int32_t id, const StareAfisata& stare);
-
 // Draws the row from x 722 leftwards, registers regions 8 to 10 and returns the left edge of
 // the leftmost icon box.
 float DeseneazaRandButoane(Grafica& g, const StareAfisata& stare);

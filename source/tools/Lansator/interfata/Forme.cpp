@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "interfata/Cadru.h"
 #include "interfata/ObiecteGdiPlus.h"
 
 using namespace Gdiplus;
@@ -93,7 +92,8 @@ void DeseneazaLinie(Grafica& g, float x1, float y1, float x2, float y2, ARGB cul
     if (c) g.Noteaza(GdipDrawLine(g.g, c.Get(), x1, y1, x2, y2));
 }
 
-void InregistreazaRegiune(IdButon id, float x, float y, float latime, float inaltime) {
-    regiuniButoane[id].activ = true;
-    regiuniButoane[id].dreptunghi = {x, y, latime, inaltime};
+void InregistreazaRegiune(Grafica& g, IdButon id, float x, float y, float latime, float inaltime) {
+    if (g.regiuni == nullptr) return;
+    g.regiuni[id].activ = true;
+    g.regiuni[id].dreptunghi = {x, y, latime, inaltime};
 }

@@ -32,4 +32,4 @@ void UmpleCale(Grafica& g, Gdiplus::GpPath* cale, const Gradient& gradient);
 void DeseneazaLinie(Grafica& g, float x1, float y1, float x2, float y2, Gdiplus::ARGB culoare, float grosime);
 
 // Marks a button's clickable rectangle for this frame.
-void InregistreazaRegiune(IdButon id, float x, float y, float latime, float inaltime);
+void InregistreazaRegiune(Grafica& g, IdButon id, float x, float y, float latime, float inaltime);

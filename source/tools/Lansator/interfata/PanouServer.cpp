@@ -25,11 +25,11 @@ constexpr float stanga = 707, dreapta = 951;
 
 // The blurred copy of the background behind the panel; mirrored past its edges.
 void DeseneazaFundalEstompat(Grafica& g, float inaltime) {
-    if (!fundalEstompat) return;
+    if (g.fundalEstompat == nullptr) return;
     AtributeImagineGdi atribute;
     if (g.Noteaza(GdipCreateImageAttributes(atribute.Adresa())) != Ok) return;
     g.Noteaza(GdipSetImageAttributesWrapMode(atribute.Get(), WrapModeTileFlipXY, 0, FALSE));
-    g.Noteaza(GdipDrawImageRectRect(g.g, fundalEstompat.Get(), panouX, panouY, panouLatime, inaltime, panouX / 6,
+    g.Noteaza(GdipDrawImageRectRect(g.g, g.fundalEstompat, panouX, panouY, panouLatime, inaltime, panouX / 6,
                                     panouY / 6, panouLatime / 6, inaltime / 6, UnitPixel, atribute.Get(), nullptr,
                                     nullptr));
 }
@@ -103,7 +103,7 @@ void DeseneazaPanouServer(Grafica& g, const StareAfisata& stare) {
     for (int i = 0; i < 3; ++i) {
         const float x = stanga + 84.0f * static_cast<float>(i);
         const IdButon id = butoane[i];
-        InregistreazaRegiune(id, x, sus, 76, 34);
+        InregistreazaRegiune(g, id, x, sus, 76, 34);
         const bool subCursor = stare.butonSubCursor == id;
         UmpleDreptunghi(g, x, sus, 76, 34, stare.butonApasat == id ? 0x3ce2bd6e : subCursor ? 0x24e2bd6e : 0x800a0807);
         ConturDreptunghi(g, x + 0.5f, sus + 0.5f, 75, 33, subCursor ? 0xc8e2bd6e : 0x73e2bd6e, 1);

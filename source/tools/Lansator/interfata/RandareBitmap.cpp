@@ -8,10 +8,10 @@
 
 using namespace Gdiplus::DllExports;
 
-BitmapGdi RandeazaInBitmap(int latime, int inaltime, float scara, const StareAfisata& stare) {
+BitmapGdi RandeazaInBitmap(int latime, int inaltime, float scara, const StareAfisata& stare, CacheCadru& cache) {
     SuprafataMemorie suprafata(latime, inaltime);
     if (!suprafata.Valida()) return BitmapGdi();
-    DeseneazaCadrul(suprafata.Dc(), latime, inaltime, scara, stare);
+    DeseneazaCadrul(suprafata.Dc(), latime, inaltime, scara, stare, cache);
     // GDI+ copies the bitmap's pixels, which GDI allows only once it is out of the context.
     suprafata.Deselecteaza();
     BitmapGdi rezultat;

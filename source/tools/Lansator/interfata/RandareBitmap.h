@@ -7,10 +7,11 @@
 
 #include "prezentare/StareAfisata.h"
 #include "interfata/ObiecteGdiPlus.h"
+#include "interfata/StratCadru.h"
 
-// The frame of latime x inaltime pixels at scale scara, as a GDI+ bitmap; empty when the
-// off-screen surface cannot be made.
-BitmapGdi RandeazaInBitmap(int latime, int inaltime, float scara, const StareAfisata& stare);
+// The frame of latime x inaltime pixels at scale scara, drawn with cache, as a GDI+ bitmap;
+// empty when the off-screen surface cannot be made.
+BitmapGdi RandeazaInBitmap(int latime, int inaltime, float scara, const StareAfisata& stare, CacheCadru& cache);
 
 // Writes imagine to cale with the PNG encoder; false with the reason when there is no PNG
 // encoder or saving fails.

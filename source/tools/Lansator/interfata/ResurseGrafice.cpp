@@ -4,7 +4,6 @@
 #include <cwchar>
 #include <vector>
 
-#include "interfata/StratCadru.h"
 
 using namespace Gdiplus::DllExports;
 
@@ -13,9 +12,6 @@ ImagineGdi imagineSigla;
 ColectieFonturiGdi colectieFonturi;
 DWORD momentPornire = 0;
 FunctieTick citesteTick = GetTickCount;
-
-CacheFundal fundalCache;
-BitmapGdi fundalEstompat;
 
 void CacheFundal::Elibereaza() noexcept {
     bitmap.Reseteaza();
@@ -129,11 +125,6 @@ bool PornesteGrafica(HINSTANCE modul) {
 }
 
 void OpresteGrafica() {
-    stratCadru.Elibereaza();
-    stratProgres.Elibereaza();
-    stratFix.Elibereaza();
-    fundalCache.Elibereaza();
-    fundalEstompat.Reseteaza();
     imagineFundal.Reseteaza();
     imagineSigla.Reseteaza();
     for (TipFont rol : {FontCinzelDecorative, FontCinzel, FontSpectral, FontSpectralSemiBold}) familii[rol].Reseteaza();

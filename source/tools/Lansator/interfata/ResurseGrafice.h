@@ -28,8 +28,9 @@ extern DWORD momentPornire;
 using FunctieTick = DWORD(WINAPI*)();
 extern FunctieTick citesteTick;
 
-// The frame's background at the window's pixel size. The GDI+ bitmap draws into the surface's
-// own pixels, so a frame copies the background with one BitBlt.
+// The frame's background at the window's pixel size, kept in CacheCadru (StratCadru.h). The
+// GDI+ bitmap draws into the surface's own pixels, so a frame copies the background with one
+// BitBlt.
 struct CacheFundal {
     SuprafataMemorie suprafata;
     BitmapGdi bitmap;  // declared after the surface: released before the pixels it uses
@@ -39,14 +40,10 @@ struct CacheFundal {
     void Elibereaza() noexcept;
 };
 
-// The frame's background caches: made by the frame composition, released by OpresteGrafica.
-extern CacheFundal fundalCache;
-// The whole picture, without the logo, at 166 x 103: the panels' blurred backdrop.
-extern BitmapGdi fundalEstompat;
-
 // Starts GDI+ and loads the images and fonts of modul; false only when GDI+ cannot start.
 bool PornesteGrafica(HINSTANCE modul);
-// Releases everything and shuts GDI+ down; a second call does nothing.
+// Releases the images and fonts and shuts GDI+ down; a second call does nothing. Every
+// CacheCadru must be released first.
 void OpresteGrafica();
 
 // The family to draw the role with, and its style (0 Regular, 1 Bold); the generic serif

@@ -1,9 +1,5 @@
 #include "interfata/StratCadru.h"
 
-StratCadru stratFix;
-StratCadru stratProgres;
-StratCadru stratCadru;
-
 bool StratCadru::Actual(int latimeNoua, int inaltimeNoua, const std::string& cheieNoua) const {
     return suprafata.Valida() && !cheie.empty() && latime == latimeNoua && inaltime == inaltimeNoua &&
            cheie == cheieNoua;
@@ -25,4 +21,16 @@ void StratCadru::Elibereaza() noexcept {
     latime = 0;
     inaltime = 0;
     cheie.clear();
+}
+
+void CacheCadru::ElibereazaStraturile() noexcept {
+    complet.Elibereaza();
+    progres.Elibereaza();
+    fix.Elibereaza();
+}
+
+void CacheCadru::Elibereaza() noexcept {
+    ElibereazaStraturile();
+    fundal.Elibereaza();
+    fundalEstompat.Reseteaza();
 }

@@ -3,8 +3,10 @@
 // that shape it change, and kept with the clickable regions its panels registered.
 #include <string>
 
-#include "interfata/Cadru.h"
+#include "interfata/ObiecteGdiPlus.h"
+#include "interfata/ResurseGrafice.h"
 #include "interfata/SuprafataMemorie.h"
+#include "prezentare/Controale.h"
 
 struct StratCadru {
     SuprafataMemorie suprafata;
@@ -24,11 +26,25 @@ struct StratCadru {
     void Elibereaza() noexcept;
 };
 
-// Made by the frame composition, each one a copy of the one before with more drawn over it;
-// dropped with the background cache, released by OpresteGrafica.
-// The background with every panel but the percentage, bar and detail line.
-extern StratCadru stratFix;
-// With the percentage and the bar.
-extern StratCadru stratProgres;
-// The whole last frame, with the detail line.
-extern StratCadru stratCadru;
+// What a window keeps from one frame to the next, made by the frame composition: one per window
+// (or per test, capture, benchmark), on the thread that draws. Its GDI+ objects must go before
+// GDI+ shuts down: Elibereaza before OpresteGrafica.
+struct CacheCadru {
+    // The background at the window's pixel size.
+    CacheFundal fundal;
+    // The whole picture, without the logo, at 166 x 103: the panels' blurred backdrop.
+    BitmapGdi fundalEstompat;
+    // Each layer a copy of the one before with more drawn over it; dropped with the background.
+    // The background with every panel but the percentage, bar and detail line.
+    StratCadru fix;
+    // With the percentage and the bar.
+    StratCadru progres;
+    // The whole last frame, with the detail line.
+    StratCadru complet;
+    // Indexed by IdButon; cleared at the start of every frame's panel pass and filled by the
+    // panels, so it always describes the last frame drawn.
+    RegiuneButon regiuni[NumarRegiuni];
+
+    void ElibereazaStraturile() noexcept;
+    void Elibereaza() noexcept;
+};

@@ -10,6 +10,7 @@
 #include "interfata/ObiecteGdiPlus.h"
 #include "interfata/Primitive.h"
 #include "interfata/ResurseGrafice.h"
+#include "prezentare/CheieCadru.h"
 #include "prezentare/Texte.h"
 
 using namespace Gdiplus;
@@ -34,19 +35,15 @@ struct LinieStare {
 
 LinieStare AlegeLinieStare(const StareAfisata& s) {
     const bool pauza = s.ocupat && s.inPauza;
-    if (s.etapa == Eroare) return {pauza ? TextDescarcareInPauza : TextActualizareEsuata, CuloareAccent};
+    if (s.etapa == Etapa::Eroare) return {pauza ? TextDescarcareInPauza : TextActualizareEsuata, CuloareAccent};
     if (pauza) return {TextDescarcareInPauza, CuloareCrem};
-    static const IdText peEtapa[9] = {TextSePregateste,           TextSeContacteaza,      TextSeVerificaFisierele,
-                                      TextSeRepara,               TextSeDescarcaActualizarea, TextSeDescarcaLansator,
-                                      TextGataDeJoc,              TextFaraConexiune,      TextJoculRuleaza};
-    if (s.etapa >= Conectare && s.etapa <= JocPornit) return {peEtapa[s.etapa], CuloareCrem};
-    return {TextSePregateste, CuloareCrem};
+    return {TextEtapei(s.etapa), CuloareCrem};
 }
 
 // The percentage shown, or -1 for none.
 int ValoareProcent(const StareAfisata& s) {
-    if (s.etapa == Gata || s.etapa == FaraConexiune || s.etapa == JocPornit) return 100;
-    if (s.etapa == Eroare || s.progresNedeterminat) return -1;
+    if (s.etapa == Etapa::Gata || s.etapa == Etapa::FaraConexiune || s.etapa == Etapa::JocPornit) return 100;
+    if (s.etapa == Etapa::Eroare || s.progresNedeterminat) return -1;
     return s.procent;
 }
 
@@ -120,11 +117,11 @@ void DeseneazaBaleiaj(Grafica& g, std::int32_t faza) {
 
 std::vector<std::wstring> SegmenteDetaliu(const StareAfisata& s) {
     std::vector<std::wstring> segmente;
-    if (s.etapa == Eroare) {
+    if (s.etapa == Etapa::Eroare) {
         segmente.push_back(std::wstring(TextInterfata(
                                s.tipEroare == ServerIndisponibil ? TextServerulNuRaspunde : TextFisierNeadus, s.limba)) +
                            L" " + DinUtf8(s.textEroare));
-    } else if (s.etapa == Descarcare || s.etapa == DescarcareLansator) {
+    } else if (s.etapa == Etapa::Descarcare || s.etapa == Etapa::DescarcareLansator) {
         if (!s.elementCurent.empty()) segmente.push_back(DinUtf8(s.elementCurent));
         if (s.octetiTotal > 0) segmente.push_back(FormateazaDimensiuni(s.octetiFacuti, s.octetiTotal, s.limba));
         if (!s.inPauza && s.viteza > 1024.0) {
@@ -133,7 +130,7 @@ std::vector<std::wstring> SegmenteDetaliu(const StareAfisata& s) {
                 segmente.push_back(
                     FormateazaTimpRamas(SecundeRamase(s.octetiFacuti, s.octetiTotal, s.viteza), s.limba));
         }
-    } else if (s.etapa == Verificare || s.etapa == Reparare) {
+    } else if (s.etapa == Etapa::Verificare || s.etapa == Etapa::Reparare) {
         if (!s.elementCurent.empty()) segmente.push_back(DinUtf8(s.elementCurent));
         if (s.fisiereTotal > 0) {
             wchar_t numarator[96];
@@ -141,7 +138,7 @@ std::vector<std::wstring> SegmenteDetaliu(const StareAfisata& s) {
                           static_cast<int>(s.fisiereTotal), TextInterfata(TextFisiere, s.limba));
             segmente.push_back(numarator);
         }
-    } else if (s.etapa == Gata) {
+    } else if (s.etapa == Etapa::Gata) {
         segmente.push_back(TextInterfata(TextTotulLaZi, s.limba));
     }
     return segmente;
@@ -166,11 +163,6 @@ void DeseneazaProgresul(Grafica& g, int valoare, std::int32_t fazaBaleiaj) {
 }
 
 }  // namespace
-
-std::int32_t FazaBaleiaj(const StareAfisata& stare) {
-    if (ValoareProcent(stare) > 0 || stare.etapa == Eroare || !stare.progresNedeterminat) return -1;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(citesteTick() - momentPornire) % 1600u);
-}
 
 // Only the first segment is shortened, so the sizes, speed and time left stay whole.
 void DeseneazaDetaliu(Grafica& g, const StareAfisata& s, float margineButoane) {
@@ -198,7 +190,7 @@ void DeseneazaZonaStare(Grafica& g, const StareAfisata& stare) {
     const int valoare = ValoareProcent(stare);
     if (valoare >= 0) DeseneazaProcent(g, valoare);
     DeseneazaPista(g);
-    DeseneazaProgresul(g, valoare, FazaBaleiaj(stare));
+    DeseneazaProgresul(g, valoare, FazaAnimatie(stare, citesteTick(), momentPornire));
     DeseneazaDetaliu(g, stare, DeseneazaRandButoane(g, stare));
 }
 

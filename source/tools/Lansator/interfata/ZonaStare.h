@@ -17,6 +17,3 @@ float DeseneazaZonaStareFixa(Grafica& g, const StareAfisata& stare);
 void DeseneazaProcentSiBara(Grafica& g, const StareAfisata& stare, std::int32_t fazaBaleiaj);
 // What changes on almost every tick of a download: the detail line, left of margineButoane.
 void DeseneazaDetaliu(Grafica& g, const StareAfisata& stare, float margineButoane);
-
-// Milliseconds into the indeterminate sweep's 1.6 s period, or -1 when the frame shows none.
-std::int32_t FazaBaleiaj(const StareAfisata& stare);

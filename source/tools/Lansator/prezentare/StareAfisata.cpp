@@ -1,5 +1,33 @@
 #include "prezentare/StareAfisata.h"
 
-bool JocDisponibil(const StareAfisata& stare) {
-    return static_cast<std::uint32_t>(stare.etapa - Gata) < 4u;
+std::int32_t CodEtapa(Etapa etapa) { return static_cast<std::int32_t>(etapa); }
+
+const char* NumeEtapa(Etapa etapa) {
+    switch (etapa) {
+        case Etapa::Pregatire: return "Pregatire";
+        case Etapa::Conectare: return "Conectare";
+        case Etapa::Verificare: return "Verificare";
+        case Etapa::Reparare: return "Reparare";
+        case Etapa::Descarcare: return "Descarcare";
+        case Etapa::DescarcareLansator: return "DescarcareLansator";
+        case Etapa::Gata: return "Gata";
+        case Etapa::FaraConexiune: return "FaraConexiune";
+        case Etapa::JocPornit: return "JocPornit";
+        case Etapa::Eroare: return "Eroare";
+    }
+    return "?";
 }
+
+bool EtapaDeSfarsit(Etapa etapa) {
+    switch (etapa) {
+        case Etapa::Gata:
+        case Etapa::FaraConexiune:
+        case Etapa::JocPornit:
+        case Etapa::Eroare:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool JocDisponibil(const StareAfisata& stare) { return EtapaDeSfarsit(stare.etapa); }

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-enum Etapa : std::int32_t {
+// The stage of a run. Its number is what the console and the log print ("etapa 4").
+enum class Etapa : std::int32_t {
     Pregatire = 0,
     Conectare = 1,
     Verificare = 2,
@@ -47,7 +48,7 @@ struct Stire {
 
 struct StareAfisata {
     std::int32_t limba = 0;  // 0 Romanian, 1 English
-    std::int32_t etapa = Pregatire;
+    Etapa etapa = Etapa::Pregatire;
     std::uint8_t inPauza = 0;
     std::uint8_t ocupat = 0;
     std::uint8_t areConfig = 0;
@@ -56,6 +57,7 @@ struct StareAfisata {
     std::string elementCurent;
     std::int64_t octetiFacuti = 0;
     std::int64_t octetiTotal = 0;
+    std::int64_t octetiRefolositi = 0;
     double viteza = 0.0;
     std::int32_t fisierCurent = 0;
     std::int32_t fisiereTotal = 0;
@@ -72,5 +74,11 @@ struct StareAfisata {
     std::int32_t butonApasat = Niciunul;
 };
 
-// PLAY is available in stages 6, 7, 8 and 9.
+// The stage's number in the console's and the log's lines.
+std::int32_t CodEtapa(Etapa etapa);
+// The stage's name as declared above ("Conectare"), or "?" for a number outside the list.
+const char* NumeEtapa(Etapa etapa);
+
+// The run has ended (Gata, FaraConexiune, JocPornit or Eroare): PLAY is available.
+bool EtapaDeSfarsit(Etapa etapa);
 bool JocDisponibil(const StareAfisata& stare);

@@ -54,3 +54,19 @@ const wchar_t* const texte[2 * NumarTexte] = {
 const wchar_t* TextInterfata(IdText id, std::int32_t limba) {
     return texte[2 * static_cast<int>(id) + (limba == 1 ? 1 : 0)];
 }
+
+IdText TextEtapei(Etapa etapa) {
+    switch (etapa) {
+        case Etapa::Pregatire: return TextSePregateste;
+        case Etapa::Conectare: return TextSeContacteaza;
+        case Etapa::Verificare: return TextSeVerificaFisierele;
+        case Etapa::Reparare: return TextSeRepara;
+        case Etapa::Descarcare: return TextSeDescarcaActualizarea;
+        case Etapa::DescarcareLansator: return TextSeDescarcaLansator;
+        case Etapa::Gata: return TextGataDeJoc;
+        case Etapa::FaraConexiune: return TextFaraConexiune;
+        case Etapa::JocPornit: return TextJoculRuleaza;
+        case Etapa::Eroare: return TextActualizareEsuata;
+    }
+    return TextSePregateste;
+}

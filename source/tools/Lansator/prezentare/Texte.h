@@ -2,6 +2,8 @@
 // The bilingual text table: every word the window shows, in Romanian and English.
 #include <cstdint>
 
+#include "prezentare/StareAfisata.h"
+
 enum IdText : std::int32_t {
     TextVersiune = 0,
     TextNoutati = 1,
@@ -52,3 +54,7 @@ constexpr std::int32_t NumarTexte = 43;
 
 // The row's text in the language limba: English when limba is 1, else Romanian.
 const wchar_t* TextInterfata(IdText id, std::int32_t limba);
+
+// The status line's text for the stage, before pause and error are considered; "Se pregătește…"
+// for a number outside the list.
+IdText TextEtapei(Etapa etapa);

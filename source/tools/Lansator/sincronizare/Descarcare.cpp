@@ -46,14 +46,6 @@ bool CreeazaDosarulParinte(const std::string& tinta, std::error_code& eroare, in
     return !eroare;
 }
 
-bool Pozitioneaza(std::FILE* fisier, long long pozitie) {
-#ifdef _WIN32
-    return _fseeki64(fisier, pozitie, SEEK_SET) == 0;
-#else
-    return fseeko(fisier, static_cast<off_t>(pozitie), SEEK_SET) == 0;
-#endif
-}
-
 // Feeds the first `marime` bytes of the side file to the hash; false when they cannot all be read.
 bool HasuiesteLateral(const std::string& lateral, long long marime, Sha256& hash) {
     const Fisier fisier = DeschideFisier(lateral, "rb");

@@ -16,6 +16,14 @@ Fisier DeschideFisier(const std::string& cale, const char* mod) {
 #endif
 }
 
+bool Pozitioneaza(std::FILE* fisier, long long pozitie) {
+#ifdef _WIN32
+    return _fseeki64(fisier, pozitie, SEEK_SET) == 0;
+#else
+    return fseeko(fisier, static_cast<off_t>(pozitie), SEEK_SET) == 0;
+#endif
+}
+
 #ifdef _WIN32
 namespace {
 // Win32 error codes (winerror.h), fixed by the system's ABI.

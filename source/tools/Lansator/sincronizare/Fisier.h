@@ -19,6 +19,9 @@ using Fisier = std::unique_ptr<std::FILE, InchideFisier>;
 // mod is an fopen mode such as "rb", "r+b" or "wb".
 Fisier DeschideFisier(const std::string& cale, const char* mod);
 
+// Seeks to a 64-bit offset from the start, also where long is 32 bits.
+bool Pozitioneaza(std::FILE* fisier, long long pozitie);
+
 // errno-style cause of a file call that just failed: give it the errno of an fopen, fwrite or
 // fclose, or the error_code of a filesystem call. Windows reports a file held open or locked by
 // another program much as a refused permission (EACCES); here that becomes EBUSY, so that EACCES

@@ -35,6 +35,17 @@ IntrareManifest CitesteIntrare(const nlohmann::json& element) {
     return intrare;
 }
 
+// Both keys or neither: a map without its digest could not be trusted.
+void CitesteHarta(const nlohmann::json& element, const std::string& baza, IntrareManifest& intrare) {
+    const auto cale = element.find("harta_blocuri");
+    const auto digest = element.find("sha256_harta");
+    if (cale == element.end() || digest == element.end() || !cale->is_string() || !digest->is_string()) return;
+    const std::string& text = cale->get_ref<const std::string&>();
+    if (!EsteCaleSigura(text) || digest->get_ref<const std::string&>().size() != 64) return;
+    intrare.urlHarta = baza + "/" + text;
+    intrare.sha256Harta = digest->get<std::string>();
+}
+
 }  // namespace
 
 bool EsteCaleSigura(const std::string& cale) {
@@ -82,6 +93,7 @@ bool ParseazaManifest(const std::string& text, const std::string& bazaUrl, Manif
                 intrare.url = baza + "/" + intrare.cale;
             }
             intrare.prioritate = Prioritate(intrare.cale);
+            CitesteHarta(element, baza, intrare);
             manifest.fisiere.push_back(std::move(intrare));
         }
         return true;

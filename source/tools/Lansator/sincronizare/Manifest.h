@@ -14,6 +14,10 @@ struct IntrareManifest {
     std::string politica;  // "instalare" or anything else (must match exactly)
     std::int64_t octeti = 0;
     std::int32_t prioritate = 0;  // download class: 0, 1 or 2
+    // Block map of the file (HartaBlocuri.h), from the keys "harta_blocuri" (a path under the
+    // base URL) and "sha256_harta"; both empty when the entry names none or names it wrongly.
+    std::string urlHarta;
+    std::string sha256Harta;
 };
 
 struct Manifest {

@@ -57,7 +57,7 @@ bool EstePunctDeRaport(std::size_t pozitie, std::size_t total) {
 void RaporteazaVerificarea(const FunctieProgres& laProgres, const IntrareManifest& intrare,
                            std::size_t pozitie, std::size_t total) {
     Progres progres;
-    progres.faza = "verificare";
+    progres.faza = FazaProgres::Verificare;
     progres.element = intrare.cale;
     progres.fisierCurent = static_cast<std::int32_t>(pozitie);
     progres.fisiereTotal = static_cast<std::int32_t>(total);

@@ -6,14 +6,18 @@
 
 namespace lansator {
 
+// Which pass reports: the check of the files on disk or the transfer of the missing ones.
+enum class FazaProgres : std::int32_t { Verificare, Descarcare };
+
 struct Progres {
-    std::string faza;     // "verificare" or "descarcare"
+    FazaProgres faza = FazaProgres::Verificare;
     std::string element;  // manifest path of the entry being worked on
     std::int32_t fisierCurent = 0;
     std::int32_t fisiereTotal = 0;
     std::int64_t octetiFacuti = 0;
     std::int64_t octetiTotal = 0;
     double viteza = 0.0;  // bytes per second
+    std::int64_t octetiRefolositi = 0;  // of the plan, taken from older copies: not in octetiTotal
 };
 
 // May be empty: reporting code then builds no record.

@@ -3,46 +3,11 @@
 #include <chrono>
 
 #include "sincronizare/CaiLocale.h"
-#include "sincronizare/Descarcare.h"
+#include "sincronizare/DescarcarePeBlocuri.h"
 #include "sincronizare/LotPunere.h"
+#include "sincronizare/SincronizareComuna.h"
 
 namespace lansator {
-namespace {
-
-constexpr long long kFereastraViteza = 1000000000;  // ns: speed is measured over at least one second
-// Finished side files are placed and recorded together once one of these is reached.
-constexpr std::size_t kFisiereLot = 512;
-constexpr long long kOctetiLot = 64LL << 20;
-constexpr std::chrono::seconds kDurataLot{1};
-constexpr unsigned kFireGolire = 16;          // flushes waiting for the disk at once
-
-// A failed save does not stop the run; the log keeps it.
-void Salveaza(const std::string& radacina, const StareLocala& stare, IJurnal& jurnal) {
-    std::string eroare;
-    if (!SalveazaStare(radacina, stare, eroare)) jurnal.Scrie("starea nu a fost salvata: " + eroare);
-}
-
-void JurnalizeazaEsecul(IJurnal& jurnal, const std::string& cale, const RezultatDescarcare& esec) {
-    jurnal.Scrie("fisier esuat: " + cale + " -- " + esec.mesaj + " (cod " + std::to_string(esec.cod) +
-                 ", cod de sistem " + std::to_string(esec.codSistem) + ")");
-}
-
-// Places the batch; false, with the failure in rezultat, when an entry of it could not be placed.
-bool IncheieLotul(LotPunere& lot, RezultatSincronizare& rezultat, IJurnal& jurnal) {
-    const RezultatLot pus = lot.Incheie();
-    rezultat.fisiereDescarcate += pus.fisierePuse;
-    rezultat.octetiDescarcati += pus.octetiPusi;
-    if (pus.esec.cod == Reusit) return true;
-    JurnalizeazaEsecul(jurnal, pus.caleEsuata, pus.esec);
-    rezultat.cod = pus.esec.cod;
-    rezultat.mesaj = pus.esec.mesaj;
-    rezultat.codSistem = pus.esec.codSistem;
-    rezultat.caleEsuata = pus.caleEsuata;
-    return false;
-}
-
-}  // namespace
-
 RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, const std::string& versiuneNoua,
                                    Plan& plan, StareLocala& stare, bool marcheazaVersiunea,
                                    const FunctieProgres& laProgres, const FunctieCeas& ceas,
@@ -51,20 +16,21 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
     if (!plan.fisiere.empty() && marcheazaVersiunea && stare.complet) {
         // An interrupted run must never pass for a complete installation.
         stare.complet = false;
-        Salveaza(radacina, stare, jurnal);
+        SalveazaSauJurnalizeaza(radacina, stare, jurnal);
     }
 
     long long momentEsantion = ceas();
     long long octetiEsantion = 0;
     double viteza = 0.0;
     long long octetiInainte = 0;
+    long long refolositiInainte = 0;
     const auto fisiereTotal = static_cast<std::int32_t>(plan.fisiere.size());
     LotPunere lot(radacina, stare, kFireGolire);
     // When the batch's first entry was added; steady_clock, so that ceas is read only for the speed.
     std::chrono::steady_clock::time_point momentLot;
     const auto incheieLotul = [&] {
         if (IncheieLotul(lot, rezultat, jurnal)) return true;
-        Salveaza(radacina, stare, jurnal);
+        SalveazaSauJurnalizeaza(radacina, stare, jurnal);
         return false;
     };
     const FunctiePunere puneInLot = [&lot](const IntrareManifest& intrare, const std::string& tinta,
@@ -76,27 +42,31 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
         if (control != nullptr && control->Anulat()) {
             // Finished entries are kept: the batch is placed before the state is saved.
             if (IncheieLotul(lot, rezultat, jurnal)) rezultat.anulat = true;
-            Salveaza(radacina, stare, jurnal);
+            SalveazaSauJurnalizeaza(radacina, stare, jurnal);
             return rezultat;
         }
         const IntrareManifest& intrare = plan.fisiere[static_cast<std::size_t>(index)];
         // A second download of a waiting target would replace its side file.
         if (lot.Contine(CaleLocala(radacina, intrare)) && !incheieLotul()) return rezultat;
+        // The entry's work: its size, or what must be downloaded once an older copy is reused.
+        long long lucru = intrare.octeti;
         const auto raporteaza = [&](long long octetiFacuti) {
             Progres progres;
-            progres.faza = "descarcare";
+            progres.faza = FazaProgres::Descarcare;
             progres.element = intrare.cale;
             progres.fisierCurent = index + 1;
             progres.fisiereTotal = fisiereTotal;
             progres.octetiFacuti = octetiFacuti;
-            progres.octetiTotal = plan.octetiTotal;
+            progres.octetiRefolositi = refolositiInainte + intrare.octeti - lucru;
+            progres.octetiTotal = plan.octetiTotal - progres.octetiRefolositi;
             progres.viteza = viteza;
             laProgres(progres);
         };
         FunctieProgresFisier laProgresFisier;
         if (laProgres) {
             raporteaza(octetiInainte);
-            laProgresFisier = [&](long long prezenti, long long) {
+            laProgresFisier = [&](long long prezenti, long long deFacut) {
+                lucru = deFacut;
                 const long long octetiFacuti = octetiInainte + prezenti;
                 const long long acum = ceas();
                 if (acum - momentEsantion >= kFereastraViteza) {
@@ -112,8 +82,9 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
         const FunctieAsteptare asteapta = [control](int milisecunde) {
             return control == nullptr || control->Asteapta(std::chrono::milliseconds(milisecunde));
         };
-        const RezultatDescarcare descarcare =
-            IncearcaDescarcarea(http, intrare, radacina, laProgresFisier, asteapta, puneInLot, jurnal);
+        RaportBlocuri raport;
+        const RezultatDescarcare descarcare = IncearcaDescarcareaPeBlocuri(http, intrare, radacina, laProgresFisier,
+                                                                           asteapta, puneInLot, raport, jurnal);
         if (descarcare.cod != Reusit) {
             JurnalizeazaEsecul(jurnal, intrare.cale, descarcare);
             // The entries before it come first, in place or as the failure.
@@ -124,10 +95,12 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
                 rezultat.codSistem = descarcare.codSistem;
                 rezultat.caleEsuata = intrare.cale;
             }
-            Salveaza(radacina, stare, jurnal);
+            SalveazaSauJurnalizeaza(radacina, stare, jurnal);
             return rezultat;
         }
-        octetiInainte += intrare.octeti;
+        octetiInainte += intrare.octeti - raport.refolositi;
+        refolositiInainte += raport.refolositi;
+        rezultat.octetiRefolositi += raport.refolositi;
         const auto acum = std::chrono::steady_clock::now();
         if (lot.Fisiere() == 1) momentLot = acum;
         if ((lot.Fisiere() >= kFisiereLot || lot.Octeti() >= kOctetiLot || acum - momentLot >= kDurataLot) &&
@@ -139,7 +112,7 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
         stare.complet = true;
         stare.versiune = versiuneNoua;
     }
-    Salveaza(radacina, stare, jurnal);
+    SalveazaSauJurnalizeaza(radacina, stare, jurnal);
     if (!pus) return rezultat;
     if (marcheazaVersiunea) ScrieVersiune(radacina, versiuneNoua);
     rezultat.reusit = true;

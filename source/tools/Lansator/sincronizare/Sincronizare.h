@@ -1,6 +1,7 @@
 #pragma once
 // Carries out a download plan entry by entry, keeping the local state current.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "comun/ControlRulare.h"
@@ -20,6 +21,7 @@ struct RezultatSincronizare {
     std::string mesaj;       // of the failed entry
     std::string caleEsuata;  // path of the failed entry
     int codSistem = 0;
+    long long octetiRefolositi = 0;  // taken from older copies instead of downloaded
     // The run was cancelled: the files finished are in place and in the saved state, and the
     // side file of the entry in flight is kept for the next run to resume.
     bool anulat = false;
@@ -38,6 +40,35 @@ using FunctieCeas = std::function<long long()>;
 RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, const std::string& versiuneNoua,
                                    Plan& plan, StareLocala& stare, bool marcheazaVersiunea,
                                    const FunctieProgres& laProgres, const FunctieCeas& ceas,
+                                   ControlRulare* control = nullptr, IJurnal& jurnal = JurnalNul());
+
+inline constexpr unsigned kTransferuriImplicite = 4;
+inline constexpr unsigned kTransferuriMaxime = 8;  // connections to one host that operators tolerate
+
+// A new client for one transfer: each transfer has its own connection and client.
+using FunctieClientHttp = std::function<std::unique_ptr<IHttp>()>;
+// Free bytes on the volume that holds radacina (which may not exist yet) and that volume's name
+// as the player knows it; false when the system cannot tell.
+using FunctieSpatiuLiber = std::function<bool(const std::string& radacina, long long& liberi, std::string& volum)>;
+
+struct OptiuniTransfer {
+    FunctieClientHttp client;  // required
+    unsigned transferuri = kTransferuriImplicite;  // taken within 1..kTransferuriMaxime
+    long long limitaViteza = 0;  // bytes per second over all transfers together; 0: none
+    FunctieSpatiuLiber spatiuLiber;  // empty: SpatiuLiberDisc
+};
+
+// As above with several entries downloading at once, in the plan's order, each through
+// IncearcaDescarcarea on its own client; control pauses them (each resumes with a range) and
+// cancels them. Before the first download the plan is checked against the free space. The
+// first failing entry ends the run once the entries in flight finished or stopped at their
+// next block (their side files kept). A host that answers 503, or refuses a connection, while
+// several are open leaves fewer transfers for the rest of the run. Progress counts the bytes of
+// every entry in flight, never less than it reported before; fisierCurent counts the finished
+// entries.
+RezultatSincronizare Sincronizeaza(const OptiuniTransfer& optiuni, const std::string& radacina,
+                                   const std::string& versiuneNoua, Plan& plan, StareLocala& stare,
+                                   bool marcheazaVersiunea, const FunctieProgres& laProgres,
                                    ControlRulare* control = nullptr, IJurnal& jurnal = JurnalNul());
 
 }  // namespace lansator

@@ -7,6 +7,17 @@ HttpCuPauza::HttpCuPauza(lansator::IHttp* interior, lansator::ControlRulare& con
 
 bool HttpCuPauza::Get(const std::string& url, long long deLa, const lansator::FunctieDate& laDate, int& codHttp,
                       long long& lungime, std::string& eroare) {
+    return Cere(url, deLa, -1, laDate, codHttp, lungime, eroare);
+}
+
+bool HttpCuPauza::GetInterval(const std::string& url, long long deLa, long long panaLa,
+                              const lansator::FunctieDate& laDate, int& codHttp, long long& lungime,
+                              std::string& eroare) {
+    return Cere(url, deLa, panaLa, laDate, codHttp, lungime, eroare);
+}
+
+bool HttpCuPauza::Cere(const std::string& url, long long deLa, long long panaLa, const lansator::FunctieDate& laDate,
+                       int& codHttp, long long& lungime, std::string& eroare) {
     if (!control_.AsteaptaContinuarea()) {
         eroare = lansator::kTextAnulat;
         return false;
@@ -28,7 +39,14 @@ bool HttpCuPauza::Get(const std::string& url, long long deLa, const lansator::Fu
     };
     lansator::FluxReluat flux(deLa, livreaza);
 
-    bool reusit = interior_->Get(url, deLa, flux.Prima(codHttp), codHttp, lungime, eroare);
+    // After a 200 the caller's stream is the whole resource: a resumed request goes to its end.
+    bool intreg = panaLa < 0;
+    const auto cerere = [&](long long de, const lansator::FunctieDate& sink, int& cod, long long& lung) {
+        return intreg ? interior_->Get(url, de, sink, cod, lung, eroare)
+                      : interior_->GetInterval(url, de, panaLa, sink, cod, lung, eroare);
+    };
+    bool reusit = cerere(deLa, flux.Prima(codHttp), codHttp, lungime);
+    intreg = intreg || codHttp == 200;
     while (pauzatInTransfer && !opritDeApelant) {
         if (!control_.AsteaptaContinuarea()) {
             eroare = lansator::kTextAnulat;
@@ -37,7 +55,7 @@ bool HttpCuPauza::Get(const std::string& url, long long deLa, const lansator::Fu
         pauzatInTransfer = false;
         int cod = 0;
         long long lungimeReluare = -1;
-        reusit = interior_->Get(url, flux.Inceput(), flux.Urmatoare(cod), cod, lungimeReluare, eroare);
+        reusit = cerere(flux.Inceput(), flux.Urmatoare(cod), cod, lungimeReluare);
         if (reusit && !pauzatInTransfer && !lansator::FluxReluat::StatusContinuabil(cod)) {
             eroare = "HTTP " + std::to_string(cod) + " la reluarea dupa pauza";
             return false;

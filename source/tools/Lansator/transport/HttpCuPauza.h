@@ -16,8 +16,15 @@ public:
     // fails with kTextAnulat.
     bool Get(const std::string& url, long long deLa, const lansator::FunctieDate& laDate, int& codHttp,
              long long& lungime, std::string& eroare) override;
+    // The same for an interval; a resumed request keeps its end.
+    bool GetInterval(const std::string& url, long long deLa, long long panaLa, const lansator::FunctieDate& laDate,
+                     int& codHttp, long long& lungime, std::string& eroare) override;
 
 private:
+    // panaLa < 0: to the end of the resource.
+    bool Cere(const std::string& url, long long deLa, long long panaLa, const lansator::FunctieDate& laDate,
+              int& codHttp, long long& lungime, std::string& eroare);
+
     lansator::IHttp* interior_;
     lansator::ControlRulare& control_;
 };

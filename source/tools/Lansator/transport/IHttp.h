@@ -17,6 +17,12 @@ public:
     // status; false (with eroare) for an invalid URL or a transport failure on every host.
     virtual bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp,
                      long long& lungime, std::string& eroare) = 0;
+
+    // Only bytes deLa to panaLa - 1 ("Range: bytes=deLa-(panaLa-1)"), otherwise as Get. A server
+    // may still answer 200 with the whole resource: the caller judges codHttp. The default asks
+    // from deLa and stops a 206 body once the interval has arrived.
+    virtual bool GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
+                             int& codHttp, long long& lungime, std::string& eroare);
 };
 
 // A small text document (status, news): true only for status 200 and a non-empty body.

@@ -34,9 +34,12 @@ std::string TextEroare(const char* operatie, DWORD cod) {
 // Read right after the failing call, before anything else can change the last error.
 std::string TextEroareWin(const char* operatie) { return TextEroare(operatie, GetLastError()); }
 
-std::wstring AnteteCerere(long long deLa) {
+std::wstring AnteteCerere(long long deLa, long long panaLa) {
     std::wstring antete;
-    if (deLa > 0) antete = L"Range: bytes=" + std::to_wstring(deLa) + L"-\r\n";
+    if (panaLa >= 0)
+        antete = L"Range: bytes=" + std::to_wstring(deLa) + L"-" + std::to_wstring(panaLa - 1) + L"\r\n";
+    else if (deLa > 0)
+        antete = L"Range: bytes=" + std::to_wstring(deLa) + L"-\r\n";
     antete += L"Accept-Encoding: identity\r\n";
     return antete;
 }
@@ -194,6 +197,16 @@ WinHttpImpl::~WinHttpImpl() = default;
 
 bool WinHttpImpl::Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp,
                       long long& lungime, std::string& eroare) {
+    return Cere(url, deLa, -1, laDate, codHttp, lungime, eroare);
+}
+
+bool WinHttpImpl::GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
+                              int& codHttp, long long& lungime, std::string& eroare) {
+    return Cere(url, deLa, panaLa, laDate, codHttp, lungime, eroare);
+}
+
+bool WinHttpImpl::Cere(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
+                       int& codHttp, long long& lungime, std::string& eroare) {
     raspuns_ = GazdaRezerva{std::string(), false};
     if (!sesiune_) {
         eroare = "WinHttpOpen a esuat la pornire";
@@ -225,7 +238,8 @@ bool WinHttpImpl::Get(const std::string& url, long long deLa, const FunctieDate&
         long long& lungimeRaspuns = continuare ? lungimeContinuare : lungime;
         cod = 0;
         lungimeRaspuns = -1;
-        const std::wstring antete = AnteteCerere(flux.Inceput());
+        // After a 200 the caller's stream is the whole resource, so it goes on to the end.
+        const std::wstring antete = AnteteCerere(flux.Inceput(), continuare && codHttp == 200 ? -1 : panaLa);
         Cerere cerere{std::string(), 0, gazda.https, resursa, antete, flux.Inceput()};
         std::string text;
         if (!DescompuneGazda(gazda.gazda, gazda.https, cerere.gazda, cerere.port)) {

@@ -42,12 +42,18 @@ public:
     // fails that host without reaching the sink.
     bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp,
              long long& lungime, std::string& eroare) override;
+    // The same, with "Range: bytes=deLa-(panaLa-1)" on every host.
+    bool GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
+                     int& codHttp, long long& lungime, std::string& eroare) override;
 
     // The host ("name[:port]") and scheme that answered the last Get; an empty name when that
     // Get failed. Lets a caller tell the update host over HTTPS from a fallback.
     const GazdaRezerva& GazdaRaspuns() const noexcept { return raspuns_; }
 
 private:
+    // panaLa < 0: to the end of the resource.
+    bool Cere(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate, int& codHttp,
+              long long& lungime, std::string& eroare);
     void Jurnalizeaza(const std::string& eveniment);
 
     ManerInternet sesiune_;  // empty when WinHttpOpen failed

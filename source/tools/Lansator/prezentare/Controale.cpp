@@ -1,8 +1,6 @@
-#include "interfata/Cadru.h"
+#include "prezentare/Controale.h"
 
 #include <algorithm>
-
-#include "interfata/ButoaneActiune.h"
 
 namespace {
 
@@ -22,20 +20,34 @@ bool InHexagon(const Dreptunghi& d, float x, float y) {
 
 }  // namespace
 
-std::int32_t ButonLaPunct(int x, int y, const StareAfisata& stare) {
+bool ButonMicActiv(std::int32_t id, const StareAfisata& stare) {
+    switch (id) {
+        case Pauza:
+            return stare.ocupat &&
+                   (stare.etapa == Etapa::Verificare || stare.etapa == Etapa::Reparare || stare.etapa == Etapa::Descarcare);
+        case Repara:
+            return !stare.ocupat && stare.etapa != Etapa::JocPornit;
+        case Setari:
+            return stare.areConfig != 0;
+        default:
+            return false;
+    }
+}
+
+std::int32_t ButonLaPunct(const RegiuneButon (&regiuni)[NumarRegiuni], int x, int y, const StareAfisata& stare) {
     static const IdButon ordine[] = {Inchide, Minimizeaza, Limba, Site,    Discord,   Cont,
                                      Pauza,   Repara,      Setari, Joaca, BaraTitlu};
     const float px = static_cast<float>(x);
     const float py = static_cast<float>(y);
     for (IdButon id : ordine) {
-        if (!Contine(regiuniButoane[id], px, py)) continue;
+        if (!Contine(regiuni[id], px, py)) continue;
         switch (id) {
             case Pauza:
             case Repara:
             case Setari:
                 return ButonMicActiv(id, stare) ? id : Niciunul;
             case Joaca:
-                return InHexagon(regiuniButoane[Joaca].dreptunghi, px, py) ? Joaca : Niciunul;
+                return InHexagon(regiuni[Joaca].dreptunghi, px, py) ? Joaca : Niciunul;
             default:
                 return id;
         }

@@ -1,22 +1,19 @@
 // The hit test: rectangle edges, the PLAY hexagon's cut corners, buttons that are drawn but
 // not clickable.
-#include <gtest/gtest.h>
+#include "prezentare/Controale.h"
 
-#include "interfata/Cadru.h"
+#include <gtest/gtest.h>
 
 namespace {
 
-void Inregistreaza(IdButon id, float x, float y, float latime, float inaltime) {
-    regiuniButoane[id].activ = true;
-    regiuniButoane[id].dreptunghi = {x, y, latime, inaltime};
-}
-
 class RegiuniButoane : public ::testing::Test {
 protected:
-    void SetUp() override {
-        for (RegiuneButon& regiune : regiuniButoane) regiune = RegiuneButon{};
+    void Inregistreaza(IdButon id, float x, float y, float latime, float inaltime) {
+        regiuni[id].activ = true;
+        regiuni[id].dreptunghi = {x, y, latime, inaltime};
     }
-    void TearDown() override { SetUp(); }
+
+    std::int32_t ButonLaPunct(int x, int y, const StareAfisata& s) const { return ::ButonLaPunct(regiuni, x, y, s); }
 
     // The regions a frame registers, as the panels lay them out.
     void CadruComplet() {
@@ -31,6 +28,7 @@ protected:
         Inregistreaza(Joaca, 750, 530.5f, 220, 62);
     }
 
+    RegiuneButon regiuni[NumarRegiuni];
     StareAfisata stare;
 };
 
@@ -78,34 +76,34 @@ TEST_F(RegiuniButoane, ButoaneDezactivate) {
     CadruComplet();
     struct Caz {
         std::uint8_t ocupat;
-        std::int32_t etapa;
+        Etapa etapa;
         std::uint8_t areConfig;
         std::int32_t pauza, repara, setari;
     } cazuri[] = {
-        {0, Pregatire, 0, Niciunul, Repara, Niciunul},
-        {1, Conectare, 1, Niciunul, Niciunul, Setari},
-        {1, Verificare, 1, Pauza, Niciunul, Setari},
-        {1, Reparare, 0, Pauza, Niciunul, Niciunul},
-        {1, Descarcare, 1, Pauza, Niciunul, Setari},
-        {1, DescarcareLansator, 1, Niciunul, Niciunul, Setari},
-        {0, Descarcare, 1, Niciunul, Repara, Setari},
-        {0, Gata, 1, Niciunul, Repara, Setari},
-        {0, JocPornit, 1, Niciunul, Niciunul, Setari},
-        {0, Eroare, 1, Niciunul, Repara, Setari},
+        {0, Etapa::Pregatire, 0, Niciunul, Repara, Niciunul},
+        {1, Etapa::Conectare, 1, Niciunul, Niciunul, Setari},
+        {1, Etapa::Verificare, 1, Pauza, Niciunul, Setari},
+        {1, Etapa::Reparare, 0, Pauza, Niciunul, Niciunul},
+        {1, Etapa::Descarcare, 1, Pauza, Niciunul, Setari},
+        {1, Etapa::DescarcareLansator, 1, Niciunul, Niciunul, Setari},
+        {0, Etapa::Descarcare, 1, Niciunul, Repara, Setari},
+        {0, Etapa::Gata, 1, Niciunul, Repara, Setari},
+        {0, Etapa::JocPornit, 1, Niciunul, Niciunul, Setari},
+        {0, Etapa::Eroare, 1, Niciunul, Repara, Setari},
     };
     for (const Caz& caz : cazuri) {
         stare.ocupat = caz.ocupat;
         stare.etapa = caz.etapa;
         stare.areConfig = caz.areConfig;
-        EXPECT_EQ(ButonLaPunct(510, 580, stare), caz.pauza) << caz.etapa;
-        EXPECT_EQ(ButonLaPunct(600, 580, stare), caz.repara) << caz.etapa;
-        EXPECT_EQ(ButonLaPunct(700, 580, stare), caz.setari) << caz.etapa;
+        EXPECT_EQ(ButonLaPunct(510, 580, stare), caz.pauza) << NumeEtapa(caz.etapa);
+        EXPECT_EQ(ButonLaPunct(600, 580, stare), caz.repara) << NumeEtapa(caz.etapa);
+        EXPECT_EQ(ButonLaPunct(700, 580, stare), caz.setari) << NumeEtapa(caz.etapa);
     }
 }
 
 TEST_F(RegiuniButoane, RegiuneInactivaNuSeLoveste) {
     CadruComplet();
-    regiuniButoane[Inchide].activ = false;
+    regiuni[Inchide].activ = false;
     EXPECT_EQ(ButonLaPunct(990, 20, stare), BaraTitlu);
 }
 

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# fisiere_mici_departe.sh [BUILD]
+# A fresh install of many small files from a distant host (each answer delayed), in one run:
+# the console front end (LansatorConsolaDemo.exe as LansatorConsola.exe under Wine, which trusts
+# the build's test key) with its default number of transfers and with 8, against
+# `curl --parallel --parallel-max 8` fetching the same URLs into files. Prints each time and the
+# ratio console / curl (goal: at most 1.5 with 8 transfers; the console's time includes Wine's start).
+# FISIERE (default 200), MARIME (default 4096 bytes) and INTARZIERE (default 0.05 s per answer).
+# Works in BUILD/bench-departe (removed at the end).
+set -euo pipefail
+radacina="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+source "$radacina/bench/aplicatie/comun.sh"
+construieste_bench "${1:-}" LansatorConsolaDemo
+fisiere="${FISIERE:-200}" marime="${MARIME:-4096}" intarziere="${INTARZIERE:-0.05}"
+consola="$build/source/tools/Lansator/LansatorConsolaDemo.exe"
+lucru="$build/bench-departe"
+rm -rf "$lucru"
+mkdir -p "$lucru/date"
+
+# The release: d<NN>/f<NNNNN>.bin, random bytes, and its manifest signed with the build's test key.
+python3 "$radacina/bench/aplicatie/lansare_fisiere_mici.py" "$lucru" "$fisiere" "$marime" 100
+semneaza_manifestul "$lucru"
+
+# A host that waits before every answer, one thread per connection, keep-alive.
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+python3 - "$lucru" "$port" "$intarziere" >"$lucru/server.log" 2>&1 <<'PY' &
+import functools, http.server, sys, time
+lucru, port, intarziere = sys.argv[1], int(sys.argv[2]), float(sys.argv[3])
+class Intarziat(http.server.SimpleHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    def do_GET(self):
+        time.sleep(intarziere)
+        super().do_GET()
+    def log_message(self, *argumente):
+        pass
+http.server.ThreadingHTTPServer.daemon_threads = True
+http.server.ThreadingHTTPServer(("127.0.0.1", port), functools.partial(Intarziat, directory=lucru)).serve_forever()
+PY
+server_pid=$!
+trap 'kill "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; rm -rf "$lucru"' EXIT
+for _ in $(seq 50); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
+url="http://127.0.0.1:$port/date"
+"$radacina/scripts/wine-run.sh" "$prefix" "$consola" --ajutor >/dev/null 2>&1 || true  # the prefix, made once
+
+python3 - "$lucru" "$url" "$consola" "$radacina/scripts/wine-run.sh" "$prefix" <<'PY'
+import json, os, shutil, subprocess, sys, time
+lucru, url, consola, wine_run, prefix = sys.argv[1:6]
+lista = json.load(open(os.path.join(lucru, "date", "manifest.json")))["fisiere"]
+
+dosar_curl = os.path.join(lucru, "curl")
+with open(os.path.join(lucru, "curl.cfg"), "w") as f:
+    for intrare in lista:
+        f.write('url = "%s/%s"\noutput = "%s/%s"\n' % (url, intrare["cale"], dosar_curl, intrare["cale"]))
+inceput = time.monotonic()
+subprocess.run(["curl", "-sS", "--fail", "--create-dirs", "--parallel", "--parallel-max", "8",
+                "-K", os.path.join(lucru, "curl.cfg")], check=True, stderr=subprocess.DEVNULL)
+timp_curl = time.monotonic() - inceput
+shutil.rmtree(dosar_curl)
+print("curl --parallel --parallel-max 8: %.2f s" % timp_curl)
+
+def consola_cu(*optiuni):
+    joc = os.path.join(lucru, "joc")
+    shutil.rmtree(joc, ignore_errors=True)
+    os.makedirs(joc)
+    shutil.copy(consola, os.path.join(joc, "LansatorConsola.exe"))
+    inceput = time.monotonic()
+    proces = subprocess.run([wine_run, prefix, "LansatorConsola.exe", "--url-actualizare", url] + list(optiuni),
+                            cwd=joc, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    timp = time.monotonic() - inceput
+    if proces.returncode != 0:
+        sys.exit("console front end ended with %d:\n%s" % (proces.returncode, proces.stdout[-2000:]))
+    stare = json.load(open(os.path.join(joc, "stare_descarcare.json")))
+    if not stare["complet"] or len(stare["fisiere"]) != len(lista):
+        sys.exit("state incomplete")
+    for intrare in lista:
+        if os.path.getsize(os.path.join(joc, intrare["cale"])) != intrare["octeti"]:
+            sys.exit("wrong size: " + intrare["cale"])
+    return timp
+
+for optiuni, nume in (([], "default transfers"), (["--transferuri", "1"], "1 transfer"),
+                      (["--transferuri", "8"], "8 transfers")):
+    timp = consola_cu(*optiuni)
+    print("console, %s: %.2f s, console / curl: %.2f" % (nume, timp, timp / timp_curl))
+PY

@@ -1,0 +1,395 @@
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <numeric>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+#include "sincronizare/CaiLocale.h"
+#include "sincronizare/DescarcarePeBlocuri.h"
+#include "sincronizare/LimitaViteza.h"
+#include "sincronizare/Sincronizare.h"
+#include "sincronizare/SincronizareComuna.h"
+#include "sincronizare/SpatiuLiber.h"
+#include "transport/HttpCuPauza.h"
+
+namespace lansator {
+namespace {
+
+constexpr std::chrono::milliseconds kVerificareAnulare{50};
+constexpr int kFaraEsec = -1;
+
+// Transfers write to the log at once.
+class JurnalComun : public IJurnal {
+public:
+    explicit JurnalComun(IJurnal& interior) : interior_(interior) {}
+    void Scrie(const std::string& eveniment) noexcept override {
+        const std::lock_guard<std::mutex> blocare(lacat_);
+        interior_.Scrie(eveniment);
+    }
+
+private:
+    IJurnal& interior_;
+    std::mutex lacat_;
+};
+
+long long CeasNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+class Rulare {
+public:
+    Rulare(const OptiuniTransfer& optiuni, const std::string& radacina, Plan& plan, StareLocala& stare,
+           const FunctieProgres& laProgres, ControlRulare* control, IJurnal& jurnal)
+        : optiuni_(optiuni),
+          radacina_(radacina),
+          plan_(plan),
+          laProgres_(laProgres),
+          control_(control),
+          jurnal_(jurnal),
+          limita_(optiuni.limitaViteza),
+          lot_(radacina, stare, kFireGolire),
+          permise_(std::clamp(optiuni.transferuri, 1u, kTransferuriMaxime)),
+          prezenti_(permise_, 0),
+          refolositiInZbor_(permise_, 0),
+          momentEsantion_(CeasNs()) {}
+
+    // Downloads the plan; rezultat then holds what was placed and the failure that ended the run.
+    void Executa(RezultatSincronizare& rezultat);
+
+private:
+    void Transfera(unsigned fir);
+    // With lacat_ held: the next entry this transfer may take, or none when it is to stop.
+    std::optional<std::size_t> Urmatoarea(std::unique_lock<std::mutex>& blocare, unsigned fir);
+    void Termina(unsigned fir, std::size_t index, const RezultatDescarcare& descarcare, const RaportBlocuri& raport);
+    void Raporteaza(unsigned fir, std::size_t index, long long prezenti);
+    bool IncheieLotulCurent();
+    void Opreste();
+    // A request waits while as many as permise_ are open; false when the run stopped meanwhile.
+    bool Deschide();
+    // refuz: why the host turned the request away (a 503 or a connection that failed), or empty.
+    void Inchide(const std::string& refuz);
+
+    // The transfer's own client, seen through the speed limit and the host's refusals.
+    class Client : public IHttp {
+    public:
+        Client(Rulare& rulare, std::unique_ptr<IHttp> interior) : rulare_(rulare), interior_(std::move(interior)) {}
+        bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp, long long& lungime,
+                 std::string& eroare) override {
+            return Cere(url, laDate, codHttp, eroare, [&](const FunctieDate& limitat) {
+                return interior_->Get(url, deLa, limitat, codHttp, lungime, eroare);
+            });
+        }
+        bool GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
+                         int& codHttp, long long& lungime, std::string& eroare) override {
+            return Cere(url, laDate, codHttp, eroare, [&](const FunctieDate& limitat) {
+                return interior_->GetInterval(url, deLa, panaLa, limitat, codHttp, lungime, eroare);
+            });
+        }
+
+    private:
+        template <typename Cerere>
+        bool Cere(const std::string& url, const FunctieDate& laDate, const int& codHttp, std::string& eroare,
+                  const Cerere& cerere) {
+            const FunctieDate limitat = [&](const char* date, unsigned marime) {
+                rulare_.limita_.Asteapta(marime, rulare_.oprire_);
+                return laDate(date, marime);
+            };
+            if (!rulare_.Deschide()) {
+                eroare = kTextAnulat;
+                return false;
+            }
+            const bool reusit = cerere(limitat);
+            const bool stopat = rulare_.oprire_.Anulat() || (rulare_.control_ != nullptr && rulare_.control_->Oprit());
+            rulare_.Inchide(reusit ? (codHttp == 503 ? "HTTP 503 de la " + url : std::string())
+                                   : (stopat ? std::string() : eroare));
+            return reusit;
+        }
+
+    private:
+        Rulare& rulare_;
+        std::unique_ptr<IHttp> interior_;
+    };
+
+    const OptiuniTransfer& optiuni_;
+    const std::string& radacina_;
+    Plan& plan_;
+    const FunctieProgres& laProgres_;
+    ControlRulare* control_;
+    JurnalComun jurnal_;
+    // Cancelled when the run is cancelled or an entry failed: the transfers stop at their next block.
+    ControlRulare oprire_;
+    LimitaViteza limita_;
+
+    std::mutex lacat_;  // guards everything below, the batch and the state
+    std::condition_variable schimbare_;
+    LotPunere lot_;
+    std::chrono::steady_clock::time_point momentLot_;
+    unsigned permise_;  // transfers allowed from now on
+    unsigned active_ = 0;    // transfers not yet ended
+    unsigned deschise_ = 0;  // requests open
+    std::size_t urmatoarea_ = 0;
+    std::unordered_set<std::string> inZbor_;  // lower-case targets being downloaded
+    std::vector<long long> prezenti_;         // bytes in each transfer's side file
+    std::vector<long long> refolositiInZbor_;  // bytes each transfer's entry takes from an older copy
+    long long octetiGata_ = 0;                // downloaded for the finished entries
+    long long refolositiGata_ = 0;            // taken from older copies by the finished entries
+    long long raportat_ = 0;
+    std::int32_t terminate_ = 0;
+    long long momentEsantion_;
+    long long octetiEsantion_ = 0;
+    double viteza_ = 0.0;
+    bool oprita_ = false;  // no entry is started any more
+    int esec_ = kFaraEsec;  // index of the entry that ended the run
+    RezultatDescarcare rezultatEsec_;
+    bool anulata_ = false;
+    bool lotEsuat_ = false;
+    RezultatSincronizare pus_;  // what the batches placed, and a placement's failure
+};
+
+void Rulare::Opreste() {
+    oprita_ = true;
+    oprire_.Anuleaza();
+    schimbare_.notify_all();
+}
+
+bool Rulare::Deschide() {
+    std::unique_lock<std::mutex> blocare(lacat_);
+    schimbare_.wait(blocare, [this] { return deschise_ < permise_ || oprire_.Anulat(); });
+    if (oprire_.Anulat()) return false;
+    ++deschise_;
+    return true;
+}
+
+void Rulare::Inchide(const std::string& refuz) {
+    const std::lock_guard<std::mutex> blocare(lacat_);
+    // Halved at each refusal while several are open: the host tells how many it tolerates.
+    if (!refuz.empty() && deschise_ > 1 && permise_ > 1) {
+        permise_ = std::min(permise_, std::max(1u, deschise_ / 2));
+        jurnal_.Scrie("gazda refuza transferurile simultane (" + refuz + "); continui cu " + std::to_string(permise_));
+    }
+    --deschise_;
+    schimbare_.notify_all();
+}
+
+bool Rulare::IncheieLotulCurent() {
+    if (IncheieLotul(lot_, pus_, jurnal_)) return true;
+    lotEsuat_ = true;
+    Opreste();
+    return false;
+}
+
+std::optional<std::size_t> Rulare::Urmatoarea(std::unique_lock<std::mutex>& blocare, unsigned fir) {
+    for (;;) {
+        if (control_ != nullptr && control_->Anulat() && !oprita_) Opreste();
+        if (oprita_ || fir >= permise_ || urmatoarea_ >= plan_.fisiere.size()) return std::nullopt;
+        const std::string tinta = LaLitereMici(CaleLocala(radacina_, plan_.fisiere[urmatoarea_]));
+        // One target named twice (in two cases) is downloaded by one transfer after the other.
+        if (inZbor_.count(tinta) != 0) {
+            schimbare_.wait(blocare);
+            continue;
+        }
+        // A second download of a waiting target would replace its side file.
+        if (lot_.Contine(tinta) && !IncheieLotulCurent()) return std::nullopt;
+        inZbor_.insert(tinta);
+        return urmatoarea_++;
+    }
+}
+
+void Rulare::Raporteaza(unsigned fir, std::size_t index, long long prezenti) {
+    prezenti_[fir] = prezenti;
+    if (!laProgres_) return;
+    const long long total = octetiGata_ + std::accumulate(prezenti_.begin(), prezenti_.end(), 0LL);
+    const long long refolositi =
+        refolositiGata_ + std::accumulate(refolositiInZbor_.begin(), refolositiInZbor_.end(), 0LL);
+    // An entry that restarts from zero takes back bytes already shown.
+    raportat_ = std::max(raportat_, total);
+    const long long acum = CeasNs();
+    if (acum - momentEsantion_ >= kFereastraViteza) {
+        viteza_ = static_cast<double>(raportat_ - octetiEsantion_) / (static_cast<double>(acum - momentEsantion_) / 1e9);
+        momentEsantion_ = acum;
+        octetiEsantion_ = raportat_;
+    }
+    Progres progres;
+    progres.faza = FazaProgres::Descarcare;
+    progres.element = plan_.fisiere[index].cale;
+    progres.fisierCurent = terminate_;
+    progres.fisiereTotal = static_cast<std::int32_t>(plan_.fisiere.size());
+    progres.octetiFacuti = raportat_;
+    progres.octetiRefolositi = refolositi;
+    progres.octetiTotal = plan_.octetiTotal - refolositi;
+    progres.viteza = viteza_;
+    laProgres_(progres);
+}
+
+void Rulare::Termina(unsigned fir, std::size_t index, const RezultatDescarcare& descarcare,
+                     const RaportBlocuri& raport) {
+    const IntrareManifest& intrare = plan_.fisiere[index];
+    inZbor_.erase(LaLitereMici(CaleLocala(radacina_, intrare)));
+    prezenti_[fir] = 0;
+    refolositiInZbor_[fir] = 0;
+    schimbare_.notify_all();
+    if (descarcare.cod == Reusit) {
+        octetiGata_ += intrare.octeti - raport.refolositi;
+        refolositiGata_ += raport.refolositi;
+        pus_.octetiRefolositi += raport.refolositi;
+        ++terminate_;
+        Raporteaza(fir, index, 0);
+        const auto acum = std::chrono::steady_clock::now();
+        if (lot_.Fisiere() == 1) momentLot_ = acum;
+        if (lot_.Fisiere() >= kFisiereLot || lot_.Octeti() >= kOctetiLot || acum - momentLot_ >= kDurataLot)
+            IncheieLotulCurent();
+        return;
+    }
+    // Entries stopped because another failed are not the run's cause; of the entries cut by a
+    // cancel, the first in the plan is named.
+    const bool oprita = oprire_.Anulat();
+    if (oprita) {
+        if (control_ == nullptr || !control_->Anulat()) return;
+        if (esec_ != kFaraEsec && (!anulata_ || static_cast<int>(index) > esec_)) return;
+    } else {
+        JurnalizeazaEsecul(jurnal_, intrare.cale, descarcare);
+    }
+    anulata_ = oprita;
+    esec_ = static_cast<int>(index);
+    rezultatEsec_ = descarcare;
+    Opreste();
+}
+
+void Rulare::Transfera(unsigned fir) {
+    std::unique_ptr<IHttp> propriu = optiuni_.client ? optiuni_.client() : nullptr;
+    std::optional<Client> client;
+    if (propriu) client.emplace(*this, std::move(propriu));
+    std::optional<HttpCuPauza> cuPauza;
+    if (client && control_ != nullptr) cuPauza.emplace(&*client, *control_);
+    std::optional<HttpCuPauza> http;
+    if (client) http.emplace(cuPauza ? static_cast<IHttp*>(&*cuPauza) : &*client, oprire_);
+
+    const FunctieAsteptare asteapta = [this](int milisecunde) {
+        return oprire_.Asteapta(std::chrono::milliseconds(milisecunde));
+    };
+    const FunctiePunere puneInLot = [this](const IntrareManifest& intrare, const std::string& tinta,
+                                           const std::string& lateral) {
+        const std::lock_guard<std::mutex> blocare(lacat_);
+        lot_.Adauga(intrare, tinta, lateral);
+        return RezultatDescarcare();
+    };
+    std::unique_lock<std::mutex> blocare(lacat_);
+    for (std::optional<std::size_t> index; (index = Urmatoarea(blocare, fir));) {
+        const IntrareManifest& intrare = plan_.fisiere[*index];
+        RezultatDescarcare descarcare;
+        RaportBlocuri raport;
+        if (!http) {
+            descarcare.cod = EroareTransfer;
+            descarcare.mesaj = "nu pot crea clientul HTTP pentru " + intrare.cale;
+        } else {
+            Raporteaza(fir, *index, 0);
+            blocare.unlock();
+            // deFacut: the bytes to download, less than the size when an older copy is reused.
+            const FunctieProgresFisier laProgresFisier = [&](long long prezenti, long long deFacut) {
+                const std::lock_guard<std::mutex> blocareRaport(lacat_);
+                refolositiInZbor_[fir] = intrare.octeti - deFacut;
+                Raporteaza(fir, *index, prezenti);
+            };
+            descarcare = IncearcaDescarcareaPeBlocuri(*http, intrare, radacina_, laProgresFisier, asteapta, puneInLot,
+                                                      raport, jurnal_);
+            blocare.lock();
+        }
+        Termina(fir, *index, descarcare, raport);
+    }
+    --active_;
+    schimbare_.notify_all();
+}
+
+void Rulare::Executa(RezultatSincronizare& rezultat) {
+    std::vector<std::thread> fire;
+    unsigned transferuri = 0;  // permise_ changes as soon as the first transfers run
+    {
+        const std::lock_guard<std::mutex> blocare(lacat_);
+        transferuri = permise_;
+        active_ = transferuri;
+    }
+    try {
+        for (unsigned fir = 1; fir < transferuri; ++fir) fire.emplace_back([this, fir] { Transfera(fir); });
+    } catch (const std::system_error&) {
+        // Fewer threads only make it slower.
+        const std::lock_guard<std::mutex> blocare(lacat_);
+        active_ -= transferuri - 1 - static_cast<unsigned>(fire.size());
+        permise_ = std::min(permise_, static_cast<unsigned>(fire.size()) + 1);
+    }
+    // The calling thread is a transfer too; its cancel watch is the other transfers' own.
+    std::thread veghe([this] {
+        std::unique_lock<std::mutex> blocare(lacat_);
+        while (active_ > 0) {
+            if (control_ != nullptr && control_->Anulat() && !oprita_) Opreste();
+            schimbare_.wait_for(blocare, kVerificareAnulare);
+        }
+    });
+    Transfera(0);
+    for (std::thread& fir : fire) fir.join();
+    veghe.join();
+
+    const std::lock_guard<std::mutex> blocare(lacat_);
+    const bool pus = IncheieLotul(lot_, pus_, jurnal_) && !lotEsuat_;
+    rezultat = pus_;
+    if (!pus) return;
+    if (esec_ != kFaraEsec) {
+        rezultat.anulat = anulata_ || (control_ != nullptr && control_->Anulat());
+        rezultat.cod = rezultatEsec_.cod;
+        rezultat.mesaj = rezultatEsec_.mesaj;
+        rezultat.codSistem = rezultatEsec_.codSistem;
+        rezultat.caleEsuata = plan_.fisiere[static_cast<std::size_t>(esec_)].cale;
+        return;
+    }
+    if (control_ != nullptr && control_->Anulat()) {
+        rezultat.anulat = true;
+        return;
+    }
+    rezultat.reusit = true;
+}
+
+}  // namespace
+
+RezultatSincronizare Sincronizeaza(const OptiuniTransfer& optiuni, const std::string& radacina,
+                                   const std::string& versiuneNoua, Plan& plan, StareLocala& stare,
+                                   bool marcheazaVersiunea, const FunctieProgres& laProgres, ControlRulare* control,
+                                   IJurnal& jurnal) {
+    RezultatSincronizare rezultat;
+    if (!plan.fisiere.empty()) {
+        const unsigned transferuri = std::clamp(optiuni.transferuri, 1u, kTransferuriMaxime);
+        std::string eroare;
+        if (!SpatiuSuficient(OctetiNecesari(plan, radacina, transferuri), radacina, optiuni.spatiuLiber, eroare)) {
+            jurnal.Scrie(eroare);
+            rezultat.cod = EroareDisc;
+            rezultat.mesaj = eroare;
+            rezultat.caleEsuata = radacina;
+            return rezultat;
+        }
+        if (marcheazaVersiunea && stare.complet) {
+            // An interrupted run must never pass for a complete installation.
+            stare.complet = false;
+            SalveazaSauJurnalizeaza(radacina, stare, jurnal);
+        }
+        Rulare(optiuni, radacina, plan, stare, laProgres, control, jurnal).Executa(rezultat);
+        if (!rezultat.reusit) {
+            SalveazaSauJurnalizeaza(radacina, stare, jurnal);
+            return rezultat;
+        }
+    }
+    if (marcheazaVersiunea) {
+        stare.complet = true;
+        stare.versiune = versiuneNoua;
+    }
+    SalveazaSauJurnalizeaza(radacina, stare, jurnal);
+    if (marcheazaVersiunea) ScrieVersiune(radacina, versiuneNoua);
+    rezultat.reusit = true;
+    return rezultat;
+}
+
+}  // namespace lansator

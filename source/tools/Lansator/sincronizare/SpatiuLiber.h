@@ -1,0 +1,23 @@
+#pragma once
+// Whether the disk can hold what a plan still has to download, checked before the first byte.
+#include <string>
+
+#include "sincronizare/Plan.h"
+#include "sincronizare/Sincronizare.h"
+
+namespace lansator {
+
+// Bytes the plan still needs: each entry less what its side file already holds, plus room for
+// the side files in flight beside the files they replace (the `transferuri` largest entries).
+long long OctetiNecesari(const Plan& plan, const std::string& radacina, unsigned transferuri);
+
+// The FunctieSpatiuLiber of the real disk: the volume's root name ("C:"), or the nearest
+// existing folder where paths have none.
+bool SpatiuLiberDisc(const std::string& radacina, long long& liberi, std::string& volum);
+
+// False, with the message naming the volume and the bytes missing in eroare, when the volume
+// has less free space than needed. A volume whose free space is unknown passes.
+bool SpatiuSuficient(long long necesari, const std::string& radacina, const FunctieSpatiuLiber& spatiuLiber,
+                     std::string& eroare);
+
+}  // namespace lansator

@@ -1,0 +1,79 @@
+#include "HartiBlocuri.h"
+
+#include <atomic>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+#include "CitireFisier.h"
+#include "ScriereManifest.h"
+#include "sincronizare/CaiLocale.h"
+#include "sincronizare/HartaBlocuri.h"
+#include "sincronizare/Sha256.h"
+
+namespace publicare {
+namespace {
+
+std::string DigestText(const std::string& text) {
+    lansator::Sha256 hash;
+    hash.Actualizeaza(text.data(), text.size());
+    return hash.HexFinal();
+}
+
+bool AcelasiFel(const lansator::ParametriBlocuri& a, const lansator::ParametriBlocuri& b) {
+    return a.minim == b.minim && a.medie == b.medie && a.maxim == b.maxim;
+}
+
+// A map already written for this digest, with today's cutting parameters.
+bool Refoloseste(const std::string& cale, SarcinaHarta& sarcina) {
+    std::string text;
+    lansator::HartaBlocuri harta;
+    std::string ignorat;
+    if (!CitesteFisier(cale, text) || !lansator::ParseazaHarta(text, harta, ignorat) || harta.sha256 != sarcina.sha256 ||
+        !AcelasiFel(harta.parametri, lansator::ParametriBlocuri())) {
+        return false;
+    }
+    sarcina.sha256Harta = DigestText(text);
+    sarcina.refolosita = true;
+    return true;
+}
+
+void Scrie(const std::string& dosar, SarcinaHarta& sarcina) {
+    const std::string nume = sarcina.sha256 + ".map";
+    sarcina.harta = std::string(kDosarHarti) + "/" + nume;
+    const std::string cale = lansator::CaleLocala(dosar, nume);
+    if (Refoloseste(cale, sarcina)) return;
+    lansator::HartaBlocuri harta;
+    if (!lansator::HartaFisierului(sarcina.caleLocala, lansator::ParametriBlocuri(), harta)) {
+        sarcina.eroare = "nu pot citi " + sarcina.caleLocala;
+        return;
+    }
+    if (harta.sha256 != sarcina.sha256) {
+        sarcina.eroare = sarcina.caleLocala + " s-a schimbat in timpul publicarii";
+        return;
+    }
+    const std::string text = lansator::SerializeazaHarta(harta);
+    if (!ScrieAtomic(cale, text, sarcina.eroare)) return;
+    sarcina.sha256Harta = DigestText(text);
+}
+
+}  // namespace
+
+void ScrieHartile(std::vector<SarcinaHarta>& sarcini, const std::string& dosar, unsigned fire) {
+    if (sarcini.empty()) return;
+    std::error_code cod;
+    std::filesystem::create_directories(lansator::CaleDinUtf8(dosar), cod);
+    if (fire == 0) fire = std::thread::hardware_concurrency();
+    if (fire == 0) fire = 1;
+    if (fire > sarcini.size()) fire = static_cast<unsigned>(sarcini.size());
+    std::atomic<std::size_t> urmatoarea{0};
+    const auto lucreaza = [&] {
+        for (std::size_t i = urmatoarea++; i < sarcini.size(); i = urmatoarea++) Scrie(dosar, sarcini[i]);
+    };
+    std::vector<std::thread> ajutoare;
+    for (unsigned i = 1; i < fire; ++i) ajutoare.emplace_back(lucreaza);
+    lucreaza();
+    for (std::thread& fir : ajutoare) fir.join();
+}
+
+}  // namespace publicare
