@@ -89,8 +89,15 @@ raporteaza() {
 }
 
 sha256() {
-  rulare32 "$(program "$b32" teste_sincronizare.exe)" --gtest_filter='Sha256.*' || return 1
-  if grep -q '^\[       OK \] Sha256.CaleaHardwareEgalaCuCeaPortabila' "$lucru/sha256.log"; then
+  local teste=teste_sincronizare.exe
+  # The known vectors run on the code the program picks for this processor, then on the portable
+  # code; the test says which it picked. The comparison on long random input runs where the
+  # processor offers the SHA extensions.
+  rulare32 "$(program "$b32" $teste)" --gtest_filter='Sha256.VectoriCunoscutiPeAmbeleCai:Sha256.BucatileDauAcelasiDigestCaMesajulIntreg' ||
+    return 1
+  grep -q '^\[  PASSED  \] 2 tests' "$lucru/sha256.log" || return 1
+  if grep -q '^Sha256: implementarile verificate: extensiile SHA' "$lucru/sha256.log"; then
+    rulare32 "$(program "$b32" $teste)" --gtest_filter='Sha256.CaleaHardwareEgalaCuCeaPortabila' || return 1
     echo "ran: the SHA extensions' code and the portable code"
   elif [ "$mod" = emulated ]; then
     echo "ran: the portable code only; the emulator offers no SHA extensions, so the 32-bit SHA-extension code stays untested on this machine"
@@ -134,7 +141,7 @@ consola() {
 }
 
 captura() {
-  local lansator64 diferite construire=""
+  local lansator64 diferite exacte construire=""
   # The x86_64 program is built (when missing) while the 32-bit one renders.
   if [ -z "$(program "$b64" Lansator.exe)" ]; then
     (cmake -S . -B "$b64" -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -147,9 +154,12 @@ captura() {
   lansator64="$(program "$b64" Lansator.exe)"
   scripts/wine-run.sh "$b64/wineprefix" "$lansator64" --captura "Z:$lucru/captura/64.png" --demo --scara 1 ||
     return 1
-  diferite=$(compare -metric AE "$lucru/captura/32.png" "$lucru/captura/64.png" null: 2>&1) || true
-  [ "$diferite" = 0 ] || { echo "$diferite pixels differ from the x86_64 build's capture"; return 1; }
-  echo "$(identify -format '%wx%h' "$lucru/captura/32.png") PNG, the same pixels as the x86_64 build's"
+  # The two builds round a few antialiased edges differently, by one level in 255 at most.
+  diferite=$(compare -metric AE -fuzz 0.5% "$lucru/captura/32.png" "$lucru/captura/64.png" null: 2>&1) || true
+  [ "$diferite" = 0 ] ||
+    { echo "$diferite pixels differ by more than one level in 255 from the x86_64 build's capture"; return 1; }
+  exacte=$(compare -metric AE "$lucru/captura/32.png" "$lucru/captura/64.png" null: 2>&1) || true
+  echo "$(identify -format '%wx%h' "$lucru/captura/32.png") PNG, the x86_64 build's pixels within one level in 255 ($exacte differ by one level)"
 }
 
 inceput=$(date +%s)
