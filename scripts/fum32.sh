@@ -11,7 +11,10 @@
 #              capture of the x86_64 build (built here when missing)
 # Needs build/native (publicare) and build/windows built as scripts/test.sh builds them.
 #   FUM32_BUILD       another i686 build tree (default build/windows)
-#   FUM32_VERIFICARI  the checks to run, by name (default all four)
+#   FUM32_VERIFICARI  the checks to run, by name (default all four; under the emulator all but
+#                     consola, whose threads the emulator cannot run: see below)
+# A check that fails runs once more, from a fresh folder: under the emulator a Wine process now
+# and then loses its connection to the Wine server.
 # The emulator is registered in a binfmt_misc instance of this script's own user namespace where
 # the kernel allows it (Linux 6.7 and later): the rest of the machine goes on refusing i386
 # programs, as every other checkout's tools expect. Elsewhere it is registered for the machine.
@@ -67,19 +70,26 @@ mkdir -p "$lucru"
 # porneste NAME: starts the check NAME (a function below) in a fresh folder $lucru/NAME, its
 # output in $lucru/NAME.log, the last line of its standard output being its result.
 porneste() {
-  rm -rf "${lucru:?}/$1" "$lucru/$1.log" "$lucru/$1.rc"
-  mkdir -p "$lucru/$1"
+  rm -rf "${lucru:?}/$1" "$lucru/$1".*
   (
-    inceput=$(date +%s)
-    "$1" > "$lucru/$1.log" 2>&1
-    echo "$? $(($(date +%s) - inceput))" > "$lucru/$1.rc"
+    inceput=$(date +%s) rc=1
+    for incercare in 1 2; do
+      rm -rf "${lucru:?}/$1"
+      mkdir -p "$lucru/$1"
+      "$1" > "$lucru/$1.log" 2>&1 && { rc=0; break; }
+      cp "$lucru/$1.log" "$lucru/$1.incercare$incercare.log"
+    done
+    echo "$rc $(($(date +%s) - inceput)) $incercare" > "$lucru/$1.rc"
   ) &
 }
 # raporteaza NAME: one line for the finished check; its output too when it failed.
 raporteaza() {
-  local rc secunde
-  read -r rc secunde < "$lucru/$1.rc" || rc=1
-  if [ "$rc" = 0 ]; then
+  local rc secunde incercari
+  read -r rc secunde incercari < "$lucru/$1.rc" || rc=1
+  if [ "$rc" = 0 ] && [ "$incercari" = 2 ]; then
+    echo "fum32: $1: ok in $secunde s, at the second attempt: $(tail -n 1 "$lucru/$1.log");" \
+      "the first ended: $(tail -n 1 "$lucru/$1.incercare1.log")"
+  elif [ "$rc" = 0 ]; then
     echo "fum32: $1: ok in $secunde s: $(tail -n 1 "$lucru/$1.log")"
   else
     echo "fum32: $1: FAILED in ${secunde:-?} s: $(tail -n 1 "$lucru/$1.log")"
@@ -163,7 +173,17 @@ captura() {
 }
 
 inceput=$(date +%s)
-read -r -a verificari <<< "${FUM32_VERIFICARI:-sha256 deplasari consola captura}"
+implicite="sha256 deplasari consola captura"
+if [ "$mod" = emulated ]; then
+  implicite="sha256 deplasari captura"
+  # qemu-i386 7.2 (Debian 12) runs a 32-bit Wine program with one thread, but one whose threads
+  # call into Wine together crashes or hangs there (a thread's request reaches the Wine server
+  # through another's pipe, or through none): a multi-threaded test crashes, and the console
+  # front end hung each time with its transfer threads waiting for the server.
+  [ -n "${FUM32_VERIFICARI:-}" ] ||
+    echo "fum32: consola: not run: under $(qemu-i386-static --version | head -n 1) a 32-bit Wine program whose threads call into Wine together crashes or hangs, and the console front end downloads on several threads; it runs where the kernel runs i386 programs"
+fi
+read -r -a verificari <<< "${FUM32_VERIFICARI:-$implicite}"
 for verificare in "${verificari[@]}"; do porneste "$verificare"; done
 wait
 esecuri=0
