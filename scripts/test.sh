@@ -2,7 +2,8 @@
 # The whole test suite from a fresh clone: set-up, the native build (sanitizers on), the 32-bit
 # Windows build (the product, built on every machine), then every test natively and under Wine.
 # The Windows tests run on the build this machine can run (scripts/alege-wine.sh): the 32-bit
-# one, or a 64-bit build of the same sources where i386 programs cannot run.
+# one, or a 64-bit build of the same sources where the kernel cannot run i386 programs; then the
+# 32-bit smoke suite (scripts/fum32.sh) runs the shipped 32-bit programs on every machine.
 set -euo pipefail
 radacina="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$radacina"
@@ -40,5 +41,11 @@ status=0
 # under that display now and then never brings the program up; a scenario that fails runs once
 # more, and fails the suite when it fails again.
 (cd "$WINE_BUILD_IMPLICIT" && ctest --output-on-failure -R '^fereastra\.' --repeat until-pass:2) || status=1
+# The shipped 32-bit programs themselves, also where only an emulator runs them.
+fum32="$(mktemp)"
+bash scripts/fum32.sh 2>&1 | tee "$fum32" || status=1
 echo "test: the Windows tests ran on $WINE_BUILD_IMPLICIT ($WINE_LATIME-bit Wine): $WINE_MOTIV"
+echo "test: $(grep -m 1 '^fum32: 32-bit path:' "$fum32" || echo 'fum32: 32-bit path: unknown, the smoke suite did not say')"
+grep '^fum32: .* smoke suite:' "$fum32" | sed 's/^/test: /' || true
+rm -f "$fum32"
 exit $status

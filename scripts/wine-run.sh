@@ -5,6 +5,9 @@
 # The program's own width picks the loader: a PE32+ (x86_64) program runs under 64-bit Wine
 # with a win64 prefix, anything else under 32-bit Wine with a win32 prefix. A program given by
 # a bare name that is no file here (cmd, a program of the prefix) runs with the prefix's width.
+# LANSATOR_WINE_WOW64=1: a 32-bit program runs instead in a win64 prefix (PREFIX-wow64), made
+# and served by 64-bit Wine, through the 32-bit loader (WoW64): for machines that run i386
+# programs only through an emulator, where setting up a win32 prefix never ends.
 # The prefix is created once, under a lock, so parallel test runs do not race.
 set -u
 prefix="$1"; shift
@@ -24,6 +27,12 @@ case "$(masina_pe "$1")" in
 esac
 if [ -z "$latime" ]; then
   if grep -q '^#arch=win64' "$prefix/system.reg" 2>/dev/null; then latime=64; else latime=32; fi
+fi
+incarcator=""
+if [ "$latime" = 32 ] && [ "${LANSATOR_WINE_WOW64:-0}" = 1 ]; then
+  latime=64
+  prefix="$prefix-wow64"
+  incarcator=/usr/lib/wine/wine
 fi
 
 # /usr/bin/wine and /usr/bin/wineserver pick the 32-bit programs whenever wine32 is installed,
@@ -65,4 +74,4 @@ if [ "${LANSATOR_WINE_FERESTRE:-0}" = 1 ]; then afisaj="${DISPLAY:-}"; fi
     DISPLAY="$afisaj" "$wine" cmd /c exit </dev/null >/dev/null 2>&1 8>&-
   fi
 ) 8>"$prefix.server.lock"
-exec "$wine" "$@"
+exec "${incarcator:-$wine}" "$@"

@@ -16,6 +16,16 @@ set(LANSATOR_SERVERE_DOSAR "${CMAKE_BINARY_DIR}/servere")
 # Nothing listens on .3 and .4: connections there are refused.
 set(LANSATOR_SERVERE "nginx=${retea}.1:${portNginx},defecte=${retea}.1:${portDefecte},defecte2=${retea}.2:${portDefecte},inchisa1=${retea}.3:${portDefecte},inchisa2=${retea}.4:${portDefecte},radacina=${LANSATOR_SERVERE_DOSAR}/radacina")
 
+# The same addresses for scripts that start the hosts themselves (scripts/fum32.sh), and one more
+# port of this tree's own for the demo update host.
+math(EXPR portGazdaDemo "${portNginx} + 2")
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/servere-adrese.sh CONTENT [[
+LANSATOR_SERVERE='@LANSATOR_SERVERE@'
+SERVERE_DOSAR='@LANSATOR_SERVERE_DOSAR@'
+SERVERE_ADRESE=(@retea@.1:@portNginx@ @retea@.1:@portDefecte@ @retea@.2:@portDefecte@)
+PORT_GAZDA_DEMO=@portGazdaDemo@
+]] @ONLY)
+
 get_property(servere_declarate GLOBAL PROPERTY LANSATOR_SERVERE_DECLARATE)
 if(NOT servere_declarate)
   set_property(GLOBAL PROPERTY LANSATOR_SERVERE_DECLARATE TRUE)

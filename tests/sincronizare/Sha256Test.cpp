@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,6 +56,9 @@ TEST(Sha256, VectoriCunoscutiPeAmbeleCai) {
         {std::string(64, 'a'), "ffe054fe7ae0cb6dc65c3af9b61d5209f439851db43d0ba5997337df154668eb"},
         {std::string(119, 'a'), "31eba51c313a5c08226adf18d4a359cfdfd8d2e816b13f4af952f7ea6584dcfb"},
     };
+    // Says which code the first pass ran: the 32-bit smoke suite reports it.
+    std::printf("Sha256: implementarile verificate: %s\n",
+                detaliu::AreShaHardware() ? "extensiile SHA si cea portabila" : "doar cea portabila");
     for (const bool portabil : {false, true}) {
         const PortabilFortat cale(portabil);
         for (const auto& vector : vectori) {
