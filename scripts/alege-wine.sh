@@ -6,6 +6,9 @@
 #   32-bit smoke suite (scripts/fum32.sh) uses that path.
 # LANSATOR_WINE64=1 forces the 64-bit path on any machine.
 
+# The repository, found when this file is sourced (the caller may change folder later).
+DEPOZIT_LANSATOR="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
 # The 32-bit Wine loader: an i386 ELF program, the probe for both questions below.
 PROGRAM_I386=/usr/lib/wine/wine
 
@@ -51,21 +54,37 @@ cale_i386() {
   if [ ! -f "$PROGRAM_I386" ]; then
     I386_CALE=niciuna
     I386_MOTIV="32-bit Wine ($PROGRAM_I386, package wine32) is not installed"
-  elif interpret=$(emulator_i386 "$PROGRAM_I386"); then
-    if raspuns=$("$PROGRAM_I386" --version 2>&1); then
+    return
+  fi
+  interpret=$(emulator_i386 "$PROGRAM_I386") || interpret=""
+  if raspuns=$("$PROGRAM_I386" --version 2>&1); then
+    if [ -n "$interpret" ]; then
       I386_CALE=emulat
       I386_MOTIV="i386 programs run through $interpret (binfmt_misc), 32-bit Wine answered: $raspuns"
     else
-      I386_CALE=niciuna
-      I386_MOTIV="32-bit Wine fails through $interpret: ${raspuns##*: }"
+      I386_CALE=nativ
+      I386_MOTIV="the kernel runs i386 programs (32-bit Wine answered: $raspuns)"
     fi
-  elif raspuns=$("$PROGRAM_I386" --version 2>&1); then
-    I386_CALE=nativ
-    I386_MOTIV="the kernel runs i386 programs (32-bit Wine answered: $raspuns)"
+  elif [ -n "$interpret" ]; then
+    I386_CALE=niciuna
+    I386_MOTIV="32-bit Wine fails through $interpret: ${raspuns##*: }"
   else
     I386_CALE=niciuna
     I386_MOTIV="the kernel refuses i386 programs (${raspuns##*: }) and no emulator takes them (scripts/binfmt-i386.sh registers one)"
   fi
+}
+
+# construieste_windows BUILD TOOLCHAIN TARGET...: configures the Release tree BUILD with the
+# toolchain file TOOLCHAIN (relative to the repository) when it has no cache yet, then builds
+# the targets.
+construieste_windows() {
+  local build="$1" toolchain="$2"
+  shift 2
+  if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$DEPOZIT_LANSATOR" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_TOOLCHAIN_FILE="$DEPOZIT_LANSATOR/$toolchain" >/dev/null
+  fi
+  cmake --build "$build" -j "$(nproc)" --target "$@" >/dev/null
 }
 
 # Sets WINE_LATIME (32 or 64), WINE_TOOLCHAIN (toolchain file), WINE_BUILD_IMPLICIT (default

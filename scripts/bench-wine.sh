@@ -13,11 +13,7 @@ tinta="$1"; shift
 source "$radacina/scripts/alege-wine.sh"
 alege_wine
 build="${BENCH_BUILD:-$radacina/$WINE_BUILD_IMPLICIT}"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$radacina" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$radacina/$WINE_TOOLCHAIN" >/dev/null
-fi
-cmake --build "$build" -j "$(nproc)" --target "$tinta" >/dev/null
+construieste_windows "$build" "$WINE_TOOLCHAIN" "$tinta"
 program=$(find "$build/bench" -name "$tinta.exe" -print -quit)
 if [ -z "$program" ]; then
   echo "bench-wine: $tinta.exe is no benchmark of $build" >&2

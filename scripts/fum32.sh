@@ -154,9 +154,7 @@ captura() {
   local lansator64 diferite exacte construire=""
   # The x86_64 program is built (when missing) while the 32-bit one renders.
   if [ -z "$(program "$b64" Lansator.exe)" ]; then
-    (cmake -S . -B "$b64" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake >/dev/null &&
-      cmake --build "$b64" -j "$(nproc)" --target Lansator >/dev/null) &
+    construieste_windows "$b64" cmake/mingw-x86_64.cmake Lansator &
     construire=$!
   fi
   rulare32 "$(program "$b32" Lansator.exe)" --captura "Z:$lucru/captura/32.png" --demo --scara 1 || return 1

@@ -9,11 +9,7 @@ construieste_bench() {
   source "$radacina/scripts/alege-wine.sh"
   alege_wine
   build="${argument:-$radacina/$WINE_BUILD_IMPLICIT}"
-  if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$radacina" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_TOOLCHAIN_FILE="$radacina/$WINE_TOOLCHAIN" >/dev/null
-  fi
-  cmake --build "$build" -j "$(nproc)" --target "$@" >/dev/null
+  construieste_windows "$build" "$WINE_TOOLCHAIN" "$@"
   build="$(cd "$build" && pwd)"
   prefix="$build/wineprefix"
 }

@@ -9,11 +9,7 @@ radacina="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 source "$radacina/scripts/alege-wine.sh"
 alege_wine
 build="${1:-$radacina/$WINE_BUILD_IMPLICIT}"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$radacina" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$radacina/$WINE_TOOLCHAIN" >/dev/null
-fi
-cmake --build "$build" -j "$(nproc)" --target LansatorDemo Tavorin2 config >/dev/null
+construieste_windows "$build" "$WINE_TOOLCHAIN" LansatorDemo Tavorin2 config
 exec python3 "$radacina/tests/aplicatie/fereastra_e2e.py" --build "$build" \
   --lansator "$build/source/tools/Lansator/LansatorDemo.exe" \
   --joc "$build/source/tools/JocDemo/Tavorin2.exe" --config "$build/source/tools/JocDemo/config.exe" --masoara
