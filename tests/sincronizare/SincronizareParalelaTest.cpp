@@ -247,17 +247,22 @@ TEST_F(SincronizareParalelaTest, OIntrareEsuataOpresteCelelalteSiLePastreazaFisi
         if (eveniment.rfind("fisier esuat: ", 0) == 0) esecuri.push_back(eveniment);
     EXPECT_EQ(esecuri, std::vector<std::string>{"fisier esuat: f2.bin -- sha256 gresit la f2.bin (cod 1, cod de sistem 0)"});
     // The entries in flight stopped at a block and keep what they had; none was started after.
-    int lateralePastrate = 0;
+    // A transfer whose thread started late may not have asked for its entry before the failure.
+    std::set<std::string> cerute;
+    for (const CerereGazda& cerere : gazda_->Cereri()) cerute.insert(cerere.url.substr(cerere.url.rfind('/') + 1));
+    EXPECT_EQ(cerute.count("f2.bin"), 1u);
+    for (const std::string& ceruta : cerute) {
+        EXPECT_TRUE(ceruta == "f0.bin" || ceruta == "f1.bin" || ceruta == "f2.bin" || ceruta == "f3.bin")
+            << ceruta << " was started after the failure";
+    }
     for (const std::string cale : {"f0.bin", "f1.bin", "f3.bin"}) {
         const std::string lateral = teste::CitesteFisier(Fisier(cale + ".tmp"));
         EXPECT_EQ(lateral, corpuri_[cale].substr(0, lateral.size())) << cale;
-        if (teste::ExistaFisier(Fisier(cale + ".tmp"))) ++lateralePastrate;
+        if (cerute.count(cale) != 0) {
+            EXPECT_TRUE(teste::ExistaFisier(Fisier(cale + ".tmp"))) << cale;
+        }
         EXPECT_FALSE(teste::ExistaFisier(Fisier(cale))) << cale;
     }
-    EXPECT_EQ(lateralePastrate, 3);
-    std::set<std::string> cerute;
-    for (const CerereGazda& cerere : gazda_->Cereri()) cerute.insert(cerere.url.substr(cerere.url.rfind('/') + 1));
-    EXPECT_EQ(cerute, (std::set<std::string>{"f0.bin", "f1.bin", "f2.bin", "f3.bin"}));
 }
 
 TEST_F(SincronizareParalelaTest, PauzaOpresteToateTransferurileSiFiecareReiaCuUnInterval) {
