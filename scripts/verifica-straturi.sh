@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The launcher's folders are layers, lowest first:
-#   comun < transport < sincronizare < platforma < prezentare < interfata (and resurse) < aplicatie
+#   comun < transport < sincronizare < rulare < platforma < prezentare < interfata (and resurse)
+#   < aplicatie
 # A file may include its own folder and the folders below it, never one above. comun/,
-# transport/ (outside transport/winhttp/), sincronizare/ and prezentare/ build on every
+# transport/ (outside transport/winhttp/), sincronizare/, rulare/ and prezentare/ build on every
 # platform, so they include no <windows.h>. Exit status 1 lists every offending line.
 set -euo pipefail
 radacina="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -13,10 +14,11 @@ nivel() {
     comun) echo 0 ;;
     transport) echo 1 ;;
     sincronizare) echo 2 ;;
-    platforma) echo 3 ;;
-    prezentare) echo 4 ;;
-    interfata | resurse) echo 5 ;;
-    aplicatie) echo 6 ;;
+    rulare) echo 3 ;;
+    platforma) echo 4 ;;
+    prezentare) echo 5 ;;
+    interfata | resurse) echo 6 ;;
+    aplicatie) echo 7 ;;
     *) echo "" ;;
   esac
 }
@@ -30,7 +32,7 @@ while IFS= read -r -d '' fisier; do
   portabil=0
   case "$relativ" in
     transport/winhttp/*) ;;
-    comun/* | transport/* | sincronizare/* | prezentare/*) portabil=1 ;;
+    comun/* | transport/* | sincronizare/* | rulare/* | prezentare/*) portabil=1 ;;
   esac
   numar=0
   while IFS= read -r linie; do

@@ -7,7 +7,6 @@
 #include "ConfigurareLansator.h"
 #include "ServereHttp.h"
 #include "aplicatie/ConfigurareRulare.h"
-#include "aplicatie/FirSincronizare.h"
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/VersiuneTest.h"
 #include "sincronizare/StareLocala.h"
@@ -24,7 +23,7 @@ protected:
     }
 
     StareComuna Ruleaza() {
-        PornesteSincronizarea(false);
+        Porneste();
         EXPECT_TRUE(AsteaptaSfarsitulRularii());
         return Copie();
     }

@@ -12,7 +12,6 @@
 
 #include "ServereHttp.h"
 #include "aplicatie/ConfigurareRulare.h"
-#include "aplicatie/FirSincronizare.h"
 #include "aplicatie/ManifestSemnat.h"
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/SemnareCng.h"
@@ -86,7 +85,7 @@ TEST_F(ManifestAcceptatTest, CereOSemnaturaDeLaOCheieIncorporataSauHttpsDeLaGazd
         configurareRulare.acceptaNesemnatHttps = caz.nesemnatHttps;
         std::string eroare = "neatins";
         const bool acceptat =
-            ManifestAcceptat(caz.manifest, caz.semnatura ? &*caz.semnatura : nullptr, caz.raspuns, eroare);
+            ManifestAcceptat(configurareRulare, caz.manifest, caz.semnatura ? &*caz.semnatura : nullptr, caz.raspuns, eroare);
         EXPECT_EQ(acceptat, caz.eroare == nullptr);
         EXPECT_EQ(eroare, caz.eroare == nullptr ? "neatins" : caz.eroare);
     }
@@ -101,7 +100,7 @@ protected:
     }
 
     StareComuna Ruleaza(bool reparare = false) {
-        PornesteSincronizarea(reparare);
+        Porneste(reparare ? ModRulare::Reparare : ModRulare::Actualizare);
         EXPECT_TRUE(AsteaptaSfarsitulRularii());
         return Copie();
     }

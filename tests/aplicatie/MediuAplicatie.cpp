@@ -8,7 +8,6 @@
 
 #include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/Proces.h"
-#include "aplicatie/ControlRularii.h"
 #include "aplicatie/StareComuna.h"
 #include "comun/DosarTemporar.h"
 #include "interfata/ResurseGrafice.h"
@@ -27,9 +26,7 @@ void ReseteazaStareaLansatorului() {
         stareComuna = StareComuna{};
         GolesteIstoricEtape();
     }
-    modReparare = 0;
     citesteTick = GetTickCount;
-    controlRulare.Pauza(false);
 }
 
 void InitializeazaConfigurareaDeTest() {

@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "ServereHttp.h"
-#include "aplicatie/FirSincronizare.h"
 #include "aplicatie/MediuAplicatie.h"
-#include "aplicatie/ControlRularii.h"
 #include "aplicatie/StareComuna.h"
 #include "aplicatie/VersiuneTest.h"
 #include "comun/DosarTemporar.h"
@@ -36,9 +34,9 @@ TEST_F(PauzaTest, InTimpulDescarcariiSeReiaDeLaPrimulOctetNelivrat) {
     const std::string cale = CaleServer("data/mare.pak");
     AdaugaComportament(cale, "opreste=100000&asteapta=60");
 
-    PornesteSincronizarea(false);
+    Porneste();
     ASSERT_TRUE(AsteaptaStarea([](const StareComuna& s) { return s.etapa == Etapa::Descarcare && s.octetiFacuti == 100000; }));
-    controlRulare.ComutaPauza();
+    sincronizari_->ComutaPauza();
     ElibereazaOprirea(cale);  // the rest arrives while paused and is dropped
     Sleep(300);
     StareComuna stare = Copie();
@@ -47,7 +45,7 @@ TEST_F(PauzaTest, InTimpulDescarcariiSeReiaDeLaPrimulOctetNelivrat) {
     EXPECT_EQ(stare.octetiFacuti, 100000);
     EXPECT_EQ(CereriPrimite(cale).size(), 1u);
 
-    controlRulare.ComutaPauza();
+    sincronizari_->ComutaPauza();
     ASSERT_TRUE(AsteaptaSfarsitulRularii());
     stare = Copie();
     EXPECT_EQ(stare.etapa, Etapa::Gata) << stare.textEroare;
@@ -67,9 +65,9 @@ TEST_F(PauzaTest, InTimpulVerificariiOpresteLucratorulPanaLaReluare) {
     const std::string caleManifest = CaleServer("manifest.json");
     AdaugaComportament(caleManifest, "opreste=10&asteapta=60");
 
-    PornesteSincronizarea(false);
+    Porneste();
     for (int i = 0; i < 6000 && CereriPrimite(caleManifest).empty(); ++i) Sleep(10);
-    controlRulare.ComutaPauza();
+    sincronizari_->ComutaPauza();
     ElibereazaOprirea(caleManifest);  // the manifest itself is never paused
     ASSERT_TRUE(AsteaptaStarea([](const StareComuna& s) { return s.etapa == Etapa::Verificare; }));
     const StareComuna laPauza = Copie();
@@ -80,7 +78,7 @@ TEST_F(PauzaTest, InTimpulVerificariiOpresteLucratorulPanaLaReluare) {
     EXPECT_EQ(stare.fisierCurent, laPauza.fisierCurent);
     EXPECT_LT(stare.fisierCurent, 4);
 
-    controlRulare.ComutaPauza();
+    sincronizari_->ComutaPauza();
     ASSERT_TRUE(AsteaptaSfarsitulRularii());
     stare = Copie();
     EXPECT_EQ(stare.etapa, Etapa::Gata) << stare.textEroare;

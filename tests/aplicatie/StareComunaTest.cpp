@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
-#include <thread>
 
 #include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/FirSincronizare.h"
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/Proces.h"
-#include "aplicatie/ControlRularii.h"
 #include "aplicatie/StareFereastra.h"
 #include "aplicatie/StareComuna.h"
 #include "comun/DosarTemporar.h"
@@ -34,7 +31,6 @@ protected:
 
 struct CazProgres {
     FazaProgres faza;
-    std::uint8_t reparare;
     std::int32_t fisierCurent, fisiereTotal;
     std::int64_t octetiFacuti, octetiTotal;
     std::int32_t procentInainte;
@@ -44,19 +40,18 @@ struct CazProgres {
 
 TEST_F(StareComunaTest, PublicaProgresAlegeEtapaSiProcentul) {
     const CazProgres cazuri[] = {
-        {FazaProgres::Verificare, 0, 3, 0, 0, 0, 17, Etapa::Verificare, 17},  // no file count: percentage kept
-        {FazaProgres::Verificare, 0, 1, 4, 0, 0, 0, Etapa::Verificare, 25},
-        {FazaProgres::Verificare, 1, 3, 4, 0, 0, 0, Etapa::Reparare, 75},
-        {FazaProgres::Descarcare, 0, 2, 5, 0, 0, 0, Etapa::Descarcare, 40},  // no byte total: by files
-        {FazaProgres::Descarcare, 1, 1, 5, 750, 1000, 0, Etapa::Descarcare, 75},  // bytes win over files
-        {FazaProgres::Descarcare, 0, 3, 4, 3000000000LL, 4000000000LL, 0, Etapa::Descarcare, 75},  // 64-bit product
-        {FazaProgres::Descarcare, 0, 0, 0, 0, 0, 33, Etapa::Descarcare, 33},
+        {FazaProgres::Verificare, 3, 0, 0, 0, 17, Etapa::Verificare, 17},  // no file count: percentage kept
+        {FazaProgres::Verificare, 1, 4, 0, 0, 0, Etapa::Verificare, 25},
+        {FazaProgres::Verificare, 3, 4, 0, 0, 0, Etapa::Reparare, 75},
+        {FazaProgres::Descarcare, 2, 5, 0, 0, 0, Etapa::Descarcare, 40},  // no byte total: by files
+        {FazaProgres::Descarcare, 1, 5, 750, 1000, 0, Etapa::Descarcare, 75},  // bytes win over files
+        {FazaProgres::Descarcare, 3, 4, 3000000000LL, 4000000000LL, 0, Etapa::Descarcare, 75},  // 64-bit product
+        {FazaProgres::Descarcare, 0, 0, 0, 0, 33, Etapa::Descarcare, 33},
     };
     for (const CazProgres& caz : cazuri) {
         SCOPED_TRACE(std::string(caz.faza == FazaProgres::Verificare ? "verificare" : "descarcare") + " " + std::to_string(caz.fisierCurent) + "/" +
                      std::to_string(caz.fisiereTotal) + " " + std::to_string(caz.octetiFacuti));
         ReseteazaStareaLansatorului();
-        modReparare = caz.reparare;
         {
             BlocareStare blocare;
             stareComuna.procent = caz.procentInainte;
@@ -69,7 +64,7 @@ TEST_F(StareComunaTest, PublicaProgresAlegeEtapaSiProcentul) {
         progres.octetiFacuti = caz.octetiFacuti;
         progres.octetiTotal = caz.octetiTotal;
         progres.viteza = 1234.5;
-        PublicaProgres(progres);
+        PublicaProgres(caz.etapa, progres);
 
         const StareComuna stare = Copie();
         EXPECT_EQ(stare.etapa, caz.etapa);
@@ -104,7 +99,10 @@ TEST_F(StareComunaTest, CopiaLimiteazaProcentulSiCopiazaCampurile) {
         ASSERT_EQ(fereastra.afisata.noutati.size(), 1u);
         EXPECT_EQ(fereastra.afisata.noutati[0].titlu_en, "Title");
     }
-    controlRulare.ComutaPauza();
+    {
+        BlocareStare blocare;
+        stareComuna.inPauza = 1;
+    }
     CopiazaStareaAfisata(fereastra);
     EXPECT_EQ(fereastra.afisata.inPauza, 1);
 }
@@ -195,59 +193,35 @@ TEST_F(StareComunaTest, OPornireInTimpulUneiRulariNuSchimbaNimic) {
         stareComuna.progresNedeterminat = 0;
         stareComuna.elementCurent = "a.pak";
     }
-    controlRulare.ComutaPauza();
-    PornesteSincronizarea(true);
+    DosarTemporar dosar;
+    Sincronizari sincronizari(dosar.Cale(), dosar.Fisier("Lansator.exe"));
+    sincronizari.Porneste(ModRulare::Reparare);
     const StareComuna stare = Copie();
     EXPECT_EQ(stare.ocupat, 1);
     EXPECT_EQ(stare.etapa, Etapa::Descarcare);
     EXPECT_EQ(stare.procent, 55);
     EXPECT_EQ(stare.progresNedeterminat, 0);
     EXPECT_EQ(stare.elementCurent, "a.pak");
-    EXPECT_EQ(modReparare, 0);
-    EXPECT_TRUE(controlRulare.InPauza()) << "a refused start leaves the pause alone";
-}
-
-TEST_F(StareComunaTest, PauzaInVerificareOpresteLaUrmatorulRaportSiReluareaElibereaza) {
-    Progres descarcare;
-    descarcare.faza = FazaProgres::Descarcare;
-    controlRulare.ComutaPauza();
-    PublicaProgres(descarcare);  // transfers pause in the HTTP wrapper, never here
-
-    Progres verificare;
-    verificare.faza = FazaProgres::Verificare;
-    verificare.fisierCurent = 7;
-    verificare.fisiereTotal = 10;
-    std::atomic<bool> intors{false};
-    std::thread lucrator([&] {
-        PublicaProgres(verificare);
-        intors = true;
-    });
-    while (Copie().fisierCurent != 7) Sleep(1);
-    Sleep(100);
-    EXPECT_FALSE(intors) << "the worker must wait while paused";
-    EXPECT_EQ(Copie().etapa, Etapa::Verificare) << "the report is published before waiting";
-    controlRulare.ComutaPauza();
-    lucrator.join();
-    EXPECT_TRUE(intors);
+    EXPECT_FALSE(sincronizari.InPauza()) << "no run was started";
 }
 
 TEST_F(StareComunaTest, ORulareNouaPornesteFaraPauza) {
     DosarTemporar dosar;
-    dosarJocUtf8 = dosar.Cale();
     std::string eroare;
     ASSERT_TRUE(RedirectioneazaActualizarea("http://127.0.0.1:1/date", "", eroare)) << eroare;
-    controlRulare.ComutaPauza();
-    modReparare = 1;
-    PornesteSincronizarea(false);
-    EXPECT_FALSE(controlRulare.InPauza());
-    EXPECT_EQ(modReparare, 0);
-    ASSERT_TRUE(AsteaptaSfarsitulRularii());
-    const StareComuna stare = Copie();
-    // Nothing installed and the host refuses: error of kind 1 with the transport's text.
-    EXPECT_EQ(stare.etapa, Etapa::Eroare);
-    EXPECT_EQ(stare.tipEroare, ServerIndisponibil);
-    EXPECT_NE(stare.textEroare.find("127.0.0.1"), std::string::npos) << stare.textEroare;
-    EXPECT_EQ(stare.progresNedeterminat, 1);
+    Sincronizari sincronizari(dosar.Cale(), dosar.Fisier("Lansator.exe"));
+    for (int rulare = 0; rulare < 2; ++rulare) {
+        sincronizari.Porneste(ModRulare::Actualizare);
+        EXPECT_FALSE(sincronizari.InPauza());
+        sincronizari.ComutaPauza();
+        ASSERT_TRUE(AsteaptaSfarsitulRularii());
+        const StareComuna stare = Copie();
+        // Nothing installed and the host refuses: error of kind 1 with the transport's text.
+        EXPECT_EQ(stare.etapa, Etapa::Eroare);
+        EXPECT_EQ(stare.tipEroare, ServerIndisponibil);
+        EXPECT_NE(stare.textEroare.find("127.0.0.1"), std::string::npos) << stare.textEroare;
+        EXPECT_EQ(stare.inPauza, 0) << "an ended run shows no pause";
+    }
     InitializeazaConfigurareaDeTest();
 }
 

@@ -114,18 +114,17 @@ RezultatConsola RuleazaConsola(const std::string& dosarJoc, const std::string& a
 void LucratorInProces::SetUp() {
     ReseteazaStareaLansatorului();
     server_ = DosarServitNou();
-    dosarJocUtf8 = joc_.Cale();
-    caleLansator = joc_.Fisier("Lansator.exe");
-    ScrieFisier(caleLansator, "lansatorul de acum");
+    ScrieFisier(joc_.Fisier("Lansator.exe"), "lansatorul de acum");
+    sincronizari_ = std::make_unique<Sincronizari>(joc_.Cale(), joc_.Fisier("Lansator.exe"));
     std::string eroare;
     ASSERT_TRUE(RedirectioneazaActualizarea(UrlDefecte(), "", eroare)) << eroare;
 }
 
 void LucratorInProces::TearDown() {
     AsteaptaSfarsitulRularii();
+    sincronizari_.reset();
     ReseteazaStareaLansatorului();
     InitializeazaConfigurareaDeTest();
-    caleLansator.clear();
 }
 
 std::string LucratorInProces::UrlDefecte() const {

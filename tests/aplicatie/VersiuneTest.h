@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "aplicatie/FirSincronizare.h"
 #include "aplicatie/StareComuna.h"
 #include "comun/DosarTemporar.h"
 
@@ -66,8 +68,12 @@ protected:
     std::string CaleServer(const std::string& fisier) const;
     static StareComuna Copie();
 
+    // Starts a run of joc_ the way the window's buttons do.
+    void Porneste(ModRulare mod = ModRulare::Actualizare) { sincronizari_->Porneste(mod); }
+
     DosarServit server_;
     DosarTemporar joc_;
+    std::unique_ptr<Sincronizari> sincronizari_;
 };
 
 }  // namespace lansator::teste

@@ -17,79 +17,21 @@
 #include "sincronizare/Disc.h"
 #include "sincronizare/Fisier.h"
 #include "sincronizare/Sha256.h"
+#include "rulare/LansatorNou.h"
 
-int codIesireRelansare = 0;
+BOOL(WINAPI* executieElevata)(SHELLEXECUTEINFOW*) = ShellExecuteExW;
 
 namespace {
 
-const char kNumeLansator[] = "Lansator.exe";
 const wchar_t kNumeNou[] = L"Lansator.exe.new";
 // Names the launcher a handed-over new launcher must take (see AplicaLansatorNou).
 const wchar_t kVariabilaSchimb[] = L"LANSATOR_SCHIMB";
 constexpr DWORD kAsteptarePornire = 1500;  // ms for a new launcher to show it could start
 constexpr int kIncercariRedenumire = 100;  // every 100 ms while the old launcher ends
 
-const lansator::IntrareManifest* IntrareLansator(const lansator::Manifest& manifest) {
-    for (const auto& intrare : manifest.fisiere)
-        if (intrare.cale == kNumeLansator) return &intrare;
-    return nullptr;
-}
-
-// Writes the body of the entry's URL into fisier (at cale), makes it durable and closes it; true
-// only for a complete 200/206 body written in full. An error page is never written, nor anything
-// past the entry's size.
-bool DescarcaIn(lansator::IHttp& http, const lansator::IntrareManifest& intrare, lansator::Fisier fisier,
-                const std::string& cale) {
-    int cod = 0;
-    long long lungime = -1;
-    std::string eroare;
-    bool scriereEsuata = false;
-    long long scrisi = 0;
-    const bool reusit = http.Get(
-        intrare.url, 0,
-        [&](const char* date, unsigned marime) {
-            if (cod != 0 && cod != 200 && cod != 206) return false;
-            scrisi += marime;
-            if (scrisi > intrare.octeti || std::fwrite(date, 1, marime, fisier.get()) != marime) {
-                scriereEsuata = true;
-                return false;
-            }
-            return true;
-        },
-        cod, lungime, eroare);
-    int codSistem = 0;
-    const bool golit = lansator::DiscCurent().GolesteDeschis(fisier.get(), cale, codSistem);
-    const bool inchis = std::fclose(fisier.release()) == 0;
-    return reusit && golit && inchis && !scriereEsuata && (cod == 200 || cod == 206) && scrisi == intrare.octeti;
-}
-
 void Sterge(const std::string& cale) {
     std::error_code ignorat;
     std::filesystem::remove(lansator::CaleDinUtf8(cale), ignorat);
-}
-
-std::string CitesteText(const std::string& cale) {
-    const lansator::Fisier fisier = lansator::DeschideFisier(cale, "rb");
-    if (!fisier) return {};
-    char text[80] = {};
-    const std::size_t citit = std::fread(text, 1, sizeof(text), fisier.get());
-    return std::string(text, citit);
-}
-
-bool ScrieText(const std::string& cale, const std::string& text) {
-    lansator::Fisier fisier = lansator::DeschideFisier(cale, "wb");
-    if (!fisier) return false;
-    const bool scris = std::fwrite(text.data(), 1, text.size(), fisier.get()) == text.size();
-    return std::fclose(fisier.release()) == 0 && scris;
-}
-
-// The waiting new launcher is the one a signed manifest named: its digest was recorded when it
-// was accepted.
-bool NouVerificat(const std::string& caleNoua) {
-    const std::string asteptat = CitesteText(caleNoua + kSufixDigest);
-    std::string digest;
-    return asteptat.size() == 64 && lansator::Sha256Fisier(caleNoua, digest) &&
-           lansator::EgalFaraMajuscule(digest, asteptat);
 }
 
 std::wstring NumeFisier(const std::wstring& cale) {
@@ -110,7 +52,7 @@ void PreiaNumele(const std::wstring& caleModul, const std::wstring& tinta) {
                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             Jurnal().Scrie("lansatorul nou si-a luat numele " + Utf8DinW(tinta));
             caleLansator = Utf8DinW(tinta);
-            Sterge(Utf8DinW(caleModul) + kSufixDigest);
+            Sterge(Utf8DinW(caleModul) + lansator::kSufixDigest);
             return;
         }
         Sleep(100);
@@ -138,40 +80,6 @@ bool PornesteNoul(const std::wstring& caleNoua, const std::wstring& caleModul) {
 
 }  // namespace
 
-void VerificaSiPregatesteAutoactualizareLansator(const lansator::Manifest& manifest, lansator::IHttp& http,
-                                                 const std::string& dosar) {
-    const lansator::IntrareManifest* intrare = IntrareLansator(manifest);
-    if (intrare == nullptr) return;
-    std::string digest;
-    if (!lansator::Sha256Fisier(caleLansator, digest)) return;
-    if (lansator::EgalFaraMajuscule(digest, intrare->sha256)) return;
-    {
-        BlocareStare blocare;
-        ScrieEtapa(Etapa::DescarcareLansator);
-    }
-    const std::string caleNoua = dosar + "\\" + Utf8DinW(kNumeNou);
-    const std::string caleDigest = caleNoua + kSufixDigest;
-    if (lansator::EgalFaraMajuscule(CitesteText(caleDigest), intrare->sha256) && NouVerificat(caleNoua)) return;
-    // Downloaded beside the final name: a .new file is always complete and verified.
-    const std::string lateral = caleNoua + ".tmp";
-    lansator::Fisier fisier = lansator::DeschideFisier(lateral, "wb");
-    if (!fisier) {
-        Jurnal().Scrie("lansatorul: nu pot deschide " + lateral);
-        return;
-    }
-    // The manifest that names this digest was accepted with its signature.
-    if (DescarcaIn(http, *intrare, std::move(fisier), lateral) && lansator::Sha256Fisier(lateral, digest) &&
-        lansator::EgalFaraMajuscule(digest, intrare->sha256) && ScrieText(caleDigest, lansator::LaLitereMici(digest))) {
-        std::error_code eroare;
-        if (lansator::DiscCurent().MutaDurabil(lateral, caleNoua, eroare)) {
-            Jurnal().Scrie("lansatorul: " + caleNoua + " asteapta urmatoarea pornire");
-            return;
-        }
-    }
-    Jurnal().Scrie("lansatorul: descarcarea lui " + caleNoua + " a esuat");
-    Sterge(lateral);
-}
-
 bool AplicaLansatorNou(const std::wstring& caleModul) {
     wchar_t tinta[32768] = {};
     if (GetEnvironmentVariableW(kVariabilaSchimb, tinta, 32768) > 0) {
@@ -182,14 +90,14 @@ bool AplicaLansatorNou(const std::wstring& caleModul) {
     const std::wstring caleNouaW = DosarParinte(caleModul) + L"\\" + kNumeNou;
     const std::string caleNoua = Utf8DinW(caleNouaW);
     if (GetFileAttributesW(CaleLunga(caleNouaW).c_str()) == INVALID_FILE_ATTRIBUTES) return false;
-    if (NouVerificat(caleNoua)) {
+    if (lansator::LansatorNouVerificat(caleNoua)) {
         Jurnal().Scrie("lansatorul: pornesc " + caleNoua + ", care ii va lua locul");
-        if (PornesteNoul(caleNouaW, caleModul)) ExitProcess(0);
+        if (PornesteNoul(caleNouaW, caleModul)) return true;
     }
     // Not the launcher the manifest named, or one that cannot run: the old one goes on.
     Jurnal().Scrie("lansatorul: " + caleNoua + " nu e cel asteptat sau nu porneste; il sterg");
     Sterge(caleNoua);
-    Sterge(caleNoua + kSufixDigest);
+    Sterge(caleNoua + lansator::kSufixDigest);
     return false;
 }
 
@@ -217,10 +125,10 @@ std::wstring ArgumenteFaraProgram(const std::wstring& linieComanda) {
     return inceput == std::wstring::npos ? std::wstring() : linieComanda.substr(inceput);
 }
 
-void RelanseazaElevat() {
+Elevare RelanseazaElevat() {
     if (ProcesElevat()) {
         Jurnal().Scrie("permisiune refuzata, dar procesul are deja drepturi de administrator");
-        return;
+        return Elevare::DejaElevat;
     }
     Jurnal().Scrie("permisiune refuzata: repornesc cu drepturi de administrator");
     const std::wstring caleModul = CaleScurta(CaleModulW());
@@ -234,11 +142,12 @@ void RelanseazaElevat() {
     executie.nShow = SW_SHOWNORMAL;
     // The elevated copy takes the folder over: it must find the folder's lock free.
     ElibereazaDosarul();
-    if (!ShellExecuteExW(&executie)) {
+    if (!executieElevata(&executie)) {
         Jurnal().Scrie("repornirea cu drepturi de administrator a esuat (cod " + std::to_string(GetLastError()) + ")");
-        BlocheazaDosarul(dosarLansatorW);
-        return;
+        if (BlocheazaDosarul(dosarLansatorW)) return Elevare::Refuzata;
+        Jurnal().Scrie("dosarul a fost preluat de alt proces cat timp era liber; rularea se opreste");
+        return Elevare::DosarPreluat;
     }
-    ManerWindows procesNou(executie.hProcess);
-    ExitProcess(static_cast<UINT>(codIesireRelansare));
+    const ManerWindows procesNou(executie.hProcess);
+    return Elevare::Pornita;
 }

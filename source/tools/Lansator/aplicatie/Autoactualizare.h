@@ -1,33 +1,32 @@
 #pragma once
-// The launcher replacing itself: a new executable is fetched beside it during a run and
-// swapped in at the next start; and the elevated restart after a permission failure.
+// The launcher replacing itself at start-up with the new executable a run fetched beside it
+// (rulare/LansatorNou); and the elevated restart after a permission failure.
 #include <string>
 
-#include "transport/IHttp.h"
-#include "sincronizare/Manifest.h"
-
-// Compares caleLansator with the manifest's "Lansator.exe" entry and, when they differ, makes
-// sure dosar\Lansator.exe.new holds that launcher (stage 5 meanwhile): it is downloaded into
-// a side file, checked for size and digest, its digest recorded in dosar\Lansator.exe.new
-// + kSufixDigest, and only then renamed. Never fails visibly.
-void VerificaSiPregatesteAutoactualizareLansator(const lansator::Manifest& manifest, lansator::IHttp& http,
-                                                 const std::string& dosar);
-inline constexpr const char* kSufixDigest = ".sha256";
+#include <windows.h>
+#include <shellapi.h>
 
 // At start-up. A waiting Lansator.exe.new whose digest is the recorded one is started with this
-// command line and the process ends; the new launcher then takes caleModul's name with one
-// rename (the old one keeps it until then) and goes on. A .new that fails the check, or cannot
-// start, is deleted. Returns false when start-up should go on in this process.
+// command line, and true tells the caller to end the process; the new launcher then takes
+// caleModul's name with one rename (the old one keeps it until then) and goes on. A .new that
+// fails the check, or cannot start, is deleted. False when start-up should go on here.
 bool AplicaLansatorNou(const std::wstring& caleModul);
 
 bool ProcesElevat();
 
-// Restarts this program with administrator rights and ends the process with
-// codIesireRelansare; returns only when no elevated process was started.
-void RelanseazaElevat();
-// 0 for the launcher; the console front end sets its own code, so that its caller can tell a
-// run handed over to an elevated copy from a finished one.
-extern int codIesireRelansare;
+enum class Elevare {
+    Pornita,       // an elevated copy runs and holds the folder: this program ends now
+    Refuzata,      // the player declined, or it could not start; the folder is locked again
+    DosarPreluat,  // declined, and another process took the folder meanwhile: the run stops
+    DejaElevat,    // this process has the rights already; nothing to do
+};
+
+// Restarts this program with administrator rights, handing over the folder's lock. Called by
+// the thread that owns the program's end (the window's, the console's main), never a worker.
+Elevare RelanseazaElevat();
+
+// How the elevated copy is started: ShellExecuteExW with "runas"; tests put their own here.
+extern BOOL(WINAPI* executieElevata)(SHELLEXECUTEINFOW*);
 
 // The command line without its first token (the program path), leading spaces removed.
 std::wstring ArgumenteFaraProgram(const std::wstring& linieComanda);

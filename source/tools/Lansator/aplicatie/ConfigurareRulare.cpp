@@ -5,10 +5,16 @@
 
 ConfigurareRulare configurareRulare;
 
+const std::vector<lansator::GazdaRezerva>& GazdeIncorporate() {
+    static const std::vector<lansator::GazdaRezerva> gazde{{lansator::kGazdaActualizare, lansator::kActualizareHttps},
+                                                           {lansator::kGazdaRezerva, false}};
+    return gazde;
+}
+
 void InitializeazaConfigurareRulare() {
     configurareRulare.urlManifest = lansator::kUrlManifest;
     configurareRulare.urlBaza = lansator::kUrlBazaActualizare;
-    configurareRulare.gazde = lansator::GazdeRezerva();
+    configurareRulare.gazde = GazdeIncorporate();
     configurareRulare.cheiPublice.clear();
     AdaugaCheiPublice(lansator::kCheiPublice);
     configurareRulare.acceptaNesemnatHttps = lansator::kAcceptaNesemnatHttps;

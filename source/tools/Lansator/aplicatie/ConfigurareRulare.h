@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "sincronizare/Sincronizare.h"
-#include "transport/winhttp/WinHttpImpl.h"
+#include "transport/GazdaRezerva.h"
 
 struct ConfigurareRulare {
     std::string urlManifest;  // .../date/manifest.json
@@ -26,6 +26,9 @@ struct ConfigurareRulare {
 };
 
 extern ConfigurareRulare configurareRulare;
+
+// Built in: the update host (kActualizareHttps), then the fallback host over plain HTTP.
+const std::vector<lansator::GazdaRezerva>& GazdeIncorporate();
 
 // The build's settings, then the transfer settings of lansator.ini (CitesteSetariTransfer).
 void InitializeazaConfigurareRulare();

@@ -9,7 +9,7 @@
 
 #include "ConfigurareLansator.h"
 #include "aplicatie/BaraActivitati.h"
-#include "aplicatie/ControlRularii.h"
+#include "aplicatie/Autoactualizare.h"
 #include "prezentare/CheieCadru.h"
 #include "aplicatie/FirSincronizare.h"
 #include "aplicatie/Joc.h"
@@ -71,6 +71,18 @@ HCURSOR Cursor(const StareAfisata& afisata) {
 }
 
 // The state the window was created with; null before WM_NCCREATE.
+// A run ended on a refused permission: an elevated copy may take the folder over. Here, on the
+// window's thread, which owns the program's end.
+void TrateazaElevarea(HWND fereastra) {
+    const Elevare elevare = RelanseazaElevat();
+    if (elevare == Elevare::Pornita) {
+        DestroyWindow(fereastra);
+    } else if (elevare == Elevare::DosarPreluat) {
+        BlocareStare blocare;
+        stareComuna.textEroare = kTextDosarPreluat;
+    }
+}
+
 StareFereastra* StareaFerestrei(HWND fereastra) {
     return reinterpret_cast<StareFereastra*>(GetWindowLongPtrW(fereastra, GWLP_USERDATA));
 }
@@ -87,6 +99,7 @@ LRESULT Proceseaza(HWND fereastra, StareFereastra& stare, UINT mesaj, WPARAM w, 
             return 0;
         case WM_TIMER:
             if (w == kCronometru) {
+                if (PreiaCerereaDeElevare()) TrateazaElevarea(fereastra);
                 CopiazaStareaAfisata(stare);
                 stare.baraActivitati.Actualizeaza(fereastra, afisata);
                 if (CheiaCadruluiCurent(fereastra, stare) != stare.cheieAfisata) Invalideaza(fereastra);
@@ -154,8 +167,8 @@ LRESULT Proceseaza(HWND fereastra, StareFereastra& stare, UINT mesaj, WPARAM w, 
             DestroyWindow(fereastra);
             return 0;
         case WM_DESTROY:
-            // The worker and the poller stop at their next block while the loop winds down.
-            controlRulare.Anuleaza();
+            // The run and the poller stop at once while the loop winds down.
+            iesireProgram.Anuleaza();
             PostQuitMessage(0);
             return 0;
         default:
@@ -204,14 +217,18 @@ void ExecutaActiunea(StareFereastra& stare, std::int32_t idButon) {
         case Discord: DeschidePagina("/discord"); break;
         case Cont: DeschidePagina("/account"); break;
         case Pauza:
-            controlRulare.ComutaPauza();
-            Jurnal().Scrie(controlRulare.InPauza() ? "pauza ceruta" : "continuare ceruta");
+            if (stare.sincronizari == nullptr) break;
+            stare.sincronizari->ComutaPauza();
+            Jurnal().Scrie(stare.sincronizari->InPauza() ? "pauza ceruta" : "continuare ceruta");
             break;
-        case Repara: PornesteSincronizarea(true); break;
+        case Repara:
+            if (stare.sincronizari != nullptr) stare.sincronizari->Porneste(lansator::ModRulare::Reparare);
+            break;
         case Setari: PornesteConfigurarea(stare); break;
         case Joaca:
-            if (stare.afisata.etapa == Etapa::Eroare)
-                PornesteSincronizarea(false);
+            if (stare.afisata.etapa == Etapa::Eroare) {
+                if (stare.sincronizari != nullptr) stare.sincronizari->Porneste(lansator::ModRulare::Actualizare);
+            }
             else if (JocDisponibil(stare.afisata))
                 PornesteJocul(stare);
             else

@@ -1,173 +1,35 @@
 #include "aplicatie/FirSincronizare.h"
 
-#include <chrono>
 #include <cstdio>
-#include <exception>
-#include <memory>
 #include <string>
+#include <utility>
 
-#include "aplicatie/Autoactualizare.h"
 #include "aplicatie/ConfigurareRulare.h"
-#include "aplicatie/ControlRularii.h"
-#include "platforma/JurnalFisier.h"
 #include "aplicatie/JurnalLansator.h"
-#include "aplicatie/LinieProgres.h"
-#include "platforma/DiscCuCautare.h"
-#include "platforma/ManerWindows.h"
 #include "aplicatie/ManifestSemnat.h"
-#include "aplicatie/Proces.h"
 #include "aplicatie/StareComuna.h"
+#include "comun/Octeti.h"
+#include "platforma/DiscCuCautare.h"
+#include "platforma/JurnalFisier.h"
 #include "transport/winhttp/WinHttpImpl.h"
-#include "sincronizare/Descarcare.h"
-#include "sincronizare/HashuireParalela.h"
-#include "sincronizare/Manifest.h"
-#include "sincronizare/NumarManifest.h"
-#include "sincronizare/Plan.h"
-#include "sincronizare/Sincronizare.h"
-#include "sincronizare/StareLocala.h"
+
+lansator::ControlRulare iesireProgram;
 
 namespace {
 
-// errno EACCES: a refused permission. A file held open by another program reads EBUSY instead
-// (lansator::CauzaEsecului): elevation would not help there, and the player may retry.
-constexpr int kPermisiuneRefuzata = 13;
-
-// The worker of the current or last run; written by the thread that starts and stops runs.
-ManerWindows firLucrator;
-
-// Stages 6 and 7: the game may be played.
-void IncheieCuJocDisponibil(Etapa etapa) {
-    BlocareStare blocare;
-    stareComuna.progresNedeterminat = 0;
-    ScrieEtapa(etapa);
-    stareComuna.procent = 100;
-    stareComuna.ocupat = 0;
-}
-
-void IncheieCuEroare(TipEroare tip, const std::string& text) {
-    BlocareStare blocare;
-    ScrieEtapa(Etapa::Eroare);
-    stareComuna.tipEroare = tip;
-    stareComuna.textEroare = text;
-    stareComuna.ocupat = 0;
-}
-
-// The host cannot be reached or read: offline when the installation is known complete.
-void IncheieFaraManifest(const lansator::StareLocala& stare, const std::string& text) {
-    Jurnal().Scrie("manifest neadus sau respins: " + text);
-    if (stare.complet && modReparare == 0)
-        IncheieCuJocDisponibil(Etapa::FaraConexiune);
-    else
-        IncheieCuEroare(ServerIndisponibil, text);
-}
-
-std::string DescrierePlan(const lansator::Plan& plan, std::size_t examinate) {
-    const std::string inceput =
-        "plan: " + std::to_string(plan.fisiere.size()) + " fisiere, " + FormateazaOcteti(plan.octetiTotal);
-    if (plan.verificareRapida) return inceput + "; verificare rapida a " + std::to_string(examinate) + " fisiere";
-    return inceput + "; din " + std::to_string(examinate) + " fisiere, " + std::to_string(plan.dupaStare) +
-           " verificate dupa stare si " + std::to_string(plan.hashuite) + " hashuite";
-}
-
-// totaluri: what the download did, for the end event.
-void Ruleaza(lansator::RezultatSincronizare& totaluri) {
-    const std::string& dosar = dosarJocUtf8;
-    const bool reparare = modReparare != 0;
-    lansator::StareLocala stare;
-    lansator::IncarcaStare(dosar, stare);
-    Jurnal().Scrie(std::string(reparare ? "reparare" : "actualizare") + " pornita; starea locala: versiunea \"" +
-                   stare.versiune + "\", " + (stare.complet ? "completa" : "incompleta") + ", " +
-                   std::to_string(stare.fisiere.size()) + " fisiere");
-    {
+// Stages and progress of the run, into the shared state.
+class RaportStareComuna : public lansator::IRaportRulare {
+public:
+    void LaEtapa(Etapa etapa) override {
         BlocareStare blocare;
-        ScrieEtapa(Etapa::Conectare);
+        ScrieEtapa(etapa);
     }
-    lansator::WinHttpImpl http(configurareRulare.gazde, Jurnal());
+    void LaProgres(Etapa etapa, const lansator::Progres& progres) override { PublicaProgres(etapa, progres); }
+};
 
-    std::string textManifest;
-    int codHttp = 0;
-    long long lungime = -1;
-    std::string eroare;
-    const long long marimeMaxima = configurareRulare.marimeMaximaManifest;
-    bool preaMare = false;
-    const bool primit = http.Get(
-        configurareRulare.urlManifest, 0,
-        [&](const char* date, unsigned marime) {
-            if (static_cast<long long>(textManifest.size()) + marime > marimeMaxima) {
-                preaMare = true;
-                return false;
-            }
-            textManifest.append(date, marime);
-            return true;
-        },
-        codHttp, lungime, eroare);
-    if (preaMare) {
-        IncheieFaraManifest(stare, "manifest ilizibil: corpul depaseste " + std::to_string(marimeMaxima) + " octeti");
-        return;
-    }
-    if (!primit || codHttp != 200) {
-        IncheieFaraManifest(stare, primit ? "HTTP " + std::to_string(codHttp) : eroare);
-        return;
-    }
-    // Read before the signature's request replaces it.
-    const lansator::GazdaRezerva raspuns = http.GazdaRaspuns();
-    Jurnal().Scrie("manifest de la " + lansator::DescriereGazda(raspuns) + ", " + std::to_string(textManifest.size()) +
-                   " octeti");
-    std::string semnatura;
-    const bool semnat =
-        lansator::DescarcaText(http, configurareRulare.urlManifest + kSufixSemnaturaManifest, semnatura);
-    Jurnal().Scrie(semnat ? "semnatura de la " + lansator::DescriereGazda(http.GazdaRaspuns()) : "fara semnatura");
-    std::string eroareManifest;
-    if (!ManifestAcceptat(textManifest, semnat ? &semnatura : nullptr, raspuns, eroareManifest)) {
-        IncheieFaraManifest(stare, eroareManifest);
-        return;
-    }
-    Jurnal().Scrie(semnat ? "semnatura manifestului e valida"
-                          : "manifest nesemnat acceptat: HTTPS de la gazda de actualizare");
-    lansator::Manifest manifest;
-    if (!lansator::ParseazaManifest(textManifest, configurareRulare.urlBaza, manifest, eroareManifest) ||
-        !lansator::AcceptaNumarulManifestului(manifest, stare, eroareManifest)) {
-        IncheieFaraManifest(stare, eroareManifest);
-        return;
-    }
-    textManifest = std::string();
-    Jurnal().Scrie("manifest: versiunea \"" + manifest.versiune + "\", numarul " + std::to_string(manifest.numar) +
-                   ", " + std::to_string(manifest.fisiere.size()) + " fisiere");
-
-    VerificaSiPregatesteAutoactualizareLansator(manifest, http, dosar);
-
-    const lansator::FunctieProgres laProgres = PublicaProgres;
-    const std::vector<lansator::IntrareManifest> selectie = lansator::SelecteazaFisiere(manifest);
-    const unsigned fire = lansator::FireVerificare(PenalizareCautareDosar(dosar), lansator::NucleeMasina());
-    lansator::Plan plan = lansator::ConstruiestePlan(dosar, selectie, manifest, stare, !reparare, reparare,
-                                                     laProgres, fire, &controlRulare);
-    if (controlRulare.Anulat()) {
-        // The digests computed so far spare the next start their reading.
-        std::string ignorat;
-        lansator::SalveazaStare(dosar, stare, ignorat);
-        IncheieCuEroare(FisierNeadus, lansator::kTextAnulat);
-        return;
-    }
-    Jurnal().Scrie(DescrierePlan(plan, selectie.size()));
-    lansator::OptiuniTransfer transfer;
-    transfer.client = [] { return std::make_unique<lansator::WinHttpImpl>(configurareRulare.gazde, Jurnal()); };
-    transfer.transferuri = configurareRulare.transferuri;
-    transfer.limitaViteza = configurareRulare.limitaViteza;
-    Jurnal().Scrie("transferuri simultane: " + std::to_string(transfer.transferuri) + ", limita de viteza: " +
-                   (transfer.limitaViteza > 0 ? FormateazaOcteti(transfer.limitaViteza) + "/s" : std::string("fara")));
-    const lansator::RezultatSincronizare rezultat = lansator::Sincronizeaza(
-        transfer, dosar, manifest.versiune, plan, stare, true, laProgres, &controlRulare, Jurnal());
-    totaluri = rezultat;
-    if (rezultat.anulat) {
-        IncheieCuEroare(FisierNeadus, lansator::kTextAnulat);
-        return;
-    }
-    if (rezultat.reusit) {
-        IncheieCuJocDisponibil(Etapa::Gata);
-        return;
-    }
-    if (rezultat.cod == lansator::EroareDisc && rezultat.codSistem == kPermisiuneRefuzata) RelanseazaElevat();
-    IncheieCuEroare(FisierNeadus, rezultat.caleEsuata + " -- " + rezultat.mesaj);
+RaportStareComuna& Raport() {
+    static RaportStareComuna raport;
+    return raport;
 }
 
 // The end stage as the run left it, with what was downloaded in how long; the speed is that of
@@ -195,33 +57,65 @@ void JurnalizeazaSfarsitul(const lansator::RezultatSincronizare& totaluri, long 
                    FormateazaOcteti(viteza) + "/s)");
 }
 
-}  // namespace
-
-DWORD WINAPI FirSincronizare(LPVOID) {
-    NumesteFirul("sincronizare");
-    const auto inceput = std::chrono::steady_clock::now();
-    lansator::RezultatSincronizare totaluri;
-    // Nothing may escape a thread routine; an unexpected failure still ends the run visibly.
-    try {
-        Ruleaza(totaluri);
-    } catch (const std::exception& exceptie) {
-        Jurnal().Scrie(std::string("exceptie in firul de sincronizare: ") + exceptie.what());
-        IncheieCuEroare(ServerIndisponibil, exceptie.what());
-    } catch (...) {
-        Jurnal().Scrie("exceptie necunoscuta in firul de sincronizare");
-        IncheieCuEroare(ServerIndisponibil, "exceptie necunoscuta");
-    }
-    JurnalizeazaSfarsitul(totaluri, std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                        std::chrono::steady_clock::now() - inceput)
-                                        .count());
-    return 0;
-}
-
-void PornesteSincronizarea(bool reparare) {
+// The run's last act, on its thread: the result into the shared state, then the end line.
+void PublicaSfarsitul(const lansator::RezultatRulare& rezultat, std::chrono::steady_clock::time_point inceput) {
     {
         BlocareStare blocare;
-        if (stareComuna.ocupat || controlRulare.Anulat()) return;
+        if (rezultat.etapa != Etapa::Eroare) {
+            stareComuna.progresNedeterminat = 0;
+            stareComuna.procent = 100;
+        } else {
+            stareComuna.tipEroare = rezultat.tipEroare;
+            stareComuna.textEroare = rezultat.textEroare;
+        }
+        ScrieEtapa(rezultat.etapa);
+        stareComuna.cerereElevare = rezultat.cereElevare ? 1 : 0;
+        stareComuna.inPauza = 0;
+        stareComuna.ocupat = 0;
+    }
+    JurnalizeazaSfarsitul(rezultat.totaluri, std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                 std::chrono::steady_clock::now() - inceput)
+                                                 .count());
+}
+
+}  // namespace
+
+lansator::CerereRulare CerereCuConfigurareaCurenta(lansator::ModRulare mod, const std::string& dosar,
+                                                   const std::string& caleLansator) {
+    const ConfigurareRulare configurare = configurareRulare;
+    lansator::CerereRulare cerere;
+    cerere.mod = mod;
+    cerere.dosar = dosar;
+    cerere.caleLansator = caleLansator;
+    cerere.setari.urlManifest = configurare.urlManifest;
+    cerere.setari.urlBaza = configurare.urlBaza;
+    cerere.setari.marimeMaximaManifest = configurare.marimeMaximaManifest;
+    cerere.setari.transferuri = configurare.transferuri;
+    cerere.setari.limitaViteza = configurare.limitaViteza;
+    cerere.client = [gazde = configurare.gazde](lansator::ControlRulare& control) {
+        return std::make_unique<lansator::WinHttpImpl>(gazde, Jurnal(), &control);
+    };
+    cerere.acceptaManifest = [configurare](const std::string& text, const std::string* semnatura,
+                                           const lansator::GazdaRezerva& raspuns, std::string& eroare) {
+        return ManifestAcceptat(configurare, text, semnatura, raspuns, eroare);
+    };
+    cerere.penalizareCautare = PenalizareCautareDosar(dosar);
+    return cerere;
+}
+
+Sincronizari::Sincronizari(std::string dosar, std::string caleLansator)
+    : dosar_(std::move(dosar)), caleLansator_(std::move(caleLansator)) {}
+
+Sincronizari::~Sincronizari() = default;
+
+void Sincronizari::Porneste(lansator::ModRulare mod) {
+    const bool reparare = mod == lansator::ModRulare::Reparare;
+    {
+        BlocareStare blocare;
+        if (stareComuna.ocupat || iesireProgram.Anulat()) return;
         stareComuna.ocupat = 1;
+        stareComuna.inPauza = 0;
+        stareComuna.cerereElevare = 0;
         stareComuna.procent = 0;
         stareComuna.progresNedeterminat = 1;
         GolesteIstoricEtape();
@@ -236,21 +130,27 @@ void PornesteSincronizarea(bool reparare) {
         stareComuna.fisiereTotal = 0;
         stareComuna.tipEroare = FaraEroare;
     }
-    controlRulare.Pauza(false);
     // The last run has ended (ocupat was clear): its thread is at most returning.
-    if (firLucrator.Valid()) WaitForSingleObject(firLucrator.Get(), INFINITE);
-    modReparare = reparare ? 1 : 0;
-    firLucrator = ManerWindows(CreateThread(nullptr, 0, FirSincronizare, nullptr, 0, nullptr));
-    if (firLucrator.Valid()) return;
-    BlocareStare blocare;
-    ScrieEtapa(Etapa::Eroare);
-    stareComuna.tipEroare = FisierNeadus;
-    stareComuna.textEroare = "CreateThread";
-    stareComuna.ocupat = 0;
+    lucrator_.reset();
+    const auto inceput = std::chrono::steady_clock::now();
+    lucrator_ = std::make_unique<lansator::LucratorRulare>(
+        CerereCuConfigurareaCurenta(mod, dosar_, caleLansator_), Raport(), Jurnal(),
+        [inceput](const lansator::RezultatRulare& rezultat) { PublicaSfarsitul(rezultat, inceput); }, &iesireProgram);
 }
 
-void OpresteSincronizarea() {
-    controlRulare.Anuleaza();
-    if (firLucrator.Valid()) WaitForSingleObject(firLucrator.Get(), INFINITE);
-    firLucrator = ManerWindows();
+void Sincronizari::ComutaPauza() {
+    if (!lucrator_) return;
+    lansator::ControlRulare& control = lucrator_->Control();
+    control.ComutaPauza();
+    BlocareStare blocare;
+    stareComuna.inPauza = stareComuna.ocupat && control.InPauza() ? 1 : 0;
+}
+
+bool Sincronizari::InPauza() const { return lucrator_ && lucrator_->Control().InPauza(); }
+
+bool Sincronizari::Opreste(std::chrono::milliseconds limita) {
+    if (!lucrator_) return true;
+    if (!lucrator_->Opreste(limita)) return false;
+    lucrator_.reset();
+    return true;
 }

@@ -1,14 +1,45 @@
 #pragma once
-// The synchronisation worker: one whole update of the game folder on its own thread.
-#include <windows.h>
+// The launcher's runs of one game folder: at most one at a time, each a LucratorRulare (its own
+// thread and stop token) publishing into the shared state.
+#include <chrono>
+#include <memory>
+#include <string>
 
-// Thread routine of one run; the argument is ignored. Always returns 0.
-DWORD WINAPI FirSincronizare(LPVOID);
+#include "comun/ControlRulare.h"
+#include "rulare/LucratorRulare.h"
 
-// Starts a run unless one is in progress or controlRulare is cancelled (window thread and
-// start-up). A new run always starts unpaused.
-void PornesteSincronizarea(bool reparare);
+// The program's own stop: the window closing, PLAY, the console's Ctrl+C. It cancels the run
+// in progress and the status poll, and no run starts after it. Global because a console control
+// handler reaches the process only through globals.
+extern lansator::ControlRulare iesireProgram;
 
-// Cancels controlRulare and waits for the worker: the files finished and the side file in
-// flight are kept and the state is saved. No run starts afterwards. Before the program ends.
-void OpresteSincronizarea();
+class Sincronizari {
+public:
+    // dosar: the game folder (UTF-8); caleLansator: the launcher a run compares with the
+    // manifest's "Lansator.exe" entry.
+    Sincronizari(std::string dosar, std::string caleLansator);
+    // Cancels and joins the run in progress, if any.
+    ~Sincronizari();
+    Sincronizari(const Sincronizari&) = delete;
+    Sincronizari& operator=(const Sincronizari&) = delete;
+
+    // Starts a run with the settings of now unless one is in progress or the program is ending.
+    // A new run always starts unpaused.
+    void Porneste(lansator::ModRulare mod);
+    // Pause to resume and back, for the run in progress.
+    void ComutaPauza();
+    bool InPauza() const;
+    // Cancels the run in progress and waits up to limita for its thread: the files finished and
+    // the side files in flight are kept and the state is saved. False when it did not end in
+    // time; its thread then still runs, and the program must end without destroying this.
+    bool Opreste(std::chrono::milliseconds limita);
+
+private:
+    std::string dosar_;
+    std::string caleLansator_;
+    std::unique_ptr<lansator::LucratorRulare> lucrator_;
+};
+
+// The request of a run of dosar with configurareRulare as it is now.
+lansator::CerereRulare CerereCuConfigurareaCurenta(lansator::ModRulare mod, const std::string& dosar,
+                                                   const std::string& caleLansator);

@@ -62,7 +62,9 @@ void PornesteJocul(StareFereastra& fereastra) {
         AfiseazaMesaj(fereastra, MesajJoculNuPorneste);
         return;
     }
-    PostQuitMessage(0);
+    // The launcher's part is over: the window goes at once, the program ends right after.
+    ShowWindow(fereastraPrincipala, SW_HIDE);
+    DestroyWindow(fereastraPrincipala);
 }
 
 bool ExistaConfigurarea() {

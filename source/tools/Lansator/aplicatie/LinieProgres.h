@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "comun/Octeti.h"
 #include "prezentare/StareAfisata.h"
 
 // "  42%  12.3 MiB / 30.0 MiB  4.1 MiB/s  rest 0:07  [3/10] cale": percentage, bytes done and
@@ -10,5 +11,4 @@
 // the file counter and the current item.
 std::string LinieProgres(const StareAfisata& stare);
 
-// 1536 -> "1.5 KiB"; bytes below 1024 as "512 B".
-std::string FormateazaOcteti(std::int64_t octeti);
+using lansator::FormateazaOcteti;

@@ -3,15 +3,13 @@
 // may come from whoever answers in the update host's place (the fallback is plain HTTP).
 #include <string>
 
-#include "transport/winhttp/WinHttpImpl.h"
-
-// The signature beside the manifest: manifest URL + this suffix.
-inline constexpr const char kSufixSemnaturaManifest[] = ".sig";
+#include "aplicatie/ConfigurareRulare.h"
+#include "transport/GazdaRezerva.h"
 
 // True when text (the manifest's exact bytes) carries a signature by one of
-// configurareRulare.cheiPublice, or comes unsigned from the update host itself over HTTPS while
-// configurareRulare.acceptaNesemnatHttps allows it. semnatura: the served signature, null when
+// configurare.cheiPublice, or comes unsigned from the update host itself over HTTPS while
+// configurare.acceptaNesemnatHttps allows it. semnatura: the served signature, null when
 // none was served; raspuns: the host that answered the manifest request. On false, eroare is
 // "manifest nesemnat" or "semnatura manifestului nu se potriveste".
-bool ManifestAcceptat(const std::string& text, const std::string* semnatura, const lansator::GazdaRezerva& raspuns,
-                      std::string& eroare);
+bool ManifestAcceptat(const ConfigurareRulare& configurare, const std::string& text, const std::string* semnatura,
+                      const lansator::GazdaRezerva& raspuns, std::string& eroare);

@@ -24,27 +24,53 @@
 
 namespace {
 
-enum CodIesire { IesireNormala = 0, IesireFaraGrafica = 1 };
+enum CodIesire { IesireNormala = 0, IesireFaraGrafica = 1, IesireDosarOcupat = 6 };
 
-// Another launcher may be starting on this folder, or ending (a swap or an elevated restart
-// hands the folder over): the lock is retried for a while, and the other's window, once it
-// shows, is brought forward instead.
-bool PreiaDosarul() {
-    for (int incercare = 0; incercare < 30; ++incercare) {
+// How long the end of the program waits for the run and the poller together. Both stop at their
+// next block or wait; a thread still inside a system call that no cancel reaches (a host that
+// never answers, under some WinHTTP versions) is not waited for.
+constexpr DWORD kAsteptareOprireMs = 500;
+
+// Another launcher may be starting on this folder, or ending (a swap, an elevated restart, a
+// closed window whose process is still winding down): the lock is retried for a while, and the
+// other's window, once it shows, is brought forward instead.
+bool PreiaDosarul(int& cod) {
+    for (int incercare = 0; incercare < 80; ++incercare) {
         if (BlocheazaDosarul(dosarLansatorW)) return true;
         if (const HWND alta = FereastraLansatoruluiDin(dosarLansatorW)) {
             AduceInFata(alta);
+            cod = IesireNormala;
             return false;
         }
         Sleep(100);
     }
+    Jurnal().Scrie("dosarul e tinut de alt proces fara fereastra; nu pornesc");
+    MessageBoxW(nullptr,
+                L"Alt lansator sau consola actualizeaza acest dosar. Inchide-l si incearca din nou.\n\n"
+                L"Another launcher or console is updating this folder. Close it and try again.",
+                L"Tavorin2", MB_ICONWARNING);
+    cod = IesireDosarOcupat;
     return false;
 }
 
+// Cancels the run and the poll and waits for both, within kAsteptareOprireMs; false when one
+// of them is still running.
+bool OpresteFirele(Sincronizari& sincronizari, const ManerWindows& firStare) {
+    iesireProgram.Anuleaza();
+    const ULONGLONG inceput = GetTickCount64();
+    if (!sincronizari.Opreste(std::chrono::milliseconds(kAsteptareOprireMs))) return false;
+    const ULONGLONG trecut = GetTickCount64() - inceput;
+    const DWORD ramas = trecut >= kAsteptareOprireMs ? 0 : static_cast<DWORD>(kAsteptareOprireMs - trecut);
+    return !firStare.Valid() || WaitForSingleObject(firStare.Get(), ramas) == WAIT_OBJECT_0;
+}
+
 int RuleazaFereastra(HINSTANCE instanta, int comandaAfisare) {
-    if (!PreiaDosarul()) return IesireNormala;
-    // Static: starting the game ends the loop with the window, which points here, still up.
-    static StareFereastra stare;
+    int codOcupat = IesireNormala;
+    if (!PreiaDosarul(codOcupat)) return codOcupat;
+    // Declared before the window's state, which points to it: destroyed after it.
+    Sincronizari sincronizari(Utf8DinW(dosarLansatorW), caleLansator);
+    StareFereastra stare;
+    stare.sincronizari = &sincronizari;
     stare.afisata.limba = CitesteLimbaSalvata();
     stare.afisata.areConfig = ExistaConfigurarea() ? 1 : 0;
     if (!PornesteGrafica(instanta)) {
@@ -66,7 +92,7 @@ int RuleazaFereastra(HINSTANCE instanta, int comandaAfisare) {
     if (JoculRuleaza() == 1)
         PublicaJoculPornit();
     else
-        PornesteSincronizarea(false);
+        sincronizari.Porneste(lansator::ModRulare::Actualizare);
     CopiazaStareaAfisata(stare);
     ShowWindow(fereastraPrincipala, comandaAfisare);
     UpdateWindow(fereastraPrincipala);
@@ -83,9 +109,16 @@ int RuleazaFereastra(HINSTANCE instanta, int comandaAfisare) {
         TranslateMessage(&mesaj);
         DispatchMessageW(&mesaj);
     }
-    // Every thread ends before the program does: nothing runs while the statics go.
-    OpresteSincronizarea();
-    if (firStare.Valid()) WaitForSingleObject(firStare.Get(), INFINITE);
+    // The window goes first (PLAY and closing have destroyed it already), then every thread
+    // ends before the program does: nothing runs while the statics go.
+    if (IsWindow(fereastraPrincipala)) DestroyWindow(fereastraPrincipala);
+    if (!OpresteFirele(sincronizari, firStare)) {
+        // What a run writes survives the process ending at any moment (side files, flushed
+        // renames, the journal); what must not happen is the statics going while it runs.
+        Jurnal().Scrie("un fir nu s-a oprit in " + std::to_string(kAsteptareOprireMs) +
+                       " ms (o gazda care nu raspunde); programul se incheie fara el");
+        TerminateProcess(GetCurrentProcess(), static_cast<UINT>(cod));
+    }
     stare.cadru.Elibereaza();
     OpresteGrafica();
     return cod;
@@ -106,7 +139,7 @@ int RuleazaLansatorul(HINSTANCE instanta, int comandaAfisare, const std::string&
 
     NumesteFirul("fereastra");
     DeschideJurnalul(dosarLansatorW, "Lansator");
-    AplicaLansatorNou(CaleModulW());
+    if (AplicaLansatorNou(CaleModulW())) return IesireNormala;
     StabilesteDosarJoc();
     // The taskbar's progress is a COM object of this thread.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

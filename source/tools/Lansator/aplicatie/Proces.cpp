@@ -4,7 +4,6 @@
 #include "aplicatie/StareComuna.h"
 
 std::wstring dosarLansatorW;
-std::string dosarJocUtf8;
 std::string caleLansator;
 HWND fereastraPrincipala = nullptr;
 
@@ -97,6 +96,5 @@ void InitializeazaProces() {
 }
 
 void StabilesteDosarJoc() {
-    dosarJocUtf8 = Utf8DinW(dosarLansatorW);
     SetCurrentDirectoryW(CaleScurta(dosarLansatorW).c_str());
 }

@@ -7,11 +7,9 @@
 // Folder of the launcher executable, from its wide module path; no trailing separator. It is
 // the game folder and the current directory.
 extern std::wstring dosarLansatorW;
-// The same folder in UTF-8, the form the synchronisation engine takes paths in.
-extern std::string dosarJocUtf8;
-// UTF-8 path of the launcher executable that self-update compares with the manifest: the
-// running program's own module (set by InitializeazaProces), or Lansator.exe next to the
-// console front end.
+// UTF-8 path of the running program's own module (set by InitializeazaProces, and by the swap
+// of a new launcher before any thread starts): what the window's runs compare with the
+// manifest's launcher.
 extern std::string caleLansator;
 // The main window; null until it exists.
 extern HWND fereastraPrincipala;
@@ -36,5 +34,5 @@ std::wstring CaleScurta(const std::wstring& cale);
 // The path with every short (8.3) name replaced by the long one; cale when that fails.
 std::wstring FormaLunga(const std::wstring& cale);
 
-// dosarJocUtf8 from dosarLansatorW; makes the folder the current directory.
+// Makes dosarLansatorW the current directory.
 void StabilesteDosarJoc();

@@ -2,6 +2,7 @@
 // worker and followed the way the window follows it (a copy of the shared state every 50 ms).
 #include <windows.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -13,7 +14,6 @@
 #include "aplicatie/BlocareDosar.h"
 #include "aplicatie/CautareDll.h"
 #include "aplicatie/ConfigurareRulare.h"
-#include "aplicatie/ControlRularii.h"
 #include "aplicatie/FirSincronizare.h"
 #include "platforma/JurnalFisier.h"
 #include "aplicatie/JurnalLansator.h"
@@ -159,7 +159,7 @@ bool RulareInCurs() {
 // its finished files and side file kept. A closing console ends the process once this returns,
 // so the handler waits for the run to end first.
 BOOL WINAPI LaSemnalConsola(DWORD semnal) {
-    controlRulare.Anuleaza();
+    iesireProgram.Anuleaza();
     if (semnal != CTRL_C_EVENT && semnal != CTRL_BREAK_EVENT) {
         while (RulareInCurs()) Sleep(10);
     }
@@ -197,18 +197,19 @@ int Ruleaza() {
     }
     if (optiuni.transferuri > 0) configurareRulare.transferuri = static_cast<unsigned>(optiuni.transferuri);
     if (optiuni.limitaViteza >= 0) configurareRulare.limitaViteza = optiuni.limitaViteza * 1024;
-    codIesireRelansare = IesireRelansareElevata;
     StabilesteDosarJoc();
     DeschideJurnalul(dosarLansatorW, "LansatorConsola");
-    caleLansator = dosarJocUtf8 + "\\Lansator.exe";
+    const std::string dosar = Utf8DinW(dosarLansatorW);
     if (!BlocheazaDosarul(dosarLansatorW)) {
-        std::fprintf(stderr, "alt lansator actualizeaza deja dosarul %s\n", dosarJocUtf8.c_str());
+        std::fprintf(stderr, "alt lansator actualizeaza deja dosarul %s\n", dosar.c_str());
         return IesireDosarOcupat;
     }
-    std::printf("dosar: %s\nmanifest: %s\n", dosarJocUtf8.c_str(), configurareRulare.urlManifest.c_str());
+    std::printf("dosar: %s\nmanifest: %s\n", dosar.c_str(), configurareRulare.urlManifest.c_str());
 
     SetConsoleCtrlHandler(LaSemnalConsola, TRUE);
-    PornesteSincronizarea(optiuni.reparare);
+    // The launcher it stands for is the one beside it, not this program.
+    Sincronizari sincronizari(dosar, dosar + "\\Lansator.exe");
+    sincronizari.Porneste(optiuni.reparare ? lansator::ModRulare::Reparare : lansator::ModRulare::Actualizare);
     AfisareProgres afisare;
     std::optional<Etapa> etapaAfisata;
     StareFereastra copie;
@@ -226,7 +227,7 @@ int Ruleaza() {
         Sleep(50);
     }
     afisare.Termina();
-    OpresteSincronizarea();
+    sincronizari.Opreste(std::chrono::seconds(10));
 
     std::string etape;
     {
@@ -239,6 +240,15 @@ int Ruleaza() {
         std::printf("eroare %d: %s\n", static_cast<int>(stare.tipEroare), stare.textEroare.c_str());
     std::printf("rezultat: %s\n", NumeEtapa(stare.etapa));
     std::fflush(stdout);
+    if (PreiaCerereaDeElevare()) {
+        switch (RelanseazaElevat()) {
+            case Elevare::Pornita: return IesireRelansareElevata;
+            case Elevare::DosarPreluat:
+                std::printf("%s\n", kTextDosarPreluat);
+                return IesireDosarOcupat;
+            default: break;
+        }
+    }
     return CodPentru(stare);
 }
 

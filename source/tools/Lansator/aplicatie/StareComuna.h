@@ -24,6 +24,10 @@ struct StareComuna {
     std::int32_t tipEroare = FaraEroare;
     std::string textEroare;
     std::uint8_t ocupat = 0;
+    std::uint8_t inPauza = 0;  // of the run in progress
+    // The run ended on a refused permission: the window's thread (or the console's) decides
+    // whether an elevated copy takes over.
+    std::uint8_t cerereElevare = 0;
     std::uint8_t stareIncarcata = 0;
     std::uint8_t serverOnline = 0;
     std::int32_t jucatori = 0;
@@ -36,8 +40,6 @@ struct StareComuna {
 extern StareComuna stareComuna;
 // Initialised once by InitializeazaProces (Proces.h), never deleted.
 extern CRITICAL_SECTION lacatStare;
-// Repair mode of the current or last run; written before the worker thread exists.
-extern std::uint8_t modReparare;
 
 // Holds lacatStare for its own lifetime.
 class BlocareStare {
@@ -48,6 +50,13 @@ public:
     BlocareStare& operator=(const BlocareStare&) = delete;
 };
 
+// The elevation a run asked for, cleared as it is read; lock not held.
+bool PreiaCerereaDeElevare();
+
+// The error detail when an elevated restart was declined and another process took the folder
+// while it was free.
+inline constexpr const char kTextDosarPreluat[] = "alt proces a preluat dosarul jocului";
+
 // Writes stareComuna.etapa and notes every change in the run's stage history; lock held.
 void ScrieEtapa(Etapa etapa);
 // Stages the current run went through, in order, starting with the starter's 0 or 3.
@@ -55,6 +64,5 @@ void ScrieEtapa(Etapa etapa);
 const std::vector<Etapa>& IstoricEtape();
 void GolesteIstoricEtape();
 
-// The worker's progress callback: copies the report and sets stage and percentage. During
-// verification it then waits while a pause is requested.
-void PublicaProgres(const lansator::Progres& progres);
+// A run's progress report in the given stage: copies the report and sets stage and percentage.
+void PublicaProgres(Etapa etapa, const lansator::Progres& progres);

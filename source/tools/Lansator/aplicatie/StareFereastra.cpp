@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "aplicatie/ControlRularii.h"
 #include "aplicatie/Joc.h"
 #include "aplicatie/Proces.h"
 #include "interfata/ResurseGrafice.h"
@@ -26,6 +25,7 @@ void CopiazaStareaAfisata(StareFereastra& fereastra) {
         s.tipEroare = c.tipEroare;
         s.textEroare = c.textEroare;
         s.ocupat = c.ocupat;
+        s.inPauza = c.inPauza;
         s.stareIncarcata = c.stareIncarcata;
         s.serverOnline = c.serverOnline;
         s.jucatori = c.jucatori;
@@ -35,7 +35,6 @@ void CopiazaStareaAfisata(StareFereastra& fereastra) {
     }
     // An update that ended well may have just installed the configuration program.
     if (s.etapa == Etapa::Gata && etapaAnterioara != Etapa::Gata) s.areConfig = ExistaConfigurarea() ? 1 : 0;
-    s.inPauza = controlRulare.InPauza() ? 1 : 0;
     // A signed difference keeps the comparison right across the 49.7-day wrap.
     if (s.mesajTemporar >= 0 && static_cast<std::int32_t>(citesteTick() - fereastra.expirareMesaj) > 0)
         s.mesajTemporar = -1;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "aplicatie/BaraActivitati.h"
+#include "aplicatie/FirSincronizare.h"
 #include "aplicatie/StareComuna.h"
 #include "interfata/StratCadru.h"
 #include "prezentare/CheieCadru.h"
@@ -24,6 +25,9 @@ struct StareFereastra {
     // The last frame's layers and clickable regions; released before GDI+ shuts down.
     CacheCadru cadru;
     BaraActivitati baraActivitati;
+    // The runs the window's buttons start, pause and repair; null where no run is started
+    // (the capture).
+    Sincronizari* sincronizari = nullptr;
 };
 
 // Copies stareComuna into fereastra.afisata under one hold of the lock, clamps the percentage,

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "aplicatie/ConfigurareRulare.h"
-#include "aplicatie/ControlRularii.h"
+#include "aplicatie/FirSincronizare.h"
 #include "platforma/JurnalFisier.h"
 #include "aplicatie/JurnalLansator.h"
 #include "aplicatie/StareComuna.h"
@@ -108,7 +108,8 @@ void InterogheazaServerul(lansator::IHttp& http) {
 
 DWORD WINAPI FirStareServer(LPVOID) {
     NumesteFirul("stare-server");
-    lansator::WinHttpImpl http(configurareRulare.gazde, Jurnal());
+    // The program's stop reaches every wait of the poll: PLAY and closing never wait for a host.
+    lansator::WinHttpImpl http(configurareRulare.gazde, Jurnal(), &iesireProgram);
     std::string gazdaAnterioara;
     do {
         // A failed poll (memory exhaustion included) only waits for the next one.
@@ -118,10 +119,10 @@ DWORD WINAPI FirStareServer(LPVOID) {
             Jurnal().Scrie(std::string("exceptie in firul starii serverului: ") + exceptie.what());
         }
         // The host of the poll's last document, logged when it changes.
-        const lansator::GazdaRezerva& raspuns = http.GazdaRaspuns();
+        const lansator::GazdaRezerva raspuns = http.GazdaRaspuns();
         const std::string gazda = raspuns.gazda.empty() ? "nicio gazda" : lansator::DescriereGazda(raspuns);
         if (gazda != gazdaAnterioara) Jurnal().Scrie("starea serverului si noutatile: " + gazda);
         gazdaAnterioara = gazda;
-    } while (controlRulare.Asteapta(std::chrono::seconds(60)));
+    } while (iesireProgram.Asteapta(std::chrono::seconds(60)));
     return 0;
 }

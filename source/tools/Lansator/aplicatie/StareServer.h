@@ -14,5 +14,5 @@ inline constexpr std::size_t kStiriMaxime = 6;
 // One poll of both documents with the given client; publishes what it could read.
 void InterogheazaServerul(lansator::IHttp& http);
 
-// Thread routine: polls at once and then every 60 s, until controlRulare is cancelled.
+// Thread routine: polls at once and then every 60 s, until iesireProgram is cancelled.
 DWORD WINAPI FirStareServer(LPVOID);

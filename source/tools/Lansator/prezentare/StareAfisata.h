@@ -5,21 +5,7 @@
 #include <string>
 #include <vector>
 
-// The stage of a run. Its number is what the console and the log print ("etapa 4").
-enum class Etapa : std::int32_t {
-    Pregatire = 0,
-    Conectare = 1,
-    Verificare = 2,
-    Reparare = 3,
-    Descarcare = 4,
-    DescarcareLansator = 5,
-    Gata = 6,
-    FaraConexiune = 7,
-    JocPornit = 8,
-    Eroare = 9,
-};
-
-enum TipEroare : std::int32_t { FaraEroare = 0, ServerIndisponibil = 1, FisierNeadus = 2 };
+#include "comun/Etapa.h"
 
 enum IdButon : std::int32_t {
     Niciunul = 0,

@@ -19,6 +19,7 @@ public:
     // The same for an interval; a resumed request keeps its end.
     bool GetInterval(const std::string& url, long long deLa, long long panaLa, const lansator::FunctieDate& laDate,
                      int& codHttp, long long& lungime, std::string& eroare) override;
+    lansator::GazdaRezerva GazdaRaspuns() const override { return interior_->GazdaRaspuns(); }
 
 private:
     // panaLa < 0: to the end of the resource.

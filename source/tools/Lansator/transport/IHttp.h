@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "transport/GazdaRezerva.h"
+
 namespace lansator {
 
 // Called with each block of body bytes (1 to 65536) in arrival order; false stops the transfer.
@@ -23,6 +25,10 @@ public:
     // from deLa and stops a 206 body once the interval has arrived.
     virtual bool GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
                              int& codHttp, long long& lungime, std::string& eroare);
+
+    // The host and scheme that answered the last request; an empty name when it failed or the
+    // client cannot tell. Lets a caller tell the update host over HTTPS from a fallback.
+    virtual GazdaRezerva GazdaRaspuns() const { return {}; }
 };
 
 // A small text document (status, news): true only for status 200 and a non-empty body.

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
-#include "ConfigurareLansator.h"
 #include "comun/Text.h"
 #include "transport/FluxReluat.h"
 #include "transport/PartiUrl.h"
@@ -100,6 +100,29 @@ long long InceputInterval(HINTERNET cerere) {
     return c != cifre && *c == L'-' ? valoare : -1;
 }
 
+// The request's handle, closed once: by its owner, or earlier by a cancel on another thread,
+// which makes the call waiting on it return at once.
+class CerereInchisaLaAnulare {
+public:
+    explicit CerereInchisaLaAnulare(HINTERNET maner) : maner_(maner) {}
+    ~CerereInchisaLaAnulare() { Inchide(); }
+    CerereInchisaLaAnulare(const CerereInchisaLaAnulare&) = delete;
+    CerereInchisaLaAnulare& operator=(const CerereInchisaLaAnulare&) = delete;
+
+    HINTERNET get() const { return maner_; }
+    explicit operator bool() const { return maner_ != nullptr; }
+    void Inchide() {
+        const std::lock_guard<std::mutex> blocare(lacat_);
+        if (maner_ != nullptr && !inchis_) WinHttpCloseHandle(maner_);
+        inchis_ = true;
+    }
+
+private:
+    std::mutex lacat_;
+    HINTERNET maner_;
+    bool inchis_ = false;
+};
+
 struct Cerere {
     std::string gazda;
     std::uint16_t port;
@@ -112,16 +135,23 @@ struct Cerere {
 // One attempt on one host. False with the failing operation's text on a transport failure;
 // true when the body was read to its end or the sink stopped it.
 bool IncearcaGazda(HINTERNET sesiune, const Cerere& c, const FunctieDate& laDate, char* tampon, int& codHttp,
-                   long long& lungime, std::string& eroare) {
+                   long long& lungime, std::string& eroare, ControlRulare* control) {
     ManerInternet conexiune(WinHttpConnect(sesiune, Utf8InUtf16(c.gazda).c_str(), c.port, 0));
     if (!conexiune) {
         eroare = TextEroareWin("WinHttpConnect");
         return false;
     }
-    ManerInternet cerere(WinHttpOpenRequest(conexiune.get(), L"GET", c.resursa.c_str(), nullptr, WINHTTP_NO_REFERER,
-                                            WINHTTP_DEFAULT_ACCEPT_TYPES, c.https ? WINHTTP_FLAG_SECURE : 0));
+    CerereInchisaLaAnulare cerere(WinHttpOpenRequest(conexiune.get(), L"GET", c.resursa.c_str(), nullptr,
+                                                     WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+                                                     c.https ? WINHTTP_FLAG_SECURE : 0));
     if (!cerere) {
         eroare = TextEroareWin("WinHttpOpenRequest");
+        return false;
+    }
+    const InregistrareAnulare laAnulare =
+        control != nullptr ? control->LaAnulare([&cerere] { cerere.Inchide(); }) : InregistrareAnulare();
+    if (control != nullptr && control->Anulat()) {
+        eroare = kTextAnulat;
         return false;
     }
     if (!WinHttpSendRequest(cerere.get(), c.antete.c_str(), static_cast<DWORD>(c.antete.size()),
@@ -173,17 +203,9 @@ bool IncearcaGazda(HINTERNET sesiune, const Cerere& c, const FunctieDate& laDate
 
 }  // namespace
 
-std::string DescriereGazda(const GazdaRezerva& gazda) { return gazda.gazda + (gazda.https ? " (https)" : " (http)"); }
 
-const std::vector<GazdaRezerva>& GazdeRezerva() {
-    static const std::vector<GazdaRezerva> gazde{{kGazdaActualizare, kActualizareHttps}, {kGazdaRezerva, false}};
-    return gazde;
-}
-
-WinHttpImpl::WinHttpImpl() : WinHttpImpl(GazdeRezerva()) {}
-
-WinHttpImpl::WinHttpImpl(std::vector<GazdaRezerva> gazde, IJurnal& jurnal)
-    : sesiune_(DeschideSesiune()), gazde_(std::move(gazde)), jurnal_(&jurnal) {}
+WinHttpImpl::WinHttpImpl(std::vector<GazdaRezerva> gazde, IJurnal& jurnal, ControlRulare* control)
+    : sesiune_(DeschideSesiune()), gazde_(std::move(gazde)), jurnal_(&jurnal), control_(control) {}
 
 void WinHttpImpl::Jurnalizeaza(const std::string& eveniment) {
     const long long repetari = ++repetari_[eveniment];
@@ -245,7 +267,7 @@ bool WinHttpImpl::Cere(const std::string& url, long long deLa, long long panaLa,
         if (!DescompuneGazda(gazda.gazda, gazda.https, cerere.gazda, cerere.port)) {
             text = "gazda invalida";
         } else if (IncearcaGazda(sesiune_.get(), cerere, continuare ? flux.Urmatoare(cod) : flux.Prima(cod),
-                                 tampon.get(), cod, lungimeRaspuns, text)) {
+                                 tampon.get(), cod, lungimeRaspuns, text, control_)) {
             if (!continuare || FluxReluat::StatusContinuabil(cod)) {
                 // A body begun on one host and finished on another came over HTTPS only if
                 // both hosts spoke it.
@@ -254,6 +276,10 @@ bool WinHttpImpl::Cere(const std::string& url, long long deLa, long long panaLa,
                 return true;
             }
             text = "HTTP " + std::to_string(cod) + " la continuarea transferului";
+        }
+        if (control_ != nullptr && control_->Anulat()) {
+            eroare = kTextAnulat;
+            return false;
         }
         if (flux.Livrati() > 0) toateHttps = toateHttps && gazda.https;
         ultima = gazda.gazda + ": " + text;

@@ -4,31 +4,22 @@
 #include <string>
 #include <vector>
 
+#include "comun/ControlRulare.h"
 #include "comun/Jurnal.h"
 #include "transport/IHttp.h"
 #include "transport/winhttp/ManerInternet.h"
 
 namespace lansator {
 
-// One host tried for every request: a name, optionally with ":port", and its scheme.
-struct GazdaRezerva {
-    std::string gazda;
-    bool https;
-};
-
-// "name[:port] (https)" or "(http)", as the log shows a host.
-std::string DescriereGazda(const GazdaRezerva& gazda);
-
-// Built in: the update host (kActualizareHttps), then the fallback host over plain HTTP.
-const std::vector<GazdaRezerva>& GazdeRezerva();
-
 class WinHttpImpl : public IHttp {
 public:
-    WinHttpImpl();
-    // Tests give their own table. jurnal (not owned, outliving the client) gets every host that
-    // failed with the host tried next, and every answer from a host other than the URL's own;
-    // a repeated event only its 1st, 10th, 100th... time.
-    explicit WinHttpImpl(std::vector<GazdaRezerva> gazde, lansator::IJurnal& jurnal = lansator::JurnalNul());
+    // gazde: the hosts tried in order. jurnal (not owned, outliving the client) gets every host
+    // that failed with the host tried next, and every answer from a host other than the URL's
+    // own; a repeated event only its 1st, 10th, 100th... time. control (not owned, outliving
+    // the client), when given, ends a request at once when cancelled, also inside a wait for the
+    // host: the request's handle is closed under it.
+    explicit WinHttpImpl(std::vector<GazdaRezerva> gazde, lansator::IJurnal& jurnal = lansator::JurnalNul(),
+                         ControlRulare* control = nullptr);
     ~WinHttpImpl() override;
     WinHttpImpl(WinHttpImpl&&) noexcept = default;
     WinHttpImpl& operator=(WinHttpImpl&&) noexcept = default;
@@ -47,8 +38,8 @@ public:
                      int& codHttp, long long& lungime, std::string& eroare) override;
 
     // The host ("name[:port]") and scheme that answered the last Get; an empty name when that
-    // Get failed. Lets a caller tell the update host over HTTPS from a fallback.
-    const GazdaRezerva& GazdaRaspuns() const noexcept { return raspuns_; }
+    // Get failed.
+    GazdaRezerva GazdaRaspuns() const override { return raspuns_; }
 
 private:
     // panaLa < 0: to the end of the resource.
@@ -59,6 +50,7 @@ private:
     ManerInternet sesiune_;  // empty when WinHttpOpen failed
     std::vector<GazdaRezerva> gazde_;
     lansator::IJurnal* jurnal_;
+    ControlRulare* control_;
     std::map<std::string, long long> repetari_;  // of each logged event
     GazdaRezerva raspuns_{std::string(), false};
 };

@@ -1,3 +1,0 @@
-#include "aplicatie/ControlRularii.h"
-
-lansator::ControlRulare controlRulare;

@@ -1,0 +1,95 @@
+#include "rulare/LansatorNou.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "comun/Text.h"
+#include "sincronizare/CaiLocale.h"
+#include "sincronizare/Descarcare.h"
+#include "sincronizare/Disc.h"
+#include "sincronizare/Fisier.h"
+#include "sincronizare/Sha256.h"
+
+namespace lansator {
+namespace {
+
+std::string CitesteDigest(const std::string& cale) {
+    const Fisier fisier = DeschideFisier(cale, "rb");
+    if (!fisier) return {};
+    char text[80] = {};
+    const std::size_t citit = std::fread(text, 1, sizeof(text), fisier.get());
+    return std::string(text, citit);
+}
+
+// Flushed before the new launcher takes its name: a .new always has its digest beside it.
+bool ScrieDigest(const std::string& cale, const std::string& digest, int& codSistem) {
+    Fisier fisier = DeschideFisier(cale, "wb");
+    if (!fisier) return false;
+    const bool scris = std::fwrite(digest.data(), 1, digest.size(), fisier.get()) == digest.size();
+    const bool golit = scris && DiscCurent().GolesteDeschis(fisier.get(), cale, codSistem);
+    return std::fclose(fisier.release()) == 0 && golit;
+}
+
+void Sterge(const std::string& cale) {
+    std::error_code ignorat;
+    std::filesystem::remove(CaleDinUtf8(cale), ignorat);
+}
+
+}  // namespace
+
+const IntrareManifest* IntrareLansator(const Manifest& manifest) {
+    for (const auto& intrare : manifest.fisiere)
+        if (intrare.cale == kNumeLansator) return &intrare;
+    return nullptr;
+}
+
+bool LansatorNouVerificat(const std::string& caleNoua) {
+    const std::string asteptat = CitesteDigest(caleNoua + kSufixDigest);
+    std::string digest;
+    return asteptat.size() == 64 && Sha256Fisier(caleNoua, digest) && EgalFaraMajuscule(digest, asteptat);
+}
+
+void PregatesteLansatorNou(const Manifest& manifest, IHttp& http, const std::string& dosar,
+                           const std::string& caleLansator, ControlRulare& control,
+                           const std::function<void()>& laInceput, IJurnal& jurnal) {
+    const IntrareManifest* intrare = IntrareLansator(manifest);
+    if (intrare == nullptr || caleLansator.empty()) return;
+    std::string digest;
+    const auto continua = [&control] { return control.AsteaptaContinuarea(); };
+    if (!Sha256Fisier(caleLansator, digest, continua) || EgalFaraMajuscule(digest, intrare->sha256)) return;
+    laInceput();
+    // The same entry under the name it waits by: the side file is "Lansator.exe.new.tmp".
+    IntrareManifest nou = *intrare;
+    nou.cale = kNumeLansatorNou;
+    const std::string caleNoua = CaleLocala(dosar, nou);
+    const std::string caleDigest = caleNoua + kSufixDigest;
+    if (EgalFaraMajuscule(CitesteDigest(caleDigest), intrare->sha256) && LansatorNouVerificat(caleNoua)) return;
+    const FunctiePunere puneDeoparte = [&](const IntrareManifest&, const std::string& tinta,
+                                           const std::string& lateral) {
+        RezultatDescarcare rezultat;
+        int codSistem = 0;
+        std::error_code eroare;
+        if (!DiscCurent().GolesteCale(lateral, codSistem) ||
+            !ScrieDigest(caleDigest, LaLitereMici(intrare->sha256), codSistem) ||
+            !DiscCurent().MutaDurabil(lateral, tinta, eroare)) {
+            rezultat.cod = EroareDisc;
+            rezultat.mesaj = "nu pot pune deoparte " + tinta;
+            rezultat.codSistem = codSistem;
+        }
+        return rezultat;
+    };
+    const RezultatDescarcare rezultat = IncearcaDescarcarea(
+        http, nou, dosar, [](long long, long long) {},
+        [&control](int milisecunde) { return control.Asteapta(std::chrono::milliseconds(milisecunde)); },
+        puneDeoparte, jurnal);
+    if (rezultat.cod == Reusit) {
+        jurnal.Scrie("lansatorul: " + caleNoua + " asteapta urmatoarea pornire");
+        return;
+    }
+    if (control.Anulat()) return;  // the side file stays for the next run
+    jurnal.Scrie("lansatorul: descarcarea lui " + caleNoua + " a esuat: " + rezultat.mesaj);
+    Sterge(caleDigest);
+}
+
+}  // namespace lansator

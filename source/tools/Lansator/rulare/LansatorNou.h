@@ -1,0 +1,34 @@
+#pragma once
+// The launcher replacing itself, the part a run does: a new launcher named by the signed
+// manifest is fetched beside the running one as "Lansator.exe.new", to be swapped in at the
+// next start.
+#include <string>
+
+#include "comun/ControlRulare.h"
+#include "comun/Jurnal.h"
+#include "sincronizare/Manifest.h"
+#include "transport/IHttp.h"
+
+namespace lansator {
+
+inline constexpr const char kNumeLansator[] = "Lansator.exe";
+inline constexpr const char kNumeLansatorNou[] = "Lansator.exe.new";
+// Beside the new launcher: its digest, recorded before it takes its name.
+inline constexpr const char kSufixDigest[] = ".sha256";
+
+// The manifest's "Lansator.exe" entry; null when it names none.
+const IntrareManifest* IntrareLansator(const Manifest& manifest);
+
+// True when the waiting new launcher dosar/Lansator.exe.new has the digest recorded beside it.
+bool LansatorNouVerificat(const std::string& caleNoua);
+
+// Compares caleLansator with the manifest's entry and, when they differ, makes sure
+// dosar/Lansator.exe.new holds that launcher: the engine's downloader fetches it into
+// "Lansator.exe.new.tmp" (resumed, size and digest checked), its digest is recorded, and only
+// then is it renamed durably. laInceput runs once a download is needed. Never fails visibly:
+// the old launcher goes on; the log says why. Stops at its next block once control is cancelled.
+void PregatesteLansatorNou(const Manifest& manifest, IHttp& http, const std::string& dosar,
+                           const std::string& caleLansator, ControlRulare& control,
+                           const std::function<void()>& laInceput, IJurnal& jurnal);
+
+}  // namespace lansator

@@ -1,0 +1,16 @@
+#pragma once
+// Where a run tells how far it got: the window's shared state, the console, a test.
+#include "comun/Etapa.h"
+#include "sincronizare/Progres.h"
+
+namespace lansator {
+
+class IRaportRulare {
+public:
+    virtual ~IRaportRulare() = default;
+    // Called from the run's threads; must not block for long.
+    virtual void LaEtapa(Etapa etapa) = 0;
+    virtual void LaProgres(Etapa etapa, const Progres& progres) = 0;
+};
+
+}  // namespace lansator

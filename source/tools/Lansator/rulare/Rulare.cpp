@@ -1,0 +1,190 @@
+#include "rulare/Rulare.h"
+
+#include <memory>
+#include <vector>
+
+#include "comun/Octeti.h"
+#include "rulare/LansatorNou.h"
+#include "sincronizare/Descarcare.h"
+#include "sincronizare/HashuireParalela.h"
+#include "sincronizare/Manifest.h"
+#include "sincronizare/NumarManifest.h"
+#include "sincronizare/Plan.h"
+#include "sincronizare/StareLocala.h"
+#include "transport/HttpCuPauza.h"
+
+namespace lansator {
+namespace {
+
+// errno EACCES: a refused permission. A file held open by another program reads EBUSY instead
+// (CauzaEsecului): elevation would not help there, and the player may retry.
+constexpr int kPermisiuneRefuzata = 13;
+
+RezultatRulare Sfarsit(Etapa etapa) {
+    RezultatRulare rezultat;
+    rezultat.etapa = etapa;
+    return rezultat;
+}
+
+RezultatRulare Eroare(TipEroare tip, const std::string& text) {
+    RezultatRulare rezultat;
+    rezultat.etapa = Etapa::Eroare;
+    rezultat.tipEroare = tip;
+    rezultat.textEroare = text;
+    return rezultat;
+}
+
+RezultatRulare Anulata() {
+    RezultatRulare rezultat = Eroare(FisierNeadus, kTextAnulat);
+    rezultat.anulata = true;
+    return rezultat;
+}
+
+// The host cannot be reached or read: offline when the installation is known complete.
+RezultatRulare FaraManifest(const CerereRulare& cerere, const StareLocala& stare, ControlRulare& control,
+                            const std::string& text, IJurnal& jurnal) {
+    if (control.Anulat()) return Anulata();
+    jurnal.Scrie("manifest neadus sau respins: " + text);
+    if (stare.complet && cerere.mod == ModRulare::Actualizare) return Sfarsit(Etapa::FaraConexiune);
+    return Eroare(ServerIndisponibil, text);
+}
+
+std::string DescrierePlan(const Plan& plan, std::size_t examinate) {
+    const std::string inceput =
+        "plan: " + std::to_string(plan.fisiere.size()) + " fisiere, " + FormateazaOcteti(plan.octetiTotal);
+    if (plan.verificareRapida) return inceput + "; verificare rapida a " + std::to_string(examinate) + " fisiere";
+    return inceput + "; din " + std::to_string(examinate) + " fisiere, " + std::to_string(plan.dupaStare) +
+           " verificate dupa stare si " + std::to_string(plan.hashuite) + " hashuite";
+}
+
+std::vector<IntrareManifest> Selectia(const CerereRulare& cerere, const Manifest& manifest) {
+    std::vector<IntrareManifest> selectie = SelecteazaFisiere(manifest);
+    if (cerere.filtruCale.empty()) return selectie;
+    std::vector<IntrareManifest> filtrate;
+    for (IntrareManifest& intrare : selectie)
+        if (intrare.cale.compare(0, cerere.filtruCale.size(), cerere.filtruCale) == 0)
+            filtrate.push_back(std::move(intrare));
+    return filtrate;
+}
+
+// The manifest's exact bytes, at most setari.marimeMaximaManifest of them.
+struct ManifestAdus {
+    bool primit = false;
+    std::string text;
+    std::string eroare;
+    GazdaRezerva raspuns;
+};
+
+ManifestAdus AduManifestul(IHttp& http, ControlRulare& control, const SetariRulare& setari) {
+    ManifestAdus adus;
+    int codHttp = 0;
+    long long lungime = -1;
+    bool preaMare = false;
+    const bool primit = http.Get(
+        setari.urlManifest, 0,
+        [&](const char* date, unsigned marime) {
+            if (control.Anulat()) return false;
+            if (static_cast<long long>(adus.text.size()) + marime > setari.marimeMaximaManifest) {
+                preaMare = true;
+                return false;
+            }
+            adus.text.append(date, marime);
+            return true;
+        },
+        codHttp, lungime, adus.eroare);
+    if (preaMare)
+        adus.eroare = "manifest ilizibil: corpul depaseste " + std::to_string(setari.marimeMaximaManifest) + " octeti";
+    else if (primit && codHttp != 200)
+        adus.eroare = "HTTP " + std::to_string(codHttp);
+    adus.primit = primit && !preaMare && codHttp == 200;
+    adus.raspuns = http.GazdaRaspuns();
+    return adus;
+}
+
+}  // namespace
+
+RezultatRulare Ruleaza(const CerereRulare& cerere, ControlRulare& control, IRaportRulare& raport, IJurnal& jurnal) {
+    const std::string& dosar = cerere.dosar;
+    const bool reparare = cerere.mod == ModRulare::Reparare;
+    StareLocala stare;
+    IncarcaStare(dosar, stare);
+    jurnal.Scrie(std::string(reparare ? "reparare" : "actualizare") + " pornita; starea locala: versiunea \"" +
+                 stare.versiune + "\", " + (stare.complet ? "completa" : "incompleta") + ", " +
+                 std::to_string(stare.fisiere.size()) + " fisiere");
+    raport.LaEtapa(Etapa::Conectare);
+    // The manifest and its signature are never paused: a pause holds the run once it knows its
+    // work. The client's waits end at a cancel.
+    const std::unique_ptr<IHttp> client = cerere.client(control);
+    ManifestAdus manifestAdus = AduManifestul(*client, control, cerere.setari);
+    if (!manifestAdus.primit) return FaraManifest(cerere, stare, control, manifestAdus.eroare, jurnal);
+    jurnal.Scrie("manifest de la " + DescriereGazda(manifestAdus.raspuns) + ", " +
+                 std::to_string(manifestAdus.text.size()) + " octeti");
+    std::string semnatura;
+    const bool semnat = DescarcaText(*client, cerere.setari.urlManifest + kSufixSemnaturaManifest, semnatura);
+    if (control.Anulat()) return Anulata();
+    jurnal.Scrie(semnat ? "semnatura de la " + DescriereGazda(client->GazdaRaspuns()) : "fara semnatura");
+    std::string eroare;
+    if (!cerere.acceptaManifest(manifestAdus.text, semnat ? &semnatura : nullptr, manifestAdus.raspuns, eroare))
+        return FaraManifest(cerere, stare, control, eroare, jurnal);
+    jurnal.Scrie(semnat ? "semnatura manifestului e valida"
+                        : "manifest nesemnat acceptat: HTTPS de la gazda de actualizare");
+    Manifest manifest;
+    if (!ParseazaManifest(manifestAdus.text, cerere.setari.urlBaza, manifest, eroare) ||
+        !AcceptaNumarulManifestului(manifest, stare, eroare))
+        return FaraManifest(cerere, stare, control, eroare, jurnal);
+    manifestAdus = ManifestAdus();
+    jurnal.Scrie("manifest: versiunea \"" + manifest.versiune + "\", numarul " + std::to_string(manifest.numar) +
+                 ", " + std::to_string(manifest.fisiere.size()) + " fisiere");
+
+    HttpCuPauza http(client.get(), control);
+    PregatesteLansatorNou(manifest, http, dosar, cerere.caleLansator, control,
+                          [&raport] { raport.LaEtapa(Etapa::DescarcareLansator); }, jurnal);
+    if (control.Anulat()) return Anulata();
+
+    const Etapa etapaVerificare = reparare ? Etapa::Reparare : Etapa::Verificare;
+    const FunctieProgres laProgres = [&](const Progres& progres) {
+        const bool verificare = progres.faza == FazaProgres::Verificare;
+        raport.LaProgres(verificare ? etapaVerificare : Etapa::Descarcare, progres);
+        // Transfers pause inside their clients; verification pauses here, between files.
+        if (verificare) control.AsteaptaContinuarea();
+    };
+    const std::vector<IntrareManifest> selectie = Selectia(cerere, manifest);
+    const unsigned fire = FireVerificare(cerere.penalizareCautare, NucleeMasina());
+    Plan plan = ConstruiestePlan(dosar, selectie, manifest, stare, !reparare, reparare, laProgres, fire, &control);
+    if (control.Anulat()) {
+        // The digests computed so far spare the next start their reading.
+        std::string ignorat;
+        SalveazaStare(dosar, stare, ignorat);
+        return Anulata();
+    }
+    jurnal.Scrie(DescrierePlan(plan, selectie.size()));
+    OptiuniTransfer transfer;
+    transfer.client = [&cerere, &control] { return cerere.client(control); };
+    transfer.transferuri = cerere.setari.transferuri;
+    transfer.limitaViteza = cerere.setari.limitaViteza;
+    transfer.spatiuLiber = cerere.spatiuLiber;
+    jurnal.Scrie("transferuri simultane: " + std::to_string(transfer.transferuri) + ", limita de viteza: " +
+                 (transfer.limitaViteza > 0 ? FormateazaOcteti(transfer.limitaViteza) + "/s" : std::string("fara")));
+    // A filtered run leaves the other entries as they are: the folder is not a whole release.
+    const bool marcheazaVersiunea = cerere.filtruCale.empty();
+    RezultatRulare rezultat;
+    rezultat.totaluri =
+        Sincronizeaza(transfer, dosar, manifest.versiune, plan, stare, marcheazaVersiunea, laProgres, &control, jurnal);
+    const RezultatSincronizare& totaluri = rezultat.totaluri;
+    if (totaluri.anulat) {
+        RezultatRulare anulata = Anulata();
+        anulata.totaluri = totaluri;
+        return anulata;
+    }
+    if (totaluri.reusit) {
+        rezultat.etapa = Etapa::Gata;
+        return rezultat;
+    }
+    rezultat.etapa = Etapa::Eroare;
+    rezultat.tipEroare = FisierNeadus;
+    rezultat.textEroare = totaluri.caleEsuata + " -- " + totaluri.mesaj;
+    rezultat.cereElevare = totaluri.cod == EroareDisc && totaluri.codSistem == kPermisiuneRefuzata;
+    return rezultat;
+}
+
+}  // namespace lansator
