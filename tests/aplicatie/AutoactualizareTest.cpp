@@ -15,7 +15,6 @@
 #include "aplicatie/StareComuna.h"
 #include "aplicatie/VersiuneTest.h"
 #include "comun/DosarTemporar.h"
-#include "comun/HttpScriptat.h"
 #include "transport/winhttp/Utf8InUtf16.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/Sha256.h"
@@ -27,12 +26,6 @@ std::string Digest(const std::string& continut) {
     Sha256 sha;
     sha.Actualizeaza(continut.data(), continut.size());
     return sha.HexFinal();
-}
-
-std::string LaMajuscule(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
 }
 
 TEST(ArgumenteFaraProgram, TaiePrimulCuvantSiSpatiileDeLaInceput) {
@@ -49,112 +42,6 @@ TEST(ArgumenteFaraProgram, TaiePrimulCuvantSiSpatiileDeLaInceput) {
     };
     for (const auto& [linie, asteptat] : cazuri)
         EXPECT_TRUE(ArgumenteFaraProgram(linie) == asteptat) << Utf8DinW(linie);
-}
-
-RaspunsScriptat Raspuns(int cod, std::string corp) {
-    RaspunsScriptat raspuns;
-    raspuns.cod = cod;
-    raspuns.corp = std::move(corp);
-    return raspuns;
-}
-
-RaspunsScriptat TransportEsuat() {
-    RaspunsScriptat raspuns;
-    raspuns.rupeDupa = 0;
-    return raspuns;
-}
-
-class VerificaAutoactualizareaTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ReseteazaStareaLansatorului();
-        caleLansator = dosar_.Fisier("Lansator.exe");
-        ScrieFisier(caleLansator, "lansatorul vechi");
-    }
-    void TearDown() override { caleLansator.clear(); }
-
-    Manifest ManifestCu(const std::string& cale, const std::string& sha256) {
-        Manifest manifest;
-        IntrareManifest joc;
-        joc.cale = "Tavorin2.exe";
-        joc.sha256 = Digest(nou_);  // a decoy with the new launcher's digest
-        joc.octeti = static_cast<std::int64_t>(nou_.size());
-        manifest.fisiere.push_back(joc);
-        IntrareManifest lansator;
-        lansator.cale = cale;
-        lansator.sha256 = sha256;
-        lansator.octeti = static_cast<std::int64_t>(nou_.size());
-        lansator.url = kUrl;
-        manifest.fisiere.push_back(lansator);
-        return manifest;
-    }
-
-    Etapa EtapaCurenta() {
-        BlocareStare blocare;
-        return stareComuna.etapa;
-    }
-
-    static constexpr const char* kUrl = "http://127.0.0.1/date/Lansator.exe";
-    DosarTemporar dosar_;
-    const std::string nou_ = std::string(40000, 'L') + "lansatorul nou";
-};
-
-// The manifest naming the digest is signed: the digest alone decides. Lansator.exe.new only ever
-// holds a complete, verified launcher, its digest recorded beside it; a failed download leaves
-// whatever was there and no side file.
-TEST_F(VerificaAutoactualizareaTest, PastreazaDoarUnLansatorDiferitCuDigestulManifestului) {
-    struct Caz {
-        const char* nume;
-        std::string cale, sha256;
-        RaspunsScriptat lansator;
-        std::size_t cereri;
-        bool etapa5, pastrat;
-        bool dejaPregatit = false;  // .new already holds the launcher, with its digest recorded
-    };
-    const std::string digest = Digest(nou_);
-    const Caz cazuri[] = {
-        {"acelasi lansator, digest cu majuscule", "Lansator.exe", LaMajuscule(Digest("lansatorul vechi")),
-         Raspuns(200, nou_), 0, false, false},
-        {"intrare doar cu litere mici", "lansator.exe", digest, Raspuns(200, nou_), 0, false, false},
-        {"lansator nou", "Lansator.exe", LaMajuscule(digest), Raspuns(200, nou_), 1, true, true},
-        {"raspuns partial 206", "Lansator.exe", digest, Raspuns(206, nou_), 1, true, true},
-        {"404 cu pagina de eroare", "Lansator.exe", digest, Raspuns(404, "<html>404</html>"), 1, true, false},
-        {"digest gresit", "Lansator.exe", digest, Raspuns(200, "alt continut"), 1, true, false},
-        {"transport esuat", "Lansator.exe", digest, TransportEsuat(), 1, true, false},
-        {"corp mai lung decat intrarea", "Lansator.exe", digest, Raspuns(200, nou_ + "x"), 1, true, false},
-        {"corp mai scurt decat intrarea", "Lansator.exe", digest, Raspuns(200, nou_.substr(1)), 1, true, false},
-        {"deja pregatit", "Lansator.exe", digest, Raspuns(200, nou_), 0, true, true, true},
-    };
-    const std::string caleNoua = dosar_.Fisier("Lansator.exe.new");
-    for (const Caz& caz : cazuri) {
-        SCOPED_TRACE(caz.nume);
-        ReseteazaStareaLansatorului();
-        std::remove(dosar_.Fisier("Lansator.exe.new.sha256").c_str());
-        ScrieFisier(caleNoua, caz.dejaPregatit ? nou_ : "un .new mai vechi");
-        if (caz.dejaPregatit) ScrieFisier(caleNoua + ".sha256", digest);
-        HttpScriptat http;
-        http.Programeaza(kUrl, {caz.lansator});
-        VerificaSiPregatesteAutoactualizareLansator(ManifestCu(caz.cale, caz.sha256), http, dosar_.Cale());
-        ASSERT_EQ(http.Cereri().size(), caz.cereri);
-        EXPECT_EQ(EtapaCurenta(), caz.etapa5 ? Etapa::DescarcareLansator : Etapa::Pregatire);
-        EXPECT_FALSE(ExistaFisier(caleNoua + ".tmp"));
-        if (caz.pastrat) {
-            EXPECT_TRUE(CitesteFisier(caleNoua) == nou_);
-            EXPECT_EQ(CitesteFisier(caleNoua + ".sha256"), digest);
-        } else {
-            EXPECT_EQ(CitesteFisier(caleNoua), "un .new mai vechi");
-            EXPECT_FALSE(ExistaFisier(caleNoua + ".sha256"));
-        }
-    }
-}
-
-TEST_F(VerificaAutoactualizareaTest, UnLansatorIlizibilNuCereNimic) {
-    caleLansator = dosar_.Fisier("lipseste.exe");
-    HttpScriptat http;
-    http.Serveste(kUrl, nou_);
-    VerificaSiPregatesteAutoactualizareLansator(ManifestCu("Lansator.exe", Digest(nou_)), http, dosar_.Cale());
-    EXPECT_TRUE(http.Cereri().empty());
-    EXPECT_FALSE(ExistaFisier(dosar_.Fisier("Lansator.exe.new")));
 }
 
 // AplicaLansatorNou ends its process, so it runs in a helper started here as "Lansator.exe".

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "ConfigurareLansator.h"
 #include "ServereHttp.h"
 #include "comun/JurnalInregistrat.h"
 
@@ -368,15 +367,6 @@ TEST_F(WinHttpImplTest, GazdaDinUrlNuSeRepetaIndiferentDeMajuscule) {
     ASSERT_TRUE(r.reusit) << r.eroare;
     EXPECT_TRUE(OcteteEgale(r.corp, ContinutSintetic(0, 10)));
     EXPECT_EQ(CereriPrimite(cale).size(), 1u);
-}
-
-TEST(GazdeRezerva, GazdaDeActualizareApoiRezervaPrinHttp) {
-    const auto& gazde = GazdeRezerva();
-    ASSERT_EQ(gazde.size(), 2u);
-    EXPECT_EQ(gazde[0].gazda, kGazdaActualizare);
-    EXPECT_EQ(gazde[0].https, kActualizareHttps);
-    EXPECT_EQ(gazde[1].gazda, kGazdaRezerva);
-    EXPECT_FALSE(gazde[1].https);
 }
 
 }  // namespace

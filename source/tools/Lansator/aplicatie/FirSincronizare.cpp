@@ -50,11 +50,11 @@ void JurnalizeazaSfarsitul(const lansator::RezultatSincronizare& totaluri, long 
     const long long prinRetea = totaluri.octetiDescarcati - totaluri.octetiRefolositi;
     const auto viteza = static_cast<std::int64_t>(secunde > 0 ? static_cast<double>(prinRetea) / secunde : 0);
     const std::string refolositi = totaluri.octetiRefolositi > 0
-                                       ? ", din care " + FormateazaOcteti(totaluri.octetiRefolositi) + " refolositi"
+                                       ? ", din care " + lansator::FormateazaOcteti(totaluri.octetiRefolositi) + " refolositi"
                                        : std::string();
     Jurnal().Scrie(text + "; descarcate " + std::to_string(totaluri.fisiereDescarcate) + " fisiere, " +
-                   FormateazaOcteti(totaluri.octetiDescarcati) + refolositi + " in " + durata + " (" +
-                   FormateazaOcteti(viteza) + "/s)");
+                   lansator::FormateazaOcteti(totaluri.octetiDescarcati) + refolositi + " in " + durata + " (" +
+                   lansator::FormateazaOcteti(viteza) + "/s)");
 }
 
 // The run's last act, on its thread: the result into the shared state, then the end line.

@@ -6,7 +6,6 @@
 
 #include "comun/Text.h"
 #include "sincronizare/CaiLocale.h"
-#include "sincronizare/Descarcare.h"
 #include "sincronizare/Disc.h"
 #include "sincronizare/Fisier.h"
 #include "sincronizare/Sha256.h"
@@ -52,7 +51,8 @@ bool LansatorNouVerificat(const std::string& caleNoua) {
 
 void PregatesteLansatorNou(const Manifest& manifest, IHttp& http, const std::string& dosar,
                            const std::string& caleLansator, ControlRulare& control,
-                           const std::function<void()>& laInceput, IJurnal& jurnal) {
+                           const std::function<void()>& laInceput, const FunctieAsteptare& asteapta,
+                           IJurnal& jurnal) {
     const IntrareManifest* intrare = IntrareLansator(manifest);
     if (intrare == nullptr || caleLansator.empty()) return;
     std::string digest;
@@ -79,10 +79,8 @@ void PregatesteLansatorNou(const Manifest& manifest, IHttp& http, const std::str
         }
         return rezultat;
     };
-    const RezultatDescarcare rezultat = IncearcaDescarcarea(
-        http, nou, dosar, [](long long, long long) {},
-        [&control](int milisecunde) { return control.Asteapta(std::chrono::milliseconds(milisecunde)); },
-        puneDeoparte, jurnal);
+    const RezultatDescarcare rezultat =
+        IncearcaDescarcarea(http, nou, dosar, [](long long, long long) {}, asteapta, puneDeoparte, jurnal);
     if (rezultat.cod == Reusit) {
         jurnal.Scrie("lansatorul: " + caleNoua + " asteapta urmatoarea pornire");
         return;

@@ -6,6 +6,7 @@
 
 #include "comun/ControlRulare.h"
 #include "comun/Jurnal.h"
+#include "sincronizare/Descarcare.h"
 #include "sincronizare/Manifest.h"
 #include "transport/IHttp.h"
 
@@ -25,10 +26,12 @@ bool LansatorNouVerificat(const std::string& caleNoua);
 // Compares caleLansator with the manifest's entry and, when they differ, makes sure
 // dosar/Lansator.exe.new holds that launcher: the engine's downloader fetches it into
 // "Lansator.exe.new.tmp" (resumed, size and digest checked), its digest is recorded, and only
-// then is it renamed durably. laInceput runs once a download is needed. Never fails visibly:
-// the old launcher goes on; the log says why. Stops at its next block once control is cancelled.
+// then is it renamed durably. laInceput runs once a download is needed; asteapta makes the waits
+// between attempts. Never fails visibly: the old launcher goes on; the log says why. Stops at
+// its next block once control is cancelled, the side file kept for the next run.
 void PregatesteLansatorNou(const Manifest& manifest, IHttp& http, const std::string& dosar,
                            const std::string& caleLansator, ControlRulare& control,
-                           const std::function<void()>& laInceput, IJurnal& jurnal);
+                           const std::function<void()>& laInceput, const FunctieAsteptare& asteapta,
+                           IJurnal& jurnal);
 
 }  // namespace lansator

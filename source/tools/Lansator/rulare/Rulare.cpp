@@ -1,5 +1,6 @@
 #include "rulare/Rulare.h"
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -138,7 +139,9 @@ RezultatRulare Ruleaza(const CerereRulare& cerere, ControlRulare& control, IRapo
 
     HttpCuPauza http(client.get(), control);
     PregatesteLansatorNou(manifest, http, dosar, cerere.caleLansator, control,
-                          [&raport] { raport.LaEtapa(Etapa::DescarcareLansator); }, jurnal);
+                          [&raport] { raport.LaEtapa(Etapa::DescarcareLansator); },
+                          [&control](int milisecunde) { return control.Asteapta(std::chrono::milliseconds(milisecunde)); },
+                          jurnal);
     if (control.Anulat()) return Anulata();
 
     const Etapa etapaVerificare = reparare ? Etapa::Reparare : Etapa::Verificare;

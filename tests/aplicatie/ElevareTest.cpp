@@ -1,0 +1,101 @@
+// The elevated restart as the window's thread and the console's main make it: the folder's lock
+// is handed to the elevated copy only when it starts, and taken back when the player declines.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "ConfigurareLansator.h"
+#include "aplicatie/Autoactualizare.h"
+#include "aplicatie/BlocareDosar.h"
+#include "aplicatie/ConfigurareRulare.h"
+#include "aplicatie/MediuAplicatie.h"
+#include "aplicatie/Proces.h"
+#include "comun/DosarTemporar.h"
+#include "platforma/ManerWindows.h"
+#include "transport/winhttp/Utf8InUtf16.h"
+
+namespace lansator::teste {
+namespace {
+
+TEST(GazdeIncorporate, GazdaDeActualizareApoiRezervaPrinHttp) {
+    const auto& gazde = GazdeIncorporate();
+    ASSERT_EQ(gazde.size(), 2u);
+    EXPECT_EQ(gazde[0].gazda, kGazdaActualizare);
+    EXPECT_EQ(gazde[0].https, kActualizareHttps);
+    EXPECT_EQ(gazde[1].gazda, kGazdaRezerva);
+    EXPECT_FALSE(gazde[1].https);
+}
+
+// What the stand-in for ShellExecuteExW does: another process may take the folder while it is free.
+enum class Raspuns { Refuz, RefuzSiDosarPreluat, Pornire };
+Raspuns raspuns = Raspuns::Refuz;
+ManerWindows blocareStraina;
+
+BOOL WINAPI ExecutieFalsa(SHELLEXECUTEINFOW* executie) {
+    if (raspuns == Raspuns::Pornire) {
+        executie->hProcess = nullptr;
+        return TRUE;
+    }
+    if (raspuns == Raspuns::RefuzSiDosarPreluat)
+        blocareStraina = ManerWindows(CreateMutexExW(nullptr, NumeBlocareDosar(dosarLansatorW).c_str(), 0, SYNCHRONIZE));
+    SetLastError(ERROR_CANCELLED);
+    return FALSE;
+}
+
+// True when nothing but a handle of the caller's own holds the folder's lock name.
+bool BlocareLibera(const std::wstring& dosar) {
+    const ManerWindows proba(CreateMutexExW(nullptr, NumeBlocareDosar(dosar).c_str(), 0, SYNCHRONIZE));
+    return proba.Valid() && GetLastError() != ERROR_ALREADY_EXISTS;
+}
+
+class ElevareTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ReseteazaStareaLansatorului();
+        if (ProcesElevat()) GTEST_SKIP() << "this Wine prefix runs every program with administrator rights";
+        dosarAnterior_ = dosarLansatorW;
+        dosarLansatorW = Utf8InUtf16(dosar_.Cale());
+        ASSERT_TRUE(BlocheazaDosarul(dosarLansatorW));
+        executieElevata = ExecutieFalsa;
+    }
+    void TearDown() override {
+        executieElevata = ShellExecuteExW;
+        ElibereazaDosarul();
+        blocareStraina = ManerWindows();
+        if (!dosarAnterior_.empty()) dosarLansatorW = dosarAnterior_;
+    }
+
+    DosarTemporar dosar_;
+    std::wstring dosarAnterior_;
+};
+
+TEST_F(ElevareTest, RefuzulIaInapoiBlocareaSauOpresteRulareaCandAltProcesAPreluatDosarul) {
+    const struct {
+        const char* caz;
+        Raspuns raspuns;
+        Elevare asteptat;
+        bool tinutDeNoi;  // the lock is ours again when it returns
+    } cazuri[] = {
+        {"refuzat", Raspuns::Refuz, Elevare::Refuzata, true},
+        {"refuzat, dosar preluat", Raspuns::RefuzSiDosarPreluat, Elevare::DosarPreluat, false},
+        {"pornit", Raspuns::Pornire, Elevare::Pornita, false},
+    };
+    for (const auto& caz : cazuri) {
+        SCOPED_TRACE(caz.caz);
+        raspuns = caz.raspuns;
+        EXPECT_EQ(RelanseazaElevat(), caz.asteptat);
+        blocareStraina = ManerWindows();
+        // Ours: free once we let it go; otherwise free at once (the stand-in let its go too).
+        if (caz.tinutDeNoi) {
+            EXPECT_FALSE(BlocareLibera(dosarLansatorW)) << "declined: the lock must be held again";
+            ElibereazaDosarul();
+        }
+        EXPECT_TRUE(BlocareLibera(dosarLansatorW));
+        ElibereazaDosarul();
+        ASSERT_TRUE(BlocheazaDosarul(dosarLansatorW));
+    }
+}
+
+}  // namespace
+}  // namespace lansator::teste
