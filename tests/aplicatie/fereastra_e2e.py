@@ -209,12 +209,13 @@ class Gazda:
                         os.path.join(self.date, "manifest.json.sig"), os.path.join(self.date, "manifest.json")],
                        check=True, capture_output=True)
 
-    def porneste(self):
+    def porneste(self, agata=()):
+        """agata: paths the host accepts and never answers."""
         open(self.jurnal, "a").close()
         self.proces = subprocess.Popen(
             [sys.executable, os.path.join(AICI, "server_lent.py"), "--adresa", "127.0.0.1:%d" % self.port,
              "--radacina", self.radacina, "--jurnal", self.jurnal, "--pid", os.path.join(self.dosar, "server.pid"),
-             "--rata", str(self.rata), "--durata", "600"],
+             "--rata", str(self.rata), "--durata", "600"] + [a for cale in agata for a in ("--agata", cale)],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
         def asculta():
@@ -302,13 +303,13 @@ class E2e:
         self.gazde = []
         self.lansatoare = []
 
-    def gazda(self, rata=4 << 20, mare=0, porneste=True):
+    def gazda(self, rata=4 << 20, mare=0, porneste=True, agata=()):
         gazda = Gazda(os.path.join(self.rezultate, "gazda%d" % len(self.gazde)),
                       {"joc": self.optiuni.joc, "config": self.optiuni.config},
                       os.path.join(self.optiuni.build, "cheie-test", "privee.pem"), rata, mare=mare)
         self.gazde.append(gazda)
         if porneste:
-            gazda.porneste()
+            gazda.porneste(agata)
         return gazda
 
     def dosar_joc(self, nume="joc"):
@@ -399,6 +400,44 @@ def scenariu_gata_si_joaca(e):
     verifica(nume == "Tavorin2", "the game started: %s" % nume)
     verifica(linie == '"%s"' % cale, "the game's command line is the quoted path: %s" % linie)
     verifica(dosar.rstrip("\\").lower() == cale_windows(joc).lower(), "the game runs in its folder: %s" % dosar)
+
+
+def fereastra_vizibila(lansator):
+    rezultat = lansator.e2e.ecran.comanda("xdotool", "search", "--onlyvisible", "--pid", str(lansator.proces.pid),
+                                          "--name", "^Tavorin2$")
+    return bool(rezultat.stdout.split())
+
+
+def scenariu_joaca_cu_starea_agatata(e):
+    """PLAY while the status and news requests hang: the window goes at once, the program soon."""
+    gazda = e.gazda(agata=("/date/stare.json", "/date/noutati.json"))
+    joc = e.dosar_joc()
+    lansator = e.lansator(joc, gazda.url)
+    lansator.gaseste_fereastra()
+    asteapta_gata(lansator, joc)
+    verifica(gazda.cereri("/date/stare.json"), "the status request hangs at the host")
+    lansator.apasa("joaca")
+    apasat = time.monotonic()
+    asteapta(lambda: not fereastra_vizibila(lansator), 2, "the window is gone within 2 s of PLAY", pas=0.05)
+    cod = lansator.asteapta_iesirea(5)
+    print("joaca: fereastra disparuta, procesul incheiat in %.2f s" % (time.monotonic() - apasat), flush=True)
+    verifica(cod == 0, "the launcher exits with 0 after PLAY (%s)" % cod)
+    asteapta(lambda: e.porniri_joc(), 20, "the game starts")
+
+
+def scenariu_inchide_cu_manifestul_agatat(e):
+    """Closing while the manifest request hangs ends the program; the next start shows its window."""
+    gazda = e.gazda(agata=("/date/manifest.json",))
+    joc = e.dosar_joc()
+    lansator = e.lansator(joc, gazda.url)
+    lansator.gaseste_fereastra()
+    asteapta(lambda: gazda.cereri("/date/manifest.json"), 30, "the manifest request hangs at the host")
+    lansator.apasa("inchide")
+    apasat = time.monotonic()
+    lansator.asteapta_iesirea(5)
+    print("inchide: procesul incheiat in %.2f s" % (time.monotonic() - apasat), flush=True)
+    urmatorul = e.lansator(joc, gazda.url)
+    urmatorul.gaseste_fereastra(30)
 
 
 def scenariu_setari(e):

@@ -5,6 +5,8 @@ Serves GET of the files under --radacina over HTTP/1.1 on one loopback address, 
 per connection, "Range: bytes=A-" and "Range: bytes=A-B" answered with 206. Every connection is limited to --rata
 bytes per second. Each finished or broken response appends one line to --jurnal:
     <path> <range start, -1 without a range> <status> <body bytes written to the socket>
+A path given with --agata is accepted and never answered (a host that hangs): its request is
+logged at once, with status 0, and the connection is held until the server ends.
 Exits by itself after --durata seconds.
 """
 import argparse
@@ -36,6 +38,10 @@ class Cerere(socketserver.StreamRequestHandler):
         radacina = os.path.realpath(self.optiuni.radacina)
         fisier = os.path.realpath(os.path.join(radacina, cale.lstrip("/")))
         inceput, cod, trimisi = -1, 404, 0
+        if cale in self.optiuni.agata:
+            self.noteaza(cale, -1, 0, 0)
+            time.sleep(self.optiuni.durata)
+            return
         try:
             if len(parti) != 3 or parti[0] != "GET" or not fisier.startswith(radacina + os.sep) \
                     or not os.path.isfile(fisier):
@@ -71,8 +77,11 @@ class Cerere(socketserver.StreamRequestHandler):
         except OSError:
             pass  # the client went away
         finally:
-            with Cerere.lacat, open(self.optiuni.jurnal, "a") as jurnal:
-                jurnal.write("%s %d %d %d\n" % (cale, inceput, cod, trimisi))
+            self.noteaza(cale, inceput, cod, trimisi)
+
+    def noteaza(self, cale, inceput, cod, trimisi):
+        with Cerere.lacat, open(self.optiuni.jurnal, "a") as jurnal:
+            jurnal.write("%s %d %d %d\n" % (cale, inceput, cod, trimisi))
 
     def antete(self, cod, lungime, extra=()):
         randuri = ["HTTP/1.1 %d X" % cod, "Content-Length: %d" % lungime, "Connection: close"] + list(extra)
@@ -92,6 +101,7 @@ def main():
     argumente.add_argument("--rata", type=float, default=2 << 20)
     argumente.add_argument("--durata", type=float, default=1200)
     argumente.add_argument("--pid", required=True)
+    argumente.add_argument("--agata", action="append", default=[], help="a path never answered")
     optiuni = argumente.parse_args()
     Cerere.optiuni = optiuni
     gazda, _, port = optiuni.adresa.rpartition(":")
