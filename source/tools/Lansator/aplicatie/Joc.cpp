@@ -57,13 +57,15 @@ void PornesteJocul(StareFereastra& fereastra) {
         AfiseazaMesaj(fereastra, MesajFaraJoc);
         return;
     }
+    // The launcher's part is over: the window goes at once (starting a process may take a
+    // while), and the program ends right after; it comes back only when the game cannot start.
+    ShowWindow(fereastraPrincipala, SW_HIDE);
     DWORD eroare = 0;
     if (!PornesteProgram(cale, eroare)) {
+        ShowWindow(fereastraPrincipala, SW_SHOW);
         AfiseazaMesaj(fereastra, MesajJoculNuPorneste);
         return;
     }
-    // The launcher's part is over: the window goes at once, the program ends right after.
-    ShowWindow(fereastraPrincipala, SW_HIDE);
     DestroyWindow(fereastraPrincipala);
 }
 
