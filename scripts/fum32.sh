@@ -128,7 +128,7 @@ deplasari() {
   # The hosts stop by themselves only as a safety net: on a busy machine an emulated process
   # start alone can take many minutes.
   bash tests/servere/porneste.sh "$SERVERE_DOSAR" "${SERVERE_ADRESE[@]}" 3600 || return 1
-  LANSATOR_SERVERE="$LANSATOR_SERVERE" rulare32 "$(program "$b32" teste_http.exe)" \
+  LANSATOR_SERVERE="$LANSATOR_SERVERE" rulare32 "$(program "$b32" teste_transport.exe)" \
     --gtest_filter='DeplasariMari.*'
   local rc=$?
   bash tests/servere/opreste.sh "$SERVERE_DOSAR"

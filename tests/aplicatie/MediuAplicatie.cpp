@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <mutex>
 
@@ -10,7 +9,8 @@
 #include "aplicatie/Proces.h"
 #include "aplicatie/ControlRularii.h"
 #include "aplicatie/StareComuna.h"
-#include "comun/DosarTemporar.h"
+#include "ajutor/CaleWindows.h"
+#include "ajutor/DosarTemporar.h"
 #include "interfata/ResurseGrafice.h"
 #include "sincronizare/CaiLocale.h"
 
@@ -46,13 +46,6 @@ bool AsteaptaSfarsitulRularii() {
         Sleep(10);
     }
     return false;
-}
-
-std::string CaleWindows(const std::string& caleUnix) {
-    if (caleUnix.empty() || caleUnix[0] != '/') return caleUnix;
-    std::string cale = "Z:" + caleUnix;
-    std::replace(cale.begin(), cale.end(), '/', '\\');
-    return cale;
 }
 
 std::vector<std::string> CaiSpreDosar(const std::string& nume) {

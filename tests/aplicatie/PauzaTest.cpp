@@ -12,7 +12,7 @@
 #include "aplicatie/ControlRularii.h"
 #include "aplicatie/StareComuna.h"
 #include "aplicatie/VersiuneTest.h"
-#include "comun/DosarTemporar.h"
+#include "ajutor/DosarTemporar.h"
 
 namespace lansator::teste {
 namespace {

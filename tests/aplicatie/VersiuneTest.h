@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "aplicatie/StareComuna.h"
-#include "comun/DosarTemporar.h"
+#include "ajutor/DosarTemporar.h"
 
 namespace lansator::teste {
 

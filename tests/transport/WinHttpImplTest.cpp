@@ -4,7 +4,7 @@
 
 #include "ConfigurareLansator.h"
 #include "ServereHttp.h"
-#include "comun/JurnalInregistrat.h"
+#include "ajutor/JurnalInregistrat.h"
 
 namespace lansator {
 namespace {
