@@ -95,7 +95,7 @@ fi
 # otherwise hold open (and a test runner waits for those to close).
 (
   flock 8
-  if "$wineserver" -p "${LANSATOR_WINESERVER_SECUNDE:-20}" </dev/null >/dev/null 2>&1 8>&-; then
+  if "$wineserver" -p"${LANSATOR_WINESERVER_SECUNDE:-20}" </dev/null >/dev/null 2>&1 8>&-; then
     DISPLAY="$afisaj" "$wine" cmd /c exit </dev/null >/dev/null 2>&1 8>&-
   fi
 ) 8>"$prefix.server.lock"
