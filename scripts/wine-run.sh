@@ -13,7 +13,7 @@
 # LANSATOR_WINE_SECUNDE (default 900, 0 for none): past this many seconds the program is ended,
 # with every process it started, and the run fails saying so.
 set -u
-prefix="$1"; shift
+prefix="$(realpath -m "$1")"; shift  # Wine takes only an absolute WINEPREFIX
 
 # PE machine field: "8664" for x86_64, "14c" for i386; empty when PROGRAM is no PE file.
 masina_pe() {
