@@ -3,8 +3,11 @@
 # tests run under Wine, through the cross-compiling emulator set below.
 include(GoogleTest)
 
+# A test program under Wine is ended by wine-run.sh before CTest's own limit (TIMEOUT below)
+# would end it: wine-run.sh also ends the programs it started, which Wine detaches from it.
 if(WIN32 AND CMAKE_CROSSCOMPILING)
-  set(CMAKE_CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/scripts/wine-run.sh;${CMAKE_BINARY_DIR}/wineprefix")
+  set(CMAKE_CROSSCOMPILING_EMULATOR
+    "env;LANSATOR_WINE_SECUNDE=280;${PROJECT_SOURCE_DIR}/scripts/wine-run.sh;${CMAKE_BINARY_DIR}/wineprefix")
   set(LANSATOR_PLATFORMA wine)
 else()
   set(LANSATOR_PLATFORMA nativ)

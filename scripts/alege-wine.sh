@@ -109,3 +109,21 @@ alege_wine() {
     WINE_BUILD_IMPLICIT=build/windows64
   fi
 }
+
+# opreste_wine PREFIX...: ends the Wine server of each prefix that has one running, and with it
+# every program still running there, then waits for it to go.
+opreste_wine() {
+  local prefix server
+  for prefix in "$@"; do
+    [ -f "$prefix/system.reg" ] || continue
+    server=wineserver
+    if grep -q '^#arch=win64' "$prefix/system.reg"; then server=/usr/lib/wine/wineserver64; fi
+    WINEPREFIX="$prefix" timeout 60 "$server" -k >/dev/null 2>&1 || true
+    WINEPREFIX="$prefix" timeout 60 "$server" -w >/dev/null 2>&1 || true
+  done
+}
+
+# Prints every Wine prefix in the build trees of the repository (test prefixes, one a line).
+prefixuri_wine() {
+  find "$DEPOZIT_LANSATOR"/build -mindepth 2 -maxdepth 3 -name system.reg -printf '%h\n' 2>/dev/null
+}

@@ -14,7 +14,10 @@
 #   FUM32_VERIFICARI  the checks to run, by name (default all four; under the emulator all but
 #                     consola, whose threads the emulator cannot run: see below)
 # A check that fails runs once more, from a fresh folder: under the emulator a Wine process now
-# and then loses its connection to the Wine server.
+# and then loses its connection to the Wine server. Every Wine program has a time limit
+# (LANSATOR_WINE_SECUNDE of scripts/wine-run.sh; by default 1500 s under the emulator, where a
+# process start alone takes minutes on a busy machine), and a crash fails at once.
+# The Wine servers of the suite's prefixes end with it.
 # The emulator is registered in a binfmt_misc instance of this script's own user namespace where
 # the kernel allows it (Linux 6.7 and later): the rest of the machine goes on refusing i386
 # programs, as every other checkout's tools expect. Elsewhere it is registered for the machine.
@@ -58,14 +61,18 @@ case "$I386_CALE" in
     ;;
 esac
 echo "fum32: 32-bit path: $mod: $I386_MOTIV"
+if [ "$mod" = emulated ]; then export LANSATOR_WINE_SECUNDE="${LANSATOR_WINE_SECUNDE:-1500}"; fi
 
 # A built program of the tree $1, by file name (its folder follows the sources').
 program() {
   find "$1" -name "$2" -type f -not -path '*/wineprefix*' -not -path "$lucru/*" | head -n 1
 }
-rulare32() { scripts/wine-run.sh "$b32/wineprefix" "$@"; }
+rulare32() { scripts/wine-run.sh "$b32/wineprefix" "$@" </dev/null; }
 
 mkdir -p "$lucru"
+trap 'opreste_wine "$b32/wineprefix" "$b32/wineprefix-wow64" "$b64/wineprefix"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 # The checks run at once: under the emulator each is mostly one long emulated process.
 # porneste NAME: starts the check NAME (a function below) in a fresh folder $lucru/NAME, its
 # output in $lucru/NAME.log, the last line of its standard output being its result.
@@ -92,7 +99,7 @@ raporteaza() {
   elif [ "$rc" = 0 ]; then
     echo "fum32: $1: ok in $secunde s: $(tail -n 1 "$lucru/$1.log")"
   else
-    echo "fum32: $1: FAILED in ${secunde:-?} s: $(tail -n 1 "$lucru/$1.log")"
+    echo "fum32: $1: FAILED in ${secunde:-?} s: $(grep -m 1 '^wine-run: .*time limit' "$lucru/$1.log" || tail -n 1 "$lucru/$1.log")"
     sed 's/^/    /' "$lucru/$1.log" | tail -n 25
     return 1
   fi
@@ -121,7 +128,7 @@ deplasari() {
   # The hosts stop by themselves only as a safety net: on a busy machine an emulated process
   # start alone can take many minutes.
   bash tests/servere/porneste.sh "$SERVERE_DOSAR" "${SERVERE_ADRESE[@]}" 3600 || return 1
-  LANSATOR_SERVERE="$LANSATOR_SERVERE" rulare32 "$(program "$b32" teste_http.exe)" \
+  LANSATOR_SERVERE="$LANSATOR_SERVERE" rulare32 "$(program "$b32" teste_transport.exe)" \
     --gtest_filter='DeplasariMari.*'
   local rc=$?
   bash tests/servere/opreste.sh "$SERVERE_DOSAR"

@@ -12,6 +12,16 @@ bash scripts/setup.sh
 bash scripts/verifica-straturi.sh
 source scripts/alege-wine.sh
 alege_wine
+# Every Wine server the suite started ends with it, also when it fails or is interrupted: a
+# server left behind keeps running whatever program of its prefix still runs.
+opreste_servere() {
+  local prefixuri
+  mapfile -t prefixuri < <(prefixuri_wine)
+  opreste_wine "${prefixuri[@]}"
+}
+trap opreste_servere EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 
 jobs="$(nproc)"
 cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLANSATOR_SANITIZERE=ON >/dev/null
@@ -34,9 +44,11 @@ if [ "$WINE_LATIME" = 64 ]; then
 fi
 echo "test: the Windows tests run on $WINE_BUILD_IMPLICIT ($WINE_LATIME-bit Wine): $WINE_MOTIV"
 
+# Every test has a time limit: its own (TIMEOUT), else CTest's default below. Each program under
+# Wine has one too (scripts/wine-run.sh), after which it is ended with every process it started.
 status=0
-(cd build/native && ctest --output-on-failure -j "$jobs") || status=1
-(cd "$WINE_BUILD_IMPLICIT" && ctest --output-on-failure -j "$jobs" -E '^fereastra\.') || status=1
+(cd build/native && ctest --output-on-failure --timeout 600 -j "$jobs") || status=1
+(cd "$WINE_BUILD_IMPLICIT" && ctest --output-on-failure --timeout 600 -j "$jobs" -E '^fereastra\.') || status=1
 # The window scenarios drive a real window under a virtual display and Wine, whose start-up
 # under that display now and then never brings the program up; a scenario that fails runs once
 # more, and fails the suite when it fails again.

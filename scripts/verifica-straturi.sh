@@ -4,7 +4,9 @@
 #   < aplicatie
 # A file may include its own folder and the folders below it, never one above. comun/,
 # transport/ (outside transport/winhttp/), sincronizare/, rulare/ and prezentare/ build on every
-# platform, so they include no <windows.h>. Exit status 1 lists every offending line.
+# platform, so they include no <windows.h>. A header CMake generates from a template (NAME.h.in,
+# or the output of a configure_file) belongs to its template's folder, wherever it is written
+# and however it is included. Exit status 1 lists every offending line.
 set -euo pipefail
 radacina="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 sursa="${1:-$radacina/source/tools/Lansator}"
@@ -22,6 +24,22 @@ nivel() {
     *) echo "" ;;
   esac
 }
+
+# Generated header name -> folder of its template.
+declare -A generate
+while IFS= read -r -d '' sablon; do
+  relativ="${sablon#"$sursa"/}"
+  nume="${relativ##*/}"
+  generate["${nume%.in}"]="${relativ%%/*}"
+done < <(find "$sursa" -type f -name '*.h.in' -print0)
+# configure_file(TEMPLATE OUTPUT ...), TEMPLATE relative to the folder of its CMakeLists.txt.
+while IFS= read -r -d '' lista; do
+  while read -r sablon iesire; do
+    relativ="$(realpath -m "$(dirname "$lista")/$sablon")"
+    relativ="${relativ#"$sursa"/}"
+    generate["${iesire##*/}"]="${relativ%%/*}"
+  done < <(sed -n 's/^[[:space:]]*configure_file([[:space:]]*\([^[:space:]$)]*\)[[:space:]]\{1,\}\([^[:space:])]*\.h\)[[:space:])].*/\1 \2/p' "$lista")
+done < <(find "$sursa" -type f -name CMakeLists.txt -print0)
 
 gresit=0
 while IFS= read -r -d '' fisier; do
@@ -41,11 +59,18 @@ while IFS= read -r -d '' fisier; do
       echo "$relativ:$numar: <windows.h> in a portable folder"
       gresit=1
     fi
+    inclus="" generat=""
     if [[ "$linie" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^/\"]+)/ ]]; then
       inclus="${BASH_REMATCH[1]}"
+    elif [[ "$linie" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^/\"]+)\" ]] &&
+      [ ! -e "$(dirname "$fisier")/${BASH_REMATCH[1]}" ]; then
+      inclus="${generate[${BASH_REMATCH[1]}]:-}"
+      generat=" (through the generated ${BASH_REMATCH[1]})"
+    fi
+    if [ -n "$inclus" ]; then
       altul="$(nivel "$inclus")"
       if [ -n "$altul" ] && [ "$altul" -gt "$propriu" ]; then
-        echo "$relativ:$numar: $dosar/ includes the higher folder $inclus/"
+        echo "$relativ:$numar: $dosar/ includes the higher folder $inclus/$generat"
         gresit=1
       fi
     fi

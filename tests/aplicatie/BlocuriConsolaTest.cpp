@@ -9,7 +9,7 @@
 #include "aplicatie/LinieProgres.h"
 #include "aplicatie/VariabilaMediu.h"
 #include "aplicatie/VersiuneTest.h"
-#include "comun/DosarTemporar.h"
+#include "ajutor/DosarTemporar.h"
 #include "transport/winhttp/Utf8InUtf16.h"
 
 namespace lansator::teste {

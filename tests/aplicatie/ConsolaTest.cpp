@@ -15,7 +15,7 @@
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/SemnareCng.h"
 #include "aplicatie/VersiuneTest.h"
-#include "comun/DosarTemporar.h"
+#include "ajutor/DosarTemporar.h"
 #include "transport/winhttp/Utf8InUtf16.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/StareLocala.h"

@@ -11,7 +11,7 @@
 #include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/Proces.h"
-#include "comun/DosarTemporar.h"
+#include "ajutor/DosarTemporar.h"
 #include "platforma/ManerWindows.h"
 #include "transport/winhttp/Utf8InUtf16.h"
 

@@ -9,7 +9,8 @@
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/StareFereastra.h"
-#include "comun/DosarTemporar.h"
+#include "ajutor/CaleWindows.h"
+#include "ajutor/DosarTemporar.h"
 #include "transport/winhttp/Utf8InUtf16.h"
 
 namespace lansator::teste {

@@ -11,7 +11,7 @@
 #include "platforma/ManerWindows.h"
 #include "aplicatie/VariabilaMediu.h"
 #include "aplicatie/VersiuneTest.h"
-#include "comun/DosarTemporar.h"
+#include "ajutor/DosarTemporar.h"
 #include "transport/winhttp/Utf8InUtf16.h"
 
 namespace lansator::teste {

@@ -17,7 +17,7 @@
 #include "aplicatie/SemnareCng.h"
 #include "aplicatie/StareComuna.h"
 #include "aplicatie/VersiuneTest.h"
-#include "comun/DosarTemporar.h"
+#include "ajutor/DosarTemporar.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/StareLocala.h"
 

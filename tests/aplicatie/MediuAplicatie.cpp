@@ -2,14 +2,14 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <mutex>
 
 #include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/StareComuna.h"
-#include "comun/DosarTemporar.h"
+#include "ajutor/CaleWindows.h"
+#include "ajutor/DosarTemporar.h"
 #include "interfata/ResurseGrafice.h"
 #include "sincronizare/CaiLocale.h"
 
@@ -43,13 +43,6 @@ bool AsteaptaSfarsitulRularii() {
         Sleep(10);
     }
     return false;
-}
-
-std::string CaleWindows(const std::string& caleUnix) {
-    if (caleUnix.empty() || caleUnix[0] != '/') return caleUnix;
-    std::string cale = "Z:" + caleUnix;
-    std::replace(cale.begin(), cale.end(), '/', '\\');
-    return cale;
 }
 
 std::vector<std::string> CaiSpreDosar(const std::string& nume) {

@@ -16,9 +16,6 @@ void InitializeazaConfigurareaDeTest();
 // Waits (polling) until no worker run is in progress; false after two minutes.
 bool AsteaptaSfarsitulRularii();
 
-// The Wine form of a path of the build tree ("/work/x" -> "Z:\work\x").
-std::string CaleWindows(const std::string& caleUnix);
-
 // Paths to one fresh, empty folder named nume, under the folder alta_scriere.sh prepared: its
 // own path, then the path through a symbolic link, through a drive letter and with "\\?\".
 std::vector<std::string> CaiSpreDosar(const std::string& nume);

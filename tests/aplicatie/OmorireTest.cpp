@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "aplicatie/MediuAplicatie.h"
-#include "aplicatie/ProcesCopil.h"
+#include "ajutor/ProcesCopil.h"
 #include "aplicatie/VersiuneTest.h"
-#include "comun/DosarTemporar.h"
+#include "ajutor/CaleWindows.h"
+#include "ajutor/DosarTemporar.h"
 #include "transport/winhttp/Utf8InUtf16.h"
 #include "sincronizare/CaiLocale.h"
 

@@ -10,7 +10,7 @@
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/StareComuna.h"
 #include "aplicatie/VersiuneTest.h"
-#include "comun/DosarTemporar.h"
+#include "ajutor/DosarTemporar.h"
 
 namespace lansator::teste {
 namespace {

@@ -11,7 +11,7 @@
 #include "aplicatie/Proces.h"
 #include "aplicatie/Scara.h"
 #include "aplicatie/Setari.h"
-#include "comun/DosarTemporar.h"
+#include "ajutor/DosarTemporar.h"
 #include "transport/winhttp/Utf8InUtf16.h"
 
 namespace lansator::teste {

@@ -10,7 +10,7 @@
 #include "aplicatie/Proces.h"
 #include "aplicatie/StareFereastra.h"
 #include "aplicatie/StareComuna.h"
-#include "comun/DosarTemporar.h"
+#include "ajutor/DosarTemporar.h"
 #include "interfata/ResurseGrafice.h"
 #include "transport/winhttp/Utf8InUtf16.h"
 

@@ -9,7 +9,7 @@
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/StareComuna.h"
 #include "aplicatie/StareServer.h"
-#include "comun/HttpScriptat.h"
+#include "ajutor/HttpScriptat.h"
 
 namespace lansator::teste {
 namespace {

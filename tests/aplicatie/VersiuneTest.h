@@ -12,7 +12,7 @@
 
 #include "aplicatie/FirSincronizare.h"
 #include "aplicatie/StareComuna.h"
-#include "comun/DosarTemporar.h"
+#include "ajutor/DosarTemporar.h"
 
 namespace lansator::teste {
 

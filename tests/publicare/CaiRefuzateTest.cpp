@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "Generare.h"
-#include "comun/DosarTemporar.h"
+#include "ajutor/DosarTemporar.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/Manifest.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "Generare.h"
-#include "comun/DosarTemporar.h"
+#include "ajutor/DosarTemporar.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/Manifest.h"
 #include "sincronizare/Sha256.h"

@@ -4,8 +4,8 @@
 #include <random>
 
 #include "Generare.h"
-#include "comun/DosarTemporar.h"
-#include "comun/OctetiAleatori.h"
+#include "ajutor/DosarTemporar.h"
+#include "ajutor/OctetiAleatori.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/HartaBlocuri.h"
 #include "sincronizare/Manifest.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CoduriIesire.h"
-#include "comun/DosarTemporar.h"
+#include "ajutor/DosarTemporar.h"
 
 #ifndef _WIN32
 #include <sys/wait.h>

@@ -4,7 +4,7 @@
 
 #include "CoduriIesire.h"
 #include "Semnare.h"
-#include "comun/DosarTemporar.h"
+#include "ajutor/DosarTemporar.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>

@@ -4,7 +4,7 @@
 
 #include "Generare.h"
 #include "Verificare.h"
-#include "comun/DosarTemporar.h"
+#include "ajutor/DosarTemporar.h"
 
 namespace publicare {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "comun/DosarTemporar.h"
-#include "comun/HttpScriptat.h"
+#include "ajutor/DosarTemporar.h"
+#include "ajutor/HttpScriptat.h"
 #include "rulare/LansatorNou.h"
 #include "sincronizare/Sha256.h"
 

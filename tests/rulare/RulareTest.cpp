@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "comun/DosarTemporar.h"
-#include "comun/OctetiAleatori.h"
+#include "ajutor/DosarTemporar.h"
+#include "ajutor/OctetiAleatori.h"
 #include "rulare/GazdaTest.h"
 #include "rulare/LansatorNou.h"
 #include "rulare/LucratorRulare.h"

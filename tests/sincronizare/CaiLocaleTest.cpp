@@ -9,7 +9,7 @@
 #include <utime.h>
 #endif
 
-#include "comun/DosarTemporar.h"
+#include "ajutor/DosarTemporar.h"
 #include "sincronizare/CaiLocale.h"
 
 namespace lansator {

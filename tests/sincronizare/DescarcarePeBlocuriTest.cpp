@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "comun/DosarTemporar.h"
-#include "comun/HttpScriptat.h"
-#include "comun/JurnalInregistrat.h"
-#include "comun/OctetiAleatori.h"
+#include "ajutor/DosarTemporar.h"
+#include "ajutor/HttpScriptat.h"
+#include "ajutor/JurnalInregistrat.h"
+#include "ajutor/OctetiAleatori.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/Disc.h"
 #include "sincronizare/HartaBlocuri.h"

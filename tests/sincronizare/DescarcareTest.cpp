@@ -16,8 +16,8 @@
 #include <windows.h>
 #endif
 
-#include "comun/DosarTemporar.h"
-#include "comun/HttpScriptat.h"
+#include "ajutor/DosarTemporar.h"
+#include "ajutor/HttpScriptat.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/Disc.h"
 #include "sincronizare/Fisier.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "comun/DosarTemporar.h"
-#include "comun/OctetiAleatori.h"
+#include "ajutor/DosarTemporar.h"
+#include "ajutor/OctetiAleatori.h"
 
 namespace lansator {
 namespace {

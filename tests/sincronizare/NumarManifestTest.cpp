@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "comun/DosarTemporar.h"
+#include "ajutor/DosarTemporar.h"
 #include "sincronizare/Manifest.h"
 #include "sincronizare/NumarManifest.h"
 #include "sincronizare/StareLocala.h"

@@ -13,7 +13,7 @@
 #include <windows.h>
 #endif
 
-#include "comun/DosarTemporar.h"
+#include "ajutor/DosarTemporar.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/Plan.h"
 #include "sincronizare/Sha256.h"

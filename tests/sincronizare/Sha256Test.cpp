@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "comun/DosarTemporar.h"
-#include "comun/OctetiAleatori.h"
+#include "ajutor/DosarTemporar.h"
+#include "ajutor/OctetiAleatori.h"
 #include "sincronizare/Sha256.h"
 #include "sincronizare/Sha256Compresie.h"
 

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "comun/DosarTemporar.h"
-#include "comun/JurnalInregistrat.h"
+#include "ajutor/DosarTemporar.h"
+#include "ajutor/JurnalInregistrat.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/Descarcare.h"
 #include "sincronizare/Sha256.h"

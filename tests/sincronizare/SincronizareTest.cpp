@@ -9,9 +9,9 @@
 #include <tuple>
 #include <vector>
 
-#include "comun/DosarTemporar.h"
-#include "comun/HttpScriptat.h"
-#include "comun/JurnalInregistrat.h"
+#include "ajutor/DosarTemporar.h"
+#include "ajutor/HttpScriptat.h"
+#include "ajutor/JurnalInregistrat.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/Descarcare.h"
 #include "sincronizare/Disc.h"

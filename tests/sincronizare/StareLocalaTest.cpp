@@ -9,7 +9,7 @@
 #include <windows.h>
 #endif
 
-#include "comun/DosarTemporar.h"
+#include "ajutor/DosarTemporar.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/StareLocala.h"
 

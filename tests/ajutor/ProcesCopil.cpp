@@ -1,9 +1,9 @@
-#include "aplicatie/ProcesCopil.h"
+#include "ajutor/ProcesCopil.h"
 
 #include <utility>
 #include <vector>
 
-#include "comun/DosarTemporar.h"
+#include "ajutor/DosarTemporar.h"
 #include "transport/winhttp/Utf8InUtf16.h"
 
 namespace lansator::teste {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platforma/DiscCuCautare.h"
-#include "comun/DosarTemporar.h"
+#include "ajutor/DosarTemporar.h"
 
 namespace {
 

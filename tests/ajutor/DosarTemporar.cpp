@@ -1,4 +1,4 @@
-#include "comun/DosarTemporar.h"
+#include "ajutor/DosarTemporar.h"
 
 #include <atomic>
 #include <chrono>

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ServereHttp.h"
-#include "comun/JurnalInregistrat.h"
+#include "ajutor/JurnalInregistrat.h"
 
 namespace lansator {
 namespace {

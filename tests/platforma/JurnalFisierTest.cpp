@@ -5,20 +5,16 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <filesystem>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "aplicatie/JurnalLansator.h"
-#include "aplicatie/MediuAplicatie.h"
-#include "aplicatie/ProcesCopil.h"
-#include "aplicatie/VariabilaMediu.h"
-#include "comun/DosarTemporar.h"
+#include "ajutor/CaleWindows.h"
+#include "ajutor/DosarTemporar.h"
+#include "ajutor/ProcesCopil.h"
 #include "transport/winhttp/Utf8InUtf16.h"
-#include "sincronizare/CaiLocale.h"
 
 namespace lansator::teste {
 namespace {
@@ -132,30 +128,6 @@ TEST(JurnalFisierTest, UnDosarCareNuPrimesteJurnalulNuOpresteNimic) {
     EXPECT_FALSE(jurnal.Scriibil());
     jurnal.Scrie(Eveniment("a", 1));
     EXPECT_EQ(CitesteFisier(dosar.Fisier("fisier")), "nu e un dosar");
-}
-
-TEST(JurnalFisierTest, JurnalulMergeInDateleLocaleSauInDosarulJocului) {
-    DosarTemporar local;
-    DosarTemporar joc;
-    {
-        const VariabilaMediu variabila(L"LOCALAPPDATA", Utf8InUtf16(local.Cale()));
-        EXPECT_EQ(CaleJurnalImplicita(), Utf8InUtf16(local.Cale() + "\\Tavorin2\\lansator.log"));
-        DeschideJurnalul(Utf8InUtf16(joc.Cale()), "Test");
-        Jurnal().Scrie("dupa pornire");
-        const std::string scris = CitesteFisier(local.Fisier("Tavorin2/lansator.log"));
-        EXPECT_NE(scris.find("] pornire: Test "), std::string::npos) << scris;
-        EXPECT_NE(scris.find("] dupa pornire\n"), std::string::npos) << scris;
-        EXPECT_FALSE(ExistaFisier(joc.Fisier("lansator.log")));
-    }
-    // A file where the folder would be: the log goes to the game folder.
-    std::filesystem::remove_all(CaleDinUtf8(local.Fisier("Tavorin2")));
-    ScrieFisier(local.Fisier("Tavorin2"), "un fisier unde ar fi dosarul");
-    const VariabilaMediu variabila(L"LOCALAPPDATA", Utf8InUtf16(local.Cale()));
-    DeschideJurnalul(Utf8InUtf16(joc.Cale()), "Test");
-    Jurnal().Scrie("dupa pornire");
-    const std::string scris = CitesteFisier(joc.Fisier("lansator.log"));
-    EXPECT_NE(scris.find("] pornire: Test "), std::string::npos) << scris;
-    EXPECT_NE(scris.find("] dupa pornire\n"), std::string::npos) << scris;
 }
 
 }  // namespace

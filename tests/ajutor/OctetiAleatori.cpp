@@ -1,4 +1,4 @@
-#include "comun/OctetiAleatori.h"
+#include "ajutor/OctetiAleatori.h"
 
 #include <random>
 

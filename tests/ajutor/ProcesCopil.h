@@ -1,5 +1,5 @@
 #pragma once
-// Child processes of the application tests: the console front end and the test helpers.
+// Child processes of the Windows tests: the console front end and the test helper programs.
 #include <windows.h>
 
 #include <string>

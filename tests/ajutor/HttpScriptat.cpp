@@ -1,4 +1,4 @@
-#include "comun/HttpScriptat.h"
+#include "ajutor/HttpScriptat.h"
 
 #include <algorithm>
 
