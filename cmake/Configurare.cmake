@@ -12,6 +12,18 @@ if(NOT LANSATOR_MARIME_MAXIMA_MANIFEST MATCHES "^[1-9][0-9]*$")
   message(FATAL_ERROR "LANSATOR_MARIME_MAXIMA_MANIFEST must be a positive number of bytes")
 endif()
 
+# A release build (Windows, without tests) ships its fallback: the default is a documentation
+# address (192.0.2.0/24, 198.51.100.0/24, 203.0.113.0/24) that no host answers.
+if(WIN32 AND NOT LANSATOR_TESTE)
+  if(LANSATOR_GAZDA_REZERVA STREQUAL "")
+    message(FATAL_ERROR "LANSATOR_GAZDA_REZERVA is not set: a release build needs the fallback host's "
+      "address (-DLANSATOR_GAZDA_REZERVA=A.B.C.D)")
+  endif()
+  if(LANSATOR_GAZDA_REZERVA MATCHES "^(192\\.0\\.2|198\\.51\\.100|203\\.0\\.113)\\.[0-9]+(:[0-9]+)?$")
+    message(FATAL_ERROR "LANSATOR_GAZDA_REZERVA is ${LANSATOR_GAZDA_REZERVA}, a documentation address that no "
+      "host answers: a release build needs the fallback host's real address (-DLANSATOR_GAZDA_REZERVA=A.B.C.D)")
+  endif()
+endif()
 foreach(setare LANSATOR_GAZDA_ACTUALIZARE LANSATOR_GAZDA_REZERVA)
   if(NOT ${setare} MATCHES "^[A-Za-z0-9.-]+(:[0-9]+)?$")
     message(FATAL_ERROR "${setare} must be a host name, optionally followed by :port")

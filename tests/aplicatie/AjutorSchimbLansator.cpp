@@ -10,7 +10,22 @@
 #include "aplicatie/Autoactualizare.h"
 #include "aplicatie/Proces.h"
 
+namespace {
+
+// Renames as Windows does: Wine replaces a read-only target, Windows refuses with access denied.
+bool MutareCaWindows(const std::wstring& din, const std::wstring& in) {
+    const DWORD atribute = GetFileAttributesW(in.c_str());
+    if (atribute != INVALID_FILE_ATTRIBUTES && (atribute & FILE_ATTRIBUTE_READONLY) != 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    return MoveFileExW(din.c_str(), in.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+}  // namespace
+
 int main() {
+    mutareLansator = MutareCaWindows;
     const std::wstring modul = CaleModulW();
     AplicaLansatorNou(modul);  // does not return when a new launcher takes over
     const std::wstring nume = modul.substr(modul.find_last_of(L"\\/") + 1);

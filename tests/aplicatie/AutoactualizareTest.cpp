@@ -16,6 +16,7 @@
 #include "aplicatie/VersiuneTest.h"
 #include "ajutor/CaleWindows.h"
 #include "ajutor/DosarTemporar.h"
+#include "platforma/ManerWindows.h"
 #include "transport/winhttp/Utf8InUtf16.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/Sha256.h"
@@ -99,6 +100,41 @@ TEST_F(AplicaLansatorNouTest, NoulLansatorPreiaNumeleCeluiVechiSiPorneste) {
         EXPECT_FALSE(ExistaFisier(caz.dosar + "\\Lansator.exe.new.sha256"));
         Sleep(200);  // lets the new launcher end before the folder is reused
     }
+}
+
+// Windows refuses a rename onto a read-only file (the helper renames as Windows does): the
+// attribute is cleared for the swap and set again on the new launcher, which stands under the
+// old name and runs at the next start.
+TEST_F(AplicaLansatorNouTest, UnLansatorDoarCitireEsteInlocuitSiRamaneDoarCitire) {
+    const std::string cale = dosar_.Cale();
+    const std::wstring lansator = Utf8InUtf16(dosar_.Fisier("Lansator.exe"));
+    Pregateste(cale, "Lansator.exe", vechi_, nou_, Digest(nou_));
+    ASSERT_TRUE(SetFileAttributesW(lansator.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(Porneste(cale), 0);
+    EXPECT_EQ(AsteaptaPornirea(cale), "Lansator.exe.new\n") << "the new launcher did not start";
+    EXPECT_TRUE(CitesteFisier(dosar_.Fisier("Lansator.exe")) == nou_);
+    EXPECT_FALSE(ExistaFisier(dosar_.Fisier("Lansator.exe.new")));
+    EXPECT_NE(GetFileAttributesW(lansator.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    Sleep(200);  // lets the new launcher end
+    EXPECT_EQ(Porneste(cale), 7) << "Lansator.exe does not run";
+    EXPECT_EQ(CitesteFisier(dosar_.Fisier("porniri.txt")), "Lansator.exe.new\nLansator.exe\n");
+    SetFileAttributesW(lansator.c_str(), FILE_ATTRIBUTE_NORMAL);  // so that the folder can be removed
+}
+
+TEST(MotivRefuzMutare, DeosebesteAtributulSiUnFisierTinutDeschisDeUnRefuz) {
+    DosarTemporar dosar;
+    const std::string cale = dosar.Fisier("Lansator.exe");
+    ScrieFisier(cale, "vechi");
+    const std::wstring caleW = Utf8InUtf16(cale);
+    EXPECT_EQ(MotivRefuzMutare(caleW, ERROR_ACCESS_DENIED), "refuzat de sistem (cod 5)");
+    ASSERT_TRUE(SetFileAttributesW(caleW.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(MotivRefuzMutare(caleW, ERROR_ACCESS_DENIED), "fisierul are atributul doar-citire");
+    ASSERT_TRUE(SetFileAttributesW(caleW.c_str(), FILE_ATTRIBUTE_NORMAL));
+    // Open without delete sharing, as an antivirus or an archiver holds a file.
+    const ManerWindows tinut(
+        CreateFileW(caleW.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(tinut.Valid());
+    EXPECT_EQ(MotivRefuzMutare(caleW, ERROR_ACCESS_DENIED), "fisierul e tinut deschis de alt program");
 }
 
 // Only the launcher a signed manifest named is started; anything else is thrown away and the

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace lansator {
@@ -63,6 +64,42 @@ TEST(ControlRulare, AsteptareaFaraAnulareDureazaCatICeri) {
     const auto inceput = std::chrono::steady_clock::now();
     EXPECT_TRUE(control.Asteapta(30ms));
     EXPECT_GE(std::chrono::steady_clock::now() - inceput, 30ms);
+}
+
+TEST(ControlRulare, ActiuneaDeAnulareRuleazaOdataSiDoarCatTraiesteInregistrarea) {
+    ControlRulare control;
+    int rulari = 0;
+    int renuntate = 0;
+    InregistrareAnulare pastrata = control.LaAnulare([&rulari] { ++rulari; });
+    {
+        const InregistrareAnulare renuntata = control.LaAnulare([&renuntate] { ++renuntate; });
+    }
+    InregistrareAnulare mutata = std::move(pastrata);
+    control.Anuleaza();
+    control.Anuleaza();
+    EXPECT_EQ(rulari, 1) << "the moved registration keeps its action, run once";
+    EXPECT_EQ(renuntate, 0) << "an action whose registration is gone never runs";
+    // Registered after the cancel: runs at once, on the registering thread.
+    int tarzii = 0;
+    const InregistrareAnulare tarzie = control.LaAnulare([&tarzii] { ++tarzii; });
+    EXPECT_EQ(tarzii, 1);
+}
+
+TEST(ControlRulare, RenuntareaAsteaptaActiuneaCareRuleaza) {
+    ControlRulare control;
+    std::atomic<bool> inceputa{false};
+    std::atomic<bool> terminata{false};
+    auto inregistrare = std::make_unique<InregistrareAnulare>(control.LaAnulare([&] {
+        inceputa = true;
+        std::this_thread::sleep_for(100ms);
+        terminata = true;
+    }));
+    std::thread anulator([&] { control.Anuleaza(); });
+    while (!inceputa) std::this_thread::yield();
+    // What the action touches may go away right after: giving it up waits for it.
+    inregistrare.reset();
+    EXPECT_TRUE(terminata);
+    anulator.join();
 }
 
 }  // namespace

@@ -157,8 +157,13 @@ TEST(IncearcaDescarcarea, ScenariiDeTransfer) {
          {Raspuns(200, corp.substr(1)), Raspuns(200, corp.substr(1)), Raspuns(200, corp.substr(1))}, EroareTransfer,
          "marime gresita la date/pachet.bin: 199999 != 200000", {0, 0, 0}, {1500, 3000}, std::nullopt},
         {"long body once", std::nullopt, {Raspuns(200, corp + "yz")}, Reusit, "", {0, 0}, {1500}, std::nullopt},
+        // The size message counts every byte that arrived, not only those up to the block that
+        // passed the entry's size.
         {"first bytes delivered twice", std::nullopt, {Dublat(70000), Dublat(70000), Dublat(70000)}, EroareTransfer,
-         "marime gresita la date/pachet.bin: 262144 != 200000", {0, 0, 0}, {1500, 3000}, std::nullopt},
+         "marime gresita la date/pachet.bin: 270000 != 200000", {0, 0, 0}, {1500, 3000}, std::nullopt},
+        {"body 100000 bytes too long three times", std::nullopt,
+         std::vector<RaspunsScriptat>(3, Raspuns(200, corp + OctetiDeTest(100000))), EroareTransfer,
+         "marime gresita la date/pachet.bin: 300000 != 200000", {0, 0, 0}, {1500, 3000}, std::nullopt},
         {"wrong digest is not retried", std::nullopt, {Raspuns(200, altCorp)}, DigestGresit,
          "sha256 gresit la date/pachet.bin", {0}, {}, std::nullopt},
         {"side file of an earlier release: once more from zero", altaLansare, {}, Reusit, "", {6000, 0}, {},
@@ -200,17 +205,18 @@ TEST(IncearcaDescarcarea, ScenariiDeTransfer) {
 }
 
 // A server that never stops sending: 64 KiB blocks until the sink refuses one (a bounded
-// number, so that a failing test ends). Before each block it notes the side file's size.
+// number, so that a failing test ends), declaring `declarata` as its length (-1: none). Before
+// each block it notes the side file's size.
 class HttpFaraSfarsit : public IHttp {
 public:
-    explicit HttpFaraSfarsit(std::string lateral) : lateral_(std::move(lateral)) {}
+    HttpFaraSfarsit(std::string lateral, long long declarata) : lateral_(std::move(lateral)), declarata_(declarata) {}
 
     bool Get(const std::string&, long long, const FunctieDate& laDate, int& codHttp, long long& lungime,
              std::string&) override {
         codHttp = 200;
-        lungime = -1;
+        lungime = declarata_;
         const std::string bloc(65536, 'x');
-        for (int i = 0; i < 64; ++i) {
+        for (int i = 0; i < 4096; ++i) {
             marimeMaximaLateral = std::max(marimeMaximaLateral, MarimeFisier(lateral_));
             ++blocuri;
             if (!laDate(bloc.data(), static_cast<unsigned>(bloc.size()))) return true;
@@ -218,28 +224,36 @@ public:
         return true;
     }
 
-    int blocuri = 0;
+    long long blocuri = 0;
     std::int64_t marimeMaximaLateral = -1;
 
 private:
     std::string lateral_;
+    long long declarata_;
 };
 
 TEST(IncearcaDescarcarea, UnCorpFaraSfarsitSeOpresteLaMarimeaIntrarii) {
-    for (const long long octeti : {0LL, 1000LL, 131072LL, 200000LL}) {
-        SCOPED_TRACE(octeti);
-        Banc banc(OctetiDeTest(static_cast<std::size_t>(octeti)));
-        HttpFaraSfarsit http(banc.Lateral());
+    struct Caz {
+        long long octeti;
+        long long declarata;
+    };
+    for (const Caz& caz : {Caz{0, -1}, Caz{1000, -1}, Caz{131072, -1}, Caz{200000, -1}, Caz{1000, 512LL << 20}}) {
+        SCOPED_TRACE(std::to_string(caz.octeti) + " declared " + std::to_string(caz.declarata));
+        Banc banc(OctetiDeTest(static_cast<std::size_t>(caz.octeti)));
+        HttpFaraSfarsit http(banc.Lateral(), caz.declarata);
         long long maximRaportat = 0;
         const RezultatDescarcare rezultat = IncearcaDescarcarea(
             http, banc.intrare, banc.radacina, banc.stare,
             [&](long long prezenti, long long) { maximRaportat = std::max(maximRaportat, prezenti); }, [](int) { return true; });
+        // Past the size nothing is written, and the rest is counted until 64 MiB more arrived.
+        const long long blocuriPeIncercare = caz.octeti / 65536 + 1025;
+        const long long primiti = caz.declarata >= 0 ? caz.declarata : blocuriPeIncercare * 65536;
         EXPECT_EQ(rezultat.cod, EroareTransfer);
-        EXPECT_EQ(rezultat.mesaj.rfind("marime gresita la date/pachet.bin: ", 0), 0u) << rezultat.mesaj;
-        // Three attempts, each stopped at the first block that would pass the entry's size.
-        EXPECT_EQ(http.blocuri, 3 * (octeti / 65536 + 1));
-        EXPECT_LE(http.marimeMaximaLateral, octeti);
-        EXPECT_LE(maximRaportat, octeti);
+        EXPECT_EQ(rezultat.mesaj, "marime gresita la date/pachet.bin: " + std::to_string(primiti) + " != " +
+                                      std::to_string(caz.octeti));
+        EXPECT_EQ(http.blocuri, 3 * blocuriPeIncercare);
+        EXPECT_LE(http.marimeMaximaLateral, caz.octeti);
+        EXPECT_LE(maximRaportat, caz.octeti);
         EXPECT_FALSE(teste::ExistaFisier(banc.Lateral()));
         EXPECT_TRUE(banc.stare.fisiere.empty());
     }

@@ -336,8 +336,8 @@ TEST_F(SincronizareParalelaTest, SpatiulInsuficientOpresteRulareaInaintedePrimaC
         long long liberi;
         bool reusit;
     };
-    // 6000 bytes less the 500 already in a side file, and room for the two largest side files.
-    for (const Caz& caz : {Caz{10499, false}, Caz{10500, true}}) {
+    // 6000 bytes less the 500 already in a side file, and 1 % for the file system.
+    for (const Caz& caz : {Caz{5554, false}, Caz{5555, true}}) {
         SCOPED_TRACE(caz.liberi);
         CazNou(std::to_string(caz.liberi));
         Gazda(0ms);
@@ -359,7 +359,7 @@ TEST_F(SincronizareParalelaTest, SpatiulInsuficientOpresteRulareaInaintedePrimaC
         EXPECT_EQ(rezultat.reusit, caz.reusit);
         if (!caz.reusit) {
             EXPECT_EQ(rezultat.cod, EroareDisc);
-            EXPECT_EQ(rezultat.mesaj, "spatiu insuficient pe discul Q:, lipsesc 1 octeti (necesari 10500, liberi 10499)");
+            EXPECT_EQ(rezultat.mesaj, "spatiu insuficient pe discul Q:, lipsesc 1 octeti (necesari 5555, liberi 5554)");
             EXPECT_TRUE(gazda_->Cereri().empty());
             EXPECT_TRUE(StareDePeDisc().complet);
         }

@@ -39,24 +39,53 @@ std::wstring NumeFisier(const std::wstring& cale) {
     return pozitie == std::wstring::npos ? cale : cale.substr(pozitie + 1);
 }
 
+bool MutareImplicita(const std::wstring& din, const std::wstring& in) {
+    return MoveFileExW(din.c_str(), in.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+// Clears a read-only attribute, which makes Windows refuse the rename for ever; true when it
+// was set (and is now cleared).
+bool StergeDoarCitire(const std::wstring& cale) {
+    const DWORD atribute = GetFileAttributesW(cale.c_str());
+    if (atribute == INVALID_FILE_ATTRIBUTES || (atribute & FILE_ATTRIBUTE_READONLY) == 0) return false;
+    const DWORD fara = atribute & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+    if (SetFileAttributesW(cale.c_str(), fara != 0 ? fara : FILE_ATTRIBUTE_NORMAL)) return true;
+    Jurnal().Scrie("lansatorul nou: nu pot sterge atributul doar-citire al lui " + Utf8DinW(cale) + " (cod " +
+                   std::to_string(GetLastError()) + ")");
+    return false;
+}
+
+void PuneDoarCitire(const std::wstring& cale) {
+    const DWORD atribute = GetFileAttributesW(cale.c_str());
+    if (atribute != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(cale.c_str(), atribute | FILE_ATTRIBUTE_READONLY);
+}
+
 // The started new launcher, running from Lansator.exe.new, takes the old launcher's name once
-// the old one has ended: one rename, so that a launcher always stands under that name.
+// the old one has ended: one rename, so that a launcher always stands under that name. A
+// read-only attribute the player set moves to the new file.
 void PreiaNumele(const std::wstring& caleModul, const std::wstring& tinta) {
     // Started by its short path past MAX_PATH, the module path holds the short names.
     const std::wstring modul = FormaLunga(caleModul);
     if (tinta.empty() || _wcsicmp(NumeFisier(modul).c_str(), kNumeNou) != 0 ||
         _wcsicmp(DosarParinte(FormaLunga(tinta)).c_str(), DosarParinte(modul).c_str()) != 0)
         return;
+    const std::wstring din = CaleLunga(caleModul);
+    const std::wstring in = CaleLunga(tinta);
+    const bool doarCitire = StergeDoarCitire(in);
+    DWORD eroare = 0;
     for (int incercare = 0; incercare < kIncercariRedenumire; ++incercare) {
-        if (MoveFileExW(CaleLunga(caleModul).c_str(), CaleLunga(tinta).c_str(),
-                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        if (mutareLansator(din, in)) {
+            if (doarCitire) PuneDoarCitire(in);
             Jurnal().Scrie("lansatorul nou si-a luat numele " + Utf8DinW(tinta));
             caleLansator = Utf8DinW(tinta);
             Sterge(Utf8DinW(caleModul) + lansator::kSufixDigest);
             return;
         }
+        eroare = GetLastError();
         Sleep(100);
     }
+    Jurnal().Scrie("lansatorul nou nu poate lua numele " + Utf8DinW(tinta) + ": " + MotivRefuzMutare(in, eroare));
+    if (doarCitire) PuneDoarCitire(in);
 }
 
 // A new launcher that cannot start, or ends at once with a failure, is not handed the folder.
@@ -79,6 +108,20 @@ bool PornesteNoul(const std::wstring& caleNoua, const std::wstring& caleModul) {
 }
 
 }  // namespace
+
+FunctieMutareLansator mutareLansator = MutareImplicita;
+
+std::string MotivRefuzMutare(const std::wstring& cale, unsigned long eroare) {
+    const DWORD atribute = GetFileAttributesW(cale.c_str());
+    if (atribute != INVALID_FILE_ATTRIBUTES && (atribute & FILE_ATTRIBUTE_READONLY) != 0)
+        return "fisierul are atributul doar-citire";
+    // Another program's open handle without delete sharing refuses even this open.
+    const ManerWindows deschis(CreateFileW(cale.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                           nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!deschis.Valid() && GetLastError() == ERROR_SHARING_VIOLATION)
+        return "fisierul e tinut deschis de alt program";
+    return "refuzat de sistem (cod " + std::to_string(eroare) + ")";
+}
 
 bool AplicaLansatorNou(const std::wstring& caleModul) {
     wchar_t tinta[32768] = {};

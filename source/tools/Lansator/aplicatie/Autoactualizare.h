@@ -8,9 +8,20 @@
 
 // At start-up. A waiting Lansator.exe.new whose digest is the recorded one is started with this
 // command line, and true tells the caller to end the process; the new launcher then takes
-// caleModul's name with one rename (the old one keeps it until then) and goes on. A .new that
-// fails the check, or cannot start, is deleted. False when start-up should go on here.
+// caleModul's name with one rename (the old one keeps it until then; a read-only attribute is
+// cleared for it and set on the new file) and goes on. A .new that fails the check, or cannot
+// start, is deleted. False when start-up should go on here.
 bool AplicaLansatorNou(const std::wstring& caleModul);
+
+// Why the launcher at cale could not be replaced, the rename having failed with eroare: its
+// read-only attribute, another program holding it open, or a refusal of the system (rights).
+std::string MotivRefuzMutare(const std::wstring& cale, unsigned long eroare);
+
+// The rename of the new launcher over the old name (MoveFileExW, replacing, written through);
+// false with GetLastError set. Process-wide so that a test helper can put in its place one that
+// refuses a read-only target as Windows does (Wine replaces it).
+using FunctieMutareLansator = bool (*)(const std::wstring& din, const std::wstring& in);
+extern FunctieMutareLansator mutareLansator;
 
 bool ProcesElevat();
 

@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 constexpr std::size_t kBlocCitire = 1048576;
 constexpr int kPasAsteptare = 1500;
 constexpr int kAsteptareMaxima = 4500;  // reached after the third attempt
+constexpr long long kNumarateInPlus = 64LL << 20;  // bytes past the entry's size counted before a body is cut off
 
 RezultatDescarcare Rezultat(int cod, std::string mesaj, int codSistem = 0) {
     RezultatDescarcare rezultat;
@@ -106,10 +107,11 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
         const FunctieDate laDate = [&](const char* date, unsigned lungime) {
             const bool acceptat = codHttp == 0 || codHttp == 206 || (codHttp == 200 && deLa == 0);
             if (scriereEsuata || !acceptat) return false;
-            // A server that keeps sending must not fill the disk: nothing past the entry's size.
+            // Nothing past the entry's size is written; what still arrives is only counted, for the
+            // wrong-size message, and a host that never stops sending is cut off.
             if (static_cast<long long>(lungime) > intrare.octeti - prezenti) {
-                prezenti += lungime;  // reported as a wrong size below
-                return false;
+                prezenti += lungime;
+                return prezenti - intrare.octeti <= kNumarateInPlus;
             }
             errno = 0;
             if (std::fwrite(date, 1, lungime, fisier.get()) != lungime) {
@@ -152,7 +154,9 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
         if (codHttp == 200 || codHttp == 206) {
             if (prezenti != intrare.octeti) {
                 Sterge(lateral);
-                return Rezultat(EroareTransfer, "marime gresita la " + intrare.cale + ": " + std::to_string(prezenti) +
+                // A body cut off past the size still tells its full length when it declared one.
+                const long long primiti = lungime >= 0 ? std::max(prezenti, deLa + lungime) : prezenti;
+                return Rezultat(EroareTransfer, "marime gresita la " + intrare.cale + ": " + std::to_string(primiti) +
                                                     " != " + std::to_string(intrare.octeti));
             }
             if (EgalFaraMajuscule(hash.HexFinal(), intrare.sha256)) return puneInLoc(intrare, tinta, lateral);

@@ -3,27 +3,47 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <numeric>
 #include <system_error>
 #include <vector>
 
 #include "sincronizare/CaiLocale.h"
+#include "sincronizare/SincronizareComuna.h"
 
 namespace lansator {
+namespace {
+
+constexpr long long kRezervaMaxima = 64LL << 20;
+
+}  // namespace
 
 long long OctetiNecesari(const Plan& plan, const std::string& radacina, unsigned transferuri) {
-    long long necesari = 0;
-    std::vector<long long> marimi;
-    marimi.reserve(plan.fisiere.size());
+    // Each entry writes its size less its side file (block-map copies are written too) and frees
+    // the file it replaces at the rename; until then both stand, for the entries in flight and the
+    // finished ones in a placement batch (under kOctetiLot). So the peak is the net writes plus the
+    // old bytes held by the `transferuri` largest and by at most kOctetiLot of the others.
+    long long scrisiNet = 0;
+    std::vector<long long> tinute;
+    tinute.reserve(plan.fisiere.size());
     for (const IntrareManifest& intrare : plan.fisiere) {
-        const long long lateral = std::max<long long>(MarimeFisier(CaleLocala(radacina, intrare) + ".tmp"), 0);
-        necesari += intrare.octeti - std::min<long long>(lateral, intrare.octeti);
-        marimi.push_back(intrare.octeti);
+        const std::string tinta = CaleLocala(radacina, intrare);
+        const long long lateral = std::max<long long>(MarimeFisier(tinta + ".tmp"), 0);
+        const long long scrisi = intrare.octeti - std::min<long long>(lateral, intrare.octeti);
+        const long long vechi = std::max<long long>(MarimeFisier(tinta), 0);
+        const long long tinut = std::min(scrisi, vechi);
+        scrisiNet += scrisi - tinut;
+        tinute.push_back(tinut);
     }
-    const std::size_t mari = std::min<std::size_t>(transferuri, marimi.size());
-    std::partial_sort(marimi.begin(), marimi.begin() + static_cast<std::ptrdiff_t>(mari), marimi.end(),
+    const std::size_t inZbor = std::min<std::size_t>(std::max(transferuri, 1u), tinute.size());
+    std::partial_sort(tinute.begin(), tinute.begin() + static_cast<std::ptrdiff_t>(inZbor), tinute.end(),
                       std::greater<long long>());
-    for (std::size_t i = 0; i < mari; ++i) necesari += marimi[i];
-    return necesari;
+    const long long tinuteInZbor =
+        std::accumulate(tinute.begin(), tinute.begin() + static_cast<std::ptrdiff_t>(inZbor), 0LL);
+    const long long tinuteInLot =
+        std::accumulate(tinute.begin() + static_cast<std::ptrdiff_t>(inZbor), tinute.end(), 0LL);
+    const long long varf = scrisiNet + tinuteInZbor + std::min(tinuteInLot, kOctetiLot);
+    // Room for what the file system adds (metadata, partly used clusters).
+    return varf + std::min(varf / 100, kRezervaMaxima);
 }
 
 bool SpatiuLiberDisc(const std::string& radacina, long long& liberi, std::string& volum) {

@@ -7,8 +7,10 @@
 
 namespace lansator {
 
-// Bytes the plan still needs: each entry less what its side file already holds, plus room for
-// the side files in flight beside the files they replace (the `transferuri` largest entries).
+// The most the run takes from the volume at any moment, with a small margin for the file
+// system's own needs: each entry's bytes not yet in its side file, less the bytes of the files
+// the entries replace, which stay taken only while their replacements wait for the rename
+// (rule and bound in SpatiuLiber.cpp). `transferuri` entries download at once.
 long long OctetiNecesari(const Plan& plan, const std::string& radacina, unsigned transferuri);
 
 // The FunctieSpatiuLiber of the real disk: the volume's root name ("C:"), or the nearest
