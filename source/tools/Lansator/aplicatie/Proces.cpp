@@ -77,16 +77,6 @@ std::wstring CaleScurta(const std::wstring& cale) {
     return scurta.size() < MAX_PATH ? scurta : cale;
 }
 
-std::string Utf8DinW(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int lungime = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                            nullptr, nullptr);
-    std::string rezultat(static_cast<std::size_t>(lungime), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), rezultat.data(), lungime, nullptr,
-                        nullptr);
-    return rezultat;
-}
-
 void InitializeazaProces() {
     InitializeCriticalSection(&lacatStare);
     const std::wstring modul = CaleModulW();

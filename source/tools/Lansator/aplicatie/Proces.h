@@ -4,6 +4,10 @@
 
 #include <string>
 
+#include "transport/winhttp/Utf8InUtf16.h"
+
+using lansator::Utf8DinW;
+
 // Folder of the launcher executable, from its wide module path; no trailing separator. It is
 // the game folder and the current directory.
 extern std::wstring dosarLansatorW;
@@ -20,7 +24,6 @@ std::wstring DosarParinte(const std::wstring& cale);
 
 // Module path of the running program, whatever its length.
 std::wstring CaleModulW();
-std::string Utf8DinW(const std::wstring& text);
 
 // First thing in every program: the state lock, dosarLansatorW, caleLansator and the run-time
 // update settings.

@@ -14,4 +14,14 @@ std::wstring Utf8InUtf16(const std::string& text) {
     return rezultat;
 }
 
+std::string Utf8DinW(const std::wstring& text) {
+    if (text.empty()) return {};
+    const int lungime = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                            nullptr, nullptr);
+    std::string rezultat(static_cast<std::size_t>(lungime), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), rezultat.data(), lungime, nullptr,
+                        nullptr);
+    return rezultat;
+}
+
 }  // namespace lansator
