@@ -323,7 +323,7 @@ TEST(DescarcarePeBlocuri, DescarcareaIntreagaSpuneDeCe) {
     Banc banc(vechi, nou, "nu e o harta");
     teste::JurnalInregistrat jurnal;
     const RezultatDescarcare rezultat = IncearcaDescarcareaPeBlocuri(
-        banc.http, banc.intrare, banc.dosar.Cale(), nullptr, [](int) { return true; },
+        banc.http, banc.intrare, banc.dosar.Cale(), nullptr, [](int) { return true; }, nullptr,
         [&](const IntrareManifest& intrare, const std::string& tinta, const std::string& lateral) {
             return PuneInLoc(intrare, tinta, lateral, banc.stare);
         },
@@ -349,7 +349,7 @@ TEST(DescarcarePeBlocuri, AnulareaInAsamblareNuPornesteDescarcareaIntreaga) {
     teste::JurnalInregistrat jurnal;
     int puse = 0;
     const RezultatDescarcare rezultat = IncearcaDescarcareaPeBlocuri(
-        banc.http, banc.intrare, banc.dosar.Cale(), nullptr, [](int) { return false; },
+        banc.http, banc.intrare, banc.dosar.Cale(), nullptr, [](int) { return false; }, nullptr,
         [&](const IntrareManifest&, const std::string&, const std::string&) {
             ++puse;
             return RezultatDescarcare();

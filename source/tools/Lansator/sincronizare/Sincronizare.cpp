@@ -82,9 +82,10 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
         const FunctieAsteptare asteapta = [control](int milisecunde) {
             return control == nullptr || control->Asteapta(std::chrono::milliseconds(milisecunde));
         };
+        const FunctieContinuare continua = [control] { return control == nullptr || control->AsteaptaContinuarea(); };
         RaportBlocuri raport;
-        const RezultatDescarcare descarcare = IncearcaDescarcareaPeBlocuri(http, intrare, radacina, laProgresFisier,
-                                                                           asteapta, puneInLot, raport, jurnal);
+        const RezultatDescarcare descarcare = IncearcaDescarcareaPeBlocuri(
+            http, intrare, radacina, laProgresFisier, asteapta, continua, puneInLot, raport, jurnal);
         if (descarcare.cod != Reusit) {
             JurnalizeazaEsecul(jurnal, intrare.cale, descarcare);
             // The entries before it come first, in place or as the failure.

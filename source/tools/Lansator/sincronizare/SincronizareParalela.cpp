@@ -274,6 +274,10 @@ void Rulare::Transfera(unsigned fir) {
     const FunctieAsteptare asteapta = [this](int milisecunde) {
         return oprire_.Asteapta(std::chrono::milliseconds(milisecunde));
     };
+    // Local work (hashing, copying from an old copy) pauses with the run and stops with the transfers.
+    const FunctieContinuare continua = [this] {
+        return (control_ == nullptr || control_->AsteaptaContinuarea()) && !oprire_.Anulat();
+    };
     const FunctiePunere puneInLot = [this](const IntrareManifest& intrare, const std::string& tinta,
                                            const std::string& lateral) {
         const std::lock_guard<std::mutex> blocare(lacat_);
@@ -297,8 +301,8 @@ void Rulare::Transfera(unsigned fir) {
                 refolositiInZbor_[fir] = intrare.octeti - deFacut;
                 Raporteaza(fir, *index, prezenti);
             };
-            descarcare = IncearcaDescarcareaPeBlocuri(*http, intrare, radacina_, laProgresFisier, asteapta, puneInLot,
-                                                      raport, jurnal_);
+            descarcare = IncearcaDescarcareaPeBlocuri(*http, intrare, radacina_, laProgresFisier, asteapta, continua,
+                                                      puneInLot, raport, jurnal_);
             blocare.lock();
         }
         Termina(fir, *index, descarcare, raport);
