@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <numeric>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <unordered_set>
 #include <vector>
@@ -38,6 +38,17 @@ private:
     std::mutex lacat_;
 };
 
+// The text of an exception that reached a transfer.
+std::string TextExceptie(const std::exception_ptr& exceptie) {
+    try {
+        std::rethrow_exception(exceptie);
+    } catch (const std::exception& eroare) {
+        return std::string("eroare neasteptata: ") + eroare.what();
+    } catch (...) {
+        return "eroare neasteptata";
+    }
+}
+
 long long CeasNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -64,7 +75,10 @@ public:
     void Executa(RezultatSincronizare& rezultat);
 
 private:
-    void Transfera(unsigned fir);
+    // A transfer's thread: nothing leaves it. An exception ends the run as the failure of the
+    // entry in hand (of none, when it came before the transfer took one).
+    void Transfera(unsigned fir) noexcept;
+    void TransferaIntrari(unsigned fir, std::optional<std::size_t>& inLucru);
     // With lacat_ held: the next entry this transfer may take, or none when it is to stop.
     std::optional<std::size_t> Urmatoarea(std::unique_lock<std::mutex>& blocare, unsigned fir);
     void Termina(unsigned fir, std::size_t index, const RezultatDescarcare& descarcare, const RaportBlocuri& raport);
@@ -150,6 +164,8 @@ private:
     RezultatDescarcare rezultatEsec_;
     bool anulata_ = false;
     bool lotEsuat_ = false;
+    std::exception_ptr exceptie_;  // the first that reached a transfer
+    std::optional<std::size_t> indexExceptie_;
     RezultatSincronizare pus_;  // what the batches placed, and a placement's failure
 };
 
@@ -262,8 +278,32 @@ void Rulare::Termina(unsigned fir, std::size_t index, const RezultatDescarcare& 
     Opreste();
 }
 
-void Rulare::Transfera(unsigned fir) {
-    std::unique_ptr<IHttp> propriu = optiuni_.client ? optiuni_.client() : nullptr;
+void Rulare::Transfera(unsigned fir) noexcept {
+    std::optional<std::size_t> inLucru;
+    try {
+        TransferaIntrari(fir, inLucru);
+    } catch (...) {
+        const std::exception_ptr exceptie = std::current_exception();
+        const std::lock_guard<std::mutex> blocare(lacat_);
+        if (!exceptie_) {
+            exceptie_ = exceptie;
+            indexExceptie_ = inLucru;
+        }
+        Opreste();
+    }
+    const std::lock_guard<std::mutex> blocare(lacat_);
+    --active_;
+    schimbare_.notify_all();
+}
+
+void Rulare::TransferaIntrari(unsigned fir, std::optional<std::size_t>& inLucru) {
+    std::unique_ptr<IHttp> propriu;
+    std::string eroareClient;
+    try {
+        if (optiuni_.client) propriu = optiuni_.client();
+    } catch (const std::exception& eroare) {
+        eroareClient = std::string(": ") + eroare.what();
+    }
     std::optional<Client> client;
     if (propriu) client.emplace(*this, std::move(propriu));
     std::optional<HttpCuPauza> cuPauza;
@@ -286,12 +326,13 @@ void Rulare::Transfera(unsigned fir) {
     };
     std::unique_lock<std::mutex> blocare(lacat_);
     for (std::optional<std::size_t> index; (index = Urmatoarea(blocare, fir));) {
+        inLucru = index;
         const IntrareManifest& intrare = plan_.fisiere[*index];
         RezultatDescarcare descarcare;
         RaportBlocuri raport;
         if (!http) {
             descarcare.cod = EroareTransfer;
-            descarcare.mesaj = "nu pot crea clientul HTTP pentru " + intrare.cale;
+            descarcare.mesaj = "nu pot crea clientul HTTP pentru " + intrare.cale + eroareClient;
         } else {
             Raporteaza(fir, *index, 0);
             blocare.unlock();
@@ -306,35 +347,45 @@ void Rulare::Transfera(unsigned fir) {
             blocare.lock();
         }
         Termina(fir, *index, descarcare, raport);
+        inLucru.reset();
     }
-    --active_;
-    schimbare_.notify_all();
 }
 
 void Rulare::Executa(RezultatSincronizare& rezultat) {
-    std::vector<std::thread> fire;
     unsigned transferuri = 0;  // permise_ changes as soon as the first transfers run
     {
         const std::lock_guard<std::mutex> blocare(lacat_);
         transferuri = permise_;
         active_ = transferuri;
     }
+    // The calling thread is a transfer too; the cancel watch is started first, so that without
+    // it nothing has started.
+    std::thread veghe;
     try {
+        veghe = std::thread([this] {
+            std::unique_lock<std::mutex> blocare(lacat_);
+            while (active_ > 0) {
+                if (control_ != nullptr && control_->Anulat() && !oprita_) Opreste();
+                schimbare_.wait_for(blocare, kVerificareAnulare);
+            }
+        });
+    } catch (const std::exception& eroare) {
+        rezultat.cod = EroareTransfer;
+        rezultat.mesaj = std::string("nu pot porni transferurile: ") + eroare.what();
+        rezultat.caleEsuata = plan_.fisiere.front().cale;
+        JurnalizeazaEsecul(jurnal_, rezultat.caleEsuata, RezultatDescarcare{rezultat.cod, rezultat.mesaj, 0});
+        return;
+    }
+    std::vector<std::thread> fire;
+    try {
+        fire.reserve(transferuri - 1);
         for (unsigned fir = 1; fir < transferuri; ++fir) fire.emplace_back([this, fir] { Transfera(fir); });
-    } catch (const std::system_error&) {
+    } catch (...) {
         // Fewer threads only make it slower.
         const std::lock_guard<std::mutex> blocare(lacat_);
         active_ -= transferuri - 1 - static_cast<unsigned>(fire.size());
         permise_ = std::min(permise_, static_cast<unsigned>(fire.size()) + 1);
     }
-    // The calling thread is a transfer too; its cancel watch is the other transfers' own.
-    std::thread veghe([this] {
-        std::unique_lock<std::mutex> blocare(lacat_);
-        while (active_ > 0) {
-            if (control_ != nullptr && control_->Anulat() && !oprita_) Opreste();
-            schimbare_.wait_for(blocare, kVerificareAnulare);
-        }
-    });
     Transfera(0);
     for (std::thread& fir : fire) fir.join();
     veghe.join();
@@ -343,6 +394,13 @@ void Rulare::Executa(RezultatSincronizare& rezultat) {
     const bool pus = IncheieLotul(lot_, pus_, jurnal_) && !lotEsuat_;
     rezultat = pus_;
     if (!pus) return;
+    if (exceptie_) {
+        rezultat.cod = EroareTransfer;
+        rezultat.mesaj = TextExceptie(exceptie_);
+        rezultat.caleEsuata = indexExceptie_ ? plan_.fisiere[*indexExceptie_].cale : radacina_;
+        JurnalizeazaEsecul(jurnal_, rezultat.caleEsuata, RezultatDescarcare{rezultat.cod, rezultat.mesaj, 0});
+        return;
+    }
     if (esec_ != kFaraEsec) {
         rezultat.anulat = anulata_ || (control_ != nullptr && control_->Anulat());
         rezultat.cod = rezultatEsec_.cod;
