@@ -289,8 +289,11 @@ TEST(DescarcarePeBlocuri, InRulareFisierulAsamblatEPusInLotSiJurnalizat) {
     const DiscInlocuit inlocuit(disc);
     teste::JurnalInregistrat jurnal;
     Progres ultim;
+    OptiuniTransfer optiuni;
+    optiuni.client = [&banc] { return banc.http.Client(); };
+    optiuni.transferuri = 1;
     const RezultatSincronizare rezultat = Sincronizeaza(
-        banc.http, banc.dosar.Cale(), "2", plan, banc.stare, true, [&](const Progres& p) { ultim = p; }, nullptr,
+        optiuni, banc.dosar.Cale(), "2", plan, banc.stare, true, [&](const Progres& p) { ultim = p; }, nullptr,
         jurnal);
 
     ASSERT_TRUE(rezultat.reusit) << rezultat.mesaj;

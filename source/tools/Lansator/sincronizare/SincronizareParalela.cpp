@@ -69,7 +69,8 @@ public:
           permise_(std::clamp(optiuni.transferuri, 1u, kTransferuriMaxime)),
           prezenti_(permise_, 0),
           refolositiInZbor_(permise_, 0),
-          momentEsantion_(CeasNs()) {}
+          ceas_(optiuni.ceas ? optiuni.ceas : FunctieCeas(CeasNs)),
+          momentEsantion_(ceas_()) {}
 
     // Downloads the plan; rezultat then holds what was placed and the failure that ended the run.
     void Executa(RezultatSincronizare& rezultat);
@@ -156,6 +157,7 @@ private:
     long long refolositiGata_ = 0;            // taken from older copies by the finished entries
     long long raportat_ = 0;
     std::int32_t terminate_ = 0;
+    FunctieCeas ceas_;
     long long momentEsantion_;
     long long octetiEsantion_ = 0;
     double viteza_ = 0.0;
@@ -226,7 +228,7 @@ void Rulare::Raporteaza(unsigned fir, std::size_t index, long long prezenti) {
         refolositiGata_ + std::accumulate(refolositiInZbor_.begin(), refolositiInZbor_.end(), 0LL);
     // An entry that restarts from zero takes back bytes already shown.
     raportat_ = std::max(raportat_, total);
-    const long long acum = CeasNs();
+    const long long acum = ceas_();
     if (acum - momentEsantion_ >= kFereastraViteza) {
         viteza_ = static_cast<double>(raportat_ - octetiEsantion_) / (static_cast<double>(acum - momentEsantion_) / 1e9);
         momentEsantion_ = acum;
@@ -264,8 +266,9 @@ void Rulare::Termina(unsigned fir, std::size_t index, const RezultatDescarcare& 
         return;
     }
     // Entries stopped because another failed are not the run's cause; of the entries cut by a
-    // cancel, the first in the plan is named.
-    const bool oprita = oprire_.Anulat();
+    // cancel (seen by the transfer before the watch passed it on, or after), the first in the
+    // plan is named.
+    const bool oprita = oprire_.Anulat() || (control_ != nullptr && control_->Anulat());
     if (oprita) {
         if (control_ == nullptr || !control_->Anulat()) return;
         if (esec_ != kFaraEsec && (!anulata_ || static_cast<int>(index) > esec_)) return;
@@ -311,7 +314,9 @@ void Rulare::TransferaIntrari(unsigned fir, std::optional<std::size_t>& inLucru)
     std::optional<HttpCuPauza> http;
     if (client) http.emplace(cuPauza ? static_cast<IHttp*>(&*cuPauza) : &*client, oprire_);
 
+    // A cancel that came before the wait stops it at once; one during it, through the watch.
     const FunctieAsteptare asteapta = [this](int milisecunde) {
+        if (control_ != nullptr && control_->Anulat()) return false;
         return oprire_.Asteapta(std::chrono::milliseconds(milisecunde));
     };
     // Local work (hashing, copying from an old copy) pauses with the run and stops with the transfers.
