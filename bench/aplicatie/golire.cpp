@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -72,15 +73,19 @@ int main(int argc, char** argv) {
             std::error_code ignorat;
             std::filesystem::remove_all(lansator::CaleDinUtf8(joc), ignorat);
             std::filesystem::create_directories(lansator::CaleDinUtf8(joc), ignorat);
-            lansator::WinHttpImpl http({lansator::GazdaRezerva{argv[3], false}});
+            lansator::OptiuniTransfer transfer;
+            transfer.client = [gazda = std::string(argv[3])] {
+                return std::make_unique<lansator::WinHttpImpl>(std::vector<lansator::GazdaRezerva>{{gazda, false}});
+            };
+            transfer.transferuri = 1;
             lansator::StareLocala stare;
             const auto inceput = std::chrono::steady_clock::now();
             lansator::RezultatSincronizare rezultat;
             if (cuGolire) {
-                rezultat = lansator::Sincronizeaza(http, joc, manifest.versiune, plan, stare, true, nullptr);
+                rezultat = lansator::Sincronizeaza(transfer, joc, manifest.versiune, plan, stare, true, nullptr);
             } else {
                 const lansator::DiscInlocuit inlocuit(faraGolire);
-                rezultat = lansator::Sincronizeaza(http, joc, manifest.versiune, plan, stare, true, nullptr);
+                rezultat = lansator::Sincronizeaza(transfer, joc, manifest.versiune, plan, stare, true, nullptr);
             }
             const double secunde = std::chrono::duration<double>(std::chrono::steady_clock::now() - inceput).count();
             if (!rezultat.reusit) {

@@ -7,7 +7,25 @@ namespace {
 
 constexpr std::size_t kBlocMaxim = 65536;
 
+class ClientImprumutat : public IHttp {
+public:
+    explicit ClientImprumutat(IHttp& interior) : interior_(interior) {}
+    bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp, long long& lungime,
+             std::string& eroare) override {
+        return interior_.Get(url, deLa, laDate, codHttp, lungime, eroare);
+    }
+    bool GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
+                     int& codHttp, long long& lungime, std::string& eroare) override {
+        return interior_.GetInterval(url, deLa, panaLa, laDate, codHttp, lungime, eroare);
+    }
+
+private:
+    IHttp& interior_;
+};
+
 }  // namespace
+
+std::unique_ptr<IHttp> HttpScriptat::Client() { return std::make_unique<ClientImprumutat>(*this); }
 
 void HttpScriptat::Serveste(const std::string& url, std::string corp) { corpuri_[url] = std::move(corp); }
 

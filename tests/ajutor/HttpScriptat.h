@@ -3,6 +3,7 @@
 // and a record of every request.
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ public:
     void Serveste(const std::string& url, std::string corp);
     // Queued after the answers already scripted for url, each used by one request.
     void Programeaza(const std::string& url, std::vector<RaspunsScriptat> raspunsuri);
+
+    // A client that passes every request to this one, for a driver that owns its clients; this
+    // object must outlive it.
+    std::unique_ptr<IHttp> Client();
 
     const std::vector<Cerere>& Cereri() const { return cereri_; }
     std::vector<long long> DeLaCerute() const;

@@ -289,8 +289,11 @@ TEST(DescarcarePeBlocuri, InRulareFisierulAsamblatEPusInLotSiJurnalizat) {
     const DiscInlocuit inlocuit(disc);
     teste::JurnalInregistrat jurnal;
     Progres ultim;
+    OptiuniTransfer optiuni;
+    optiuni.client = [&banc] { return banc.http.Client(); };
+    optiuni.transferuri = 1;
     const RezultatSincronizare rezultat = Sincronizeaza(
-        banc.http, banc.dosar.Cale(), "2", plan, banc.stare, true, [&](const Progres& p) { ultim = p; }, nullptr,
+        optiuni, banc.dosar.Cale(), "2", plan, banc.stare, true, [&](const Progres& p) { ultim = p; }, nullptr,
         jurnal);
 
     ASSERT_TRUE(rezultat.reusit) << rezultat.mesaj;
@@ -323,7 +326,7 @@ TEST(DescarcarePeBlocuri, DescarcareaIntreagaSpuneDeCe) {
     Banc banc(vechi, nou, "nu e o harta");
     teste::JurnalInregistrat jurnal;
     const RezultatDescarcare rezultat = IncearcaDescarcareaPeBlocuri(
-        banc.http, banc.intrare, banc.dosar.Cale(), nullptr, [](int) { return true; },
+        banc.http, banc.intrare, banc.dosar.Cale(), nullptr, [](int) { return true; }, nullptr,
         [&](const IntrareManifest& intrare, const std::string& tinta, const std::string& lateral) {
             return PuneInLoc(intrare, tinta, lateral, banc.stare);
         },
@@ -349,7 +352,7 @@ TEST(DescarcarePeBlocuri, AnulareaInAsamblareNuPornesteDescarcareaIntreaga) {
     teste::JurnalInregistrat jurnal;
     int puse = 0;
     const RezultatDescarcare rezultat = IncearcaDescarcareaPeBlocuri(
-        banc.http, banc.intrare, banc.dosar.Cale(), nullptr, [](int) { return false; },
+        banc.http, banc.intrare, banc.dosar.Cale(), nullptr, [](int) { return false; }, nullptr,
         [&](const IntrareManifest&, const std::string&, const std::string&) {
             ++puse;
             return RezultatDescarcare();

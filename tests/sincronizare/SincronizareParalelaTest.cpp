@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <set>
 #include <thread>
 #include <vector>
@@ -262,6 +263,67 @@ TEST_F(SincronizareParalelaTest, OIntrareEsuataOpresteCelelalteSiLePastreazaFisi
             EXPECT_TRUE(teste::ExistaFisier(Fisier(cale + ".tmp"))) << cale;
         }
         EXPECT_FALSE(teste::ExistaFisier(Fisier(cale))) << cale;
+    }
+}
+
+// A client that throws where a real one could run out of memory (a large block map in a 32-bit
+// process) when asked for one URL.
+class ClientCareArunca : public IHttp {
+public:
+    ClientCareArunca(std::unique_ptr<IHttp> interior, std::string url)
+        : interior_(std::move(interior)), url_(std::move(url)) {}
+    bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp, long long& lungime,
+             std::string& eroare) override {
+        if (url == url_) throw std::bad_alloc();
+        return interior_->Get(url, deLa, laDate, codHttp, lungime, eroare);
+    }
+
+private:
+    std::unique_ptr<IHttp> interior_;
+    std::string url_;
+};
+
+// An exception in one transfer (from its client, or from making its client) ends the run as
+// that entry's failure; the other transfers stop at their next block, their side files kept.
+TEST_F(SincronizareParalelaTest, OExceptieIntrUnTransferEsteEseculIntrarii) {
+    struct Caz {
+        const char* nume;
+        bool laCrearea;  // the factory throws for the second client; otherwise f2.bin's request throws
+    };
+    for (const Caz& caz : {Caz{"cererea", false}, Caz{"crearea clientului", true}}) {
+        SCOPED_TRACE(caz.nume);
+        CazNou(caz.laCrearea ? "creare" : "cerere");
+        Gazda(5ms);
+        for (int i = 0; i < 8; ++i) Adauga("f" + std::to_string(i) + ".bin", 120000);
+        optiuni_.transferuri = 4;
+        std::atomic<int> clienti{0};
+        const std::string urlEsuat = plan_.fisiere[2].url;
+        optiuni_.client = [&]() -> std::unique_ptr<IHttp> {
+            if (caz.laCrearea && ++clienti == 2) throw std::bad_alloc();
+            return std::make_unique<ClientCareArunca>(gazda_->Client(), caz.laCrearea ? std::string() : urlEsuat);
+        };
+        SalveazaStareaCompleta();
+        const RezultatSincronizare rezultat = Ruleaza();
+        EXPECT_FALSE(rezultat.reusit);
+        EXPECT_FALSE(rezultat.anulat);
+        EXPECT_EQ(rezultat.cod, EroareTransfer);
+        ASSERT_FALSE(rezultat.caleEsuata.empty());
+        if (caz.laCrearea) {
+            EXPECT_EQ(rezultat.mesaj, "nu pot crea clientul HTTP pentru " + rezultat.caleEsuata + ": std::bad_alloc");
+        } else {
+            EXPECT_EQ(rezultat.caleEsuata, "f2.bin");
+            EXPECT_EQ(rezultat.mesaj, "eroare neasteptata: std::bad_alloc");
+        }
+        EXPECT_FALSE(StareDePeDisc().complet);
+        VerificaStareaSiFisierele();
+        for (const IntrareManifest& intrare : plan_.fisiere) {
+            const std::string lateral = teste::CitesteFisier(Fisier(intrare.cale + ".tmp"));
+            EXPECT_EQ(lateral, corpuri_[intrare.cale].substr(0, lateral.size())) << intrare.cale;
+        }
+        // No entry was started after the failure.
+        for (const CerereGazda& cerere : gazda_->Cereri()) {
+            for (int i = 4; i < 8; ++i) EXPECT_NE(cerere.url, plan_.fisiere[static_cast<std::size_t>(i)].url);
+        }
     }
 }
 

@@ -16,7 +16,6 @@
 #include "sincronizare/Descarcare.h"
 #include "sincronizare/Disc.h"
 #include "sincronizare/Sha256.h"
-#include "transport/HttpCuPauza.h"
 
 namespace lansator {
 namespace {
@@ -42,14 +41,21 @@ protected:
         plan_.octetiTotal += intrare.octeti;
     }
 
-    RezultatSincronizare Ruleaza(bool marcheaza, const FunctieProgres& laProgres) {
-        return Sincronizeaza(
-            http_, dosar_.Cale(), "2.0.1", plan_, stare_, marcheaza, laProgres,
-            [this] {
-                ++citiriCeas_;
-                return citiriCeas_ <= ceas_.size() ? ceas_[citiriCeas_ - 1] : ceas_.back();
-            },
-            nullptr, jurnal_);
+    // The driver with one transfer, on http_ and the clock readings below.
+    OptiuniTransfer UnTransfer() {
+        OptiuniTransfer optiuni;
+        optiuni.client = [this] { return http_.Client(); };
+        optiuni.transferuri = 1;
+        optiuni.ceas = [this] {
+            ++citiriCeas_;
+            return citiriCeas_ <= ceas_.size() ? ceas_[citiriCeas_ - 1] : ceas_.back();
+        };
+        return optiuni;
+    }
+
+    RezultatSincronizare Ruleaza(bool marcheaza, const FunctieProgres& laProgres, ControlRulare* control = nullptr) {
+        return Sincronizeaza(UnTransfer(), dosar_.Cale(), "2.0.1", plan_, stare_, marcheaza, laProgres, control,
+                             jurnal_);
     }
 
     StareLocala StareDePeDisc() const {
@@ -117,7 +123,7 @@ TEST_F(SincronizareTest, PlanGol) {
         Plan plan;
         int rapoarte = 0;
         const RezultatSincronizare rezultat =
-            Sincronizeaza(http_, dosar.Cale(), "2.0.1", plan, stare, marcheaza, [&](const Progres&) { ++rapoarte; });
+            Sincronizeaza(UnTransfer(), dosar.Cale(), "2.0.1", plan, stare, marcheaza, [&](const Progres&) { ++rapoarte; });
         EXPECT_TRUE(rezultat.reusit);
         EXPECT_EQ(rezultat.fisiereDescarcate, 0);
         EXPECT_EQ(rapoarte, 0);
@@ -186,9 +192,11 @@ TEST_F(SincronizareTest, RapoartePentruFiecareBlocSiIntrare) {
         rapoarte.emplace_back(progres.element, progres.fisierCurent, progres.octetiFacuti);
     });
 
+    // fisierCurent counts the finished entries; each entry's last report comes as it finishes.
     const std::vector<std::tuple<std::string, int, long long>> asteptat = {
-        {"a.bin", 1, 0}, {"a.bin", 1, 65536}, {"a.bin", 1, 70000}, {"d/b.bin", 2, 70000},
-        {"d/b.bin", 2, 70005}, {"gol.bin", 3, 70005}};
+        {"a.bin", 0, 0},         {"a.bin", 0, 65536},     {"a.bin", 0, 70000},
+        {"a.bin", 1, 70000},     {"d/b.bin", 1, 70000},   {"d/b.bin", 1, 70005},
+        {"d/b.bin", 2, 70005},   {"gol.bin", 2, 70005},   {"gol.bin", 3, 70005}};
     EXPECT_EQ(rapoarte, asteptat);
     EXPECT_TRUE(rezultat.reusit);
     EXPECT_EQ(rezultat.fisiereDescarcate, 3);
@@ -213,17 +221,18 @@ TEST_F(SincronizareTest, FaraFunctieDeProgresNuSeMasoaraNimic) {
     EXPECT_TRUE(StareDePeDisc().complet);
 }
 
-// Readings: the start, then one per 64 KiB block. The speed is refreshed by the first block at
-// least one second after the sample point and repeated until the next refresh.
+// Readings: the start, then one per report (the entry's start, each 64 KiB block, its end). The
+// speed is refreshed by the first report at least one second after the sample point and
+// repeated until the next refresh.
 TEST_F(SincronizareTest, VitezaPeFerestreDeCelPutinOSecunda) {
     Adauga("a.bin", 5 * 65536);
-    ceas_ = {0, 500000000, 900000000, 1000000000, 1500000000, 2500000000};
+    ceas_ = {0, 0, 500000000, 900000000, 1000000000, 1500000000, 2500000000};
     std::vector<double> viteze;
     Ruleaza(true, [&](const Progres& progres) { viteze.push_back(progres.viteza); });
-    const std::vector<double> asteptat = {0, 0, 0, 3 * 65536.0, 3 * 65536.0, 2 * 65536.0 / 1.5};
+    const std::vector<double> asteptat = {0, 0, 0, 3 * 65536.0, 3 * 65536.0, 2 * 65536.0 / 1.5, 2 * 65536.0 / 1.5};
     ASSERT_EQ(viteze.size(), asteptat.size());
     for (std::size_t i = 0; i < viteze.size(); ++i) EXPECT_DOUBLE_EQ(viteze[i], asteptat[i]) << "report " << i;
-    EXPECT_EQ(citiriCeas_, 6u);
+    EXPECT_EQ(citiriCeas_, 8u);
 }
 
 TEST_F(SincronizareTest, AnulareaPastreazaCeEGataSiUrmatoareaRulareReia) {
@@ -232,14 +241,13 @@ TEST_F(SincronizareTest, AnulareaPastreazaCeEGataSiUrmatoareaRulareReia) {
     Adauga("c.pak", 1000);
     SalveazaStareaInitiala(true);
     ControlRulare control;
-    HttpCuPauza cuPauza(&http_, control);
     // Cancelled once two 64 KiB blocks of b.pak are written; the third is not delivered.
-    const RezultatSincronizare anulata = Sincronizeaza(
-        cuPauza, dosar_.Cale(), "2.0.1", plan_, stare_, true,
+    const RezultatSincronizare anulata = Ruleaza(
+        true,
         [&](const Progres& progres) {
             if (progres.element == "b.pak" && progres.octetiFacuti - 100000 >= 131072) control.Anuleaza();
         },
-        [] { return 0LL; }, &control);
+        &control);
     EXPECT_FALSE(anulata.reusit);
     EXPECT_TRUE(anulata.anulat);
     EXPECT_EQ(anulata.fisiereDescarcate, 1);
@@ -256,9 +264,7 @@ TEST_F(SincronizareTest, AnulareaPastreazaCeEGataSiUrmatoareaRulareReia) {
 
     plan_.fisiere.erase(plan_.fisiere.begin());
     ControlRulare urmatorul;
-    HttpCuPauza reluat(&http_, urmatorul);
-    const RezultatSincronizare rezultat =
-        Sincronizeaza(reluat, dosar_.Cale(), "2.0.1", plan_, stare_, true, nullptr, &urmatorul);
+    const RezultatSincronizare rezultat = Ruleaza(true, nullptr, &urmatorul);
     EXPECT_TRUE(rezultat.reusit) << rezultat.mesaj;
     EXPECT_EQ(http_.DeLaCerute(), (std::vector<long long>{0, 0, 131072, 0}));
     EXPECT_EQ(teste::CitesteFisier(dosar_.Fisier("b.pak")), std::string(300000, 'b'));
@@ -395,7 +401,7 @@ TEST_F(SincronizareTest, DupaOPrabusireNimicNuSeDescarcaDeDouaOri) {
     StareLocala stare;
     IncarcaStare(dosar_.Cale(), stare);
     Plan plan = ConstruiestePlan(dosar_.Cale(), manifest.fisiere, manifest, stare, true, false, nullptr, 1);
-    const RezultatSincronizare rezultat = Sincronizeaza(http_, dosar_.Cale(), "2.0.1", plan, stare, true, nullptr);
+    const RezultatSincronizare rezultat = Sincronizeaza(UnTransfer(), dosar_.Cale(), "2.0.1", plan, stare, true, nullptr);
     EXPECT_TRUE(rezultat.reusit);
     ASSERT_EQ(http_.Cereri().size(), 1u);
     EXPECT_EQ(http_.Cereri()[0].url, "http://127.0.0.1/date/lipsa.bin");
@@ -429,7 +435,7 @@ TEST_F(SincronizareTest, DosarInstalatCuFormatulDeAziSeActualizeaza) {
     IncarcaStare(dosar_.Cale(), stare);
     ASSERT_EQ(stare.fisiere.size(), 2u);
     Plan plan = ConstruiestePlan(dosar_.Cale(), manifest.fisiere, manifest, stare, true, false, nullptr, 1);
-    const RezultatSincronizare rezultat = Sincronizeaza(http_, dosar_.Cale(), "2", plan, stare, true, nullptr);
+    const RezultatSincronizare rezultat = Sincronizeaza(UnTransfer(), dosar_.Cale(), "2", plan, stare, true, nullptr);
     EXPECT_TRUE(rezultat.reusit);
     ASSERT_EQ(http_.Cereri().size(), 2u);
     EXPECT_EQ(http_.Cereri()[0].url, "http://127.0.0.1/date/b.bin");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "comun/ControlRulare.h"
 #include "sincronizare/Fisier.h"
 
 namespace lansator {
@@ -13,8 +14,8 @@ constexpr long long kBloc = 65536;  // the largest block a sink is given
 }  // namespace
 
 HttpAsamblat::HttpAsamblat(IHttp& interior, const std::string& url, const PlanBlocuri& plan,
-                           const std::string& caleVeche)
-    : interior_(interior), url_(url), plan_(plan), caleVeche_(caleVeche) {}
+                           const std::string& caleVeche, const std::function<bool()>& continua)
+    : interior_(interior), url_(url), plan_(plan), caleVeche_(caleVeche), continua_(continua) {}
 
 bool HttpAsamblat::DinVechi(const SegmentBloc& segment, long long deLa, const FunctieDate& laDate, bool& oprit,
                             std::string& eroare) const {
@@ -26,6 +27,10 @@ bool HttpAsamblat::DinVechi(const SegmentBloc& segment, long long deLa, const Fu
     }
     std::vector<char> tampon(static_cast<std::size_t>(kBloc));
     for (long long ramasi = segment.inceput + segment.lungime - inceput; ramasi > 0;) {
+        if (continua_ && !continua_()) {
+            eroare = kTextAnulat;
+            return false;
+        }
         const auto cerut = static_cast<std::size_t>(std::min(ramasi, kBloc));
         if (std::fread(tampon.data(), 1, cerut, vechi.get()) != cerut) {
             eroare = "nu pot citi " + caleVeche_;

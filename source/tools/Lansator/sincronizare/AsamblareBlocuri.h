@@ -3,6 +3,7 @@
 // runs the old copy holds are read from it, the others are fetched as ranges of the file's URL.
 // Seen as an IHttp, it lets the usual download (Descarcare.h) write its side file, resume it,
 // and check the size and digest of the whole file exactly as for a plain transfer.
+#include <functional>
 #include <string>
 
 #include "transport/IHttp.h"
@@ -12,8 +13,11 @@ namespace lansator {
 
 class HttpAsamblat : public IHttp {
 public:
-    // All four must outlive the object; the old copy is only read, and only during a Get.
-    HttpAsamblat(IHttp& interior, const std::string& url, const PlanBlocuri& plan, const std::string& caleVeche);
+    // All five must outlive the object; the old copy is only read, and only during a Get.
+    // continua (may be empty) is asked before each block copied from the old copy: it waits
+    // while the run is paused, and its refusal ends the Get with kTextAnulat.
+    HttpAsamblat(IHttp& interior, const std::string& url, const PlanBlocuri& plan, const std::string& caleVeche,
+                 const std::function<bool()>& continua);
 
     // For `url`: the new file from deLa, with codHttp 200 (deLa 0) or 206. A range answered 200
     // (a host that ignores ranges) gives the rest of the file from that answer. A fetched run
@@ -35,6 +39,7 @@ private:
     const std::string& url_;
     const PlanBlocuri& plan_;
     const std::string& caleVeche_;
+    const std::function<bool()>& continua_;
     int cereri_ = 0;
 };
 

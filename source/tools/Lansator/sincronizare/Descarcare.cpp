@@ -48,26 +48,32 @@ bool CreeazaDosarulParinte(const std::string& tinta, std::error_code& eroare, in
     return !eroare;
 }
 
-// Feeds the first `marime` bytes of the side file to the hash; false when they cannot all be read.
-bool HasuiesteLateral(const std::string& lateral, long long marime, Sha256& hash) {
+enum class Citire { Reusita, Esuata, Oprita };
+
+// Feeds the first `marime` bytes of the side file to the hash: Esuata when they cannot all be
+// read, Oprita when continua refused.
+Citire HasuiesteLateral(const std::string& lateral, long long marime, Sha256& hash,
+                        const FunctieContinuare& continua) {
     const Fisier fisier = DeschideFisier(lateral, "rb");
-    if (!fisier) return false;
+    if (!fisier) return Citire::Esuata;
     std::vector<char> bloc(kBlocCitire);
     for (long long ramas = marime; ramas > 0;) {
+        if (continua && !continua()) return Citire::Oprita;
         const auto cerut = static_cast<std::size_t>(std::min<long long>(ramas, kBlocCitire));
         const std::size_t citit = std::fread(bloc.data(), 1, cerut, fisier.get());
-        if (citit == 0) return false;
+        if (citit == 0) return Citire::Esuata;
         hash.Actualizeaza(bloc.data(), citit);
         ramas -= static_cast<long long>(citit);
     }
-    return true;
+    return Citire::Reusita;
 }
 
 // One attempt, with its single allowance for restarting after a range the server did not honour,
 // and one fresh start when a resumed side file turns out to hold another release's bytes.
 RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const std::string& tinta,
-                             const std::string& lateral, const FunctiePunere& puneInLoc,
-                             const FunctieProgresFisier& laProgresFisier, IJurnal& jurnal) {
+                             const std::string& lateral, const FunctieContinuare& continua,
+                             const FunctiePunere& puneInLoc, const FunctieProgresFisier& laProgresFisier,
+                             IJurnal& jurnal) {
     bool repornirePermisa = true;
     bool lateralVechiPermis = true;
     for (;;) {
@@ -77,7 +83,9 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
         if (marimeTmp > intrare.octeti) {
             Sterge(lateral);
         } else if (marimeTmp > 0) {
-            if (!HasuiesteLateral(lateral, marimeTmp, hash)) {
+            const Citire citire = HasuiesteLateral(lateral, marimeTmp, hash, continua);
+            if (citire == Citire::Oprita) return Anulata();
+            if (citire == Citire::Esuata) {
                 Sterge(lateral);
                 hash = Sha256();
             } else if (marimeTmp == intrare.octeti) {
@@ -179,7 +187,7 @@ bool DormeIntreIncercari(int milisecunde) {
 
 RezultatDescarcare Descarca(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
                             const FunctieProgresFisier& laProgresFisier, const FunctieAsteptare& asteapta,
-                            const FunctiePunere& puneInLoc, IJurnal& jurnal) {
+                            const FunctieContinuare& continua, const FunctiePunere& puneInLoc, IJurnal& jurnal) {
     const std::string tinta = CaleLocala(radacina, intrare);
     const std::string lateral = tinta + ".tmp";
     std::error_code eroare;
@@ -188,7 +196,8 @@ RezultatDescarcare Descarca(IHttp& http, const IntrareManifest& intrare, const s
         return Rezultat(EroareDisc, "nu pot crea directorul pentru " + intrare.cale + ": " + eroare.message(),
                         codSistem);
     for (int asteptare = kPasAsteptare;; asteptare += kPasAsteptare) {
-        RezultatDescarcare rezultat = Incercare(http, intrare, tinta, lateral, puneInLoc, laProgresFisier, jurnal);
+        RezultatDescarcare rezultat =
+            Incercare(http, intrare, tinta, lateral, continua, puneInLoc, laProgresFisier, jurnal);
         if (rezultat.cod != EroareTransfer || asteptare >= kAsteptareMaxima) return rezultat;
         jurnal.Scrie(intrare.cale + ": " + rezultat.mesaj + "; reincerc peste " + std::to_string(asteptare) + " ms");
         if (!asteapta(asteptare)) return rezultat;
@@ -200,7 +209,7 @@ RezultatDescarcare Descarca(IHttp& http, const IntrareManifest& intrare, const s
 RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
                                        StareLocala& stare, const FunctieProgresFisier& laProgresFisier,
                                        const FunctieAsteptare& asteapta, IJurnal& jurnal) {
-    return Descarca(http, intrare, radacina, laProgresFisier, asteapta,
+    return Descarca(http, intrare, radacina, laProgresFisier, asteapta, nullptr,
                     [&stare](const IntrareManifest& deAdus, const std::string& tinta, const std::string& lateral) {
                         return PuneInLoc(deAdus, tinta, lateral, stare);
                     }, jurnal);
@@ -214,9 +223,12 @@ RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intra
 
 RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
                                        const FunctieProgresFisier& laProgresFisier, const FunctieAsteptare& asteapta,
-                                       const FunctiePunere& puneInLoc, IJurnal& jurnal) {
-    return Descarca(http, intrare, radacina, laProgresFisier, asteapta, puneInLoc, jurnal);
+                                       const FunctieContinuare& continua, const FunctiePunere& puneInLoc,
+                                       IJurnal& jurnal) {
+    return Descarca(http, intrare, radacina, laProgresFisier, asteapta, continua, puneInLoc, jurnal);
 }
+
+RezultatDescarcare Anulata() { return Rezultat(EroareTransfer, kTextAnulat); }
 
 RezultatDescarcare GolireEsuata(const std::string& fisierLateral, int codSistem) {
     return Rezultat(EroareDisc, "nu pot scrie in " + fisierLateral, codSistem);

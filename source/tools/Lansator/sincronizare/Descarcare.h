@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "comun/ControlRulare.h"
 #include "comun/Jurnal.h"
 #include "transport/IHttp.h"
 #include "sincronizare/Manifest.h"
@@ -33,12 +34,22 @@ RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intra
                                        StareLocala& stare, const FunctieProgresFisier& laProgresFisier,
                                        const FunctieAsteptare& asteapta, IJurnal& jurnal = JurnalNul());
 
+// Asked between the blocks of local work (reading back a side file or an old copy, copying from
+// it), at least once every 4 MiB: waits while the run is paused; false when the work is to stop.
+// Empty: the work never stops. The overloads above never stop.
+using FunctieContinuare = std::function<bool()>;
+
+// The result of work given up because the run was cancelled (or stopped by another failure).
+RezultatDescarcare Anulata();
+
 // What becomes of a side file of the right size and digest; the overloads above use PuneInLoc.
+// Once continua refuses, the call returns Anulata() and the side file stays as it is.
 using FunctiePunere = std::function<RezultatDescarcare(const IntrareManifest& intrare, const std::string& tinta,
                                                        const std::string& fisierLateral)>;
 RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
                                        const FunctieProgresFisier& laProgresFisier, const FunctieAsteptare& asteapta,
-                                       const FunctiePunere& puneInLoc, IJurnal& jurnal = JurnalNul());
+                                       const FunctieContinuare& continua, const FunctiePunere& puneInLoc,
+                                       IJurnal& jurnal = JurnalNul());
 
 // Makes the verified side file durable, moves it over the target and records it in stare. A
 // flush that fails is a write error of the side file, which then stays.

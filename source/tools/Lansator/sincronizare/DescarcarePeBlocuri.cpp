@@ -57,8 +57,9 @@ bool AduHarta(IHttp& http, const IntrareManifest& intrare, HartaBlocuri& harta, 
 RezultatDescarcare IncearcaDescarcareaPeBlocuri(IHttp& http, const IntrareManifest& intrare,
                                                 const std::string& radacina,
                                                 const FunctieProgresFisier& laProgresFisier,
-                                                const FunctieAsteptare& asteapta, const FunctiePunere& puneInLoc,
-                                                RaportBlocuri& raport, IJurnal& jurnal) {
+                                                const FunctieAsteptare& asteapta, const FunctieContinuare& continua,
+                                                const FunctiePunere& puneInLoc, RaportBlocuri& raport,
+                                                IJurnal& jurnal) {
     raport = RaportBlocuri();
     const std::string tinta = CaleLocala(radacina, intrare);
     HartaBlocuri harta;
@@ -67,19 +68,21 @@ RezultatDescarcare IncearcaDescarcareaPeBlocuri(IHttp& http, const IntrareManife
         if (MarimeFisier(tinta) <= 0) {
             raport.motiv = "nicio copie veche";
         } else if (AduHarta(http, intrare, harta, raport.motiv)) {
-            if (!ConstruiestePlanBlocuri(harta, tinta, plan))
+            if (!ConstruiestePlanBlocuri(harta, tinta, plan, continua))
                 raport.motiv = "nu pot citi " + tinta;
             else if (!plan.Merita())
                 raport.motiv = "prea putin de refolosit";
         }
+        // A run stopped while the map was fetched or the old copy cut wants no whole download.
+        if (!raport.motiv.empty() && continua && !continua()) return Anulata();
     }
     const auto intreg = [&] {
         if (!raport.motiv.empty()) jurnal.Scrie(intrare.cale + ": descarc fisierul intreg -- " + raport.motiv);
-        return IncearcaDescarcarea(http, intrare, radacina, laProgresFisier, asteapta, puneInLoc, jurnal);
+        return IncearcaDescarcarea(http, intrare, radacina, laProgresFisier, asteapta, continua, puneInLoc, jurnal);
     };
     if (intrare.urlHarta.empty() || !raport.motiv.empty()) return intreg();
 
-    HttpAsamblat asamblat(http, intrare.url, plan, tinta);
+    HttpAsamblat asamblat(http, intrare.url, plan, tinta, continua);
     FunctieProgresFisier progres;
     if (laProgresFisier) {
         progres = [&](long long prezenti, long long) {
@@ -87,7 +90,7 @@ RezultatDescarcare IncearcaDescarcareaPeBlocuri(IHttp& http, const IntrareManife
         };
     }
     RezultatDescarcare rezultat =
-        IncearcaDescarcarea(asamblat, intrare, radacina, progres, asteapta, puneInLoc, jurnal);
+        IncearcaDescarcarea(asamblat, intrare, radacina, progres, asteapta, continua, puneInLoc, jurnal);
     raport.cereri = asamblat.Cereri();
     if (rezultat.cod == Reusit) {
         raport.asamblat = true;
@@ -97,8 +100,8 @@ RezultatDescarcare IncearcaDescarcareaPeBlocuri(IHttp& http, const IntrareManife
                      std::to_string(raport.cereri) + " cereri");
         return rezultat;
     }
-    // A disk error stays one; a cancelled run (a wait refused) wants no further attempt.
-    if (rezultat.cod == EroareDisc || !asteapta(0)) return rezultat;
+    // A disk error stays one; a stopped run wants no further attempt.
+    if (rezultat.cod == EroareDisc || !asteapta(0) || (continua && !continua())) return rezultat;
     // Whatever else went wrong with the assembly (a wrong digest, the old copy unreadable, ranges
     // refused), the plain download still stands; a side file left by it is a prefix of the file.
     raport.motiv = rezultat.mesaj;
@@ -110,7 +113,7 @@ RezultatDescarcare IncearcaDescarcareaPeBlocuri(IHttp& http, const IntrareManife
                                                 const FunctieProgresFisier& laProgresFisier, RaportBlocuri& raport,
                                                 const FunctieAsteptare& asteapta) {
     return IncearcaDescarcareaPeBlocuri(
-        http, intrare, radacina, laProgresFisier, asteapta,
+        http, intrare, radacina, laProgresFisier, asteapta, nullptr,
         [&stare](const IntrareManifest& deAdus, const std::string& tinta, const std::string& lateral) {
             return PuneInLoc(deAdus, tinta, lateral, stare);
         },

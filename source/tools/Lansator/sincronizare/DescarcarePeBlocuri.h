@@ -18,15 +18,17 @@ struct RaportBlocuri {
     std::string motiv;         // why the file was downloaded whole, "" when no map was named
 };
 
-// As IncearcaDescarcarea with puneInLoc, except that laProgresFisier receives (bytes downloaded,
+// As IncearcaDescarcarea with continua and puneInLoc (continua also governs cutting the old copy),
+// except that laProgresFisier receives (bytes downloaded,
 // bytes to download): for an assembled file the bytes fetched over the network, not the file's
 // size. jurnal also gets the bytes reused by an assembled file, or why a file that names a map
 // was downloaded whole.
 RezultatDescarcare IncearcaDescarcareaPeBlocuri(IHttp& http, const IntrareManifest& intrare,
                                                 const std::string& radacina,
                                                 const FunctieProgresFisier& laProgresFisier,
-                                                const FunctieAsteptare& asteapta, const FunctiePunere& puneInLoc,
-                                                RaportBlocuri& raport, IJurnal& jurnal = JurnalNul());
+                                                const FunctieAsteptare& asteapta, const FunctieContinuare& continua,
+                                                const FunctiePunere& puneInLoc, RaportBlocuri& raport,
+                                                IJurnal& jurnal = JurnalNul());
 // The same, placing the file with PuneInLoc into stare; the second overload sleeps for real.
 RezultatDescarcare IncearcaDescarcareaPeBlocuri(IHttp& http, const IntrareManifest& intrare,
                                                 const std::string& radacina, StareLocala& stare,

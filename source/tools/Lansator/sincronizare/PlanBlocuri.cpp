@@ -7,6 +7,10 @@
 namespace lansator {
 namespace {
 
+// Bytes cut and hashed between two looks at continua; a read of the old copy is at most 4 MiB
+// and the largest chunk.
+constexpr long long kPasContinuare = 1048576;
+
 // The digests are SHA-256 bytes: any eight of them are a good hash.
 struct HashDigest {
     std::size_t operator()(const DigestBloc& digest) const noexcept {
@@ -43,16 +47,22 @@ long long PlanBlocuri::DescarcatiPanaLa(long long pozitie) const {
 
 bool PlanBlocuri::Merita() const { return refolositi > 0 && refolositi >= octeti / 10; }
 
-bool ConstruiestePlanBlocuri(const HartaBlocuri& harta, const std::string& caleVeche, PlanBlocuri& plan) {
+bool ConstruiestePlanBlocuri(const HartaBlocuri& harta, const std::string& caleVeche, PlanBlocuri& plan,
+                             const std::function<bool()>& continua) {
     std::unordered_set<std::uint32_t> lungimi;
     std::unordered_map<DigestBloc, long long, HashDigest> gasite;  // digest -> offset in the old copy
     for (const BlocHarta& bloc : harta.blocuri) {
         lungimi.insert(bloc.lungime);
         gasite.emplace(bloc.digest, -1);
     }
+    long long urmatoareaContinuare = 0;
     // Only chunks whose length the new file has are worth a digest.
     const bool citit = ParcurgeBlocuri(caleVeche, harta.parametri,
                                        [&](long long pozitie, const unsigned char* date, std::size_t lungime) {
+                                           if (continua && pozitie >= urmatoareaContinuare) {
+                                               if (!continua()) return false;
+                                               urmatoareaContinuare = pozitie + kPasContinuare;
+                                           }
                                            if (lungimi.count(static_cast<std::uint32_t>(lungime)) == 0) return true;
                                            const auto gasit = gasite.find(CalculeazaDigestBloc(date, lungime));
                                            if (gasit != gasite.end() && gasit->second < 0) gasit->second = pozitie;

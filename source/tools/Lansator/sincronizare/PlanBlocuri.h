@@ -1,6 +1,7 @@
 #pragma once
 // Which parts of a new file an older copy on disk already holds: the copy is cut with the map's
 // own parameters and each of its chunks is looked up among the map's chunks by length and digest.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,9 @@ struct PlanBlocuri {
 // Fetched runs closer than this are fetched as one range: a request costs more than the gap.
 inline constexpr long long kGolUnit = 32768;
 
-// False when the old copy cannot be read to its end.
-bool ConstruiestePlanBlocuri(const HartaBlocuri& harta, const std::string& caleVeche, PlanBlocuri& plan);
+// False when the old copy cannot be read to its end, or when continua (asked at least once
+// every 4 MiB, may be empty) refused.
+bool ConstruiestePlanBlocuri(const HartaBlocuri& harta, const std::string& caleVeche, PlanBlocuri& plan,
+                             const std::function<bool()>& continua = nullptr);
 
 }  // namespace lansator

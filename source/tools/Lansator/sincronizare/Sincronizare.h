@@ -1,5 +1,5 @@
 #pragma once
-// Carries out a download plan entry by entry, keeping the local state current.
+// Carries out a download plan, several entries at once, keeping the local state current.
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,20 +27,8 @@ struct RezultatSincronizare {
     bool anulat = false;
 };
 
-// jurnal gets the failed entry, every retry and restart from zero, and every failed state save.
-// control, when given, pauses nothing itself (the client does) but is checked between entries
-// and cuts the waits between attempts short once cancelled.
-
-RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, const std::string& versiuneNoua,
-                                   Plan& plan, StareLocala& stare, bool marcheazaVersiunea,
-                                   const FunctieProgres& laProgres, ControlRulare* control = nullptr, IJurnal& jurnal = JurnalNul());
-
-// A monotonic clock in nanoseconds; the overload above reads std::chrono::steady_clock.
+// A monotonic clock in nanoseconds.
 using FunctieCeas = std::function<long long()>;
-RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, const std::string& versiuneNoua,
-                                   Plan& plan, StareLocala& stare, bool marcheazaVersiunea,
-                                   const FunctieProgres& laProgres, const FunctieCeas& ceas,
-                                   ControlRulare* control = nullptr, IJurnal& jurnal = JurnalNul());
 
 inline constexpr unsigned kTransferuriImplicite = 4;
 inline constexpr unsigned kTransferuriMaxime = 8;  // connections to one host that operators tolerate
@@ -56,16 +44,20 @@ struct OptiuniTransfer {
     unsigned transferuri = kTransferuriImplicite;  // taken within 1..kTransferuriMaxime
     long long limitaViteza = 0;  // bytes per second over all transfers together; 0: none
     FunctieSpatiuLiber spatiuLiber;  // empty: SpatiuLiberDisc
+    FunctieCeas ceas;                // measures the speed; empty: std::chrono::steady_clock
 };
 
-// As above with several entries downloading at once, in the plan's order, each through
-// IncearcaDescarcarea on its own client; control pauses them (each resumes with a range) and
-// cancels them. Before the first download the plan is checked against the free space. The
-// first failing entry ends the run once the entries in flight finished or stopped at their
-// next block (their side files kept). A host that answers 503, or refuses a connection, while
+// Carries out the plan with up to optiuni.transferuri entries downloading at once, in the plan's
+// order, each through IncearcaDescarcareaPeBlocuri on its own client, and keeps the local state
+// current. control pauses them (each resumes with a range), the local work in them (hashing,
+// copying from an old copy) and the waits between attempts, and cancels them all. Before the
+// first download the plan is checked against the free space. The first failing entry ends the
+// run once the entries in flight finished or stopped at their next block (their side files
+// kept). A host that answers 503, or refuses a connection, while
 // several are open leaves fewer transfers for the rest of the run. Progress counts the bytes of
 // every entry in flight, never less than it reported before; fisierCurent counts the finished
-// entries.
+// entries. jurnal gets the failed entry, every retry and restart from zero, and every failed
+// state save.
 RezultatSincronizare Sincronizeaza(const OptiuniTransfer& optiuni, const std::string& radacina,
                                    const std::string& versiuneNoua, Plan& plan, StareLocala& stare,
                                    bool marcheazaVersiunea, const FunctieProgres& laProgres,

@@ -1,6 +1,6 @@
 #pragma once
-// What the sequential and the parallel download drivers share: when a batch of finished side
-// files is placed, and how a batch or a state save that fails is reported.
+// The download driver's rules: when a batch of finished side files is placed, and how a batch or
+// a state save that fails is reported.
 #include <chrono>
 #include <cstddef>
 #include <string>

@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <numeric>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <unordered_set>
 #include <vector>
@@ -38,6 +38,17 @@ private:
     std::mutex lacat_;
 };
 
+// The text of an exception that reached a transfer.
+std::string TextExceptie(const std::exception_ptr& exceptie) {
+    try {
+        std::rethrow_exception(exceptie);
+    } catch (const std::exception& eroare) {
+        return std::string("eroare neasteptata: ") + eroare.what();
+    } catch (...) {
+        return "eroare neasteptata";
+    }
+}
+
 long long CeasNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -58,13 +69,17 @@ public:
           permise_(std::clamp(optiuni.transferuri, 1u, kTransferuriMaxime)),
           prezenti_(permise_, 0),
           refolositiInZbor_(permise_, 0),
-          momentEsantion_(CeasNs()) {}
+          ceas_(optiuni.ceas ? optiuni.ceas : FunctieCeas(CeasNs)),
+          momentEsantion_(ceas_()) {}
 
     // Downloads the plan; rezultat then holds what was placed and the failure that ended the run.
     void Executa(RezultatSincronizare& rezultat);
 
 private:
-    void Transfera(unsigned fir);
+    // A transfer's thread: nothing leaves it. An exception ends the run as the failure of the
+    // entry in hand (of none, when it came before the transfer took one).
+    void Transfera(unsigned fir) noexcept;
+    void TransferaIntrari(unsigned fir, std::optional<std::size_t>& inLucru);
     // With lacat_ held: the next entry this transfer may take, or none when it is to stop.
     std::optional<std::size_t> Urmatoarea(std::unique_lock<std::mutex>& blocare, unsigned fir);
     void Termina(unsigned fir, std::size_t index, const RezultatDescarcare& descarcare, const RaportBlocuri& raport);
@@ -142,6 +157,7 @@ private:
     long long refolositiGata_ = 0;            // taken from older copies by the finished entries
     long long raportat_ = 0;
     std::int32_t terminate_ = 0;
+    FunctieCeas ceas_;
     long long momentEsantion_;
     long long octetiEsantion_ = 0;
     double viteza_ = 0.0;
@@ -150,6 +166,8 @@ private:
     RezultatDescarcare rezultatEsec_;
     bool anulata_ = false;
     bool lotEsuat_ = false;
+    std::exception_ptr exceptie_;  // the first that reached a transfer
+    std::optional<std::size_t> indexExceptie_;
     RezultatSincronizare pus_;  // what the batches placed, and a placement's failure
 };
 
@@ -210,7 +228,7 @@ void Rulare::Raporteaza(unsigned fir, std::size_t index, long long prezenti) {
         refolositiGata_ + std::accumulate(refolositiInZbor_.begin(), refolositiInZbor_.end(), 0LL);
     // An entry that restarts from zero takes back bytes already shown.
     raportat_ = std::max(raportat_, total);
-    const long long acum = CeasNs();
+    const long long acum = ceas_();
     if (acum - momentEsantion_ >= kFereastraViteza) {
         viteza_ = static_cast<double>(raportat_ - octetiEsantion_) / (static_cast<double>(acum - momentEsantion_) / 1e9);
         momentEsantion_ = acum;
@@ -248,8 +266,9 @@ void Rulare::Termina(unsigned fir, std::size_t index, const RezultatDescarcare& 
         return;
     }
     // Entries stopped because another failed are not the run's cause; of the entries cut by a
-    // cancel, the first in the plan is named.
-    const bool oprita = oprire_.Anulat();
+    // cancel (seen by the transfer before the watch passed it on, or after), the first in the
+    // plan is named.
+    const bool oprita = oprire_.Anulat() || (control_ != nullptr && control_->Anulat());
     if (oprita) {
         if (control_ == nullptr || !control_->Anulat()) return;
         if (esec_ != kFaraEsec && (!anulata_ || static_cast<int>(index) > esec_)) return;
@@ -262,8 +281,32 @@ void Rulare::Termina(unsigned fir, std::size_t index, const RezultatDescarcare& 
     Opreste();
 }
 
-void Rulare::Transfera(unsigned fir) {
-    std::unique_ptr<IHttp> propriu = optiuni_.client ? optiuni_.client() : nullptr;
+void Rulare::Transfera(unsigned fir) noexcept {
+    std::optional<std::size_t> inLucru;
+    try {
+        TransferaIntrari(fir, inLucru);
+    } catch (...) {
+        const std::exception_ptr exceptie = std::current_exception();
+        const std::lock_guard<std::mutex> blocare(lacat_);
+        if (!exceptie_) {
+            exceptie_ = exceptie;
+            indexExceptie_ = inLucru;
+        }
+        Opreste();
+    }
+    const std::lock_guard<std::mutex> blocare(lacat_);
+    --active_;
+    schimbare_.notify_all();
+}
+
+void Rulare::TransferaIntrari(unsigned fir, std::optional<std::size_t>& inLucru) {
+    std::unique_ptr<IHttp> propriu;
+    std::string eroareClient;
+    try {
+        if (optiuni_.client) propriu = optiuni_.client();
+    } catch (const std::exception& eroare) {
+        eroareClient = std::string(": ") + eroare.what();
+    }
     std::optional<Client> client;
     if (propriu) client.emplace(*this, std::move(propriu));
     std::optional<HttpCuPauza> cuPauza;
@@ -271,8 +314,14 @@ void Rulare::Transfera(unsigned fir) {
     std::optional<HttpCuPauza> http;
     if (client) http.emplace(cuPauza ? static_cast<IHttp*>(&*cuPauza) : &*client, oprire_);
 
+    // A cancel that came before the wait stops it at once; one during it, through the watch.
     const FunctieAsteptare asteapta = [this](int milisecunde) {
+        if (control_ != nullptr && control_->Anulat()) return false;
         return oprire_.Asteapta(std::chrono::milliseconds(milisecunde));
+    };
+    // Local work (hashing, copying from an old copy) pauses with the run and stops with the transfers.
+    const FunctieContinuare continua = [this] {
+        return (control_ == nullptr || control_->AsteaptaContinuarea()) && !oprire_.Anulat();
     };
     const FunctiePunere puneInLot = [this](const IntrareManifest& intrare, const std::string& tinta,
                                            const std::string& lateral) {
@@ -282,12 +331,13 @@ void Rulare::Transfera(unsigned fir) {
     };
     std::unique_lock<std::mutex> blocare(lacat_);
     for (std::optional<std::size_t> index; (index = Urmatoarea(blocare, fir));) {
+        inLucru = index;
         const IntrareManifest& intrare = plan_.fisiere[*index];
         RezultatDescarcare descarcare;
         RaportBlocuri raport;
         if (!http) {
             descarcare.cod = EroareTransfer;
-            descarcare.mesaj = "nu pot crea clientul HTTP pentru " + intrare.cale;
+            descarcare.mesaj = "nu pot crea clientul HTTP pentru " + intrare.cale + eroareClient;
         } else {
             Raporteaza(fir, *index, 0);
             blocare.unlock();
@@ -297,40 +347,50 @@ void Rulare::Transfera(unsigned fir) {
                 refolositiInZbor_[fir] = intrare.octeti - deFacut;
                 Raporteaza(fir, *index, prezenti);
             };
-            descarcare = IncearcaDescarcareaPeBlocuri(*http, intrare, radacina_, laProgresFisier, asteapta, puneInLot,
-                                                      raport, jurnal_);
+            descarcare = IncearcaDescarcareaPeBlocuri(*http, intrare, radacina_, laProgresFisier, asteapta, continua,
+                                                      puneInLot, raport, jurnal_);
             blocare.lock();
         }
         Termina(fir, *index, descarcare, raport);
+        inLucru.reset();
     }
-    --active_;
-    schimbare_.notify_all();
 }
 
 void Rulare::Executa(RezultatSincronizare& rezultat) {
-    std::vector<std::thread> fire;
     unsigned transferuri = 0;  // permise_ changes as soon as the first transfers run
     {
         const std::lock_guard<std::mutex> blocare(lacat_);
         transferuri = permise_;
         active_ = transferuri;
     }
+    // The calling thread is a transfer too; the cancel watch is started first, so that without
+    // it nothing has started.
+    std::thread veghe;
     try {
+        veghe = std::thread([this] {
+            std::unique_lock<std::mutex> blocare(lacat_);
+            while (active_ > 0) {
+                if (control_ != nullptr && control_->Anulat() && !oprita_) Opreste();
+                schimbare_.wait_for(blocare, kVerificareAnulare);
+            }
+        });
+    } catch (const std::exception& eroare) {
+        rezultat.cod = EroareTransfer;
+        rezultat.mesaj = std::string("nu pot porni transferurile: ") + eroare.what();
+        rezultat.caleEsuata = plan_.fisiere.front().cale;
+        JurnalizeazaEsecul(jurnal_, rezultat.caleEsuata, RezultatDescarcare{rezultat.cod, rezultat.mesaj, 0});
+        return;
+    }
+    std::vector<std::thread> fire;
+    try {
+        fire.reserve(transferuri - 1);
         for (unsigned fir = 1; fir < transferuri; ++fir) fire.emplace_back([this, fir] { Transfera(fir); });
-    } catch (const std::system_error&) {
+    } catch (...) {
         // Fewer threads only make it slower.
         const std::lock_guard<std::mutex> blocare(lacat_);
         active_ -= transferuri - 1 - static_cast<unsigned>(fire.size());
         permise_ = std::min(permise_, static_cast<unsigned>(fire.size()) + 1);
     }
-    // The calling thread is a transfer too; its cancel watch is the other transfers' own.
-    std::thread veghe([this] {
-        std::unique_lock<std::mutex> blocare(lacat_);
-        while (active_ > 0) {
-            if (control_ != nullptr && control_->Anulat() && !oprita_) Opreste();
-            schimbare_.wait_for(blocare, kVerificareAnulare);
-        }
-    });
     Transfera(0);
     for (std::thread& fir : fire) fir.join();
     veghe.join();
@@ -339,6 +399,13 @@ void Rulare::Executa(RezultatSincronizare& rezultat) {
     const bool pus = IncheieLotul(lot_, pus_, jurnal_) && !lotEsuat_;
     rezultat = pus_;
     if (!pus) return;
+    if (exceptie_) {
+        rezultat.cod = EroareTransfer;
+        rezultat.mesaj = TextExceptie(exceptie_);
+        rezultat.caleEsuata = indexExceptie_ ? plan_.fisiere[*indexExceptie_].cale : radacina_;
+        JurnalizeazaEsecul(jurnal_, rezultat.caleEsuata, RezultatDescarcare{rezultat.cod, rezultat.mesaj, 0});
+        return;
+    }
     if (esec_ != kFaraEsec) {
         rezultat.anulat = anulata_ || (control_ != nullptr && control_->Anulat());
         rezultat.cod = rezultatEsec_.cod;
