@@ -125,11 +125,17 @@ void Ruleaza(lansator::RezultatSincronizare& totaluri) {
     Jurnal().Scrie(semnat ? "semnatura manifestului e valida"
                           : "manifest nesemnat acceptat: HTTPS de la gazda de actualizare");
     lansator::Manifest manifest;
-    if (!lansator::ParseazaManifest(textManifest, configurareRulare.urlBaza, manifest, eroareManifest) ||
-        !lansator::AcceptaNumarulManifestului(manifest, stare, eroareManifest)) {
+    if (!lansator::ParseazaManifest(textManifest, configurareRulare.urlBaza, manifest, eroareManifest)) {
         IncheieFaraManifest(stare, eroareManifest);
         return;
     }
+    const lansator::AcceptareNumar numar = lansator::AcceptaNumarulManifestului(
+        manifest, textManifest, lansator::GazdaNumarului(configurareRulare.urlBaza), stare);
+    if (!numar.acceptat) {
+        IncheieFaraManifest(stare, numar.eroare);
+        return;
+    }
+    if (!numar.nota.empty()) Jurnal().Scrie(numar.nota);
     textManifest = std::string();
     Jurnal().Scrie("manifest: versiunea \"" + manifest.versiune + "\", numarul " + std::to_string(manifest.numar) +
                    ", " + std::to_string(manifest.fisiere.size()) + " fisiere");

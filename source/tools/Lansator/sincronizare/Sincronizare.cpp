@@ -111,6 +111,7 @@ RezultatSincronizare Sincronizeaza(IHttp& http, const std::string& radacina, con
     if (pus && marcheazaVersiunea) {
         stare.complet = true;
         stare.versiune = versiuneNoua;
+        stare.numarComplet = stare.numarRulare;
     }
     SalveazaSauJurnalizeaza(radacina, stare, jurnal);
     if (!pus) return rezultat;

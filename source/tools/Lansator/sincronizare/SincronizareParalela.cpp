@@ -385,6 +385,7 @@ RezultatSincronizare Sincronizeaza(const OptiuniTransfer& optiuni, const std::st
     if (marcheazaVersiunea) {
         stare.complet = true;
         stare.versiune = versiuneNoua;
+        stare.numarComplet = stare.numarRulare;
     }
     SalveazaSauJurnalizeaza(radacina, stare, jurnal);
     if (marcheazaVersiunea) ScrieVersiune(radacina, versiuneNoua);
