@@ -43,6 +43,8 @@ TEST(CaiRefuzate, FiecareNumeNesigurEsteRefuzatCuMotivul) {
         {"VERSION.txt", "este fisierul de versiune scris de lansator"},
         {"stare_descarcare.jurnal", "este jurnalul starii lansatorului"},
         {"Stare_Descarcare.Jurnal", "este jurnalul starii lansatorului (pe Windows majusculele nu conteaza)"},
+        {"manifest_acceptat.json.sig", "este manifestul pastrat de lansator"},
+        {"Manifest_Acceptat.json", "este manifestul pastrat de lansator (pe Windows majusculele nu conteaza)"},
         {"a/./b", "contine un segment . sau gol"},
         {"./a", "contine un segment . sau gol"},
         {"d/a?b", "contine un caracter interzis pe Windows"},

@@ -5,8 +5,9 @@
 
 #include "comun/NumeWindows.h"
 #include "sincronizare/CaiLocale.h"
-#include "sincronizare/StareLocala.h"
 #include "sincronizare/Manifest.h"
+#include "sincronizare/ManifestPastrat.h"
+#include "sincronizare/StareLocala.h"
 
 namespace publicare {
 namespace {
@@ -97,6 +98,10 @@ std::string MotivCaleNesigura(const std::string& cale) {
     }
     if (cheie == lansator::CheieNumeWindows(lansator::kNumeJurnalStare)) {
         return std::string("este jurnalul starii lansatorului") + (cale == lansator::kNumeJurnalStare ? "" : kAltaScriere);
+    }
+    for (const char* pastrat : {lansator::kNumeManifestPastrat, lansator::kNumeSemnaturaPastrata}) {
+        if (cheie == lansator::CheieNumeWindows(pastrat))
+            return std::string("este manifestul pastrat de lansator") + (cale == pastrat ? "" : kAltaScriere);
     }
     return "refuzata de lansator";
 }

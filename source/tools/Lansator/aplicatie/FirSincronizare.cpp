@@ -136,6 +136,7 @@ void Ruleaza(lansator::RezultatSincronizare& totaluri) {
         return;
     }
     if (!numar.nota.empty()) Jurnal().Scrie(numar.nota);
+    PastreazaManifestul(dosar, textManifest, semnat ? &semnatura : nullptr);
     textManifest = std::string();
     Jurnal().Scrie("manifest: versiunea \"" + manifest.versiune + "\", numarul " + std::to_string(manifest.numar) +
                    ", " + std::to_string(manifest.fisiere.size()) + " fisiere");

@@ -15,3 +15,11 @@ inline constexpr const char kSufixSemnaturaManifest[] = ".sig";
 // "manifest nesemnat" or "semnatura manifestului nu se potriveste".
 bool ManifestAcceptat(const std::string& text, const std::string* semnatura, const lansator::GazdaRezerva& raspuns,
                       std::string& eroare);
+
+// True when semnatura is a signature of text's bytes by one of configurareRulare.cheiPublice.
+bool SemnatDeOCheieIncorporata(const std::string& text, const std::string& semnatura);
+
+// Keeps the accepted manifest with its signature beside the state (SalveazaManifestAcceptat);
+// without a signature (an unsigned manifest over HTTPS) removes the kept pair, so that no older
+// manifest vouches for a launcher this one did not name.
+void PastreazaManifestul(const std::string& dosar, const std::string& text, const std::string* semnatura);

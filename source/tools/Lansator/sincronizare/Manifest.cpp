@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "comun/NumeWindows.h"
+#include "sincronizare/ManifestPastrat.h"
 #include "sincronizare/StareLocala.h"
 
 namespace lansator {
@@ -52,7 +53,7 @@ void CitesteHarta(const nlohmann::json& element, const std::string& baza, Intrar
 bool EsteFisierAlLansatorului(const std::string& cale) {
     // In any letter case: on Windows that is the same file.
     const std::string cheie = CheieNumeWindows(cale);
-    for (const char* nume : {"stare_descarcare.json", kNumeJurnalStare}) {
+    for (const char* nume : {"stare_descarcare.json", kNumeJurnalStare, kNumeManifestPastrat, kNumeSemnaturaPastrata}) {
         if (cheie == CheieNumeWindows(nume)) return true;
     }
     return false;

@@ -37,7 +37,7 @@ bool ParseazaManifest(const std::string& text, const std::string& bazaUrl, Manif
 // segments), or that name one of the launcher's own files at the top (EsteFisierAlLansatorului).
 bool EsteCaleSigura(const std::string& cale);
 
-// The state file and its journal, in any letter case.
+// The state file, its journal and the kept manifest with its signature, in any letter case.
 bool EsteFisierAlLansatorului(const std::string& cale);
 
 }  // namespace lansator

@@ -53,6 +53,11 @@ bool SalveazaStare(const std::string& radacina, const StareLocala& stare, std::s
 bool AdaugaInJurnal(const std::string& radacina, const std::vector<std::pair<std::string, IntrareStare>>& inregistrari,
                     std::string& eroare);
 
+// Writes text into destinatie + ".tmp", makes it durable and moves it over destinatie, so that
+// a reader finds the old file or the new one, never a part. eroare: "nu pot deschide ",
+// "nu pot scrie in " or "nu pot redenumi " with the paths.
+bool ScrieFisierDurabil(const std::string& destinatie, const std::string& text, std::string& eroare);
+
 // Writes "version <versiune>" into version.txt, durably; nothing when versiune is empty.
 void ScrieVersiune(const std::string& radacina, const std::string& versiune);
 
