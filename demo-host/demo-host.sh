@@ -99,7 +99,7 @@ construieste() {  # OUTDIR
     touch -d @1767225600 "$joc/Tavorin2.exe" "$joc/config.exe"
     scrie_documente "$n" "$out/lansari/$n"
   done
-  "$publicare" generate --folder "$out/lansari/1/joc" --versiune 1.0.0 --reguli "$aici/reguli.txt" \
+  "$publicare" generate --folder "$out/lansari/1/joc" --versiune 1.0.0 --prima-lansare --reguli "$aici/reguli.txt" \
     --cheie "$cheie" >/dev/null
   "$publicare" generate --folder "$out/lansari/2/joc" --versiune 2.0.0 --reguli "$aici/reguli.txt" \
     --anterior "$out/lansari/1/manifest.json" --cheie "$cheie" >/dev/null

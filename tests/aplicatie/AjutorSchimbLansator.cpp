@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <string>
 
+#include "CheiSuplimentare.h"
 #include "aplicatie/Autoactualizare.h"
+#include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/Proces.h"
 
 namespace {
@@ -27,6 +29,9 @@ bool MutareCaWindows(const std::wstring& din, const std::wstring& in) {
 int main() {
     mutareLansator = MutareCaWindows;
     const std::wstring modul = CaleModulW();
+    // The keys the launcher checks the kept manifest with: this build's test key.
+    InitializeazaConfigurareRulare();
+    AdaugaCheiPublice(lansator::kCheiSuplimentare);
     AplicaLansatorNou(modul);  // does not return when a new launcher takes over
     const std::wstring nume = modul.substr(modul.find_last_of(L"\\/") + 1);
     if (std::FILE* fisier = _wfopen(CaleLunga(DosarParinte(modul) + L"\\porniri.txt").c_str(), L"ab")) {

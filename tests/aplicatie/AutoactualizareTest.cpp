@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -55,13 +56,25 @@ protected:
         nou_ = vechi_ + "versiunea 2";  // trailing bytes leave the image runnable
     }
 
-    // A launcher in dosar with a new one waiting; digest is the one recorded when it was accepted.
+    // A launcher in dosar with a new one waiting; digest is the one recorded when it was accepted,
+    // and the kept signed manifest names numit as the launcher.
     static void Pregateste(const std::string& dosar, const std::string& nume, const std::string& vechi,
                            const std::string& nou, const std::string& digest) {
         ScrieFisier(dosar + "\\" + nume, vechi);
         ScrieFisier(dosar + "\\Lansator.exe.new", nou);
         ScrieFisier(dosar + "\\Lansator.exe.new.sha256", digest);
         ScrieFisier(dosar + "\\porniri.txt", "");
+        PastreazaManifestSemnat(dosar, {{"Lansator.exe", nou, "", ""}});
+    }
+
+    // The manifest listing fisiere and its signature by this build's test key, kept in dosar as
+    // the worker keeps the last one it accepted.
+    static void PastreazaManifestSemnat(const std::string& dosar, const std::vector<FisierVersiune>& fisiere) {
+        const std::string publicat = dosar + "\\publicat";
+        PublicaVersiune(publicat, "2", fisiere);
+        ScrieFisier(dosar + "\\manifest_acceptat.json", CitesteFisier(publicat + "\\manifest.json"));
+        ScrieFisier(dosar + "\\manifest_acceptat.json.sig", CitesteFisier(publicat + "\\manifest.json.sig"));
+        std::filesystem::remove_all(CaleDinUtf8(publicat));
     }
 
     static int Porneste(const std::string& dosar, const std::string& nume = "Lansator.exe") {
@@ -158,6 +171,46 @@ TEST_F(AplicaLansatorNouTest, UnNouNeverificatSauCareNuPornesteEsteAruncat) {
         Pregateste(cale, "Lansator.exe", vechi_, caz.nou, caz.digest);
         EXPECT_EQ(Porneste(cale), 7);
         EXPECT_EQ(CitesteFisier(dosar_.Fisier("porniri.txt")), "Lansator.exe\n");
+        EXPECT_TRUE(CitesteFisier(dosar_.Fisier("Lansator.exe")) == vechi_);
+        EXPECT_FALSE(ExistaFisier(dosar_.Fisier("Lansator.exe.new")));
+        EXPECT_FALSE(ExistaFisier(dosar_.Fisier("Lansator.exe.new.sha256")));
+    }
+}
+
+// A program planted as Lansator.exe.new with its digest beside it is run only when the kept
+// manifest, signed by a built-in key, names it; otherwise it is deleted, not run.
+TEST_F(AplicaLansatorNouTest, UnNouPeCareManifestulSemnatNuIlNumesteNuRuleaza) {
+    const std::string cale = dosar_.Cale();
+    const std::string martor = nou_;  // notes "Lansator.exe.new" in porniri.txt if it ever runs
+    const struct {
+        const char* nume;
+        std::function<void()> pregatire;  // after a Pregateste whose kept manifest names the witness
+    } cazuri[] = {
+        {"fara manifest pastrat",
+         [&] { std::filesystem::remove(CaleDinUtf8(cale + "\\manifest_acceptat.json")); }},
+        {"fara semnatura pastrata",
+         [&] { std::filesystem::remove(CaleDinUtf8(cale + "\\manifest_acceptat.json.sig")); }},
+        {"manifest schimbat dupa semnare",
+         [&] {
+             const std::string text = CitesteFisier(cale + "\\manifest_acceptat.json");
+             ScrieFisier(cale + "\\manifest_acceptat.json", text + " ");
+         }},
+        {"semnatura altui manifest",
+         [&] {
+             const std::string semnatura = CitesteFisier(cale + "\\manifest_acceptat.json.sig");
+             PastreazaManifestSemnat(cale, {{"Lansator.exe", vechi_, "", ""}});
+             ScrieFisier(cale + "\\manifest_acceptat.json.sig", semnatura);
+         }},
+        {"manifestul semnat numeste alt lansator", [&] { PastreazaManifestSemnat(cale, {{"Lansator.exe", vechi_, "", ""}}); }},
+        {"manifestul semnat nu numeste un lansator",
+         [&] { PastreazaManifestSemnat(cale, {{"Tavorin2.exe", martor, "", ""}}); }},
+    };
+    for (const auto& caz : cazuri) {
+        SCOPED_TRACE(caz.nume);
+        Pregateste(cale, "Lansator.exe", vechi_, martor, Digest(martor));
+        caz.pregatire();
+        EXPECT_EQ(Porneste(cale), 7);
+        EXPECT_EQ(CitesteFisier(dosar_.Fisier("porniri.txt")), "Lansator.exe\n") << "the planted program ran";
         EXPECT_TRUE(CitesteFisier(dosar_.Fisier("Lansator.exe")) == vechi_);
         EXPECT_FALSE(ExistaFisier(dosar_.Fisier("Lansator.exe.new")));
         EXPECT_FALSE(ExistaFisier(dosar_.Fisier("Lansator.exe.new.sha256")));

@@ -19,6 +19,7 @@
 #include "aplicatie/VersiuneTest.h"
 #include "ajutor/DosarTemporar.h"
 #include "sincronizare/CaiLocale.h"
+#include "sincronizare/NumarManifest.h"
 #include "sincronizare/StareLocala.h"
 
 namespace lansator::teste {
@@ -266,7 +267,13 @@ TEST_F(LucratorManifestSemnatTest, UnManifestMaiVechiDecatCelAcceptatEsteRefuzat
         StareLocala dupa;
         IncarcaStare(joc_.Cale(), dupa);
         if (caz.etapa == Etapa::Gata) {
-            EXPECT_EQ(dupa.numarManifest, caz.numarPublicat);
+            // Kept for the host the launcher is configured with; the serial from before hosts were
+            // kept stays as it was.
+            const auto gazda = dupa.numerePeGazda.find(GazdaNumarului(configurareRulare.urlBaza));
+            ASSERT_NE(gazda, dupa.numerePeGazda.end());
+            EXPECT_EQ(gazda->second.numar, caz.numarPublicat);
+            EXPECT_EQ(gazda->second.sha256.size(), 64u);
+            EXPECT_EQ(dupa.numarManifest, caz.numarInregistrat);
             EXPECT_TRUE(CitesteFisier(joc_.Fisier("Tavorin2.exe")) == fisiere_[0].continut);
             continue;
         }
@@ -275,6 +282,7 @@ TEST_F(LucratorManifestSemnatTest, UnManifestMaiVechiDecatCelAcceptatEsteRefuzat
             EXPECT_EQ(stare.textEroare, "manifest mai vechi decat cel instalat");
         }
         EXPECT_EQ(dupa.numarManifest, caz.numarInregistrat);
+        EXPECT_TRUE(dupa.numerePeGazda.empty());
         EXPECT_TRUE(ContinutDosar(joc_.Cale()) == inainte) << "the game folder changed";
         EXPECT_TRUE(CereriPrimite(CaleServer("Tavorin2.exe")).empty());
     }

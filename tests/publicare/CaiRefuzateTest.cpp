@@ -41,6 +41,12 @@ TEST(CaiRefuzate, FiecareNumeNesigurEsteRefuzatCuMotivul) {
         {"stare_descarcare.json", "este fisierul de stare al lansatorului"},
         {"Stare_Descarcare.JSON", "este fisierul de stare al lansatorului (pe Windows majusculele nu conteaza)"},
         {"VERSION.txt", "este fisierul de versiune scris de lansator"},
+        {"stare_descarcare.jurnal", "este jurnalul starii lansatorului"},
+        {"Stare_Descarcare.Jurnal", "este jurnalul starii lansatorului (pe Windows majusculele nu conteaza)"},
+        {"manifest_acceptat.json.sig", "este manifestul pastrat de lansator"},
+        {"Manifest_Acceptat.json", "este manifestul pastrat de lansator (pe Windows majusculele nu conteaza)"},
+        {"a/./b", "contine un segment . sau gol"},
+        {"./a", "contine un segment . sau gol"},
         {"d/a?b", "contine un caracter interzis pe Windows"},
         {"d/a\x01", "contine un caracter interzis pe Windows"},
         {"d/con.txt", "foloseste un nume de dispozitiv rezervat pe Windows"},
@@ -84,6 +90,33 @@ TEST(CaiRefuzate, NumeCareDiferaDoarPrinMajusculeSuntRefuzate) {
     const RezultatGenerare rezultat = GenereazaIn(dosar);
     EXPECT_EQ(rezultat.cod, CaiRefuzate);
     EXPECT_EQ(rezultat.erori, std::vector<std::string>{"refuzat: Lib/A.dll si lib/a.dll: difera doar prin majuscule"});
+#endif
+}
+
+// Windows folds letter case beyond ASCII: these pairs are one file there.
+TEST(CaiRefuzate, MajusculeleDincoloDeAsciiSuntAceleasi) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows folders do not tell letter case apart";
+#else
+    const struct {
+        const char* a;
+        const char* b;
+    } perechi[] = {
+        {"\xc4\x82x.txt", "\xc4\x83x.txt"},              // Ăx, ăx
+        {"d/\xc8\x98.txt", "d/\xc8\x99.txt"},            // Ș, ș
+        {"\xce\xa3/a", "\xcf\x83/a"},                  // Σ, σ
+        {"\xd0\xaf\xd0\x81", "\xd1\x8f\xd1\x91"},  // ЯЁ, яё
+    };
+    for (const auto& pereche : perechi) {
+        SCOPED_TRACE(pereche.b);
+        DosarTemporar dosar;
+        ScrieFisier(dosar.Fisier(std::string("joc/") + pereche.a), "x");
+        ScrieFisier(dosar.Fisier(std::string("joc/") + pereche.b), "y");
+        const RezultatGenerare rezultat = GenereazaIn(dosar);
+        EXPECT_EQ(rezultat.cod, CaiRefuzate);
+        EXPECT_EQ(rezultat.erori, std::vector<std::string>{std::string("refuzat: ") + pereche.a + " si " + pereche.b +
+                                                           ": difera doar prin majuscule"});
+    }
 #endif
 }
 

@@ -102,15 +102,15 @@ TEST(Semnare, ComenzileCheieSemnareVerificareSiCheiGresite) {
         {"key " + d + "cheie.pem", CheieInvalida, "publicare: exista deja " + d + "cheie.pem"},
         {"key " + d + "lipsa/cheie.pem", CheieInvalida, "publicare: nu pot crea " + d + "lipsa/cheie.pem: "},
         {"key " + d + "alta.pem", Succes, "04"},
-        {"generate --folder " + d + "joc --versiune 1 --iesire " + d + "m.json --cheie " + d + "lipsa.pem",
+        {"generate --folder " + d + "joc --versiune 1 --prima-lansare --iesire " + d + "m.json --cheie " + d + "lipsa.pem",
          CheieInvalida, "publicare: lipseste cheia " + d + "lipsa.pem"},
-        {"generate --folder " + d + "joc --versiune 1 --iesire " + d + "m.json --cheie " + d + "dosar-cheie",
+        {"generate --folder " + d + "joc --versiune 1 --prima-lansare --iesire " + d + "m.json --cheie " + d + "dosar-cheie",
          CheieInvalida, "publicare: nu pot citi cheia " + d + "dosar-cheie"},
-        {"generate --folder " + d + "joc --versiune 1 --iesire " + d + "m.json --cheie " + d + "gresita.pem",
+        {"generate --folder " + d + "joc --versiune 1 --prima-lansare --iesire " + d + "m.json --cheie " + d + "gresita.pem",
          CheieInvalida, "publicare: " + d + "gresita.pem nu contine o cheie privata P-256 in forma PEM"},
-        {"generate --folder " + d + "joc --versiune 1 --iesire " + d + "m.json --cheie " + d + "p384.pem",
+        {"generate --folder " + d + "joc --versiune 1 --prima-lansare --iesire " + d + "m.json --cheie " + d + "p384.pem",
          CheieInvalida, "publicare: " + d + "p384.pem nu contine o cheie privata P-256 in forma PEM"},
-        {"generate --folder " + d + "joc --versiune 1 --iesire " + d + "m.json --cheie " + d + "cheie.pem", Succes,
+        {"generate --folder " + d + "joc --versiune 1 --prima-lansare --iesire " + d + "m.json --cheie " + d + "cheie.pem", Succes,
          d + "m.json: 1 fisiere, 3 octeti (1 hashuite, 0 refolosite), numar 1, semnat"},
         {"check " + d + "m.json --cheie-publica " + d + "cheie.pem", Succes, "semnatura valida: cheia 04"},
         {"check " + d + "m.json --cheie-publica " + d + "alta.pem", SemnaturaGresita,
@@ -135,7 +135,7 @@ TEST(Semnare, ComenzileCheieSemnareVerificareSiCheiGresite) {
         EXPECT_NE(text.find(caz.mesaj), std::string::npos) << text;
     }
     // A refused key leaves no manifest behind.
-    EXPECT_EQ(Ruleaza(p + "generate --folder " + d + "joc --versiune 1 --iesire " + d + "n.json --cheie " + d +
+    EXPECT_EQ(Ruleaza(p + "generate --folder " + d + "joc --versiune 1 --prima-lansare --iesire " + d + "n.json --cheie " + d +
                           "gresita.pem",
                       d + "o.txt"),
               CheieInvalida);

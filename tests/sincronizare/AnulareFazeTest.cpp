@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "comun/DosarTemporar.h"
-#include "comun/HttpScriptat.h"
-#include "comun/OctetiAleatori.h"
+#include "ajutor/DosarTemporar.h"
+#include "ajutor/HttpScriptat.h"
+#include "ajutor/OctetiAleatori.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/HartaBlocuri.h"
 #include "sincronizare/Plan.h"

@@ -476,7 +476,9 @@ TEST(CauzaEsecului, DoarAccesulRefuzatEsteEACCES) {
         {std::error_code(ERROR_SHARING_VIOLATION, std::system_category()), EBUSY},
         {std::error_code(ERROR_LOCK_VIOLATION, std::system_category()), EBUSY},
         {std::make_error_code(std::errc::permission_denied), EACCES},
-        {std::error_code(ERROR_DISK_FULL, std::system_category()), ERROR_DISK_FULL},
+        {std::error_code(ERROR_DISK_FULL, std::system_category()), ENOSPC},
+        // Error 13 (invalid data) must never read as errno 13, a refused permission.
+        {std::error_code(ERROR_INVALID_DATA, std::system_category()), EIO},
     };
     for (const auto& caz : cazuri) {
         SCOPED_TRACE(caz.eroare.message());

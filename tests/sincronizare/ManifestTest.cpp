@@ -188,13 +188,23 @@ TEST(EsteCaleSigura, Reguli) {
         {"a/..", false},
         {"a/", false},
         {"stare_descarcare.json", false},
-        {"a/./b", true},
+        {"STARE_DESCARCARE.JSON", false},
+        {"stare_descarcare.jurnal", false},
+        {"Stare_Descarcare.Jurnal", false},
+        // "." and empty segments name a file that another path names too.
+        {"a/./b", false},
+        {".", false},
+        {"./a", false},
+        {"a/.", false},
+        {"a//b", false},
+        {"//a", false},
         {"..a", true},
         {"a/..b", true},
+        {".a/b.", true},
+        {"a/.b", true},
         {"x/stare_descarcare.json", true},
-        {"STARE_DESCARCARE.JSON", true},
+        {"x/stare_descarcare.jurnal", true},
         {"A.txt", true},
-        {".", true},
     };
     for (const auto& [cale, asteptat] : cazuri) {
         EXPECT_EQ(EsteCaleSigura(cale), asteptat) << cale;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "ajutor/DosarTemporar.h"
 #include "sincronizare/Manifest.h"
 #include "sincronizare/NumarManifest.h"
+#include "sincronizare/Sha256.h"
 #include "sincronizare/StareLocala.h"
 
 namespace lansator {
@@ -33,26 +36,151 @@ TEST(NumarManifest, DinDocument) {
     }
 }
 
-TEST(NumarManifest, UnManifestMaiVechiDecatCelAcceptatEsteRefuzat) {
+constexpr const char* kProductie = "update.example";
+constexpr const char* kTestare = "test.update.example";
+
+std::string Sha256Text(const std::string& text) {
+    Sha256 hash;
+    hash.Actualizeaza(text.data(), text.size());
+    return hash.HexFinal();
+}
+
+TEST(NumarManifest, UnManifestMaiVechiSauAltulSubAcelasiNumarEsteRefuzat) {
+    const std::string text = R"({"numar": 5, "fisiere": []})";
+    const std::string digest = Sha256Text(text);
+    const std::string altDigest = Sha256Text("alt manifest");
+    std::string digestMare = digest;
+    for (char& c : digestMare) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const char* const kMaiVechi = "manifest mai vechi decat cel instalat";
+    const char* const kDiferit = "manifest diferit sub acelasi numar";
     const struct {
-        std::int64_t inregistrat, primit;
-        bool acceptat;
+        const char* nume;
+        std::int64_t vechi;             // numar_manifest of a state from before hosts were kept
+        std::int64_t inregistrat;       // this host's record; -1: none
+        std::string sha256Inregistrat;  // its digest ("" in a record without one)
+        std::int64_t primit;
+        const char* eroare;  // null: accepted
     } cazuri[] = {
-        {0, 0, true},   // neither the folder nor the manifest has seen a serial
-        {0, 1, true},   // the first serial
-        {4, 5, true},   {4, 4, true}, {4, 3, false},
-        {4, 0, false},  // a manifest without a serial once the folder has seen one
+        {"nimic vazut, fara numar", 0, -1, "", 0, nullptr},
+        {"primul numar", 0, -1, "", 1, nullptr},
+        {"numar mai mare", 0, 4, digest, 5, nullptr},
+        {"acelasi numar, acelasi manifest", 0, 5, digest, 5, nullptr},
+        {"acelasi numar, alt manifest", 0, 5, altDigest, 5, kDiferit},
+        {"acelasi numar, inregistrare fara digest", 0, 5, "", 5, nullptr},
+        {"digest inregistrat cu majuscule", 0, 5, digestMare, 5, nullptr},
+        {"numar mai mic", 0, 6, digest, 5, kMaiVechi},
+        {"fara numar dupa unul vazut", 0, 4, digest, 0, kMaiVechi},
+        {"fara numar, alt manifest fara numar", 0, 0, altDigest, 0, nullptr},
+        // A state from before hosts were kept binds a host without a record of its own...
+        {"stare veche, mai mic", 6, -1, "", 5, kMaiVechi},
+        {"stare veche, egal", 5, -1, "", 5, nullptr},
+        // ...but not one that has its own record.
+        {"stare veche sub inregistrarea gazdei", 9, 4, digest, 5, nullptr},
     };
     for (const auto& caz : cazuri) {
-        SCOPED_TRACE(std::to_string(caz.inregistrat) + " <- " + std::to_string(caz.primit));
+        SCOPED_TRACE(caz.nume);
         StareLocala stare;
-        stare.numarManifest = caz.inregistrat;
+        stare.numarManifest = caz.vechi;
+        if (caz.inregistrat >= 0) stare.numerePeGazda[kProductie] = NumarAcceptat{caz.inregistrat, caz.sha256Inregistrat};
+        const StareLocala inainte = stare;
         Manifest manifest;
         manifest.numar = caz.primit;
-        std::string eroare = "neatins";
-        EXPECT_EQ(AcceptaNumarulManifestului(manifest, stare, eroare), caz.acceptat);
-        EXPECT_EQ(eroare, caz.acceptat ? "neatins" : "manifest mai vechi decat cel instalat");
-        EXPECT_EQ(stare.numarManifest, caz.acceptat ? caz.primit : caz.inregistrat);
+        const std::string primit = caz.primit == 5 ? text : "manifest " + std::to_string(caz.primit);
+        const AcceptareNumar rezultat = AcceptaNumarulManifestului(manifest, primit, kProductie, stare);
+        EXPECT_EQ(rezultat.acceptat, caz.eroare == nullptr);
+        EXPECT_EQ(rezultat.eroare, caz.eroare == nullptr ? "" : caz.eroare);
+        EXPECT_EQ(rezultat.nota, "");
+        EXPECT_EQ(stare.numarManifest, caz.vechi);
+        if (caz.eroare != nullptr) {
+            EXPECT_EQ(stare.numerePeGazda.size(), inainte.numerePeGazda.size());
+            EXPECT_EQ(stare.numarRulare, 0);
+            continue;
+        }
+        ASSERT_EQ(stare.numerePeGazda.count(kProductie), 1u);
+        EXPECT_EQ(stare.numerePeGazda[kProductie].numar, caz.primit);
+        EXPECT_EQ(stare.numerePeGazda[kProductie].sha256, Sha256Text(primit));
+        EXPECT_EQ(stare.numarRulare, caz.primit);
+    }
+}
+
+TEST(NumarManifest, FiecareGazdaAreNumereleEi) {
+    StareLocala stare;
+    Manifest productie;
+    productie.numar = 12;
+    ASSERT_TRUE(AcceptaNumarulManifestului(productie, "productie 12", kProductie, stare).acceptat);
+
+    // A staging host counts from its own start: accepted, and the log says why.
+    Manifest testare;
+    testare.numar = 3;
+    const AcceptareNumar peTestare = AcceptaNumarulManifestului(testare, "testare 3", kTestare, stare);
+    ASSERT_TRUE(peTestare.acceptat) << peTestare.eroare;
+    EXPECT_EQ(peTestare.nota, "numarul 3 de la test.update.example e sub 12 de la update.example: numerele "
+                              "manifestelor se tin pentru fiecare gazda de actualizare");
+
+    // Staging going far above does not raise production's serial, nor lower it.
+    testare.numar = 40;
+    EXPECT_TRUE(AcceptaNumarulManifestului(testare, "testare 40", kTestare, stare).acceptat);
+    EXPECT_EQ(stare.numerePeGazda[kProductie].numar, 12);
+    productie.numar = 13;
+    const AcceptareNumar inapoi = AcceptaNumarulManifestului(productie, "productie 13", kProductie, stare);
+    EXPECT_TRUE(inapoi.acceptat);
+    EXPECT_NE(inapoi.nota.find("numarul 13 de la update.example e sub 40 de la test.update.example"), std::string::npos);
+    productie.numar = 11;
+    EXPECT_EQ(AcceptaNumarulManifestului(productie, "productie 11", kProductie, stare).eroare,
+              "manifest mai vechi decat cel instalat");
+}
+
+TEST(NumarManifest, GazdaDinUrlulDeBaza) {
+    const struct {
+        const char* url;
+        const char* gazda;
+    } cazuri[] = {
+        {"https://Update.Example/date", "update.example"},
+        {"https://update.example:443/date", "update.example"},
+        {"http://update.example:80/date", "update.example"},
+        {"https://update.example:8443/date", "update.example:8443"},
+        {"http://127.0.0.1:18080/date", "127.0.0.1:18080"},
+        {"ftp://update.example/date", ""},
+    };
+    for (const auto& caz : cazuri) {
+        SCOPED_TRACE(caz.url);
+        EXPECT_EQ(GazdaNumarului(caz.url), caz.gazda);
+    }
+}
+
+TEST(NumarManifest, InregistrarilePeGazdaInStareaLocala) {
+    teste::DosarTemporar dosar;
+    const std::string cale = dosar.Fisier("stare_descarcare.json");
+    StareLocala stare;
+    stare.versiune = "3";
+    stare.complet = true;
+    stare.numarComplet = 12;
+    stare.numarRulare = 99;  // not saved
+    stare.numerePeGazda["update.example"] = NumarAcceptat{12, std::string(64, 'a')};
+    stare.numerePeGazda["test:8443"] = NumarAcceptat{3, ""};
+    std::string eroare;
+    ASSERT_TRUE(SalveazaStare(dosar.Cale(), stare, eroare)) << eroare;
+    EXPECT_EQ(teste::CitesteFisier(cale),
+              "{\n \"complet\": true,\n \"fisiere\": [],\n \"numar_complet\": 12,\n \"numere_manifest\": {\n"
+              "  \"test:8443\": {\n   \"numar\": 3,\n   \"sha256\": \"\"\n  },\n  \"update.example\": {\n   "
+              "\"numar\": 12,\n   \"sha256\": \"" + std::string(64, 'a') + "\"\n  }\n },\n \"versiune\": \"3\"\n}");
+    StareLocala citita;
+    IncarcaStare(dosar.Cale(), citita);
+    EXPECT_EQ(citita.numarComplet, 12);
+    EXPECT_EQ(citita.numarRulare, 0);
+    ASSERT_EQ(citita.numerePeGazda.size(), 2u);
+    EXPECT_EQ(citita.numerePeGazda["update.example"].numar, 12);
+    EXPECT_EQ(citita.numerePeGazda["update.example"].sha256, std::string(64, 'a'));
+    EXPECT_EQ(citita.numerePeGazda["test:8443"].numar, 3);
+
+    // Records of the wrong shape make a damaged state, like any other key.
+    for (const char* numere : {R"([1, 2])", R"({"h": 3})", R"({"h": {"sha256": ""}})", R"({"h": {"numar": "3"}})"}) {
+        SCOPED_TRACE(numere);
+        teste::ScrieFisier(cale, std::string(R"({"complet": true, "fisiere": [], "numere_manifest": )") + numere +
+                                     R"(, "versiune": "3"})");
+        IncarcaStare(dosar.Cale(), citita);
+        EXPECT_FALSE(citita.complet);
+        EXPECT_TRUE(citita.numerePeGazda.empty());
     }
 }
 

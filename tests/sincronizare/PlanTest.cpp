@@ -165,6 +165,7 @@ TEST(ConstruiestePlan, ConditiileVerificariiRapide) {
         const char* versiuneStare;
         const char* versiuneManifest;
         bool rapid;
+        std::int64_t numarComplet = 0, numarManifest = 0;
     } cazuri[] = {
         {"toate indeplinite", true, false, true, "1.0.7", "1.0.7", true},
         {"fara permisiune", false, false, true, "1.0.7", "1.0.7", false},
@@ -172,6 +173,11 @@ TEST(ConstruiestePlan, ConditiileVerificariiRapide) {
         {"incomplet", true, false, false, "1.0.7", "1.0.7", false},
         {"alta versiune", true, false, true, "1.0.6", "1.0.7", false},
         {"versiuni goale", true, false, true, "", "", false},
+        {"acelasi numar", true, false, true, "1.0.7", "1.0.7", true, 4, 4},
+        // A new release published under the old version's name.
+        {"numar mai mare, aceeasi versiune", true, false, true, "1.0.7", "1.0.7", false, 4, 5},
+        // Completed before serials were recorded: the first serial seen is checked in full once.
+        {"stare fara numar", true, false, true, "1.0.7", "1.0.7", false, 0, 1},
     };
     for (const auto& caz : cazuri) {
         SCOPED_TRACE(caz.descriere);
@@ -186,6 +192,8 @@ TEST(ConstruiestePlan, ConditiileVerificariiRapide) {
         instalare.stare.complet = caz.complet;
         instalare.stare.versiune = caz.versiuneStare;
         instalare.manifest.versiune = caz.versiuneManifest;
+        instalare.stare.numarComplet = caz.numarComplet;
+        instalare.manifest.numar = caz.numarManifest;
         const Plan plan = instalare.Construieste(caz.permiteRapid, caz.reparare);
         EXPECT_EQ(Cai(plan.fisiere), caz.rapid ? std::vector<std::string>{} : std::vector<std::string>{"f2"});
         EXPECT_EQ(instalare.rapoarte.size(), caz.rapid ? 0u : 2u);

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <map>
 
+#include "comun/NumeWindows.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/Manifest.h"
+#include "sincronizare/ManifestPastrat.h"
+#include "sincronizare/StareLocala.h"
 
 namespace publicare {
 namespace {
@@ -82,7 +85,24 @@ std::string MotivCaleNesigura(const std::string& cale) {
         return "contine segmentul ..";
     }
     if (SeTermina(cale, "/")) return "se termina cu /";
-    if (cale == "stare_descarcare.json") return "este fisierul de stare al lansatorului";
+    if (cale == "." || IncepeCu(cale, "./") || cale.find("/./") != std::string::npos || SeTermina(cale, "/.") ||
+        cale.find("//") != std::string::npos) {
+        return "contine un segment . sau gol";
+    }
+    // On Windows letter case does not tell two names apart: the launcher refuses every case.
+    const char* const kAltaScriere = " (pe Windows majusculele nu conteaza)";
+    const std::string cheie = lansator::CheieNumeWindows(cale);
+    if (cheie == lansator::CheieNumeWindows("stare_descarcare.json")) {
+        return std::string("este fisierul de stare al lansatorului") +
+               (cale == "stare_descarcare.json" ? "" : kAltaScriere);
+    }
+    if (cheie == lansator::CheieNumeWindows(lansator::kNumeJurnalStare)) {
+        return std::string("este jurnalul starii lansatorului") + (cale == lansator::kNumeJurnalStare ? "" : kAltaScriere);
+    }
+    for (const char* pastrat : {lansator::kNumeManifestPastrat, lansator::kNumeSemnaturaPastrata}) {
+        if (cheie == lansator::CheieNumeWindows(pastrat))
+            return std::string("este manifestul pastrat de lansator") + (cale == pastrat ? "" : kAltaScriere);
+    }
     return "refuzata de lansator";
 }
 
@@ -90,9 +110,8 @@ std::string MotivRefuz(const std::string& cale) {
     std::string motiv = MotivCaleNesigura(cale);
     if (!motiv.empty()) return motiv;
     if (!EsteUtf8(cale)) return "numele nu este UTF-8";
-    const std::string mici = lansator::LaLitereMici(cale);
-    if (mici == "stare_descarcare.json") return "este fisierul de stare al lansatorului (pe Windows majusculele nu conteaza)";
-    if (mici == "version.txt") return "este fisierul de versiune scris de lansator";
+    if (lansator::CheieNumeWindows(cale) == lansator::CheieNumeWindows("version.txt"))
+        return "este fisierul de versiune scris de lansator";
     std::size_t inceput = 0;
     while (inceput <= cale.size()) {
         const std::size_t sfarsit = std::min(cale.find('/', inceput), cale.size());
@@ -107,7 +126,7 @@ std::vector<std::string> ColiziuniMajuscule(const std::vector<std::string>& cai)
     std::map<std::string, const std::string*> vazute;
     std::vector<std::string> mesaje;
     for (const std::string& cale : cai) {
-        const auto [pozitie, nou] = vazute.emplace(lansator::LaLitereMici(cale), &cale);
+        const auto [pozitie, nou] = vazute.emplace(lansator::CheieNumeWindows(cale), &cale);
         if (!nou) mesaje.push_back(*pozitie->second + " si " + cale + ": difera doar prin majuscule");
     }
     return mesaje;

@@ -14,8 +14,8 @@ std::string MotivCaleNesigura(const std::string& cale);
 // in any letter case.
 std::string MotivRefuz(const std::string& cale);
 
-// Paths equal but for letter case: one file on Windows, two entries in a manifest. One
-// message per clash, naming both paths.
+// Paths equal but for letter case as Windows folds it (CheieNumeWindows, beyond ASCII): one
+// file on Windows, two entries in a manifest. One message per clash, naming both paths.
 std::vector<std::string> ColiziuniMajuscule(const std::vector<std::string>& cai);
 
 }  // namespace publicare

@@ -15,6 +15,7 @@ enum CodIesire : int {
     ManifestInvalid = 8,   // check, sign: the manifest is unreadable (check: or the launcher rejects it)
     CheieInvalida = 9,     // a key file is missing, unreadable or not a P-256 key; key: it cannot be made
     SemnaturaGresita = 10,  // check: the manifest's signature is missing or not by the given key
+    NumarNesigur = 11,      // generate: no previous manifest and no --prima-lansare, or a serial not above the previous
 };
 
 }  // namespace publicare

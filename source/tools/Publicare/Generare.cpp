@@ -72,8 +72,13 @@ RezultatGenerare Genereaza(const OptiuniGenerare& optiuni) {
     if (!optiuni.anterior.empty() && !CitesteManifestAnterior(optiuni.anterior, anterior, eroare)) {
         return Esec(AnteriorInvalid, eroare);
     }
-    if (anterior.numar == std::numeric_limits<std::int64_t>::max()) {
+    if (optiuni.numar == 0 && anterior.numar == std::numeric_limits<std::int64_t>::max()) {
         return Esec(AnteriorInvalid, "manifest anterior " + optiuni.anterior + ": numarul nu mai poate creste");
+    }
+    // A launcher that took the previous serial refuses any manifest that does not go above it.
+    if (optiuni.numar != 0 && optiuni.numar <= anterior.numar) {
+        return Esec(NumarNesigur, "numarul " + std::to_string(optiuni.numar) + " nu este peste numarul " +
+                                      std::to_string(anterior.numar) + " al manifestului anterior " + optiuni.anterior);
     }
     CheiePrivata cheie;
     if (!optiuni.cheie.empty() && !CitesteCheiaPrivata(optiuni.cheie, cheie, eroare)) return Esec(CheieInvalida, eroare);
@@ -94,7 +99,7 @@ RezultatGenerare Genereaza(const OptiuniGenerare& optiuni) {
     RezultatGenerare rezultat;
     rezultat.iesire = iesire;
     // The launcher refuses a manifest older than one it accepted: every release counts up.
-    rezultat.numar = std::max<std::int64_t>(anterior.numar, 0) + 1;
+    rezultat.numar = optiuni.numar != 0 ? optiuni.numar : std::max<std::int64_t>(anterior.numar, 0) + 1;
     std::vector<IntrarePublicata> intrari;
     std::vector<std::string> caiLocale;  // beside intrari
     std::vector<lansator::SarcinaHash> sarcini;

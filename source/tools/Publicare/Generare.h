@@ -16,6 +16,7 @@ struct OptiuniGenerare {
     std::string versiune;
     std::string reguli;    // "" for none
     std::string anterior;  // the previous release's manifest, whose serial the new one follows; "" for none
+    std::int64_t numar = 0;  // the serial to write; 0: one more than the previous manifest's (1 without one)
     bool refolosire = false;  // reuse its digests of files that cannot have changed (PoateFiRefolosita)
     std::string iesire;    // "" for IesireImplicita(dosar)
     std::string cheie;     // private key file: the manifest is signed into iesire + ".sig"; "" for none

@@ -1,7 +1,7 @@
 // publicare: the manifest tool for operators publishing a release of the game.
 //
-//   publicare generate --folder DIR --versiune V [--reguli FILE] [--anterior MANIFEST [--refolosire]]
-//                      [--iesire OUT] [--fire N] [--cheie PRIVATE_KEY]
+//   publicare generate --folder DIR --versiune V [--reguli FILE] (--anterior MANIFEST [--refolosire] | --prima-lansare)
+//                      [--numar N] [--iesire OUT] [--fire N] [--cheie PRIVATE_KEY]
 //   publicare check MANIFEST [--folder DIR] [--baza URL] [--extra] [--fire N] [--cheie-publica KEY]
 //   publicare key PRIVATE_KEY
 //   publicare sign MANIFEST --cheie PRIVATE_KEY
@@ -26,7 +26,8 @@ namespace {
 
 const char* const kUtilizare =
     "utilizare:\n"
-    "  publicare generate --folder DOSAR --versiune V [--reguli FISIER] [--anterior MANIFEST [--refolosire]]\n"
+    "  publicare generate --folder DOSAR --versiune V [--reguli FISIER]\n"
+    "                     (--anterior MANIFEST [--refolosire] | --prima-lansare) [--numar N]\n"
     "                     [--iesire FISIER] [--fire N] [--cheie CHEIE_PRIVATA]\n"
     "                     [--prag-harti OCTETI] [--harti DOSAR] [--fara-harti]\n"
     "  publicare check MANIFEST [--folder DOSAR] [--baza URL] [--extra] [--fire N] [--cheie-publica CHEIE]\n"
@@ -93,8 +94,9 @@ int ComandaGenerare(int argc, char** argv) {
     std::string eroare;
     OptiuniGenerare optiuni;
     if (!CitesteArgumentele(argc, argv,
-                            {"folder", "versiune", "reguli", "anterior", "iesire", "fire", "cheie", "prag-harti", "harti"},
-                            {"refolosire", "fara-harti"}, argumente, eroare) ||
+                            {"folder", "versiune", "reguli", "anterior", "iesire", "fire", "cheie", "prag-harti", "harti",
+                             "numar"},
+                            {"refolosire", "fara-harti", "prima-lansare"}, argumente, eroare) ||
         !CitesteFire(argumente, optiuni.fire, eroare)) {
         return Eroare(ArgumenteGresite, eroare);
     }
@@ -108,6 +110,23 @@ int ComandaGenerare(int argc, char** argv) {
     optiuni.anterior = Optiune(argumente, "anterior");
     optiuni.refolosire = !Optiune(argumente, "refolosire").empty();
     if (optiuni.refolosire && optiuni.anterior.empty()) return Eroare(ArgumenteGresite, "--refolosire cere --anterior");
+    const bool primaLansare = !Optiune(argumente, "prima-lansare").empty();
+    if (primaLansare && !optiuni.anterior.empty()) {
+        return Eroare(ArgumenteGresite, "--prima-lansare si --anterior se exclud");
+    }
+    // Without the release now served the serial would restart at 1, below what every player's
+    // launcher has accepted: all of them would refuse the release.
+    if (!primaLansare && optiuni.anterior.empty()) {
+        return Eroare(NumarNesigur,
+                      "generate cere --anterior cu manifestul publicat acum, sau --prima-lansare pentru prima "
+                      "lansare a canalului");
+    }
+    const std::string numar = Optiune(argumente, "numar");
+    if (!numar.empty()) {
+        if (numar.size() > 18 || numar.find_first_not_of("0123456789") != std::string::npos || std::stoll(numar) < 1)
+            return Eroare(ArgumenteGresite, "--numar cere un numar intreg pozitiv, nu \"" + numar + "\"");
+        optiuni.numar = std::stoll(numar);
+    }
     optiuni.iesire = Optiune(argumente, "iesire");
     optiuni.cheie = Optiune(argumente, "cheie");
     optiuni.dosarHarti = Optiune(argumente, "harti");

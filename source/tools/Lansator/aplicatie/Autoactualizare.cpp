@@ -10,12 +10,14 @@
 
 #include "aplicatie/BlocareDosar.h"
 #include "aplicatie/JurnalLansator.h"
+#include "aplicatie/ManifestSemnat.h"
 #include "platforma/ManerWindows.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/StareComuna.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/Disc.h"
 #include "sincronizare/Fisier.h"
+#include "sincronizare/ManifestPastrat.h"
 #include "sincronizare/Sha256.h"
 #include "rulare/LansatorNou.h"
 
@@ -32,6 +34,18 @@ constexpr int kIncercariRedenumire = 100;  // every 100 ms while the old launche
 void Sterge(const std::string& cale) {
     std::error_code ignorat;
     std::filesystem::remove(lansator::CaleDinUtf8(cale), ignorat);
+}
+
+// The recorded digest is only a quick first check: anyone who can write into the folder could
+// write it. The launcher runs a .new only when the kept manifest, signed by a built-in key,
+// names exactly that file.
+bool NouNumitDeManifestulSemnat(const std::string& caleNoua, const std::string& dosar) {
+    std::string asteptat, eroare, digest;
+    if (!lansator::DigestLansatorSemnat(dosar, SemnatDeOCheieIncorporata, asteptat, eroare)) {
+        Jurnal().Scrie("lansatorul: " + eroare);
+        return false;
+    }
+    return lansator::Sha256Fisier(caleNoua, digest) && lansator::EgalFaraMajuscule(digest, asteptat);
 }
 
 std::wstring NumeFisier(const std::wstring& cale) {
@@ -133,7 +147,8 @@ bool AplicaLansatorNou(const std::wstring& caleModul) {
     const std::wstring caleNouaW = DosarParinte(caleModul) + L"\\" + kNumeNou;
     const std::string caleNoua = Utf8DinW(caleNouaW);
     if (GetFileAttributesW(CaleLunga(caleNouaW).c_str()) == INVALID_FILE_ATTRIBUTES) return false;
-    if (lansator::LansatorNouVerificat(caleNoua)) {
+    if (lansator::LansatorNouVerificat(caleNoua) &&
+        NouNumitDeManifestulSemnat(caleNoua, Utf8DinW(DosarParinte(caleModul)))) {
         Jurnal().Scrie("lansatorul: pornesc " + caleNoua + ", care ii va lua locul");
         if (PornesteNoul(caleNouaW, caleModul)) return true;
     }

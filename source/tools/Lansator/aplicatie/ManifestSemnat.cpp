@@ -20,9 +20,17 @@ bool ManifestAcceptat(const ConfigurareRulare& configurare, const std::string& t
         eroare = "manifest nesemnat";
         return false;
     }
-    lansator::Sha256 sha;
-    sha.Actualizeaza(text.data(), text.size());
-    if (SemnaturaValida(configurare.cheiPublice, sha.HexFinal(), *semnatura)) return true;
+    if (SemnatDeOCheie(configurare.cheiPublice, text, *semnatura)) return true;
     eroare = "semnatura manifestului nu se potriveste";
     return false;
+}
+
+bool SemnatDeOCheie(const std::vector<std::string>& chei, const std::string& text, const std::string& semnatura) {
+    lansator::Sha256 sha;
+    sha.Actualizeaza(text.data(), text.size());
+    return SemnaturaValida(chei, sha.HexFinal(), semnatura);
+}
+
+bool SemnatDeOCheieIncorporata(const std::string& text, const std::string& semnatura) {
+    return SemnatDeOCheie(configurareRulare.cheiPublice, text, semnatura);
 }

@@ -2,6 +2,7 @@
 // Whether a fetched manifest may be used: it names every file the launcher writes and starts, and
 // may come from whoever answers in the update host's place (the fallback is plain HTTP).
 #include <string>
+#include <vector>
 
 #include "aplicatie/ConfigurareRulare.h"
 #include "transport/GazdaRezerva.h"
@@ -13,3 +14,9 @@
 // "manifest nesemnat" or "semnatura manifestului nu se potriveste".
 bool ManifestAcceptat(const ConfigurareRulare& configurare, const std::string& text, const std::string* semnatura,
                       const lansator::GazdaRezerva& raspuns, std::string& eroare);
+
+// True when semnatura is a signature of text's bytes by one of chei.
+bool SemnatDeOCheie(const std::vector<std::string>& chei, const std::string& text, const std::string& semnatura);
+// The same with configurareRulare.cheiPublice, the keys of this build (at start-up, for the
+// kept manifest that vouches for a waiting new launcher).
+bool SemnatDeOCheieIncorporata(const std::string& text, const std::string& semnatura);

@@ -1,10 +1,10 @@
 #include <windows.h>
 #include <io.h>
 
-#include <cerrno>
 #include <memory>
 
 #include "sincronizare/CaiLocale.h"
+#include "sincronizare/CauzaWindows.h"
 #include "sincronizare/DiscSistem.h"
 
 namespace lansator {
@@ -15,23 +15,9 @@ struct InchideManer {
 };
 using Maner = std::unique_ptr<void, InchideManer>;
 
-// errno-style, as the rest of the engine reports: 13 permission denied, 28 no space.
-int CodDinWindows(DWORD cod) {
-    switch (cod) {
-        case ERROR_ACCESS_DENIED:
-        case ERROR_SHARING_VIOLATION:
-            return EACCES;
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL:
-            return ENOSPC;
-        default:
-            return EIO;
-    }
-}
-
 bool GolesteManer(HANDLE maner, int& codSistem) {
     if (FlushFileBuffers(maner)) return true;
-    codSistem = CodDinWindows(GetLastError());
+    codSistem = CauzaDinCodWindows(GetLastError());
     return false;
 }
 }  // namespace
@@ -41,7 +27,7 @@ bool GolesteFisierul(const std::string& cale, int& codSistem) {
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (maner.get() == INVALID_HANDLE_VALUE) {
-        codSistem = CodDinWindows(GetLastError());
+        codSistem = CauzaDinCodWindows(GetLastError());
         return false;
     }
     return GolesteManer(maner.get(), codSistem);

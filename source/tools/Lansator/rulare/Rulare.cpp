@@ -1,6 +1,7 @@
 #include "rulare/Rulare.h"
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -8,7 +9,9 @@
 #include "rulare/LansatorNou.h"
 #include "sincronizare/Descarcare.h"
 #include "sincronizare/HashuireParalela.h"
+#include "sincronizare/CaiLocale.h"
 #include "sincronizare/Manifest.h"
+#include "sincronizare/ManifestPastrat.h"
 #include "sincronizare/NumarManifest.h"
 #include "sincronizare/Plan.h"
 #include "sincronizare/StareLocala.h"
@@ -56,6 +59,20 @@ std::string DescrierePlan(const Plan& plan, std::size_t examinate) {
     if (plan.verificareRapida) return inceput + "; verificare rapida a " + std::to_string(examinate) + " fisiere";
     return inceput + "; din " + std::to_string(examinate) + " fisiere, " + std::to_string(plan.dupaStare) +
            " verificate dupa stare si " + std::to_string(plan.hashuite) + " hashuite";
+}
+
+// The accepted manifest with its signature beside the state: at the next start, the only word
+// that may vouch for a waiting new launcher. An unsigned one (over HTTPS) removes the kept pair,
+// so that no older manifest vouches for a launcher this one did not name.
+void PastreazaManifestul(const std::string& dosar, const std::string& text, const std::string* semnatura,
+                         IJurnal& jurnal) {
+    std::string eroare;
+    if (semnatura != nullptr && SalveazaManifestAcceptat(dosar, text, *semnatura, eroare)) return;
+    if (semnatura != nullptr) jurnal.Scrie("manifestul acceptat nu poate fi pastrat: " + eroare);
+    for (const char* nume : {kNumeManifestPastrat, kNumeSemnaturaPastrata}) {
+        std::error_code ignorata;
+        std::filesystem::remove(CaleDinUtf8(CaleLocala(dosar, nume)), ignorata);
+    }
 }
 
 std::vector<IntrareManifest> Selectia(const CerereRulare& cerere, const Manifest& manifest) {
@@ -130,9 +147,13 @@ RezultatRulare Ruleaza(const CerereRulare& cerere, ControlRulare& control, IRapo
     jurnal.Scrie(semnat ? "semnatura manifestului e valida"
                         : "manifest nesemnat acceptat: HTTPS de la gazda de actualizare");
     Manifest manifest;
-    if (!ParseazaManifest(manifestAdus.text, cerere.setari.urlBaza, manifest, eroare) ||
-        !AcceptaNumarulManifestului(manifest, stare, eroare))
+    if (!ParseazaManifest(manifestAdus.text, cerere.setari.urlBaza, manifest, eroare))
         return FaraManifest(cerere, stare, control, eroare, jurnal);
+    const AcceptareNumar numar = AcceptaNumarulManifestului(manifest, manifestAdus.text,
+                                                            GazdaNumarului(cerere.setari.urlBaza), stare);
+    if (!numar.acceptat) return FaraManifest(cerere, stare, control, numar.eroare, jurnal);
+    if (!numar.nota.empty()) jurnal.Scrie(numar.nota);
+    PastreazaManifestul(dosar, manifestAdus.text, semnat ? &semnatura : nullptr, jurnal);
     manifestAdus = ManifestAdus();
     jurnal.Scrie("manifest: versiunea \"" + manifest.versiune + "\", numarul " + std::to_string(manifest.numar) +
                  ", " + std::to_string(manifest.fisiere.size()) + " fisiere");

@@ -5,6 +5,7 @@
 
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/DiscSistem.h"
+#include "sincronizare/Fisier.h"
 
 namespace lansator {
 namespace {
@@ -19,7 +20,7 @@ bool Disc::GolesteCale(const std::string& cale, int& codSistem) { return Goleste
 bool Disc::GolesteDeschis(std::FILE* fisier, const std::string&, int& codSistem) {
     errno = 0;
     if (std::fflush(fisier) != 0) {
-        codSistem = errno != 0 ? errno : EIO;
+        codSistem = errno != 0 ? CauzaEsecului(errno) : EIO;
         return false;
     }
     return GolesteFisierulDeschis(fisier, codSistem);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "sincronizare/CaiLocale.h"
+#include "sincronizare/CauzaWindows.h"
 
 namespace lansator {
 
@@ -25,25 +26,14 @@ bool Pozitioneaza(std::FILE* fisier, long long pozitie) {
 }
 
 #ifdef _WIN32
-namespace {
-// Win32 error codes (winerror.h), fixed by the system's ABI.
-constexpr unsigned long kAccesRefuzat = 5;      // ERROR_ACCESS_DENIED
-constexpr unsigned long kPartajareIncalcata = 32;  // ERROR_SHARING_VIOLATION
-constexpr unsigned long kBlocareIncalcata = 33;    // ERROR_LOCK_VIOLATION
-
-bool FolositDeAltProgram(unsigned long codWindows) {
-    return codWindows == kPartajareIncalcata || codWindows == kBlocareIncalcata;
+// The C library keeps the system's own code of its last failure in _doserrno; it maps more than
+// a refused access to EACCES.
+int CauzaEsecului(int errnoApel) {
+    return errnoApel == EACCES && _doserrno != 0 ? CauzaDinCodWindows(_doserrno) : errnoApel;
 }
-}  // namespace
-
-// The C library keeps the system's own code of its last failure in _doserrno.
-int CauzaEsecului(int errnoApel) { return errnoApel == EACCES && FolositDeAltProgram(_doserrno) ? EBUSY : errnoApel; }
 
 int CauzaEsecului(const std::error_code& eroare) {
-    if (eroare.category() == std::system_category()) {
-        if (FolositDeAltProgram(static_cast<unsigned long>(eroare.value()))) return EBUSY;
-        if (static_cast<unsigned long>(eroare.value()) == kAccesRefuzat) return EACCES;
-    }
+    if (eroare.category() == std::system_category()) return CauzaDinCodWindows(static_cast<unsigned long>(eroare.value()));
     return eroare == std::errc::permission_denied ? EACCES : eroare.value();
 }
 #else

@@ -24,8 +24,8 @@ bool Pozitioneaza(std::FILE* fisier, long long pozitie);
 
 // errno-style cause of a file call that just failed: give it the errno of an fopen, fwrite or
 // fclose, or the error_code of a filesystem call. Windows reports a file held open or locked by
-// another program much as a refused permission (EACCES); here that becomes EBUSY, so that EACCES
-// means only a refusal that more rights could overcome.
+// another program much as a refused permission (EACCES); its own code is read through
+// CauzaDinCodWindows, so that EACCES means only a refusal that more rights could overcome.
 int CauzaEsecului(int errnoApel);
 int CauzaEsecului(const std::error_code& eroare);
 

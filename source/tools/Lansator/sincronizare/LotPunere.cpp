@@ -7,6 +7,7 @@
 #include <thread>
 #include <utility>
 
+#include "comun/NumeWindows.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/Disc.h"
 
@@ -44,12 +45,12 @@ LotPunere::LotPunere(const std::string& radacina, StareLocala& stare, unsigned f
 
 void LotPunere::Adauga(const IntrareManifest& intrare, const std::string& tinta, const std::string& fisierLateral) {
     asteptate_.push_back(Asteptat{intrare, tinta, fisierLateral});
-    tinte_.insert(LaLitereMici(tinta));
+    tinte_.insert(CheieNumeWindows(tinta));
     octeti_ += intrare.octeti;
 }
 
 bool LotPunere::Contine(const std::string& tinta) const {
-    return tinte_.count(LaLitereMici(tinta)) != 0;
+    return tinte_.count(CheieNumeWindows(tinta)) != 0;
 }
 
 RezultatLot LotPunere::Incheie() {

@@ -46,7 +46,7 @@ private:
     StareLocala& stare_;
     const unsigned fire_;
     std::vector<Asteptat> asteptate_;
-    std::unordered_set<std::string> tinte_;  // lower case: one target may be named in two cases
+    std::unordered_set<std::string> tinte_;  // by CheieNumeWindows: one target may be named in two cases
     long long octeti_ = 0;
 };
 

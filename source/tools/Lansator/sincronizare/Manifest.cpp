@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "comun/NumeWindows.h"
+#include "sincronizare/ManifestPastrat.h"
 #include "sincronizare/StareLocala.h"
 
 namespace lansator {
@@ -48,6 +50,15 @@ void CitesteHarta(const nlohmann::json& element, const std::string& baza, Intrar
 
 }  // namespace
 
+bool EsteFisierAlLansatorului(const std::string& cale) {
+    // In any letter case: on Windows that is the same file.
+    const std::string cheie = CheieNumeWindows(cale);
+    for (const char* nume : {"stare_descarcare.json", kNumeJurnalStare, kNumeManifestPastrat, kNumeSemnaturaPastrata}) {
+        if (cheie == CheieNumeWindows(nume)) return true;
+    }
+    return false;
+}
+
 bool EsteCaleSigura(const std::string& cale) {
     if (cale.empty() || cale[0] == '/') return false;
     if (cale.find('\\') != std::string::npos) return false;
@@ -57,7 +68,12 @@ bool EsteCaleSigura(const std::string& cale) {
         SeTermina(cale, "/..") || SeTermina(cale, "/")) {
         return false;
     }
-    return cale != "stare_descarcare.json" && cale != kNumeJurnalStare;
+    // "a/./b" and "a//b" name the file "a/b" too: two entries could then be one file.
+    if (cale == "." || IncepeCu(cale, "./") || cale.find("/./") != std::string::npos || SeTermina(cale, "/.") ||
+        cale.find("//") != std::string::npos) {
+        return false;
+    }
+    return !EsteFisierAlLansatorului(cale);
 }
 
 bool ParseazaManifest(const std::string& text, const std::string& bazaUrl, Manifest& manifest,

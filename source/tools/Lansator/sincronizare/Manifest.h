@@ -33,7 +33,11 @@ struct Manifest {
 bool ParseazaManifest(const std::string& text, const std::string& bazaUrl, Manifest& manifest,
                       std::string& eroare);
 
-// False for paths that could leave the game folder or name the local state file.
+// False for paths that could leave the game folder, that name one file in two ways ("." or empty
+// segments), or that name one of the launcher's own files at the top (EsteFisierAlLansatorului).
 bool EsteCaleSigura(const std::string& cale);
+
+// The state file, its journal and the kept manifest with its signature, in any letter case.
+bool EsteFisierAlLansatorului(const std::string& cale);
 
 }  // namespace lansator

@@ -33,8 +33,9 @@ bool EsteFisierObisnuit(const std::string& cale) {
 
 bool PoateVerificaRapid(const Manifest& manifest, const StareLocala& stare, bool permiteRapid,
                         bool reparare) {
+    // A higher serial is a new release even where the operator kept the version's name.
     return permiteRapid && !reparare && stare.complet && !manifest.versiune.empty() &&
-           manifest.versiune == stare.versiune;
+           manifest.versiune == stare.versiune && manifest.numar <= stare.numarComplet;
 }
 
 // The sampled entries (all up to 63, otherwise every N/32-th) and then the largest one.

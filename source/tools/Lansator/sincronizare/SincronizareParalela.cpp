@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "comun/NumeWindows.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/DescarcarePeBlocuri.h"
 #include "sincronizare/LimitaViteza.h"
@@ -150,7 +151,7 @@ private:
     unsigned active_ = 0;    // transfers not yet ended
     unsigned deschise_ = 0;  // requests open
     std::size_t urmatoarea_ = 0;
-    std::unordered_set<std::string> inZbor_;  // lower-case targets being downloaded
+    std::unordered_set<std::string> inZbor_;  // targets being downloaded, by CheieNumeWindows
     std::vector<long long> prezenti_;         // bytes in each transfer's side file
     std::vector<long long> refolositiInZbor_;  // bytes each transfer's entry takes from an older copy
     long long octetiGata_ = 0;                // downloaded for the finished entries
@@ -207,7 +208,7 @@ std::optional<std::size_t> Rulare::Urmatoarea(std::unique_lock<std::mutex>& bloc
     for (;;) {
         if (control_ != nullptr && control_->Anulat() && !oprita_) Opreste();
         if (oprita_ || fir >= permise_ || urmatoarea_ >= plan_.fisiere.size()) return std::nullopt;
-        const std::string tinta = LaLitereMici(CaleLocala(radacina_, plan_.fisiere[urmatoarea_]));
+        const std::string tinta = CheieNumeWindows(CaleLocala(radacina_, plan_.fisiere[urmatoarea_]));
         // One target named twice (in two cases) is downloaded by one transfer after the other.
         if (inZbor_.count(tinta) != 0) {
             schimbare_.wait(blocare);
@@ -249,7 +250,7 @@ void Rulare::Raporteaza(unsigned fir, std::size_t index, long long prezenti) {
 void Rulare::Termina(unsigned fir, std::size_t index, const RezultatDescarcare& descarcare,
                      const RaportBlocuri& raport) {
     const IntrareManifest& intrare = plan_.fisiere[index];
-    inZbor_.erase(LaLitereMici(CaleLocala(radacina_, intrare)));
+    inZbor_.erase(CheieNumeWindows(CaleLocala(radacina_, intrare)));
     prezenti_[fir] = 0;
     refolositiInZbor_[fir] = 0;
     schimbare_.notify_all();
@@ -452,6 +453,7 @@ RezultatSincronizare Sincronizeaza(const OptiuniTransfer& optiuni, const std::st
     if (marcheazaVersiunea) {
         stare.complet = true;
         stare.versiune = versiuneNoua;
+        stare.numarComplet = stare.numarRulare;
     }
     SalveazaSauJurnalizeaza(radacina, stare, jurnal);
     if (marcheazaVersiunea) ScrieVersiune(radacina, versiuneNoua);

@@ -17,6 +17,8 @@ namespace {
 constexpr const char* kNumeStare = "stare_descarcare.json";
 constexpr std::size_t kBucataCitire = 65536;
 constexpr const char* kCheieNumar = "numar_manifest";
+constexpr const char* kCheieNumarComplet = "numar_complet";
+constexpr const char* kCheieNumere = "numere_manifest";
 
 std::string CitesteTot(std::FILE* fisier) {
     std::string text;
@@ -45,6 +47,15 @@ void CitesteDocument(const nlohmann::json& document, StareLocala& stare) {
     stare.versiune = document.value("versiune", std::string());
     stare.complet = document.value("complet", false);
     stare.numarManifest = document.value(kCheieNumar, std::int64_t{0});
+    stare.numarComplet = document.value(kCheieNumarComplet, std::int64_t{0});
+    const auto numere = document.find(kCheieNumere);
+    if (numere != document.end()) {
+        // A value of the wrong type throws here, like any other key: a damaged state.
+        for (const auto& [gazda, inregistrare] : numere->get_ref<const nlohmann::json::object_t&>()) {
+            stare.numerePeGazda[gazda] = NumarAcceptat{inregistrare.at("numar").get<std::int64_t>(),
+                                                       inregistrare.value("sha256", std::string())};
+        }
+    }
     const auto fisiere = document.find("fisiere");
     if (fisiere == document.end() || !fisiere->is_array()) return;
     for (const nlohmann::json& element : *fisiere) {
@@ -82,9 +93,30 @@ nlohmann::json ObiectInregistrare(const std::string& cale, const IntrareStare& i
     return {{"cale", cale}, {"sha256", intrare.sha256}, {"octeti", intrare.octeti}, {"mtime", intrare.mtime}};
 }
 
-// Writes text into temporar, makes it durable and moves it over destinatie.
-bool ScrieDurabil(const std::string& temporar, const std::string& destinatie, const std::string& text,
-                  std::string& eroare) {
+std::string TextStare(const StareLocala& stare) {
+    nlohmann::json fisiere = nlohmann::json::array();
+    for (const auto& [cale, intrare] : stare.fisiere) fisiere.push_back(ObiectInregistrare(cale, intrare));
+    nlohmann::json document = nlohmann::json::object();
+    document["versiune"] = stare.versiune;
+    document["complet"] = stare.complet;
+    // Absent until a serial is seen: the layout of a folder without one stays as it was.
+    if (stare.numarManifest != 0) document[kCheieNumar] = stare.numarManifest;
+    if (stare.numarComplet != 0) document[kCheieNumarComplet] = stare.numarComplet;
+    if (!stare.numerePeGazda.empty()) {
+        nlohmann::json numere = nlohmann::json::object();
+        for (const auto& [gazda, inregistrare] : stare.numerePeGazda)
+            numere[gazda] = {{"numar", inregistrare.numar}, {"sha256", inregistrare.sha256}};
+        document[kCheieNumere] = std::move(numere);
+    }
+    document["fisiere"] = std::move(fisiere);
+    // Invalid UTF-8 in a path must not throw out of a save; such a record can never match anyway.
+    return document.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+bool ScrieFisierDurabil(const std::string& destinatie, const std::string& text, std::string& eroare) {
+    const std::string temporar = destinatie + ".tmp";
     Disc& disc = DiscCurent();
     {
         Fisier fisier = DeschideFisier(temporar, "wb");
@@ -114,21 +146,6 @@ bool ScrieDurabil(const std::string& temporar, const std::string& destinatie, co
     return true;
 }
 
-std::string TextStare(const StareLocala& stare) {
-    nlohmann::json fisiere = nlohmann::json::array();
-    for (const auto& [cale, intrare] : stare.fisiere) fisiere.push_back(ObiectInregistrare(cale, intrare));
-    nlohmann::json document = nlohmann::json::object();
-    document["versiune"] = stare.versiune;
-    document["complet"] = stare.complet;
-    // Absent until a serial is seen: the layout of a folder without one stays as it was.
-    if (stare.numarManifest != 0) document[kCheieNumar] = stare.numarManifest;
-    document["fisiere"] = std::move(fisiere);
-    // Invalid UTF-8 in a path must not throw out of a save; such a record can never match anyway.
-    return document.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-}  // namespace
-
 void IncarcaStare(const std::string& radacina, StareLocala& stare) {
     stare = StareLocala();
     std::string text;
@@ -148,7 +165,7 @@ void IncarcaStare(const std::string& radacina, StareLocala& stare) {
 
 bool SalveazaStare(const std::string& radacina, const StareLocala& stare, std::string& eroare) {
     const std::string destinatie = CaleLocala(radacina, kNumeStare);
-    if (!ScrieDurabil(destinatie + ".tmp", destinatie, TextStare(stare), eroare)) return false;
+    if (!ScrieFisierDurabil(destinatie, TextStare(stare), eroare)) return false;
     std::error_code ignorata;
     std::filesystem::remove(CaleDinUtf8(CaleLocala(radacina, kNumeJurnalStare)), ignorata);
     return true;
@@ -180,7 +197,7 @@ void ScrieVersiune(const std::string& radacina, const std::string& versiune) {
     if (versiune.empty()) return;
     const std::string destinatie = CaleLocala(radacina, "version.txt");
     std::string ignorata;
-    ScrieDurabil(destinatie + ".tmp", destinatie, "version " + versiune, ignorata);
+    ScrieFisierDurabil(destinatie, "version " + versiune, ignorata);
 }
 
 }  // namespace lansator

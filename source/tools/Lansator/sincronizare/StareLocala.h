@@ -1,6 +1,7 @@
 #pragma once
 // What the launcher last established about the game folder, kept in stare_descarcare.json.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -14,10 +15,24 @@ struct IntrareStare {
     std::int64_t mtime = -1;   // TimpModificare when recorded
 };
 
+// The serial of the last manifest accepted from one update host, and the SHA-256 of its bytes
+// ("" in a record written before digests were kept).
+struct NumarAcceptat {
+    std::int64_t numar = 0;
+    std::string sha256;
+};
+
 struct StareLocala {
     std::string versiune;  // release of the last complete installation
     bool complet = false;
-    std::int64_t numarManifest = 0;  // highest manifest serial accepted for this folder
+    // Highest serial recorded before serials were kept per host: it binds every host without a
+    // record of its own, since nobody can tell which host it came from. Never raised.
+    std::int64_t numarManifest = 0;
+    std::int64_t numarComplet = 0;  // serial of the manifest versiune was completed under
+    std::map<std::string, NumarAcceptat> numerePeGazda;  // by GazdaNumarului
+    // Not saved: the serial of the manifest this run installs, given to numarComplet when the
+    // run completes the folder.
+    std::int64_t numarRulare = 0;
     std::unordered_map<std::string, IntrareStare> fisiere;  // by manifest path
 };
 
@@ -37,6 +52,11 @@ bool SalveazaStare(const std::string& radacina, const StareLocala& stare, std::s
 // Appends the records to the journal and makes them durable.
 bool AdaugaInJurnal(const std::string& radacina, const std::vector<std::pair<std::string, IntrareStare>>& inregistrari,
                     std::string& eroare);
+
+// Writes text into destinatie + ".tmp", makes it durable and moves it over destinatie, so that
+// a reader finds the old file or the new one, never a part. eroare: "nu pot deschide ",
+// "nu pot scrie in " or "nu pot redenumi " with the paths.
+bool ScrieFisierDurabil(const std::string& destinatie, const std::string& text, std::string& eroare);
 
 // Writes "version <versiune>" into version.txt, durably; nothing when versiune is empty.
 void ScrieVersiune(const std::string& radacina, const std::string& versiune);
