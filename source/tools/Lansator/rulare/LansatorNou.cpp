@@ -79,8 +79,8 @@ void PregatesteLansatorNou(const Manifest& manifest, IHttp& http, const std::str
         }
         return rezultat;
     };
-    const RezultatDescarcare rezultat =
-        IncearcaDescarcarea(http, nou, dosar, [](long long, long long) {}, asteapta, puneDeoparte, jurnal);
+    const RezultatDescarcare rezultat = IncearcaDescarcarea(
+        http, nou, dosar, [](long long, long long) {}, asteapta, continua, puneDeoparte, jurnal);
     if (rezultat.cod == Reusit) {
         jurnal.Scrie("lansatorul: " + caleNoua + " asteapta urmatoarea pornire");
         return;

@@ -38,7 +38,7 @@ RezultatRulare Eroare(TipEroare tip, const std::string& text) {
     return rezultat;
 }
 
-RezultatRulare Anulata() {
+RezultatRulare RulareAnulata() {
     RezultatRulare rezultat = Eroare(FisierNeadus, kTextAnulat);
     rezultat.anulata = true;
     return rezultat;
@@ -47,7 +47,7 @@ RezultatRulare Anulata() {
 // The host cannot be reached or read: offline when the installation is known complete.
 RezultatRulare FaraManifest(const CerereRulare& cerere, const StareLocala& stare, ControlRulare& control,
                             const std::string& text, IJurnal& jurnal) {
-    if (control.Anulat()) return Anulata();
+    if (control.Anulat()) return RulareAnulata();
     jurnal.Scrie("manifest neadus sau respins: " + text);
     if (stare.complet && cerere.mod == ModRulare::Actualizare) return Sfarsit(Etapa::FaraConexiune);
     return Eroare(ServerIndisponibil, text);
@@ -139,7 +139,7 @@ RezultatRulare Ruleaza(const CerereRulare& cerere, ControlRulare& control, IRapo
                  std::to_string(manifestAdus.text.size()) + " octeti");
     std::string semnatura;
     const bool semnat = DescarcaText(*client, cerere.setari.urlManifest + kSufixSemnaturaManifest, semnatura);
-    if (control.Anulat()) return Anulata();
+    if (control.Anulat()) return RulareAnulata();
     jurnal.Scrie(semnat ? "semnatura de la " + DescriereGazda(client->GazdaRaspuns()) : "fara semnatura");
     std::string eroare;
     if (!cerere.acceptaManifest(manifestAdus.text, semnat ? &semnatura : nullptr, manifestAdus.raspuns, eroare))
@@ -163,7 +163,7 @@ RezultatRulare Ruleaza(const CerereRulare& cerere, ControlRulare& control, IRapo
                           [&raport] { raport.LaEtapa(Etapa::DescarcareLansator); },
                           [&control](int milisecunde) { return control.Asteapta(std::chrono::milliseconds(milisecunde)); },
                           jurnal);
-    if (control.Anulat()) return Anulata();
+    if (control.Anulat()) return RulareAnulata();
 
     const Etapa etapaVerificare = reparare ? Etapa::Reparare : Etapa::Verificare;
     const FunctieProgres laProgres = [&](const Progres& progres) {
@@ -179,7 +179,7 @@ RezultatRulare Ruleaza(const CerereRulare& cerere, ControlRulare& control, IRapo
         // The digests computed so far spare the next start their reading.
         std::string ignorat;
         SalveazaStare(dosar, stare, ignorat);
-        return Anulata();
+        return RulareAnulata();
     }
     jurnal.Scrie(DescrierePlan(plan, selectie.size()));
     OptiuniTransfer transfer;
@@ -196,7 +196,7 @@ RezultatRulare Ruleaza(const CerereRulare& cerere, ControlRulare& control, IRapo
         Sincronizeaza(transfer, dosar, manifest.versiune, plan, stare, marcheazaVersiunea, laProgres, &control, jurnal);
     const RezultatSincronizare& totaluri = rezultat.totaluri;
     if (totaluri.anulat) {
-        RezultatRulare anulata = Anulata();
+        RezultatRulare anulata = RulareAnulata();
         anulata.totaluri = totaluri;
         return anulata;
     }
