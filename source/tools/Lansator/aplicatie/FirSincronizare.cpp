@@ -49,6 +49,7 @@ void IncheieCuEroare(TipEroare tip, const std::string& text) {
     ScrieEtapa(Etapa::Eroare);
     stareComuna.tipEroare = tip;
     stareComuna.textEroare = text;
+    stareComuna.detaliuEroare = lansator::DetaliuDinText(text);
     stareComuna.ocupat = 0;
 }
 
@@ -228,6 +229,7 @@ void PornesteSincronizarea(bool reparare) {
         ScrieEtapa(reparare ? Etapa::Reparare : Etapa::Pregatire);
         stareComuna.elementCurent.clear();
         stareComuna.textEroare.clear();
+        stareComuna.detaliuEroare = lansator::DetaliuEroare();
         stareComuna.viteza = 0.0;
         stareComuna.octetiFacuti = 0;
         stareComuna.octetiTotal = 0;

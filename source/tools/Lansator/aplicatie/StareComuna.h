@@ -23,6 +23,7 @@ struct StareComuna {
     std::int32_t fisiereTotal = 0;
     std::int32_t tipEroare = FaraEroare;
     std::string textEroare;
+    lansator::DetaliuEroare detaliuEroare;  // textEroare as a code and arguments, when known
     std::uint8_t ocupat = 0;
     std::uint8_t stareIncarcata = 0;
     std::uint8_t serverOnline = 0;

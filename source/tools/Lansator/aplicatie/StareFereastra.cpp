@@ -25,6 +25,7 @@ void CopiazaStareaAfisata(StareFereastra& fereastra) {
         s.fisiereTotal = c.fisiereTotal;
         s.tipEroare = c.tipEroare;
         s.textEroare = c.textEroare;
+        s.detaliuEroare = c.detaliuEroare;
         s.ocupat = c.ocupat;
         s.stareIncarcata = c.stareIncarcata;
         s.serverOnline = c.serverOnline;

@@ -120,7 +120,7 @@ std::vector<std::wstring> SegmenteDetaliu(const StareAfisata& s) {
     if (s.etapa == Etapa::Eroare) {
         segmente.push_back(std::wstring(TextInterfata(
                                s.tipEroare == ServerIndisponibil ? TextServerulNuRaspunde : TextFisierNeadus, s.limba)) +
-                           L" " + DinUtf8(s.textEroare));
+                           L" " + DinUtf8(DetaliuAfisat(s)));
     } else if (s.etapa == Etapa::Descarcare || s.etapa == Etapa::DescarcareLansator) {
         if (!s.elementCurent.empty()) segmente.push_back(DinUtf8(s.elementCurent));
         if (s.octetiTotal > 0) segmente.push_back(FormateazaDimensiuni(s.octetiFacuti, s.octetiTotal, s.limba));

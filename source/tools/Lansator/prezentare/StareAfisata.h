@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "comun/DetaliuEroare.h"
+
 // The stage of a run. Its number is what the console and the log print ("etapa 4").
 enum class Etapa : std::int32_t {
     Pregatire = 0,
@@ -63,6 +65,7 @@ struct StareAfisata {
     std::int32_t fisiereTotal = 0;
     std::int32_t tipEroare = FaraEroare;
     std::string textEroare;
+    lansator::DetaliuEroare detaliuEroare;  // textEroare as a code and arguments, when known
     std::int32_t mesajTemporar = -1;  // text id of the transient notice, -1 for none
     std::uint8_t stareIncarcata = 0;
     std::uint8_t serverOnline = 0;
