@@ -236,6 +236,7 @@ void PornesteSincronizarea(bool reparare) {
         stareComuna.octetiRefolositi = 0;
         stareComuna.fisierCurent = 0;
         stareComuna.fisiereTotal = 0;
+        stareComuna.alteInZbor = 0;
         stareComuna.tipEroare = FaraEroare;
     }
     controlRulare.Pauza(false);

@@ -26,6 +26,7 @@ void PublicaProgres(const lansator::Progres& progres) {
         stareComuna.elementCurent = progres.element;
         stareComuna.fisierCurent = progres.fisierCurent;
         stareComuna.fisiereTotal = progres.fisiereTotal;
+        stareComuna.alteInZbor = progres.alteInZbor;
         stareComuna.octetiFacuti = progres.octetiFacuti;
         stareComuna.octetiTotal = progres.octetiTotal;
         stareComuna.octetiRefolositi = progres.octetiRefolositi;

@@ -21,6 +21,7 @@ struct StareComuna {
     double viteza = 0.0;
     std::int32_t fisierCurent = 0;
     std::int32_t fisiereTotal = 0;
+    std::int32_t alteInZbor = 0;  // entries downloading besides elementCurent
     std::int32_t tipEroare = FaraEroare;
     std::string textEroare;
     lansator::DetaliuEroare detaliuEroare;  // textEroare as a code and arguments, when known

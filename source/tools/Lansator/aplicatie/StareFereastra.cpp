@@ -23,6 +23,7 @@ void CopiazaStareaAfisata(StareFereastra& fereastra) {
         s.viteza = c.viteza;
         s.fisierCurent = c.fisierCurent;
         s.fisiereTotal = c.fisiereTotal;
+        s.alteInZbor = c.alteInZbor;
         s.tipEroare = c.tipEroare;
         s.textEroare = c.textEroare;
         s.detaliuEroare = c.detaliuEroare;

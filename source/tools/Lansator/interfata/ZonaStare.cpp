@@ -123,6 +123,11 @@ std::vector<std::wstring> SegmenteDetaliu(const StareAfisata& s) {
                            L" " + DinUtf8(DetaliuAfisat(s)));
     } else if (s.etapa == Etapa::Descarcare || s.etapa == Etapa::DescarcareLansator) {
         if (!s.elementCurent.empty()) segmente.push_back(DinUtf8(s.elementCurent));
+        if (s.alteInZbor > 0) {
+            wchar_t altele[64];
+            std::swprintf(altele, 64, TextInterfata(TextSiInca, s.limba), static_cast<int>(s.alteInZbor));
+            segmente.push_back(altele);
+        }
         if (s.octetiTotal > 0) segmente.push_back(FormateazaDimensiuni(s.octetiFacuti, s.octetiTotal, s.limba));
         if (!s.inPauza && s.viteza > 1024.0) {
             segmente.push_back(FormateazaViteza(s.viteza, s.limba));

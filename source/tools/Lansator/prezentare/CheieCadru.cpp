@@ -56,7 +56,7 @@ std::string CheieProcentSiBara(const StareAfisata& s, std::int32_t fazaAnimatie)
 std::string CheieDetaliu(const StareAfisata& s) {
     Cheie cheie;
     cheie << s.elementCurent << s.octetiFacuti << s.octetiTotal << s.viteza << s.fisierCurent << s.fisiereTotal
-          << s.tipEroare << s.textEroare << s.mesajTemporar;
+          << s.alteInZbor << s.tipEroare << s.textEroare << s.mesajTemporar;
     cheie << static_cast<std::int32_t>(s.detaliuEroare.cod) << s.detaliuEroare.intrare << s.detaliuEroare.argumente.size();
     for (const std::string& argument : s.detaliuEroare.argumente) cheie << argument;
     return std::move(cheie).Text();

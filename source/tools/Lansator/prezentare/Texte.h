@@ -51,9 +51,10 @@ enum IdText : std::int32_t {
     TextJoculDupaActualizare = 40,
     TextServerulNuRaspunde = 41,
     TextFisierNeadus = 42,
+    TextSiInca = 43,
 };
 
-constexpr std::int32_t NumarTexte = 43;
+constexpr std::int32_t NumarTexte = 44;
 
 // The row's text in the language limba: English when limba is 1, else Romanian.
 const wchar_t* TextInterfata(IdText id, std::int32_t limba);
