@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "prezentare/EstimareViteza.h"
+
 std::string FormateazaOcteti(std::int64_t octeti) {
     static const char* const kUnitati[] = {"B", "KiB", "MiB", "GiB", "TiB"};
     if (octeti < 1024) return std::to_string(octeti) + " B";
@@ -26,8 +28,7 @@ std::string LinieProgres(const StareAfisata& stare) {
     if (stare.viteza > 0.0) {
         linie += "  " + FormateazaOcteti(static_cast<std::int64_t>(stare.viteza)) + "/s";
         if (stare.octetiTotal > stare.octetiFacuti) {
-            const auto secunde =
-                static_cast<long long>(static_cast<double>(stare.octetiTotal - stare.octetiFacuti) / stare.viteza);
+            const auto secunde = static_cast<long long>(SecundeRamase(stare.octetiFacuti, stare.octetiTotal, stare.viteza));
             char rest[48];
             std::snprintf(rest, sizeof(rest), "  rest %lld:%02lld", secunde / 60, secunde % 60);
             linie += rest;

@@ -9,6 +9,7 @@
 #include "aplicatie/StareComuna.h"
 #include "interfata/StratCadru.h"
 #include "prezentare/CheieCadru.h"
+#include "prezentare/EstimareViteza.h"
 #include "prezentare/StareAfisata.h"
 
 // One per window, used by its thread only: the window procedure reaches its own through
@@ -23,6 +24,8 @@ struct StareFereastra {
     CheieCadru cheieAfisata;
     // The last frame's layers and clickable regions; released before GDI+ shuts down.
     CacheCadru cadru;
+    // The speed shown, steady over the last seconds.
+    EstimareViteza estimare;
     BaraActivitati baraActivitati;
 };
 

@@ -11,6 +11,7 @@
 #include "interfata/Primitive.h"
 #include "interfata/ResurseGrafice.h"
 #include "prezentare/CheieCadru.h"
+#include "prezentare/EstimareViteza.h"
 #include "prezentare/Texte.h"
 
 using namespace Gdiplus;
