@@ -61,7 +61,8 @@ TEST(TextDetaliu, FormateazaCazuriAlese) {
     DetaliuEroare spatiu;
     spatiu.cod = CodDetaliu::SpatiuInsuficient;
     spatiu.argumente = {"D:", "3096", "4096", "1000"};
-    EXPECT_EQ(TextDetaliu(spatiu, 0), "spațiu insuficient pe discul D:, lipsesc 3096 octeți (necesari 4096, liberi 1000)");
+    EXPECT_EQ(TextDetaliu(spatiu, 0),
+              "spațiu insuficient pe discul D:, lipsesc 3096 octeți (necesari 4096, liberi 1000)");
     EXPECT_EQ(TextDetaliu(spatiu, 1), "not enough space on disk D:, 3096 bytes missing (4096 needed, 1000 free)");
 
     // An argument that looks like a placeholder is shown as it is.

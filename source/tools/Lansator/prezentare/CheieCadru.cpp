@@ -57,8 +57,9 @@ std::string CheieDetaliu(const StareAfisata& s) {
     Cheie cheie;
     cheie << s.elementCurent << s.octetiFacuti << s.octetiTotal << s.viteza << s.fisierCurent << s.fisiereTotal
           << s.alteInZbor << s.tipEroare << s.textEroare << s.mesajTemporar;
-    cheie << static_cast<std::int32_t>(s.detaliuEroare.cod) << s.detaliuEroare.intrare << s.detaliuEroare.argumente.size();
-    for (const std::string& argument : s.detaliuEroare.argumente) cheie << argument;
+    const lansator::DetaliuEroare& detaliu = s.detaliuEroare;
+    cheie << static_cast<std::int32_t>(detaliu.cod) << detaliu.intrare << detaliu.argumente.size();
+    for (const std::string& argument : detaliu.argumente) cheie << argument;
     return std::move(cheie).Text();
 }
 

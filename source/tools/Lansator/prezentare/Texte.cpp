@@ -94,9 +94,14 @@ const char* FormaDetaliu(lansator::CodDetaliu cod, std::int32_t limba) {
     return texteDetaliu[2 * i + (limba == 1 ? 1 : 0)];
 }
 
+std::string MotivDetaliu(const lansator::DetaliuEroare& detaliu, std::int32_t limba) {
+    if (detaliu.cod == lansator::CodDetaliu::Necunoscut) return std::string();
+    return Completeaza(FormaDetaliu(detaliu.cod, limba), detaliu.argumente);
+}
+
 std::string TextDetaliu(const lansator::DetaliuEroare& detaliu, std::int32_t limba) {
     if (detaliu.cod == lansator::CodDetaliu::Necunoscut) return std::string();
-    const std::string motiv = Completeaza(FormaDetaliu(detaliu.cod, limba), detaliu.argumente);
+    const std::string motiv = MotivDetaliu(detaliu, limba);
     return detaliu.intrare.empty() ? motiv : detaliu.intrare + " -- " + motiv;
 }
 
