@@ -28,7 +28,8 @@ std::string LinieProgres(const StareAfisata& stare) {
     if (stare.viteza > 0.0) {
         linie += "  " + FormateazaOcteti(static_cast<std::int64_t>(stare.viteza)) + "/s";
         if (stare.octetiTotal > stare.octetiFacuti) {
-            const auto secunde = static_cast<long long>(SecundeRamase(stare.octetiFacuti, stare.octetiTotal, stare.viteza));
+            const auto secunde =
+                static_cast<long long>(SecundeRamase(stare.octetiFacuti, stare.octetiTotal, stare.viteza));
             char rest[48];
             std::snprintf(rest, sizeof(rest), "  rest %lld:%02lld", secunde / 60, secunde % 60);
             linie += rest;
