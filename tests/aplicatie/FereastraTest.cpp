@@ -43,6 +43,7 @@ TEST(CapturaTest, StareaDemonstrativa) {
     EXPECT_EQ(stare.etapa, Etapa::Descarcare);
     EXPECT_EQ(stare.procent, 62);
     EXPECT_EQ(stare.elementCurent, "pack/monster2");
+    EXPECT_EQ(stare.alteInZbor, 3);
     EXPECT_EQ(stare.octetiFacuti, 432013312);
     EXPECT_EQ(stare.octetiTotal, 692060160);
     EXPECT_DOUBLE_EQ(stare.viteza, 14889779.2);

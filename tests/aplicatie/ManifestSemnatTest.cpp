@@ -208,6 +208,7 @@ TEST_F(LucratorManifestSemnatTest, RotatiaCheilor) {
         } else {
             EXPECT_EQ(stare.etapa, Etapa::Eroare);
             EXPECT_EQ(stare.textEroare, "semnatura manifestului nu se potriveste");
+            EXPECT_EQ(stare.detaliuEroare.cod, lansator::CodDetaliu::SemnaturaGresita);
         }
         EXPECT_EQ(ExistaFisier(joc_.Fisier("stare_descarcare.json")), caz.acceptat);
     }
@@ -222,6 +223,7 @@ TEST_F(LucratorManifestSemnatTest, NesemnatPrinHttpSimpluEsteRefuzatSiCandHttpsN
         const StareComuna stare = Ruleaza();
         EXPECT_EQ(stare.etapa, Etapa::Eroare);
         EXPECT_EQ(stare.textEroare, "manifest nesemnat");
+        EXPECT_EQ(stare.detaliuEroare.cod, lansator::CodDetaliu::ManifestNesemnat);
         EXPECT_FALSE(ExistaFisier(joc_.Fisier("Tavorin2.exe")));
     }
 }
@@ -280,6 +282,7 @@ TEST_F(LucratorManifestSemnatTest, UnManifestMaiVechiDecatCelAcceptatEsteRefuzat
         if (caz.etapa == Etapa::Eroare) {
             EXPECT_EQ(stare.tipEroare, ServerIndisponibil);
             EXPECT_EQ(stare.textEroare, "manifest mai vechi decat cel instalat");
+            EXPECT_EQ(stare.detaliuEroare.cod, lansator::CodDetaliu::ManifestMaiVechi);
         }
         EXPECT_EQ(dupa.numarManifest, caz.numarInregistrat);
         EXPECT_TRUE(dupa.numerePeGazda.empty());

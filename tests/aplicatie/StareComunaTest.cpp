@@ -64,6 +64,7 @@ TEST_F(StareComunaTest, PublicaProgresAlegeEtapaSiProcentul) {
         progres.octetiFacuti = caz.octetiFacuti;
         progres.octetiTotal = caz.octetiTotal;
         progres.viteza = 1234.5;
+        progres.alteInZbor = 3;
         PublicaProgres(caz.etapa, progres);
 
         const StareComuna stare = Copie();
@@ -76,6 +77,7 @@ TEST_F(StareComunaTest, PublicaProgresAlegeEtapaSiProcentul) {
         EXPECT_EQ(stare.octetiFacuti, caz.octetiFacuti);
         EXPECT_EQ(stare.octetiTotal, caz.octetiTotal);
         EXPECT_EQ(stare.viteza, 1234.5);
+        EXPECT_EQ(stare.alteInZbor, 3);
     }
 }
 

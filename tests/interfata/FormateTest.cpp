@@ -5,6 +5,7 @@
 #include <string>
 
 #include "interfata/Formate.h"
+#include "prezentare/EstimareViteza.h"
 
 namespace {
 

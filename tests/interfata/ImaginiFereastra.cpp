@@ -31,6 +31,8 @@ int wmain(int argc, wchar_t** argv) {
         {L"descarcare-ro-x2.png", StareDescarcare(0), 2.0f}, {L"descarcare-en-x2.png", StareDescarcare(1), 2.0f},
         {L"gata.png", StareGata(0), 1.0f},           {L"fara-conexiune.png", StareFaraConexiune(0), 1.0f},
         {L"eroare-fisier.png", StareEroareFisier(0), 1.0f}, {L"pauza.png", StarePauza(0), 1.0f},
+        {L"eroare-digest-en.png", StareEroareDigest(1), 1.0f}, {L"eroare-spatiu-en.png", StareEroareSpatiu(1), 1.0f},
+        {L"eroare-digest-ro.png", StareEroareDigest(0), 1.0f},
     };
     int cod = 0;
     CacheCadru cache;

@@ -75,6 +75,22 @@ StareAfisata StareEroareFisier(int limba) {
     return s;
 }
 
+StareAfisata StareEroareDigest(int limba) {
+    StareAfisata s = StareEroareFisier(limba);
+    s.textEroare = "pack/monster2.epk -- sha256 gresit la pack/monster2.epk";
+    s.detaliuEroare = lansator::DetaliuDinText(s.textEroare);
+    return s;
+}
+
+StareAfisata StareEroareSpatiu(int limba) {
+    StareAfisata s = StareEroareFisier(limba);
+    s.procent = 0;
+    s.textEroare = "C:\\Jocuri\\Tavorin2 -- spatiu insuficient pe discul C:, lipsesc 214958080 octeti "
+                   "(necesari 692060160, liberi 477102080)";
+    s.detaliuEroare = lansator::DetaliuDinText(s.textEroare);
+    return s;
+}
+
 StareAfisata StarePauza(int limba) {
     StareAfisata s = StareDescarcare(limba);
     s.inPauza = 1;

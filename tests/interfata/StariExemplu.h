@@ -10,5 +10,9 @@ StareAfisata StareGata(int limba);
 StareAfisata StareFaraConexiune(int limba);
 // Failed: a file could not be brought, with a long path as the detail.
 StareAfisata StareEroareFisier(int limba);
+// Failed: a downloaded file's digest did not match.
+StareAfisata StareEroareDigest(int limba);
+// Failed before the first request: the game folder's disk has too little free space.
+StareAfisata StareEroareSpatiu(int limba);
 // The download of StareDescarcare, paused.
 StareAfisata StarePauza(int limba);

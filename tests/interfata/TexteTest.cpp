@@ -67,6 +67,7 @@ const Rand randuri[] = {
     {TextJoculDupaActualizare, "Jocul porne\u0219te dup\u0103 ce se termin\u0103 actualizarea.", "The game starts once the update is finished."},
     {TextServerulNuRaspunde, "Serverul de actualiz\u0103ri nu r\u0103spunde.", "The update server is not responding."},
     {TextFisierNeadus, "Un fi\u0219ier n-a putut fi adus:", "A file could not be downloaded:"},
+    {TextSiInca, "\u0219i \u00EEnc\u0103 %d", "and %d more"},
 };
 
 TEST(Texte, FiecareRandInAmbeleLimbi) {

@@ -90,6 +90,8 @@ TEST(CheieCadruTest, FiecareSchimbareAtingeDoarStratulEi) {
         {"octeti", [](StareAfisata& s) { s.octetiFacuti = 1; }, false, false, true},
         {"mesaj", [](StareAfisata& s) { s.mesajTemporar = 40; }, false, false, true},
         {"eroare", [](StareAfisata& s) { s.textEroare = "x"; }, false, false, true},
+        {"detaliu eroare", [](StareAfisata& s) { s.detaliuEroare.argumente = {"x"}; }, false, false, true},
+        {"alte in zbor", [](StareAfisata& s) { s.alteInZbor = 3; }, false, false, true},
     };
     for (const auto& schimbare : schimbari) {
         SCOPED_TRACE(schimbare.nume);

@@ -230,6 +230,34 @@ TEST_F(SincronizareParalelaTest, FiecareIntrareAjungeInLocOctetCuOctet) {
     }
 }
 
+// The name shown stays on the oldest entry in flight until it ends, whichever transfer reports;
+// the others are counted.
+TEST_F(SincronizareParalelaTest, RaportulNumesteCelMaiVechiTransferInCurs) {
+    Gazda(1ms);
+    Adauga("mare.bin", 160000);
+    for (int i = 1; i < 12; ++i) Adauga("f" + std::to_string(i) + ".bin", 8000 + 4000 * (i % 3));
+    optiuni_.transferuri = 4;
+    std::map<std::string, std::size_t> indici;
+    for (std::size_t i = 0; i < plan_.fisiere.size(); ++i) indici[plan_.fisiere[i].cale] = i;
+    std::vector<Progres> rapoarte;
+    ASSERT_TRUE(Ruleaza([&](const Progres& progres) { rapoarte.push_back(progres); }).reusit);
+    ASSERT_FALSE(rapoarte.empty());
+    std::size_t anterior = 0;
+    int cuAltele = 0;
+    for (std::size_t i = 0; i < rapoarte.size(); ++i) {
+        const Progres& progres = rapoarte[i];
+        ASSERT_EQ(indici.count(progres.element), 1u) << progres.element;
+        const std::size_t numit = indici[progres.element];
+        EXPECT_GE(numit, anterior) << "report " << i << " went back to " << progres.element;
+        anterior = numit;
+        EXPECT_GE(progres.alteInZbor, 0);
+        EXPECT_LE(progres.alteInZbor, 3);
+        cuAltele += progres.alteInZbor > 0 ? 1 : 0;
+    }
+    EXPECT_GT(cuAltele, 0);
+    EXPECT_EQ(rapoarte.back().alteInZbor, 0);
+}
+
 TEST_F(SincronizareParalelaTest, OIntrareEsuataOpresteCelelalteSiLePastreazaFisiereleLaterale) {
     Gazda(5ms);
     for (int i = 0; i < 8; ++i) Adauga("f" + std::to_string(i) + ".bin", i == 2 ? 1000 : 120000, i != 2);

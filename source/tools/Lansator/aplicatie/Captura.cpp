@@ -19,6 +19,7 @@ void ScrieStareaDemo(StareAfisata& stare) {
     stare.progresNedeterminat = 0;
     stare.procent = 62;
     stare.elementCurent = "pack/monster2";
+    stare.alteInZbor = 3;
     stare.octetiFacuti = 432013312;
     stare.octetiTotal = 692060160;
     stare.viteza = 14889779.2;

@@ -7,7 +7,8 @@
 
 enum CodCaptura { CapturaScrisa = 0, CapturaNesalvata = 1, CapturaFaraGrafica = 2 };
 
-// The built-in demonstration: a download at 62 % of "pack/monster2", four channels, three news.
+// The built-in demonstration: a download at 62 % of "pack/monster2" and three more entries at
+// once, four channels, three news.
 void ScrieStareaDemo(StareAfisata& stare);
 
 // Renders optiuni.captura (demo or live data, language, scale) and returns the exit code.

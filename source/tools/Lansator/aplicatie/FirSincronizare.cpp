@@ -67,6 +67,7 @@ void PublicaSfarsitul(const lansator::RezultatRulare& rezultat, std::chrono::ste
         } else {
             stareComuna.tipEroare = rezultat.tipEroare;
             stareComuna.textEroare = rezultat.textEroare;
+            stareComuna.detaliuEroare = lansator::DetaliuDinText(rezultat.textEroare);
         }
         ScrieEtapa(rezultat.etapa);
         stareComuna.cerereElevare = rezultat.cereElevare ? 1 : 0;
@@ -122,12 +123,14 @@ void Sincronizari::Porneste(lansator::ModRulare mod) {
         ScrieEtapa(reparare ? Etapa::Reparare : Etapa::Pregatire);
         stareComuna.elementCurent.clear();
         stareComuna.textEroare.clear();
+        stareComuna.detaliuEroare = lansator::DetaliuEroare();
         stareComuna.viteza = 0.0;
         stareComuna.octetiFacuti = 0;
         stareComuna.octetiTotal = 0;
         stareComuna.octetiRefolositi = 0;
         stareComuna.fisierCurent = 0;
         stareComuna.fisiereTotal = 0;
+        stareComuna.alteInZbor = 0;
         stareComuna.tipEroare = FaraEroare;
     }
     // The last run has ended (ocupat was clear): its thread is at most returning.

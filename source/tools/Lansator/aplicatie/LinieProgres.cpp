@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "prezentare/EstimareViteza.h"
+
 std::string LinieProgres(const StareAfisata& stare) {
     char procent[16];
     std::snprintf(procent, sizeof(procent), "%4d%%", static_cast<int>(stare.procent));
@@ -13,7 +15,7 @@ std::string LinieProgres(const StareAfisata& stare) {
         linie += "  " + FormateazaOcteti(static_cast<std::int64_t>(stare.viteza)) + "/s";
         if (stare.octetiTotal > stare.octetiFacuti) {
             const auto secunde =
-                static_cast<long long>(static_cast<double>(stare.octetiTotal - stare.octetiFacuti) / stare.viteza);
+                static_cast<long long>(SecundeRamase(stare.octetiFacuti, stare.octetiTotal, stare.viteza));
             char rest[48];
             std::snprintf(rest, sizeof(rest), "  rest %lld:%02lld", secunde / 60, secunde % 60);
             linie += rest;

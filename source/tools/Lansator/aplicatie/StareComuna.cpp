@@ -29,6 +29,7 @@ void PublicaProgres(Etapa etapa, const lansator::Progres& progres) {
     stareComuna.elementCurent = progres.element;
     stareComuna.fisierCurent = progres.fisierCurent;
     stareComuna.fisiereTotal = progres.fisiereTotal;
+    stareComuna.alteInZbor = progres.alteInZbor;
     stareComuna.octetiFacuti = progres.octetiFacuti;
     stareComuna.octetiTotal = progres.octetiTotal;
     stareComuna.octetiRefolositi = progres.octetiRefolositi;

@@ -21,8 +21,10 @@ struct StareComuna {
     double viteza = 0.0;
     std::int32_t fisierCurent = 0;
     std::int32_t fisiereTotal = 0;
+    std::int32_t alteInZbor = 0;  // entries downloading besides elementCurent
     std::int32_t tipEroare = FaraEroare;
     std::string textEroare;
+    lansator::DetaliuEroare detaliuEroare;  // textEroare as a code and arguments, when known
     std::uint8_t ocupat = 0;
     std::uint8_t inPauza = 0;  // of the run in progress
     // The run ended on a refused permission: the window's thread (or the console's) decides

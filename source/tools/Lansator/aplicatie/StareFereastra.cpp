@@ -22,8 +22,10 @@ void CopiazaStareaAfisata(StareFereastra& fereastra) {
         s.viteza = c.viteza;
         s.fisierCurent = c.fisierCurent;
         s.fisiereTotal = c.fisiereTotal;
+        s.alteInZbor = c.alteInZbor;
         s.tipEroare = c.tipEroare;
         s.textEroare = c.textEroare;
+        s.detaliuEroare = c.detaliuEroare;
         s.ocupat = c.ocupat;
         s.inPauza = c.inPauza;
         s.stareIncarcata = c.stareIncarcata;
@@ -35,6 +37,9 @@ void CopiazaStareaAfisata(StareFereastra& fereastra) {
     }
     // An update that ended well may have just installed the configuration program.
     if (s.etapa == Etapa::Gata && etapaAnterioara != Etapa::Gata) s.areConfig = ExistaConfigurarea() ? 1 : 0;
+    const bool inTransfer = (s.etapa == Etapa::Descarcare || s.etapa == Etapa::DescarcareLansator) && !s.inPauza;
+    fereastra.estimare.Adauga(citesteTick(), s.octetiFacuti, s.octetiTotal, inTransfer);
+    s.viteza = fereastra.estimare.Viteza();
     // A signed difference keeps the comparison right across the 49.7-day wrap.
     if (s.mesajTemporar >= 0 && static_cast<std::int32_t>(citesteTick() - fereastra.expirareMesaj) > 0)
         s.mesajTemporar = -1;

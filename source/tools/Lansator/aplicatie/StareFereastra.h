@@ -10,6 +10,7 @@
 #include "aplicatie/StareComuna.h"
 #include "interfata/StratCadru.h"
 #include "prezentare/CheieCadru.h"
+#include "prezentare/EstimareViteza.h"
 #include "prezentare/StareAfisata.h"
 
 // One per window, used by its thread only: the window procedure reaches its own through
@@ -24,6 +25,8 @@ struct StareFereastra {
     CheieCadru cheieAfisata;
     // The last frame's layers and clickable regions; released before GDI+ shuts down.
     CacheCadru cadru;
+    // The speed shown, steady over the last seconds.
+    EstimareViteza estimare;
     BaraActivitati baraActivitati;
     // The runs the window's buttons start, pause and repair; null where no run is started
     // (the capture).

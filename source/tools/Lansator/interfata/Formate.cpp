@@ -1,6 +1,5 @@
 #include "interfata/Formate.h"
 
-#include <cmath>
 #include <cwchar>
 
 #include "transport/winhttp/Utf8InUtf16.h"
@@ -43,10 +42,6 @@ std::wstring FormateazaDimensiuni(std::int64_t octetiFacuti, std::int64_t octeti
 
 std::wstring FormateazaViteza(double octetiPeSecunda, std::int32_t limba) {
     return FormateazaZecimala(octetiPeSecunda / OctetiMB, limba) + L" MB/s";
-}
-
-std::int64_t SecundeRamase(std::int64_t octetiFacuti, std::int64_t octetiTotal, double octetiPeSecunda) {
-    return static_cast<std::int64_t>(std::ceil(static_cast<double>(octetiTotal - octetiFacuti) / octetiPeSecunda));
 }
 
 std::wstring FormateazaTimpRamas(std::int64_t secunde, std::int32_t limba) {

@@ -13,8 +13,7 @@ std::wstring FormateazaDimensiuni(std::int64_t octetiFacuti, std::int64_t octeti
 // MB/s with one decimal; called only for speeds above 1024 bytes per second.
 std::wstring FormateazaViteza(double octetiPeSecunda, std::int32_t limba);
 
-// Whole seconds left, rounded up; called only when done < total and the speed is above 1024.
-std::int64_t SecundeRamase(std::int64_t octetiFacuti, std::int64_t octetiTotal, double octetiPeSecunda);
+// The time left of SecundeRamase (prezentare/EstimareViteza.h).
 std::wstring FormateazaTimpRamas(std::int64_t secunde, std::int32_t limba);
 
 // UTF-8 from the shared state and the server's documents, as UTF-16 for drawing; invalid

@@ -11,6 +11,7 @@
 #include "interfata/Primitive.h"
 #include "interfata/ResurseGrafice.h"
 #include "prezentare/CheieCadru.h"
+#include "prezentare/EstimareViteza.h"
 #include "prezentare/Texte.h"
 
 using namespace Gdiplus;
@@ -115,14 +116,30 @@ void DeseneazaBaleiaj(Grafica& g, std::int32_t faza) {
     g.Noteaza(GdipSetClipRegion(g.g, decupaj.Get(), CombineModeReplace));
 }
 
+std::wstring FelulEsecului(const StareAfisata& s) {
+    return TextInterfata(s.tipEroare == ServerIndisponibil ? TextServerulNuRaspunde : TextFisierNeadus, s.limba);
+}
+
+// A failure that names an entry shows it, then its reason as a segment of its own.
+bool EsecCuIntrare(const StareAfisata& s) {
+    return s.etapa == Etapa::Eroare && s.detaliuEroare.cod != lansator::CodDetaliu::Necunoscut &&
+           !s.detaliuEroare.intrare.empty();
+}
+
 std::vector<std::wstring> SegmenteDetaliu(const StareAfisata& s) {
     std::vector<std::wstring> segmente;
-    if (s.etapa == Etapa::Eroare) {
-        segmente.push_back(std::wstring(TextInterfata(
-                               s.tipEroare == ServerIndisponibil ? TextServerulNuRaspunde : TextFisierNeadus, s.limba)) +
-                           L" " + DinUtf8(s.textEroare));
+    if (EsecCuIntrare(s)) {
+        segmente.push_back(FelulEsecului(s) + L" " + DinUtf8(s.detaliuEroare.intrare) + L" --");
+        segmente.push_back(DinUtf8(MotivDetaliu(s.detaliuEroare, s.limba)));
+    } else if (s.etapa == Etapa::Eroare) {
+        segmente.push_back(FelulEsecului(s) + L" " + DinUtf8(DetaliuAfisat(s)));
     } else if (s.etapa == Etapa::Descarcare || s.etapa == Etapa::DescarcareLansator) {
         if (!s.elementCurent.empty()) segmente.push_back(DinUtf8(s.elementCurent));
+        if (s.alteInZbor > 0) {
+            wchar_t altele[64];
+            std::swprintf(altele, 64, TextInterfata(TextSiInca, s.limba), static_cast<int>(s.alteInZbor));
+            segmente.push_back(altele);
+        }
         if (s.octetiTotal > 0) segmente.push_back(FormateazaDimensiuni(s.octetiFacuti, s.octetiTotal, s.limba));
         if (!s.inPauza && s.viteza > 1024.0) {
             segmente.push_back(FormateazaViteza(s.viteza, s.limba));
@@ -178,7 +195,12 @@ void DeseneazaDetaliu(Grafica& g, const StareAfisata& s, float margineButoane) {
 
     float rest = 0;
     for (std::size_t i = 1; i < segmente.size(); ++i) rest += MasoaraText(g, segmente[i], stilDetaliu) + 16;
-    const float loc = margineButoane - 16 - stanga - rest;
+    float loc = margineButoane - 16 - stanga - rest;
+    if (loc < 40 && s.mesajTemporar < 0 && EsecCuIntrare(s)) {
+        // A reason too long to follow its entry stands alone, cut at its end instead.
+        segmente = {FelulEsecului(s) + L" " + segmente[1]};
+        loc = margineButoane - 16 - stanga;
+    }
     segmente[0] = Abreviaza(g, segmente[0], stilDetaliu, loc > 40 ? loc : 40);
     float x = stanga;
     for (const std::wstring& segment : segmente)

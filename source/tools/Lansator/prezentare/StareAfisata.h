@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "comun/DetaliuEroare.h"
 #include "comun/Etapa.h"
 
 enum IdButon : std::int32_t {
@@ -47,8 +48,10 @@ struct StareAfisata {
     double viteza = 0.0;
     std::int32_t fisierCurent = 0;
     std::int32_t fisiereTotal = 0;
+    std::int32_t alteInZbor = 0;  // entries downloading besides elementCurent
     std::int32_t tipEroare = FaraEroare;
     std::string textEroare;
+    lansator::DetaliuEroare detaliuEroare;  // textEroare as a code and arguments, when known
     std::int32_t mesajTemporar = -1;  // text id of the transient notice, -1 for none
     std::uint8_t stareIncarcata = 0;
     std::uint8_t serverOnline = 0;

@@ -1,5 +1,7 @@
 #include "prezentare/Texte.h"
 
+#include <vector>
+
 namespace {
 
 // Row r, language l at 2 * r + l; Romanian first.
@@ -47,9 +49,66 @@ const wchar_t* const texte[2 * NumarTexte] = {
     L"Jocul pornește după ce se termină actualizarea.", L"The game starts once the update is finished.",
     L"Serverul de actualizări nu răspunde.", L"The update server is not responding.",
     L"Un fișier n-a putut fi adus:", L"A file could not be downloaded:",
+    L"și încă %d", L"and %d more",
 };
 
+// Code c, language l at 2 * c + l; the words of the engine's own texts, Romanian first.
+const char* const texteDetaliu[2 * lansator::NumarCoduriDetaliu] = {
+    "", "",
+    "sha256 greșit la {0}", "wrong sha256 for {0}",
+    "mărime greșită la {0}: {1} != {2}", "wrong size for {0}: {1} bytes instead of {2}",
+    "HTTP {0} pentru {1}", "HTTP {0} for {1}",
+    "HTTP {0}", "HTTP {0}",
+    "spațiu insuficient pe discul {0}, lipsesc {1} octeți (necesari {2}, liberi {3})",
+    "not enough space on disk {0}, {1} bytes missing ({2} needed, {3} free)",
+    "manifest mai vechi decât cel instalat", "the manifest is older than the installed one",
+    "manifest nesemnat", "unsigned manifest",
+    "semnătura manifestului nu se potrivește", "the manifest's signature does not match",
+    "manifest ilizibil: {0}", "unreadable manifest: {0}",
+    "toate gazdele au eșuat; ultima: {0}", "every host failed; the last: {0}",
+    "anulat", "cancelled",
+};
+
+// "{k}" takes argument k; a missing argument leaves the placeholder as it is.
+std::string Completeaza(const char* forma, const std::vector<std::string>& argumente) {
+    std::string rezultat;
+    for (const char* c = forma; *c != '\0'; ++c) {
+        if (c[0] == '{' && c[1] >= '0' && c[1] <= '9' && c[2] == '}') {
+            const auto k = static_cast<std::size_t>(c[1] - '0');
+            if (k < argumente.size()) {
+                rezultat += argumente[k];
+                c += 2;
+                continue;
+            }
+        }
+        rezultat += *c;
+    }
+    return rezultat;
+}
+
 }  // namespace
+
+const char* FormaDetaliu(lansator::CodDetaliu cod, std::int32_t limba) {
+    const auto i = static_cast<std::int32_t>(cod);
+    if (i < 0 || i >= lansator::NumarCoduriDetaliu) return "";
+    return texteDetaliu[2 * i + (limba == 1 ? 1 : 0)];
+}
+
+std::string MotivDetaliu(const lansator::DetaliuEroare& detaliu, std::int32_t limba) {
+    if (detaliu.cod == lansator::CodDetaliu::Necunoscut) return std::string();
+    return Completeaza(FormaDetaliu(detaliu.cod, limba), detaliu.argumente);
+}
+
+std::string TextDetaliu(const lansator::DetaliuEroare& detaliu, std::int32_t limba) {
+    if (detaliu.cod == lansator::CodDetaliu::Necunoscut) return std::string();
+    const std::string motiv = MotivDetaliu(detaliu, limba);
+    return detaliu.intrare.empty() ? motiv : detaliu.intrare + " -- " + motiv;
+}
+
+std::string DetaliuAfisat(const StareAfisata& stare) {
+    if (stare.detaliuEroare.cod == lansator::CodDetaliu::Necunoscut) return stare.textEroare;
+    return TextDetaliu(stare.detaliuEroare, stare.limba);
+}
 
 const wchar_t* TextInterfata(IdText id, std::int32_t limba) {
     return texte[2 * static_cast<int>(id) + (limba == 1 ? 1 : 0)];

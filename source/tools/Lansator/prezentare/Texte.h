@@ -1,6 +1,9 @@
 #pragma once
 // The bilingual text table: every word the window shows, in Romanian and English.
 #include <cstdint>
+#include <string>
+
+#include "comun/DetaliuEroare.h"
 
 #include "prezentare/StareAfisata.h"
 
@@ -48,9 +51,10 @@ enum IdText : std::int32_t {
     TextJoculDupaActualizare = 40,
     TextServerulNuRaspunde = 41,
     TextFisierNeadus = 42,
+    TextSiInca = 43,
 };
 
-constexpr std::int32_t NumarTexte = 43;
+constexpr std::int32_t NumarTexte = 44;
 
 // The row's text in the language limba: English when limba is 1, else Romanian.
 const wchar_t* TextInterfata(IdText id, std::int32_t limba);
@@ -58,3 +62,16 @@ const wchar_t* TextInterfata(IdText id, std::int32_t limba);
 // The status line's text for the stage, before pause and error are considered; "Se pregătește…"
 // for a number outside the list.
 IdText TextEtapei(Etapa etapa);
+
+// The detail of a failure in the language limba, UTF-8: each code's wording with its arguments
+// in place, after "intrare -- " when the failure names an entry. Empty for Necunoscut.
+std::string TextDetaliu(const lansator::DetaliuEroare& detaliu, std::int32_t limba);
+// The same without the entry: the reason alone.
+std::string MotivDetaliu(const lansator::DetaliuEroare& detaliu, std::int32_t limba);
+
+// What the detail line shows after the kind of failure: TextDetaliu, or the engine's own text
+// when the detail has no known code.
+std::string DetaliuAfisat(const StareAfisata& stare);
+
+// The wording of a code in one language, "{0}", "{1}"... where its arguments go.
+const char* FormaDetaliu(lansator::CodDetaliu cod, std::int32_t limba);

@@ -18,6 +18,7 @@ struct Progres {
     std::int64_t octetiTotal = 0;
     double viteza = 0.0;  // bytes per second
     std::int64_t octetiRefolositi = 0;  // of the plan, taken from older copies: not in octetiTotal
+    std::int32_t alteInZbor = 0;  // entries downloading besides `element`
 };
 
 // May be empty: reporting code then builds no record.

@@ -13,6 +13,7 @@
 #include "comun/NumeWindows.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/DescarcarePeBlocuri.h"
+#include "sincronizare/ElementeInZbor.h"
 #include "sincronizare/LimitaViteza.h"
 #include "sincronizare/Sincronizare.h"
 #include "sincronizare/SincronizareComuna.h"
@@ -152,6 +153,7 @@ private:
     unsigned deschise_ = 0;  // requests open
     std::size_t urmatoarea_ = 0;
     std::unordered_set<std::string> inZbor_;  // targets being downloaded, by CheieNumeWindows
+    ElementeInZbor numite_;                   // the entries in flight, for the name progress shows
     std::vector<long long> prezenti_;         // bytes in each transfer's side file
     std::vector<long long> refolositiInZbor_;  // bytes each transfer's entry takes from an older copy
     long long octetiGata_ = 0;                // downloaded for the finished entries
@@ -217,6 +219,7 @@ std::optional<std::size_t> Rulare::Urmatoarea(std::unique_lock<std::mutex>& bloc
         // A second download of a waiting target would replace its side file.
         if (lot_.Contine(tinta) && !IncheieLotulCurent()) return std::nullopt;
         inZbor_.insert(tinta);
+        numite_.Incepe(urmatoarea_);
         return urmatoarea_++;
     }
 }
@@ -237,7 +240,8 @@ void Rulare::Raporteaza(unsigned fir, std::size_t index, long long prezenti) {
     }
     Progres progres;
     progres.faza = FazaProgres::Descarcare;
-    progres.element = plan_.fisiere[index].cale;
+    progres.element = plan_.fisiere[numite_.Numit(index)].cale;
+    progres.alteInZbor = numite_.Altele();
     progres.fisierCurent = terminate_;
     progres.fisiereTotal = static_cast<std::int32_t>(plan_.fisiere.size());
     progres.octetiFacuti = raportat_;
@@ -251,6 +255,7 @@ void Rulare::Termina(unsigned fir, std::size_t index, const RezultatDescarcare& 
                      const RaportBlocuri& raport) {
     const IntrareManifest& intrare = plan_.fisiere[index];
     inZbor_.erase(CheieNumeWindows(CaleLocala(radacina_, intrare)));
+    numite_.Termina(index);
     prezenti_[fir] = 0;
     refolositiInZbor_[fir] = 0;
     schimbare_.notify_all();

@@ -1,0 +1,45 @@
+#pragma once
+// The detail of a failure as a code and its arguments, so that the window can word it in the
+// player's language while the log and the console keep the engine's own text.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lansator {
+
+enum class CodDetaliu : std::int32_t {
+    Necunoscut = 0,     // shown as the engine wrote it
+    DigestGresit,       // path
+    MarimeGresita,      // path, bytes received, bytes expected
+    HttpPentru,         // status, address
+    Http,               // status
+    SpatiuInsuficient,  // volume, bytes missing, bytes needed, bytes free
+    ManifestMaiVechi,
+    ManifestNesemnat,
+    SemnaturaGresita,
+    ManifestIlizibil,   // the parser's own text
+    GazdeEsuate,        // the last host's failure
+    Anulat,
+};
+inline constexpr std::int32_t NumarCoduriDetaliu = 12;
+
+struct DetaliuEroare {
+    CodDetaliu cod = CodDetaliu::Necunoscut;
+    std::vector<std::string> argumente;
+    // The entry the failure is about, shown before the reason; empty when there is none.
+    std::string intrare;
+};
+
+bool operator==(const DetaliuEroare& a, const DetaliuEroare& b);
+inline bool operator!=(const DetaliuEroare& a, const DetaliuEroare& b) { return !(a == b); }
+
+// The engine's text of a failure as a record: "cale -- motiv" names the entry, and a reason in
+// one of the engine's known forms gets its code. Anything else is Necunoscut, and the caller
+// shows the text itself.
+DetaliuEroare DetaliuDinText(const std::string& text);
+
+// The engine's wording of each code, "{}" where an argument goes; an argument marked "{n}" is a
+// whole number. Shared by the recognition and its tests.
+const char* FormaMotorului(CodDetaliu cod);
+
+}  // namespace lansator
