@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "comun/ControlRulare.h"
-#include "comun/DosarTemporar.h"
-#include "comun/HttpScriptat.h"
+#include "ajutor/DosarTemporar.h"
+#include "ajutor/HttpScriptat.h"
 #include "sincronizare/Descarcare.h"
 #include "sincronizare/Manifest.h"
 #include "sincronizare/NumarManifest.h"
@@ -70,9 +70,14 @@ TEST(DetaliuDinText, RecunoasteTextelePeCareLeScrieMotorul) {
     manifest.numar = 3;
     StareLocala stare;
     stare.numarManifest = 4;
-    eroare.clear();
-    ASSERT_FALSE(AcceptaNumarulManifestului(manifest, stare, eroare));
-    EXPECT_EQ(DetaliuDinText(eroare), Detaliu(CodDetaliu::ManifestMaiVechi, {}));
+    const AcceptareNumar refuz = AcceptaNumarulManifestului(manifest, "{}", "update.example", stare);
+    ASSERT_FALSE(refuz.acceptat);
+    EXPECT_EQ(DetaliuDinText(refuz.eroare), Detaliu(CodDetaliu::ManifestMaiVechi, {}));
+    manifest.numar = 5;
+    ASSERT_TRUE(AcceptaNumarulManifestului(manifest, "{\"numar\": 5}", "update.example", stare).acceptat);
+    const AcceptareNumar altul = AcceptaNumarulManifestului(manifest, "{\"numar\":5}", "update.example", stare);
+    ASSERT_FALSE(altul.acceptat);
+    EXPECT_EQ(DetaliuDinText(altul.eroare), Detaliu(CodDetaliu::ManifestDiferit, {}));
 
     eroare.clear();
     ASSERT_FALSE(ParseazaManifest("{", "http://127.0.0.1/", manifest, eroare));
@@ -93,6 +98,7 @@ TEST(DetaliuDinText, TabelDeForme) {
         // The failed entry comes first; its path may hold the separator itself.
         {"a -- b.dll -- sha256 gresit la a -- b.dll", Detaliu(CodDetaliu::DigestGresit, {"a -- b.dll"}, "a -- b.dll")},
         {"HTTP 503", Detaliu(CodDetaliu::Http, {"503"})},
+        {"alt proces a preluat dosarul jocului", Detaliu(CodDetaliu::DosarPreluat, {})},
         {"manifest nesemnat", Detaliu(CodDetaliu::ManifestNesemnat, {})},
         {"semnatura manifestului nu se potriveste", Detaliu(CodDetaliu::SemnaturaGresita, {})},
         {"toate gazdele au esuat; ultima: WinHttpConnect: 12029",

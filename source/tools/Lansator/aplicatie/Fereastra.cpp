@@ -80,6 +80,7 @@ void TrateazaElevarea(HWND fereastra) {
     } else if (elevare == Elevare::DosarPreluat) {
         BlocareStare blocare;
         stareComuna.textEroare = kTextDosarPreluat;
+        stareComuna.detaliuEroare = lansator::DetaliuDinText(kTextDosarPreluat);
     }
 }
 

@@ -21,6 +21,8 @@ const char* const forme[NumarCoduriDetaliu] = {
     "manifest ilizibil: {}",
     "toate gazdele au esuat; ultima: {}",
     "anulat",
+    "manifest diferit sub acelasi numar",
+    "alt proces a preluat dosarul jocului",
 };
 
 bool Numar(const std::string& text) {

@@ -20,8 +20,10 @@ enum class CodDetaliu : std::int32_t {
     ManifestIlizibil,   // the parser's own text
     GazdeEsuate,        // the last host's failure
     Anulat,
+    ManifestDiferit,
+    DosarPreluat,
 };
-inline constexpr std::int32_t NumarCoduriDetaliu = 12;
+inline constexpr std::int32_t NumarCoduriDetaliu = 14;
 
 struct DetaliuEroare {
     CodDetaliu cod = CodDetaliu::Necunoscut;

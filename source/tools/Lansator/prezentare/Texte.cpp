@@ -67,6 +67,8 @@ const char* const texteDetaliu[2 * lansator::NumarCoduriDetaliu] = {
     "manifest ilizibil: {0}", "unreadable manifest: {0}",
     "toate gazdele au eșuat; ultima: {0}", "every host failed; the last: {0}",
     "anulat", "cancelled",
+    "manifest diferit sub același număr", "a different manifest under the same serial",
+    "alt proces a preluat dosarul jocului", "another process took over the game folder",
 };
 
 // "{k}" takes argument k; a missing argument leaves the placeholder as it is.
