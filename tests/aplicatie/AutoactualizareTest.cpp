@@ -25,12 +25,6 @@
 namespace lansator::teste {
 namespace {
 
-std::string Digest(const std::string& continut) {
-    Sha256 sha;
-    sha.Actualizeaza(continut.data(), continut.size());
-    return sha.HexFinal();
-}
-
 TEST(ArgumenteFaraProgram, TaiePrimulCuvantSiSpatiileDeLaInceput) {
     const std::pair<const wchar_t*, const wchar_t*> cazuri[] = {
         {L"C:\\Jocuri\\Lansator.exe  --limba en", L"--limba en"},
@@ -105,7 +99,7 @@ TEST_F(AplicaLansatorNouTest, NoulLansatorPreiaNumeleCeluiVechiSiPorneste) {
     for (const auto& caz : cazuri) {
         SCOPED_TRACE(caz.dosar + "\\" + caz.nume);
         CreateDirectoryW(Utf8InUtf16(caz.dosar).c_str(), nullptr);
-        Pregateste(caz.dosar, caz.nume, vechi_, nou_, Digest(nou_));
+        Pregateste(caz.dosar, caz.nume, vechi_, nou_, Sha256Text(nou_));
         EXPECT_EQ(Porneste(caz.dosar, caz.nume), 0);
         EXPECT_EQ(AsteaptaPornirea(caz.dosar), "Lansator.exe.new\n") << "the new launcher did not start";
         EXPECT_TRUE(CitesteFisier(caz.dosar + "\\" + caz.nume) == nou_);
@@ -121,7 +115,7 @@ TEST_F(AplicaLansatorNouTest, NoulLansatorPreiaNumeleCeluiVechiSiPorneste) {
 TEST_F(AplicaLansatorNouTest, UnLansatorDoarCitireEsteInlocuitSiRamaneDoarCitire) {
     const std::string cale = dosar_.Cale();
     const std::wstring lansator = Utf8InUtf16(dosar_.Fisier("Lansator.exe"));
-    Pregateste(cale, "Lansator.exe", vechi_, nou_, Digest(nou_));
+    Pregateste(cale, "Lansator.exe", vechi_, nou_, Sha256Text(nou_));
     ASSERT_TRUE(SetFileAttributesW(lansator.c_str(), FILE_ATTRIBUTE_READONLY));
     EXPECT_EQ(Porneste(cale), 0);
     EXPECT_EQ(AsteaptaPornirea(cale), "Lansator.exe.new\n") << "the new launcher did not start";
@@ -161,10 +155,10 @@ TEST_F(AplicaLansatorNouTest, UnNouNeverificatSauCareNuPornesteEsteAruncat) {
         const char* nume;
         std::string nou, digest;
     } cazuri[] = {
-        {"trunchiat", nou_.substr(0, nou_.size() / 2), Digest(nou_)},
+        {"trunchiat", nou_.substr(0, nou_.size() / 2), Sha256Text(nou_)},
         {"fara digest inregistrat", nou_, ""},
-        {"digest inregistrat trunchiat", nou_, Digest(nou_).substr(0, 40)},
-        {"verificat, dar nu porneste", neexecutabil, Digest(neexecutabil)},
+        {"digest inregistrat trunchiat", nou_, Sha256Text(nou_).substr(0, 40)},
+        {"verificat, dar nu porneste", neexecutabil, Sha256Text(neexecutabil)},
     };
     for (const auto& caz : cazuri) {
         SCOPED_TRACE(caz.nume);
@@ -207,7 +201,7 @@ TEST_F(AplicaLansatorNouTest, UnNouPeCareManifestulSemnatNuIlNumesteNuRuleaza) {
     };
     for (const auto& caz : cazuri) {
         SCOPED_TRACE(caz.nume);
-        Pregateste(cale, "Lansator.exe", vechi_, martor, Digest(martor));
+        Pregateste(cale, "Lansator.exe", vechi_, martor, Sha256Text(martor));
         caz.pregatire();
         EXPECT_EQ(Porneste(cale), 7);
         EXPECT_EQ(CitesteFisier(dosar_.Fisier("porniri.txt")), "Lansator.exe\n") << "the planted program ran";
@@ -261,7 +255,7 @@ TEST_F(AplicaLansatorNouTest, OmoratInEtapa5SauLaSchimbLasaMereuUnLansatorCarePo
         } else {
             // The swap: the old launcher and the new one it started, killed together; a new one
             // whose parent died while creating it never runs and is ended with the rest.
-            Pregateste(joc, "Lansator.exe", vechi_, nou_, Digest(nou_));
+            Pregateste(joc, "Lansator.exe", vechi_, nou_, Sha256Text(nou_));
             ProcesCopil copil;
             ASSERT_TRUE(PornesteProces("\"" + joc + "\\Lansator.exe\"", joc, caleIesire, copil));
             Sleep(static_cast<DWORD>(laSchimb(aleator)));

@@ -18,12 +18,6 @@ using lansator::teste::CitesteFisier;
 using lansator::teste::DosarTemporar;
 using lansator::teste::ScrieFisier;
 
-std::string Digest(const std::string& text) {
-    lansator::Sha256 hash;
-    hash.Actualizeaza(text.data(), text.size());
-    return hash.HexFinal();
-}
-
 class HartiPublicate : public ::testing::Test {
 protected:
     RezultatGenerare Genereaza(std::int64_t prag = kPragHartiImplicit) const {
@@ -67,16 +61,16 @@ TEST_F(HartiPublicate, HartaDusIntorsPentruFisiereleMari) {
     const lansator::Manifest manifest = Manifest();
     const auto* intrare = Intrare(manifest, "pack/mare.bin");
     ASSERT_NE(intrare, nullptr);
-    EXPECT_EQ(intrare->urlHarta, "http://h/date/blocuri/" + Digest(mare) + ".map");
+    EXPECT_EQ(intrare->urlHarta, "http://h/date/blocuri/" + lansator::Sha256Text(mare) + ".map");
     EXPECT_EQ(Intrare(manifest, "pack/copie.bin")->urlHarta, intrare->urlHarta);
     EXPECT_TRUE(Intrare(manifest, "mic.txt")->urlHarta.empty());
 
-    const std::string text = CitesteFisier(dosar.Fisier("date/blocuri/" + Digest(mare) + ".map"));
-    EXPECT_EQ(intrare->sha256Harta, Digest(text));
+    const std::string text = CitesteFisier(dosar.Fisier("date/blocuri/" + lansator::Sha256Text(mare) + ".map"));
+    EXPECT_EQ(intrare->sha256Harta, lansator::Sha256Text(text));
     lansator::HartaBlocuri harta;
     std::string eroare;
     ASSERT_TRUE(lansator::ParseazaHarta(text, harta, eroare)) << eroare;
-    EXPECT_EQ(harta.sha256, Digest(mare));
+    EXPECT_EQ(harta.sha256, lansator::Sha256Text(mare));
     std::size_t pozitie = 0;
     for (const lansator::BlocHarta& bloc : harta.blocuri) {
         EXPECT_EQ(bloc.digest, lansator::CalculeazaDigestBloc(
@@ -91,7 +85,7 @@ TEST_F(HartiPublicate, HartaUnuiFisierNeschimbatEsteRefolosita) {
     ScrieFisier(dosar.Fisier("joc/pack/mare.bin"), mare);
     ScrieFisier(dosar.Fisier("joc/pack/altul.bin"), lansator::teste::OctetiAleatori(1048576, 2));
     ASSERT_EQ(Genereaza().cod, Succes);
-    const std::string cale = dosar.Fisier("date/blocuri/" + Digest(mare) + ".map");
+    const std::string cale = dosar.Fisier("date/blocuri/" + lansator::Sha256Text(mare) + ".map");
     const auto timp = std::filesystem::last_write_time(lansator::CaleDinUtf8(cale)) - std::chrono::hours(1);
     std::filesystem::last_write_time(lansator::CaleDinUtf8(cale), timp);
     const std::string digestHarta = Intrare(Manifest(), "pack/mare.bin")->sha256Harta;
@@ -107,7 +101,7 @@ TEST_F(HartiPublicate, HartaUnuiFisierNeschimbatEsteRefolosita) {
     // A damaged map under that name is written anew, not trusted.
     ScrieFisier(cale, "LHB1 stricata");
     ASSERT_EQ(Genereaza().cod, Succes);
-    EXPECT_EQ(Digest(CitesteFisier(cale)), digestHarta);
+    EXPECT_EQ(lansator::Sha256Text(CitesteFisier(cale)), digestHarta);
 }
 
 TEST_F(HartiPublicate, PragulAlegeFisierele) {

@@ -12,12 +12,6 @@
 namespace lansator::teste {
 namespace {
 
-std::string Digest(const std::string& continut) {
-    Sha256 sha;
-    sha.Actualizeaza(continut.data(), continut.size());
-    return sha.HexFinal();
-}
-
 std::string LaMajuscule(std::string text) {
     for (char& c : text)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -54,7 +48,7 @@ protected:
         Manifest manifest;
         IntrareManifest joc;
         joc.cale = "Tavorin2.exe";
-        joc.sha256 = Digest(nou_);  // a decoy with the new launcher's digest
+        joc.sha256 = Sha256Text(nou_);  // a decoy with the new launcher's digest
         joc.octeti = static_cast<std::int64_t>(nou_.size());
         manifest.fisiere.push_back(joc);
         IntrareManifest lansator;
@@ -85,9 +79,9 @@ TEST_F(PregatesteLansatorNouTest, PastreazaDoarUnLansatorDiferitCuDigestulManife
         bool etapa5, pastrat;
         bool dejaPregatit = false;  // .new already holds the launcher, with its digest recorded
     };
-    const std::string digest = Digest(nou_);
+    const std::string digest = Sha256Text(nou_);
     const Caz cazuri[] = {
-        {"acelasi lansator, digest cu majuscule", "Lansator.exe", LaMajuscule(Digest("lansatorul vechi")),
+        {"acelasi lansator, digest cu majuscule", "Lansator.exe", LaMajuscule(Sha256Text("lansatorul vechi")),
          Raspuns(200, nou_), 0, false, false},
         {"intrare doar cu litere mici", "lansator.exe", digest, Raspuns(200, nou_), 0, false, false},
         {"lansator nou", "Lansator.exe", LaMajuscule(digest), Raspuns(200, nou_), 1, true, true},
@@ -126,7 +120,7 @@ TEST_F(PregatesteLansatorNouTest, PastreazaDoarUnLansatorDiferitCuDigestulManife
 TEST_F(PregatesteLansatorNouTest, UnLansatorIlizibilNuCereNimic) {
     HttpScriptat http;
     http.Serveste(kUrl, nou_);
-    EXPECT_FALSE(Pregateste(ManifestCu("Lansator.exe", Digest(nou_)), http, dosar_.Fisier("lipseste.exe")));
+    EXPECT_FALSE(Pregateste(ManifestCu("Lansator.exe", Sha256Text(nou_)), http, dosar_.Fisier("lipseste.exe")));
     EXPECT_TRUE(http.Cereri().empty());
     EXPECT_FALSE(ExistaFisier(dosar_.Fisier("Lansator.exe.new")));
 }

@@ -39,19 +39,13 @@ struct FisierLansare {
     std::string continut;
 };
 
-std::string Sha(const std::string& octeti) {
-    Sha256 sha;
-    sha.Actualizeaza(octeti.data(), octeti.size());
-    return sha.HexFinal();
-}
-
 // Serves the release, its manifest and a signature the request below accepts.
 void Publica(GazdaTest& gazda, const std::vector<FisierLansare>& fisiere, int numar = 1) {
     std::string intrari;
     for (const FisierLansare& fisier : fisiere) {
         if (!intrari.empty()) intrari += ",";
         intrari += R"({"cale": ")" + fisier.cale + R"(", "octeti": )" + std::to_string(fisier.continut.size()) +
-                   R"(, "sha256": ")" + Sha(fisier.continut) + "\"}";
+                   R"(, "sha256": ")" + Sha256Text(fisier.continut) + "\"}";
         gazda.Serveste(kBaza + "/" + fisier.cale, fisier.continut);
     }
     gazda.Serveste(kUrlManifest, R"({"versiune": "1.)" + std::to_string(numar) + R"(", "numar": )" +
@@ -237,7 +231,7 @@ void VerificaDupaOprire(const DosarTemporar& dosar, const std::vector<FisierLans
     IncarcaStare(dosar.Cale(), stare);
     for (const auto& [cale, inregistrat] : stare.fisiere) {
         const std::string peDisc = CitesteFisier(dosar.Fisier(cale));
-        EXPECT_EQ(Sha(peDisc), inregistrat.sha256) << cale << " is recorded but not in place";
+        EXPECT_EQ(Sha256Text(peDisc), inregistrat.sha256) << cale << " is recorded but not in place";
     }
     for (const FisierLansare& fisier : lansare) {
         const std::string lateral = dosar.Fisier(fisier.cale + ".tmp");

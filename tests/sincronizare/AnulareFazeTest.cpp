@@ -103,12 +103,6 @@ private:
     std::thread fir_;
 };
 
-std::string Digest(const std::string& octeti) {
-    Sha256 hash;
-    hash.Actualizeaza(octeti.data(), octeti.size());
-    return hash.HexFinal();
-}
-
 bool EstePrefix(const std::string& prefix, const std::string& intreg) {
     return prefix.size() <= intreg.size() && std::equal(prefix.begin(), prefix.end(), intreg.begin());
 }
@@ -169,13 +163,13 @@ struct UnFisier {
         intrare.cale = kCale;
         intrare.url = kUrl;
         intrare.octeti = static_cast<std::int64_t>(Servit().size());
-        intrare.sha256 = Digest(Servit());
+        intrare.sha256 = Sha256Text(Servit());
         tinta = CaleLocala(dosar, intrare);
         lateral = tinta + ".tmp";
         if (cuHarta) {
             http.Serveste(kUrlHarta, date.harta);
             intrare.urlHarta = kUrlHarta;
-            intrare.sha256Harta = Digest(date.harta);
+            intrare.sha256Harta = Sha256Text(date.harta);
             teste::ScrieFisier(tinta, date.vechi);
         }
         lateralInitial = faza == Faza::Lateral ? 36 * kMiB : 0;
@@ -220,7 +214,7 @@ void AnuleazaFaza(const DescriereFaza& faza, long long prag, Masura& masura) {
             IntrareManifest intrare;
             intrare.cale = "pack/" + std::to_string(i) + ".bin";
             intrare.octeti = static_cast<std::int64_t>(parte.size());
-            intrare.sha256 = Digest(parte);
+            intrare.sha256 = Sha256Text(parte);
             teste::ScrieFisier(CaleLocala(dosar.Cale(), intrare), parte);
             manifest.fisiere.push_back(intrare);
         }

@@ -27,12 +27,6 @@ constexpr std::size_t kMarime = 4 * 1048576;
 const std::string kUrl = "http://h/date/pack/mare.bin";
 const std::string kUrlHarta = "http://h/date/blocuri/mare.map";
 
-std::string Digest(const std::string& text) {
-    Sha256 hash;
-    hash.Actualizeaza(text.data(), text.size());
-    return hash.HexFinal();
-}
-
 std::string TextHarta(const std::string& continut) {
     teste::DosarTemporar dosar;
     teste::ScrieFisier(dosar.Fisier("f"), continut);
@@ -49,9 +43,9 @@ public:
         intrare.cale = "pack/mare.bin";
         intrare.url = kUrl;
         intrare.octeti = static_cast<std::int64_t>(nou.size());
-        intrare.sha256 = Digest(nou);
+        intrare.sha256 = Sha256Text(nou);
         intrare.urlHarta = kUrlHarta;
-        intrare.sha256Harta = Digest(harta);
+        intrare.sha256Harta = Sha256Text(harta);
         http.Serveste(kUrl, nou);
         http.Serveste(kUrlHarta, harta);
     }
@@ -129,7 +123,7 @@ TEST(DescarcarePeBlocuri, CelePatruCazuriSeTerminaIdentic) {
         ASSERT_EQ(rezultat.cod, Reusit) << caz.nume << ": " << rezultat.mesaj;
         EXPECT_TRUE(teste::CitesteFisier(banc.Tinta()) == caz.nou) << caz.nume;
         EXPECT_FALSE(teste::ExistaFisier(banc.Tinta() + ".tmp")) << caz.nume;
-        EXPECT_EQ(banc.stare.fisiere.at("pack/mare.bin").sha256, Digest(caz.nou)) << caz.nume;
+        EXPECT_EQ(banc.stare.fisiere.at("pack/mare.bin").sha256, Sha256Text(caz.nou)) << caz.nume;
         if (caz.maximDescarcat < 0) {
             EXPECT_FALSE(banc.raport.asamblat) << caz.nume;
             EXPECT_EQ(banc.raport.motiv, "prea putin de refolosit") << caz.nume;
@@ -181,7 +175,7 @@ TEST(DescarcarePeBlocuri, HartaRefuzataDuceLaDescarcareIntreaga) {
         std::string motiv;
     };
     const std::vector<Caz> cazuri = {
-        {"digest gresit", harta, Digest(altaHarta), "sha256 gresit la harta de blocuri"},
+        {"digest gresit", harta, Sha256Text(altaHarta), "sha256 gresit la harta de blocuri"},
         {"harta trunchiata", harta.substr(0, harta.size() - 7), "", "harta de blocuri invalida: "},
         {"harta altui fisier", altaHarta, "", "harta de blocuri descrie alt fisier"},
     };
@@ -280,7 +274,7 @@ TEST(DescarcarePeBlocuri, InRulareFisierulAsamblatEPusInLotSiJurnalizat) {
     mic.cale = "mic.bin";
     mic.url = "http://h/date/mic.bin";
     mic.octeti = 1000;
-    mic.sha256 = Digest(std::string(1000, 'm'));
+    mic.sha256 = Sha256Text(std::string(1000, 'm'));
     banc.http.Serveste(mic.url, std::string(1000, 'm'));
     Plan plan;
     plan.fisiere = {banc.intrare, mic};
@@ -303,7 +297,7 @@ TEST(DescarcarePeBlocuri, InRulareFisierulAsamblatEPusInLotSiJurnalizat) {
     EXPECT_TRUE(disc.redenumiteNegolite.empty());
     StareLocala peDisc;
     IncarcaStare(banc.dosar.Cale(), peDisc);
-    EXPECT_EQ(peDisc.fisiere.at("pack/mare.bin").sha256, Digest(nou));
+    EXPECT_EQ(peDisc.fisiere.at("pack/mare.bin").sha256, Sha256Text(nou));
 
     const long long descarcati = banc.OctetiInterval();
     EXPECT_EQ(rezultat.octetiRefolositi, static_cast<long long>(nou.size()) - descarcati);

@@ -23,12 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Digest(const std::string& continut) {
-    Sha256 context;
-    context.Actualizeaza(continut.data(), continut.size());
-    return context.HexFinal();
-}
-
 std::string LaLitereMari(std::string text) {
     for (char& c : text) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -40,7 +34,7 @@ IntrareManifest Intrare(const std::string& cale, const std::string& continut,
                         const std::string& politica = "sincron", const std::string& profil = "comun") {
     IntrareManifest intrare;
     intrare.cale = cale;
-    intrare.sha256 = Digest(continut);
+    intrare.sha256 = Sha256Text(continut);
     intrare.url = "http://127.0.0.1/date/" + cale;
     intrare.profil = profil;
     intrare.politica = politica;
@@ -210,7 +204,7 @@ TEST(ConstruiestePlan, ScurtaturaStariiSiActualizareaInregistrarii) {
 
     // Hashed and recorded.
     EXPECT_TRUE(instalare.Construieste(false, false).fisiere.empty());
-    EXPECT_EQ(inregistrare().sha256, Digest(continut));
+    EXPECT_EQ(inregistrare().sha256, Sha256Text(continut));
     EXPECT_EQ(inregistrare().octeti, 15);
     EXPECT_EQ(inregistrare().mtime, TimpModificare(instalare.Cale(0)));
 
@@ -288,11 +282,11 @@ TEST(ConstruiestePlan, DigestSiInregistrareInLitereMari) {
         instalare.Adauga(intrare, continut);
         instalare.Scrie(0);
         if (caz.inregistrareMare) {
-            instalare.stare.fisiere["a"] = {LaLitereMari(Digest(continut)), 3, TimpModificare(instalare.Cale(0))};
+            instalare.stare.fisiere["a"] = {LaLitereMari(Sha256Text(continut)), 3, TimpModificare(instalare.Cale(0))};
         }
         EXPECT_TRUE(instalare.Construieste(false, caz.reparare).fisiere.empty());
         const IntrareStare& inregistrare = instalare.stare.fisiere.at("a");
-        EXPECT_EQ(inregistrare.sha256, caz.ramaneMare ? LaLitereMari(Digest(continut)) : Digest(continut));
+        EXPECT_EQ(inregistrare.sha256, caz.ramaneMare ? LaLitereMari(Sha256Text(continut)) : Sha256Text(continut));
         EXPECT_EQ(inregistrare.octeti, 3);
         EXPECT_EQ(inregistrare.mtime, TimpModificare(instalare.Cale(0)));
     }
@@ -461,7 +455,7 @@ public:
         mari.sha256 = LaLitereMari(mari.sha256);
         AdaugaScris(mari, "MAJ");
         IntrareManifest mariGresit = Intrare("digest/majuscule-gresit", "MAJ1");
-        mariGresit.sha256 = LaLitereMari(Digest("MAJ2"));
+        mariGresit.sha256 = LaLitereMari(Sha256Text("MAJ2"));
         AdaugaScris(mariGresit, "MAJ1");
         AdaugaScris(Intrare("setari/de-schimbat.cfg", "implicit", "instalare"), "schimbat de jucator");
         Adauga(Intrare("setari/lipsa.cfg", "implicit", "instalare"), "implicit");
@@ -471,13 +465,13 @@ public:
         AdaugaScris(Intrare("pc/doar.bin", "pc", "sincron", "pc"), "pc");
         // A state record that still matches, and one whose time is stale.
         AdaugaScris(Intrare("stare/potrivita", "veche"), "veche");
-        stare.fisiere["stare/potrivita"] = {Digest("veche"), 5, TimpModificare(Cale(manifest.fisiere.size() - 1))};
+        stare.fisiere["stare/potrivita"] = {Sha256Text("veche"), 5, TimpModificare(Cale(manifest.fisiere.size() - 1))};
         AdaugaScris(Intrare("stare/invechita", "noua"), "noua");
-        stare.fisiere["stare/invechita"] = {Digest("noua"), 4, 12345};
+        stare.fisiere["stare/invechita"] = {Sha256Text("noua"), 4, 12345};
         // A path listed twice: the second entry must see the record the first one leaves.
         AdaugaScris(Intrare("dublu/a", "unu"), "unu");
         Adauga(Intrare("dublu/a", "doi"), "unu");
-        stare.fisiere["dublu/a"] = {Digest("doi"), 3, TimpModificare(Cale(manifest.fisiere.size() - 1))};
+        stare.fisiere["dublu/a"] = {Sha256Text("doi"), 3, TimpModificare(Cale(manifest.fisiere.size() - 1))};
         AdaugaScris(Intrare("LANSATOR.EXE", "lansator"), "altul");
         while (manifest.fisiere.size() < 200) {
             const std::size_t i = manifest.fisiere.size();

@@ -14,12 +14,6 @@
 namespace publicare {
 namespace {
 
-std::string DigestText(const std::string& text) {
-    lansator::Sha256 hash;
-    hash.Actualizeaza(text.data(), text.size());
-    return hash.HexFinal();
-}
-
 bool AcelasiFel(const lansator::ParametriBlocuri& a, const lansator::ParametriBlocuri& b) {
     return a.minim == b.minim && a.medie == b.medie && a.maxim == b.maxim;
 }
@@ -33,7 +27,7 @@ bool Refoloseste(const std::string& cale, SarcinaHarta& sarcina) {
         !AcelasiFel(harta.parametri, lansator::ParametriBlocuri())) {
         return false;
     }
-    sarcina.sha256Harta = DigestText(text);
+    sarcina.sha256Harta = lansator::Sha256Text(text);
     sarcina.refolosita = true;
     return true;
 }
@@ -54,7 +48,7 @@ void Scrie(const std::string& dosar, SarcinaHarta& sarcina) {
     }
     const std::string text = lansator::SerializeazaHarta(harta);
     if (!ScrieAtomic(cale, text, sarcina.eroare)) return;
-    sarcina.sha256Harta = DigestText(text);
+    sarcina.sha256Harta = lansator::Sha256Text(text);
 }
 
 }  // namespace

@@ -26,9 +26,7 @@ bool ManifestAcceptat(const ConfigurareRulare& configurare, const std::string& t
 }
 
 bool SemnatDeOCheie(const std::vector<std::string>& chei, const std::string& text, const std::string& semnatura) {
-    lansator::Sha256 sha;
-    sha.Actualizeaza(text.data(), text.size());
-    return SemnaturaValida(chei, sha.HexFinal(), semnatura);
+    return SemnaturaValida(chei, lansator::Sha256Text(text), semnatura);
 }
 
 bool SemnatDeOCheieIncorporata(const std::string& text, const std::string& semnatura) {

@@ -17,9 +17,7 @@ std::string GazdaNumarului(const std::string& urlBaza) {
 AcceptareNumar AcceptaNumarulManifestului(const Manifest& manifest, const std::string& text, const std::string& gazda,
                                           StareLocala& stare) {
     AcceptareNumar rezultat;
-    Sha256 hash;
-    hash.Actualizeaza(text.data(), text.size());
-    const std::string digest = hash.HexFinal();
+    const std::string digest = Sha256Text(text);
     const auto inregistrat = stare.numerePeGazda.find(gazda);
     const bool areInregistrare = inregistrat != stare.numerePeGazda.end();
     const std::int64_t prag = areInregistrare ? inregistrat->second.numar : stare.numarManifest;

@@ -63,6 +63,12 @@ std::string Sha256::HexFinal() {
     return hex;
 }
 
+std::string Sha256Text(const std::string& octeti) {
+    Sha256 hash;
+    hash.Actualizeaza(octeti.data(), octeti.size());
+    return hash.HexFinal();
+}
+
 bool Sha256Fisier(const std::string& cale, std::string& hex) {
     return Sha256Fisier(cale, hex, nullptr);
 }

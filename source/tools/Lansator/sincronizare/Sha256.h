@@ -22,6 +22,9 @@ private:
     std::size_t inBloc_;
 };
 
+// Digest of bytes in memory (a manifest, a small document), in lower-case hexadecimal.
+std::string Sha256Text(const std::string& octeti);
+
 // Digest of a whole file read in 1 MiB blocks. False (hex unchanged) when the file cannot
 // be opened or a read fails before the end.
 bool Sha256Fisier(const std::string& cale, std::string& hex);
