@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "CaiPublicabile.h"
 #include "Generare.h"
 #include "ajutor/DosarTemporar.h"
 #include "sincronizare/CaiLocale.h"
@@ -45,8 +46,6 @@ TEST(CaiRefuzate, FiecareNumeNesigurEsteRefuzatCuMotivul) {
         {"Stare_Descarcare.Jurnal", "este jurnalul starii lansatorului (pe Windows majusculele nu conteaza)"},
         {"manifest_acceptat.json.sig", "este manifestul pastrat de lansator"},
         {"Manifest_Acceptat.json", "este manifestul pastrat de lansator (pe Windows majusculele nu conteaza)"},
-        {"a/./b", "contine un segment . sau gol"},
-        {"./a", "contine un segment . sau gol"},
         {"d/a?b", "contine un caracter interzis pe Windows"},
         {"d/a\x01", "contine un caracter interzis pe Windows"},
         {"d/con.txt", "foloseste un nume de dispozitiv rezervat pe Windows"},
@@ -91,6 +90,14 @@ TEST(CaiRefuzate, NumeCareDiferaDoarPrinMajusculeSuntRefuzate) {
     EXPECT_EQ(rezultat.cod, CaiRefuzate);
     EXPECT_EQ(rezultat.erori, std::vector<std::string>{"refuzat: Lib/A.dll si lib/a.dll: difera doar prin majuscule"});
 #endif
+}
+
+// A folder walk never meets these paths; a manifest written by hand may, and check names them.
+TEST(CaiRefuzate, SegmentelePunctSauGoaleAuMotivulLor) {
+    for (const char* cale : {"a/./b", "./a", "a/.", ".", "a//b"}) {
+        EXPECT_EQ(MotivCaleNesigura(cale), "contine un segment . sau gol") << cale;
+    }
+    EXPECT_EQ(MotivCaleNesigura("a/.b"), "");
 }
 
 // Windows folds letter case beyond ASCII: these pairs are one file there.
