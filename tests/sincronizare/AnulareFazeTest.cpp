@@ -39,8 +39,10 @@ const std::string kUrlHarta = "http://h/date/blocuri/mare.map";
 
 enum class Contor { Citite, Scrise };
 
-// Bytes the process has passed through read() or write() so far.
+// Bytes the process has passed through read() or write() so far: Linux counts them (a program
+// under Wine may open the same file, but its counts do not follow its own reads).
 bool CitesteContor(Contor contor, long long& valoare) {
+#ifdef __linux__
     std::ifstream io("/proc/self/io");
     const std::string cautat = contor == Contor::Citite ? "rchar:" : "wchar:";
     std::string cheie;
@@ -51,6 +53,10 @@ bool CitesteContor(Contor contor, long long& valoare) {
             return true;
         }
     }
+#else
+    (void)contor;
+    (void)valoare;
+#endif
     return false;
 }
 
