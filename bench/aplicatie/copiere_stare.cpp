@@ -58,7 +58,7 @@ int main() {
         progres.fisierCurent = i % 31 + 1;
         progres.octetiFacuti = i * 512LL;
         const auto inceput = Ceas::now();
-        PublicaProgres(progres);
+        PublicaProgres(Etapa::Descarcare, progres);
         publicari.push_back(Microsecunde(Ceas::now() - inceput));
     }
     std::printf("PublicaProgres: median %.2f us, max %.2f us (%d reports)\n", Mediana(publicari),
