@@ -53,7 +53,6 @@ class ElevareTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ReseteazaStareaLansatorului();
-        if (ProcesElevat()) GTEST_SKIP() << "this Wine prefix runs every program with administrator rights";
         dosarAnterior_ = dosarLansatorW;
         dosarLansatorW = Utf8InUtf16(dosar_.Cale());
         ASSERT_TRUE(BlocheazaDosarul(dosarLansatorW));
@@ -84,7 +83,8 @@ TEST_F(ElevareTest, RefuzulIaInapoiBlocareaSauOpresteRulareaCandAltProcesAPrelua
     for (const auto& caz : cazuri) {
         SCOPED_TRACE(caz.caz);
         raspuns = caz.raspuns;
-        EXPECT_EQ(RelanseazaElevat(), caz.asteptat);
+        // Wine runs every program elevated, so the half after that check is driven directly.
+        EXPECT_EQ(PornesteCopiaElevata(), caz.asteptat);
         blocareStraina = ManerWindows();
         // Ours: free once we let it go; otherwise free at once (the stand-in let its go too).
         if (caz.tinutDeNoi) {

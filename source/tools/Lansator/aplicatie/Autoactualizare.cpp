@@ -188,6 +188,10 @@ Elevare RelanseazaElevat() {
         Jurnal().Scrie("permisiune refuzata, dar procesul are deja drepturi de administrator");
         return Elevare::DejaElevat;
     }
+    return PornesteCopiaElevata();
+}
+
+Elevare PornesteCopiaElevata() {
     Jurnal().Scrie("permisiune refuzata: repornesc cu drepturi de administrator");
     const std::wstring caleModul = CaleScurta(CaleModulW());
     const std::wstring argumente = ArgumenteFaraProgram(GetCommandLineW());

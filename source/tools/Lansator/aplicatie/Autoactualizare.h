@@ -35,6 +35,9 @@ enum class Elevare {
 // Restarts this program with administrator rights, handing over the folder's lock. Called by
 // the thread that owns the program's end (the window's, the console's main), never a worker.
 Elevare RelanseazaElevat();
+// Its second half, for a process known not to be elevated: hands the lock over, starts the
+// copy through executieElevata, and takes the lock back when that fails.
+Elevare PornesteCopiaElevata();
 
 // How the elevated copy is started: ShellExecuteExW with "runas"; tests put their own here.
 extern BOOL(WINAPI* executieElevata)(SHELLEXECUTEINFOW*);
