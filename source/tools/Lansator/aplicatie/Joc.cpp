@@ -67,6 +67,7 @@ void PornesteJocul(StareFereastra& fereastra) {
         return;
     }
     DestroyWindow(fereastraPrincipala);
+    PostQuitMessage(0);
 }
 
 bool ExistaConfigurarea() {

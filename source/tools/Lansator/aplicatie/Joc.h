@@ -8,8 +8,8 @@ struct StareFereastra;
 // process list cannot be read.
 int JoculRuleaza();
 
-// PLAY: starts dosarLansatorW\Tavorin2.exe and ends the message loop with 0; on failure a
-// notice in fereastra.
+// PLAY: hides the window, starts dosarLansatorW\Tavorin2.exe, destroys the window and ends the
+// message loop with 0; on failure the window shows again with a notice in fereastra.
 void PornesteJocul(StareFereastra& fereastra);
 
 // Settings: opens dosarLansatorW\config.exe; a notice when it is missing or a folder.
