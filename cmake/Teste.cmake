@@ -7,7 +7,7 @@ include(GoogleTest)
 # would end it: wine-run.sh also ends the programs it started, which Wine detaches from it.
 if(WIN32 AND CMAKE_CROSSCOMPILING)
   set(CMAKE_CROSSCOMPILING_EMULATOR
-    "env;LANSATOR_WINE_SECUNDE=280;${PROJECT_SOURCE_DIR}/scripts/wine-run.sh;${CMAKE_BINARY_DIR}/wineprefix")
+    "env;LANSATOR_WINE_SECUNDE=280;LANSATOR_WINE_CURATA=1;${PROJECT_SOURCE_DIR}/scripts/wine-run.sh;${CMAKE_BINARY_DIR}/wineprefix")
   set(LANSATOR_PLATFORMA wine)
 else()
   set(LANSATOR_PLATFORMA nativ)

@@ -112,7 +112,18 @@ if [ "$limita" != 0 ]; then
   (
     (
       exec </dev/null >/dev/null 2>&1
-      timeout "$limita" tail --pid="$program" -f /dev/null && exit 0
+      if timeout "$limita" tail --pid="$program" -f /dev/null; then
+        # With LANSATOR_WINE_CURATA=1 (test programs) nothing the program started outlives it: a
+        # child that Wine never finished starting, orphaned by a kill, would hold the caller's
+        # output open, and CTest would wait for it until its own time limit.
+        [ "${LANSATOR_WINE_CURATA:-0}" = 1 ] || exit 0
+        sleep 1
+        # Wine's own services, started on demand, serve the other programs of the prefix.
+        for p in $(grep -lzx "LANSATOR_WINE_RULARE=$rulare" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3); do
+          tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null | grep -qiE 'wineserver|windows.system32' || kill -KILL "$p"
+        done
+        exit 0
+      fi
       kill -0 "$program" 2>/dev/null || exit 0
       procese="$(grep -lzx "LANSATOR_WINE_RULARE=$rulare" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 | tr '\n' ' ')"
       echo "wine-run: ${1##*/} still ran after its time limit of $limita s (LANSATOR_WINE_SECUNDE): killed with every process it started (pids ${procese% })" \
