@@ -3,8 +3,12 @@
 # from System32 only: the PE load-configuration directory points at a structure whose own size
 # matches it, whose DependentLoadFlags is LOAD_LIBRARY_SEARCH_SYSTEM32 (0x800), and (PE32) whose
 # SafeSEH table is empty, so the loader treats exception handlers as in an image without one.
+# Systems before Windows 10 1607 ignore that field, so the static imports must all be KnownDLLs
+# (the same on Windows 7 to 11); the other system DLLs are delay-loaded from System32.
 set -euo pipefail
 dosar="$1/source/tools/Lansator"
+knownDlls=" advapi32 comdlg32 gdi32 imagehlp imm32 kernel32 msctf msvcrt normaliz nsi ole32 oleaut32 psapi rpcrt4 \
+sechost setupapi shell32 shlwapi user32 wldap32 ws2_32 "
 
 # Little-endian value of N bytes at OFFSET of a hex string.
 valoare() {
@@ -45,6 +49,13 @@ for nume in Lansator.exe LansatorConsola.exe; do
     echo "verifica-incarcare: $nume: a SafeSEH table nobody built" >&2
     exit 1
   fi
-  printf 'verifica-incarcare: %s (%s): load configuration of %d bytes, DependentLoadFlags 0x%x\n' \
-    "$nume" "$format" "$marimeStructura" "$indicatori"
+  statice=$(echo "$antet" | awk '/^The Import Tables/ {t = 1} /Delay Import Tables/ {t = 0} t && $1 == "DLL" && $2 == "Name:" {print tolower($3)}')
+  for dll in $statice; do
+    if [[ "$knownDlls" != *" ${dll%.dll} "* ]]; then
+      echo "verifica-incarcare: $nume imports $dll statically: not a KnownDLL, so older systems look for it in the program's folder first" >&2
+      exit 1
+    fi
+  done
+  printf 'verifica-incarcare: %s (%s): load configuration of %d bytes, DependentLoadFlags 0x%x, static imports %s\n' \
+    "$nume" "$format" "$marimeStructura" "$indicatori" "$(echo $statice)"
 done

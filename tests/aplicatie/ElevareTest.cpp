@@ -38,15 +38,16 @@ BOOL WINAPI ExecutieFalsa(SHELLEXECUTEINFOW* executie) {
         return TRUE;
     }
     if (raspuns == Raspuns::RefuzSiDosarPreluat)
-        blocareStraina = ManerWindows(CreateMutexExW(nullptr, NumeBlocareDosar(dosarLansatorW).c_str(), 0, SYNCHRONIZE));
+        blocareStraina = ManerWindows(CreateFileW(CaleBlocare(dosarLansatorW).c_str(),
+                                                  GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
+                                                  FILE_FLAG_DELETE_ON_CLOSE, nullptr));
     SetLastError(ERROR_CANCELLED);
     return FALSE;
 }
 
-// True when nothing but a handle of the caller's own holds the folder's lock name.
+// True when no handle holds the folder's lock file (it goes with its last holder).
 bool BlocareLibera(const std::wstring& dosar) {
-    const ManerWindows proba(CreateMutexExW(nullptr, NumeBlocareDosar(dosar).c_str(), 0, SYNCHRONIZE));
-    return proba.Valid() && GetLastError() != ERROR_ALREADY_EXISTS;
+    return GetFileAttributesW(CaleBlocare(dosar).c_str()) == INVALID_FILE_ATTRIBUTES;
 }
 
 class ElevareTest : public ::testing::Test {

@@ -1,7 +1,9 @@
 // Start-up inputs: the command line, the scale, the saved language and the folder lock.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <sddl.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "aplicatie/Scara.h"
 #include "aplicatie/Setari.h"
 #include "ajutor/DosarTemporar.h"
+#include "platforma/ManerWindows.h"
 #include "transport/winhttp/Utf8InUtf16.h"
 
 namespace lansator::teste {
@@ -146,9 +149,9 @@ TEST(BlocareDosarTest, UnSingurDetinatorPeDosarOricumArScrie) {
     const std::wstring cale = Utf8InUtf16(dosar.Cale());
     std::wstring altaScriere = cale + L"\\";
     for (wchar_t& c : altaScriere) c = static_cast<wchar_t>(towupper(c));
-    EXPECT_EQ(NumeBlocareDosar(cale), NumeBlocareDosar(altaScriere));
-    EXPECT_EQ(NumeBlocareDosar(cale), NumeBlocareDosar(cale + L"\\sub\\.."));
-    EXPECT_NE(NumeBlocareDosar(cale), NumeBlocareDosar(cale + L"\\sub"));
+    EXPECT_EQ(CheieDosar(cale), CheieDosar(altaScriere));
+    EXPECT_EQ(CheieDosar(cale), CheieDosar(cale + L"\\sub\\.."));
+    EXPECT_NE(CheieDosar(cale), CheieDosar(cale + L"\\sub"));
 
     ASSERT_TRUE(BlocheazaDosarul(cale));
     EXPECT_FALSE(BlocheazaDosarul(altaScriere));
@@ -159,18 +162,81 @@ TEST(BlocareDosarTest, UnSingurDetinatorPeDosarOricumArScrie) {
 
 TEST(BlocareDosarTest, OriceDrumSpreDosarDaAceeasiBlocare) {
     const std::vector<std::string> cai = CaiSpreDosar("blocare");
-    const std::wstring nume = NumeBlocareDosar(Utf8InUtf16(cai[0]));
-    EXPECT_EQ(nume.rfind(L"Global\\Tavorin2Lansator-", 0), 0u) << Utf8DinW(nume);
-    EXPECT_EQ(nume.find(L"-cale-"), std::wstring::npos) << "named after its path: " << Utf8DinW(nume);
+    const std::wstring nume = CheieDosar(Utf8InUtf16(cai[0]));
+    EXPECT_EQ(nume.rfind(L"id-", 0), 0u) << "named after its path: " << Utf8DinW(nume);
     for (const std::string& cale : cai) {
         SCOPED_TRACE(cale);
-        EXPECT_EQ(Utf8DinW(NumeBlocareDosar(Utf8InUtf16(cale))), Utf8DinW(nume));
+        EXPECT_EQ(Utf8DinW(CheieDosar(Utf8InUtf16(cale))), Utf8DinW(nume));
         ASSERT_TRUE(BlocheazaDosarul(Utf8InUtf16(cale)));
         for (const std::string& alta : cai) EXPECT_FALSE(BlocheazaDosarul(Utf8InUtf16(alta))) << alta;
         ElibereazaDosarul();
+        EXPECT_FALSE(ExistaFisier(cai[0] + "\\lansator.blocare")) << "the lock file outlives its holder";
     }
     const DosarTemporar altul;
-    EXPECT_NE(Utf8DinW(NumeBlocareDosar(Utf8InUtf16(altul.Cale()))), Utf8DinW(nume));
+    EXPECT_NE(Utf8DinW(CheieDosar(Utf8InUtf16(altul.Cale()))), Utf8DinW(nume));
+}
+
+// Who may hold the lock file: whoever the folder's own entries let create files in it (through a
+// group too), none of those that only read it or pass on to its children; a denial stays one.
+TEST(BlocareDosarTest, DrepturileBlocariiUrmeazaScriereaInDosar) {
+    const struct {
+        const wchar_t* dosar;
+        const wchar_t* blocare;
+    } cazuri[] = {
+        {L"D:(A;OICI;FA;;;SY)(A;OICI;0x1200a9;;;BU)(A;;0x1301bf;;;AU)(A;OICIIO;GA;;;CO)",
+         L"D:P(A;;FA;;;SY)(A;;FA;;;AU)(A;;0x120080;;;WD)"},
+        {L"D:(A;;0x1200a9;;;WD)(A;OICIID;FA;;;BA)", L"D:P(A;;FA;;;BA)(A;;0x120080;;;WD)"},
+        {L"D:(D;;0x2;;;BG)(A;;GW;;;BU)(A;;GA;;;BA)", L"D:P(D;;FA;;;BG)(A;;FA;;;BU)(A;;FA;;;BA)(A;;0x120080;;;WD)"},
+        {L"D:(A;;FR;;;WD)", L"D:P(A;;0x120080;;;WD)"},
+    };
+    for (const auto& caz : cazuri) {
+        SCOPED_TRACE(Utf8DinW(caz.dosar));
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(caz.dosar, SDDL_REVISION_1, &descriptor,
+                                                                         nullptr));
+        const std::unique_ptr<void, decltype(&LocalFree)> descriptorDetinut(descriptor, LocalFree);
+        BOOL are = FALSE;
+        BOOL implicit = FALSE;
+        PACL acl = nullptr;
+        ASSERT_TRUE(GetSecurityDescriptorDacl(descriptor, &are, &acl, &implicit) && acl != nullptr);
+        const AclLocala blocare = AclBlocare(*acl);
+        ASSERT_TRUE(blocare);
+        SECURITY_DESCRIPTOR rezultat = {};
+        InitializeSecurityDescriptor(&rezultat, SECURITY_DESCRIPTOR_REVISION);
+        SetSecurityDescriptorDacl(&rezultat, TRUE, blocare.get(), FALSE);
+        SetSecurityDescriptorControl(&rezultat, SE_DACL_PROTECTED, SE_DACL_PROTECTED);
+        wchar_t* text = nullptr;
+        ASSERT_TRUE(ConvertSecurityDescriptorToStringSecurityDescriptorW(&rezultat, SDDL_REVISION_1,
+                                                                         DACL_SECURITY_INFORMATION, &text, nullptr));
+        const std::unique_ptr<void, decltype(&LocalFree)> textDetinut(text, LocalFree);
+        EXPECT_EQ(Utf8DinW(text), Utf8DinW(caz.blocare));
+    }
+}
+
+// A second holder in this very process meets the lock as another process would, whatever
+// access it asks for beyond reading the owner. (Wine gives every file the Unix user's owner and
+// keeps no other, so the lock of another user cannot be shown here.)
+TEST(BlocareDosarTest, FisierulBlocariiNuSePoateDeschideCatETinut) {
+    DosarTemporar dosar;
+    const std::wstring cale = Utf8InUtf16(dosar.Cale());
+    const std::wstring fisier = CaleBlocare(cale);
+    ASSERT_EQ(IaBlocarea(cale), Blocare::Luata);
+    for (const DWORD acces : {DWORD{GENERIC_READ}, DWORD{GENERIC_WRITE}, DWORD{DELETE}}) {
+        const ManerWindows alta(CreateFileW(fisier.c_str(), acces, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                            nullptr, OPEN_EXISTING, 0, nullptr));
+        EXPECT_FALSE(alta.Valid()) << std::hex << acces;
+    }
+    const ManerWindows proprietar(CreateFileW(fisier.c_str(), READ_CONTROL, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    EXPECT_TRUE(proprietar.Valid()) << "the owner must stay readable while the lock is held";
+    ElibereazaDosarul();
+
+    ManerWindows alta(CreateFileW(fisier.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
+                                  FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    ASSERT_TRUE(alta.Valid());
+    EXPECT_EQ(IaBlocarea(cale), Blocare::TinutaDeAltProces);
+    alta = ManerWindows();
+    EXPECT_EQ(IaBlocarea(cale), Blocare::Luata);
+    ElibereazaDosarul();
 }
 
 }  // namespace

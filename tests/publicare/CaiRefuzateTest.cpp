@@ -43,6 +43,7 @@ TEST(CaiRefuzate, FiecareNumeNesigurEsteRefuzatCuMotivul) {
         {"Stare_Descarcare.JSON", "este fisierul de stare al lansatorului (pe Windows majusculele nu conteaza)"},
         {"VERSION.txt", "este fisierul de versiune scris de lansator"},
         {"stare_descarcare.jurnal", "este jurnalul starii lansatorului"},
+        {"lansator.blocare", "este blocarea dosarului, tinuta de lansator"},
         {"Stare_Descarcare.Jurnal", "este jurnalul starii lansatorului (pe Windows majusculele nu conteaza)"},
         {"manifest_acceptat.json.sig", "este manifestul pastrat de lansator"},
         {"Manifest_Acceptat.json", "este manifestul pastrat de lansator (pe Windows majusculele nu conteaza)"},

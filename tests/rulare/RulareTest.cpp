@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <new>
 #include <random>
@@ -17,6 +18,7 @@
 #include "rulare/LansatorNou.h"
 #include "rulare/LucratorRulare.h"
 #include "rulare/Rulare.h"
+#include "sincronizare/CaiLocale.h"
 #include "sincronizare/Sha256.h"
 #include "sincronizare/StareLocala.h"
 
@@ -190,6 +192,27 @@ TEST(Rulare, FaraManifestFolositorNuScrieNimic) {
         EXPECT_FALSE(ExistaFisier(dosar.Fisier("Tavorin2.exe")));
         EXPECT_FALSE(ExistaFisier(dosar.Fisier("Tavorin2.exe.tmp")));
     }
+}
+
+TEST(Rulare, UnDosarRefuzatDeVerificareNuEAtinsSiNimicNuSeCere) {
+    DosarTemporar dosar;
+    GazdaTest gazda;
+    Publica(gazda, LansareMica());
+    CerereRulare cerere = Cerere(gazda, dosar.Cale());
+    std::string verificat;
+    cerere.verificaDosarul = [&verificat](const std::string& cale, std::string& eroare) {
+        verificat = cale;
+        eroare = "legatura in dosarul jocului: sub";
+        return false;
+    };
+    ControlRulare control;
+    RaportInregistrat raport;
+    const RezultatRulare rezultat = Ruleaza(cerere, control, raport, JurnalNul());
+    EXPECT_EQ(verificat, dosar.Cale());
+    EXPECT_EQ(rezultat.etapa, Etapa::Eroare);
+    EXPECT_EQ(rezultat.textEroare, "legatura in dosarul jocului: sub");
+    EXPECT_TRUE(gazda.Cereri().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(CaleDinUtf8(dosar.Cale())));
 }
 
 TEST(Rulare, PauzaOpresteVerificareaLaUrmatorulFisierDarNuManifestul) {

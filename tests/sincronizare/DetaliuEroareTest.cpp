@@ -99,6 +99,7 @@ TEST(DetaliuDinText, TabelDeForme) {
         {"a -- b.dll -- sha256 gresit la a -- b.dll", Detaliu(CodDetaliu::DigestGresit, {"a -- b.dll"}, "a -- b.dll")},
         {"HTTP 503", Detaliu(CodDetaliu::Http, {"503"})},
         {"alt proces a preluat dosarul jocului", Detaliu(CodDetaliu::DosarPreluat, {})},
+        {"legatura in dosarul jocului: a\\b", Detaliu(CodDetaliu::LegaturaInDosar, {"a\\b"})},
         {"manifest nesemnat", Detaliu(CodDetaliu::ManifestNesemnat, {})},
         {"semnatura manifestului nu se potriveste", Detaliu(CodDetaliu::SemnaturaGresita, {})},
         {"toate gazdele au esuat; ultima: WinHttpConnect: 12029",

@@ -190,6 +190,7 @@ TEST(EsteCaleSigura, Reguli) {
         {"stare_descarcare.json", false},
         {"STARE_DESCARCARE.JSON", false},
         {"stare_descarcare.jurnal", false},
+        {"Lansator.Blocare", false},
         {"Stare_Descarcare.Jurnal", false},
         // "." and empty segments name a file that another path names too.
         {"a/./b", false},

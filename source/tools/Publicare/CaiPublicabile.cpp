@@ -99,6 +99,10 @@ std::string MotivCaleNesigura(const std::string& cale) {
     if (cheie == lansator::CheieNumeWindows(lansator::kNumeJurnalStare)) {
         return std::string("este jurnalul starii lansatorului") + (cale == lansator::kNumeJurnalStare ? "" : kAltaScriere);
     }
+    if (cheie == lansator::CheieNumeWindows(lansator::kNumeBlocareDosar)) {
+        return std::string("este blocarea dosarului, tinuta de lansator") +
+               (cale == lansator::kNumeBlocareDosar ? "" : kAltaScriere);
+    }
     for (const char* pastrat : {lansator::kNumeManifestPastrat, lansator::kNumeSemnaturaPastrata}) {
         if (cheie == lansator::CheieNumeWindows(pastrat))
             return std::string("este manifestul pastrat de lansator") + (cale == pastrat ? "" : kAltaScriere);

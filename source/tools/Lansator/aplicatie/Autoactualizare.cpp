@@ -159,6 +159,10 @@ bool AplicaLansatorNou(const std::wstring& caleModul) {
     return false;
 }
 
+bool protectieElevata = false;
+
+bool DrepturiPesteUtilizator() { return ProcesElevat() && !RuleazaSubWine(); }
+
 bool ProcesElevat() {
     HANDLE jeton = nullptr;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &jeton)) return false;

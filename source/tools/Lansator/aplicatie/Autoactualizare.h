@@ -25,6 +25,13 @@ extern FunctieMutareLansator mutareLansator;
 
 bool ProcesElevat();
 
+// The process holds administrator rights beyond its user's own: elevated, and not under Wine,
+// whose administrator has only the rights of the Unix user. Such a process follows no link in
+// the game folder (a run stops at one) and writes its log in the game folder only. Set at start;
+// tests set it themselves.
+extern bool protectieElevata;
+bool DrepturiPesteUtilizator();
+
 enum class Elevare {
     Pornita,       // an elevated copy runs and holds the folder: this program ends now
     Refuzata,      // the player declined, or it could not start; the folder is locked again

@@ -1,15 +1,19 @@
 #include "aplicatie/BlocareDosar.h"
 
-#include <sddl.h>
+#include <aclapi.h>
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platforma/ManerWindows.h"
+#include "aplicatie/JurnalLansator.h"
 #include "aplicatie/Proces.h"
 #include "sincronizare/Sha256.h"
+#include "sincronizare/StareLocala.h"
+#include "transport/winhttp/Utf8InUtf16.h"
 
 namespace {
 
@@ -81,7 +85,7 @@ std::wstring DosarulProcesului(DWORD idProces) {
 }
 
 struct Cautare {
-    std::wstring nume;
+    std::wstring cheie;
     HWND gasita = nullptr;
 };
 
@@ -92,44 +96,135 @@ BOOL CALLBACK VerificaFereastra(HWND fereastra, LPARAM parametru) {
     DWORD idProces = 0;
     GetWindowThreadProcessId(fereastra, &idProces);
     if (std::wstring(clasa) != L"Tavorin2LansatorWnd" || idProces == GetCurrentProcessId()) return TRUE;
-    if (NumeBlocareDosar(DosarulProcesului(idProces)) != cautare.nume) return TRUE;
+    if (CheieDosar(DosarulProcesului(idProces)) != cautare.cheie) return TRUE;
     cautare.gasita = fereastra;
     return FALSE;
 }
 
+// The lock file's owner is this process's user or one of its groups (an elevated copy's files
+// belong to the administrators' group). Unknown owners count as ours: the caller then waits.
+bool ProprietarulEsteAlNostru(const std::wstring& cale) {
+    PSID proprietar = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(cale.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &proprietar, nullptr,
+                              nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
+        return true;
+    const std::unique_ptr<void, decltype(&LocalFree)> descriptorDetinut(descriptor, LocalFree);
+    HANDLE jetonBrut = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &jetonBrut)) return true;
+    const ManerWindows jeton(jetonBrut);
+    for (const TOKEN_INFORMATION_CLASS clasa : {TokenUser, TokenGroups}) {
+        DWORD marime = 0;
+        GetTokenInformation(jeton.Get(), clasa, nullptr, 0, &marime);
+        std::vector<unsigned char> date(marime);
+        if (marime == 0 || !GetTokenInformation(jeton.Get(), clasa, date.data(), marime, &marime)) return true;
+        if (clasa == TokenUser) {
+            if (EqualSid(reinterpret_cast<TOKEN_USER*>(date.data())->User.Sid, proprietar)) return true;
+            continue;
+        }
+        const auto* grupuri = reinterpret_cast<TOKEN_GROUPS*>(date.data());
+        for (DWORD i = 0; i < grupuri->GroupCount; ++i)
+            if (EqualSid(grupuri->Groups[i].Sid, proprietar)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-std::wstring NumeBlocareDosar(const std::wstring& dosar) {
-    // Global: other users' sessions (fast user switching) see the same object.
+std::wstring CheieDosar(const std::wstring& dosar) {
     const std::wstring identitate = IdentitateDosar(dosar);
-    if (!identitate.empty()) return L"Global\\Tavorin2Lansator-" + identitate;
+    if (!identitate.empty()) return L"id-" + identitate;
     // No identity (the folder cannot be opened, or its file system gives no IDs): the path's text.
     const std::string cale = Utf8DinW(Majuscule(CaleCompleta(dosar)));
     lansator::Sha256 sha;
     sha.Actualizeaza(cale.data(), cale.size());
     const std::string hex = sha.HexFinal();
-    return L"Global\\Tavorin2Lansator-cale-" + std::wstring(hex.begin(), hex.end());
+    return L"cale-" + std::wstring(hex.begin(), hex.end());
+}
+
+AclLocala AclBlocare(const ACL& dosar) {
+    ACL* sursa = const_cast<ACL*>(&dosar);
+    std::vector<PSID> interzisi;
+    std::vector<PSID> permisi;
+    for (DWORD i = 0; i < dosar.AceCount; ++i) {
+        void* intrare = nullptr;
+        if (!GetAce(sursa, i, &intrare)) continue;
+        const auto* antet = static_cast<const ACE_HEADER*>(intrare);
+        // Entries that only pass on to the folder's children do not say who writes the folder.
+        if ((antet->AceFlags & INHERIT_ONLY_ACE) != 0) continue;
+        if (antet->AceType != ACCESS_ALLOWED_ACE_TYPE && antet->AceType != ACCESS_DENIED_ACE_TYPE) continue;
+        // Allowed and denied entries share one layout.
+        auto* ace = static_cast<ACCESS_ALLOWED_ACE*>(intrare);
+        if ((ace->Mask & (FILE_ADD_FILE | GENERIC_WRITE | GENERIC_ALL)) == 0) continue;
+        (antet->AceType == ACCESS_DENIED_ACE_TYPE ? interzisi : permisi).push_back(&ace->SidStart);
+    }
+    // Everyone may read the file's owner (never its data: that would let them hold it), so that
+    // a launcher can tell whose the lock is.
+    SID_IDENTIFIER_AUTHORITY lume = SECURITY_WORLD_SID_AUTHORITY;
+    PSID oricine = nullptr;
+    AllocateAndInitializeSid(&lume, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &oricine);
+    const std::unique_ptr<void, decltype(&FreeSid)> oricineDetinut(oricine, FreeSid);
+    DWORD marime = sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(oricine);
+    for (const auto* lista : {&interzisi, &permisi})
+        for (PSID sid : *lista) marime += sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(sid);
+    AclLocala acl(static_cast<ACL*>(LocalAlloc(LPTR, marime)), LocalFree);
+    if (!acl || !InitializeAcl(acl.get(), marime, ACL_REVISION)) return AclLocala(nullptr, LocalFree);
+    // Denied entries first, in the order Windows keeps them.
+    for (PSID sid : interzisi) AddAccessDeniedAce(acl.get(), ACL_REVISION, FILE_ALL_ACCESS, sid);
+    for (PSID sid : permisi) AddAccessAllowedAce(acl.get(), ACL_REVISION, FILE_ALL_ACCESS, sid);
+    AddAccessAllowedAce(acl.get(), ACL_REVISION, READ_CONTROL | FILE_READ_ATTRIBUTES | SYNCHRONIZE, oricine);
+    return acl;
+}
+
+std::wstring CaleBlocare(const std::wstring& dosar) {
+    return CaleLunga(CaleCompleta(dosar) + L"\\" + lansator::Utf8InUtf16(lansator::kNumeBlocareDosar));
+}
+
+Blocare IaBlocarea(const std::wstring& dosar) {
+    const std::wstring cale = CaleBlocare(dosar);
+    // The rights the file gets if this call creates it; the system's default where the folder's
+    // cannot be read.
+    PACL aclDosar = nullptr;
+    PSECURITY_DESCRIPTOR descriptorDosar = nullptr;
+    const DWORD citit = GetNamedSecurityInfoW(CaleLunga(CaleCompleta(dosar)).c_str(), SE_FILE_OBJECT,
+                                              DACL_SECURITY_INFORMATION, nullptr, nullptr, &aclDosar, nullptr,
+                                              &descriptorDosar);
+    const std::unique_ptr<void, decltype(&LocalFree)> descriptorDosarDetinut(descriptorDosar, LocalFree);
+    AclLocala acl(nullptr, LocalFree);
+    if (citit == ERROR_SUCCESS && aclDosar != nullptr) acl = AclBlocare(*aclDosar);
+    SECURITY_DESCRIPTOR descriptor = {};
+    InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION);
+    SECURITY_ATTRIBUTES atribute = {sizeof(atribute), nullptr, FALSE};
+    if (acl && SetSecurityDescriptorDacl(&descriptor, TRUE, acl.get(), FALSE)) {
+        SetSecurityDescriptorControl(&descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED);
+        atribute.lpSecurityDescriptor = &descriptor;
+    }
+    ManerWindows blocare(CreateFileW(cale.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, &atribute, OPEN_ALWAYS,
+                                     FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    if (blocare.Valid()) {
+        blocareDosar = std::move(blocare);
+        return Blocare::Luata;
+    }
+    const DWORD cod = GetLastError();
+    if (cod == ERROR_SHARING_VIOLATION)
+        return ProprietarulEsteAlNostru(cale) ? Blocare::TinutaDeAltProces : Blocare::TinutaDeAltUtilizator;
+    if (cod == ERROR_ACCESS_DENIED && GetFileAttributesW(cale.c_str()) != INVALID_FILE_ATTRIBUTES)
+        // Ours and about to go (its holder just closed it), or another user's.
+        return ProprietarulEsteAlNostru(cale) ? Blocare::TinutaDeAltProces : Blocare::TinutaDeAltUtilizator;
+    Jurnal().Scrie("dosarul nu primeste fisiere noi de la acest utilizator (cod " + std::to_string(cod) +
+                   "); pornesc fara blocare");
+    return Blocare::FaraScriere;
 }
 
 bool BlocheazaDosarul(const std::wstring& dosar) {
-    // Every local user may open the object (synchronise, query), so that another user's launcher
-    // sees it taken; only its creator holds more. An object it may not open is held by someone.
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(A;;0x00100001;;;WD)", SDDL_REVISION_1, &descriptor,
-                                                              nullptr))
-        return false;
-    const std::unique_ptr<void, decltype(&LocalFree)> descriptorDetinut(descriptor, LocalFree);
-    SECURITY_ATTRIBUTES atribute = {sizeof(atribute), descriptor, FALSE};
-    ManerWindows blocare(CreateMutexExW(&atribute, NumeBlocareDosar(dosar).c_str(), 0, SYNCHRONIZE));
-    if (!blocare.Valid() || GetLastError() == ERROR_ALREADY_EXISTS) return false;
-    blocareDosar = std::move(blocare);
-    return true;
+    const Blocare blocare = IaBlocarea(dosar);
+    return blocare == Blocare::Luata || blocare == Blocare::FaraScriere;
 }
 
 void ElibereazaDosarul() { blocareDosar = ManerWindows(); }
 
 HWND FereastraLansatoruluiDin(const std::wstring& dosar) {
-    Cautare cautare{NumeBlocareDosar(dosar)};
+    Cautare cautare{CheieDosar(dosar)};
     EnumWindows(VerificaFereastra, reinterpret_cast<LPARAM>(&cautare));
     return cautare.gasita;
 }

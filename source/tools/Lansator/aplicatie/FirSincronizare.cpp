@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "aplicatie/Autoactualizare.h"
 #include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/JurnalLansator.h"
 #include "aplicatie/ManifestSemnat.h"
@@ -11,6 +12,8 @@
 #include "comun/Octeti.h"
 #include "platforma/DiscCuCautare.h"
 #include "platforma/JurnalFisier.h"
+#include "platforma/Legaturi.h"
+#include "transport/winhttp/Utf8InUtf16.h"
 #include "transport/winhttp/WinHttpImpl.h"
 
 lansator::ControlRulare iesireProgram;
@@ -79,6 +82,15 @@ void PublicaSfarsitul(const lansator::RezultatRulare& rezultat, std::chrono::ste
                                                  .count());
 }
 
+// With administrator rights, a link under the game folder (planted by any program of the user)
+// would carry the run's writes anywhere on the disk: the run stops before writing.
+bool VerificaFaraLegaturi(const std::string& dosar, std::string& eroare) {
+    const std::wstring legatura = PrimaLegatura(lansator::Utf8InUtf16(dosar));
+    if (legatura.empty()) return true;
+    eroare = "legatura in dosarul jocului: " + lansator::Utf8DinW(legatura);
+    return false;
+}
+
 }  // namespace
 
 lansator::CerereRulare CerereCuConfigurareaCurenta(lansator::ModRulare mod, const std::string& dosar,
@@ -101,6 +113,7 @@ lansator::CerereRulare CerereCuConfigurareaCurenta(lansator::ModRulare mod, cons
         return ManifestAcceptat(configurare, text, semnatura, raspuns, eroare);
     };
     cerere.penalizareCautare = PenalizareCautareDosar(dosar);
+    if (protectieElevata) cerere.verificaDosarul = VerificaFaraLegaturi;
     return cerere;
 }
 

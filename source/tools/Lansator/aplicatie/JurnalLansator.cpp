@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "ConfigurareLansator.h"
+#include "aplicatie/Autoactualizare.h"
 #include "platforma/JurnalFisier.h"
+#include "platforma/Legaturi.h"
 #include "aplicatie/Proces.h"
 
 namespace {
@@ -57,8 +59,18 @@ std::wstring CaleJurnalImplicita() {
 }
 
 void DeschideJurnalul(const std::wstring& dosarRezerva, const char* program) {
+    if (protectieElevata) {
+        // Not the user's own folder, which the user's programs could have led elsewhere; and no
+        // log at all through a link planted in the game folder.
+        for (const wchar_t* nume : {L"\\lansator.log", L"\\lansator.1.log"})
+            if (EsteLegatura(dosarRezerva + nume)) {
+                jurnalProces.reset();
+                return;
+            }
+        jurnalProces = std::make_unique<JurnalFisier>(dosarRezerva);
+    }
     const std::wstring implicita = CaleJurnalImplicita();
-    if (!implicita.empty()) {
+    if (!jurnalProces && !implicita.empty()) {
         const std::wstring dosar = DosarParinte(implicita);
         CreateDirectoryW(dosar.c_str(), nullptr);
         jurnalProces = std::make_unique<JurnalFisier>(dosar);

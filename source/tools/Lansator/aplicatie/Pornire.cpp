@@ -36,7 +36,18 @@ constexpr DWORD kAsteptareOprireMs = 500;
 // other's window, once it shows, is brought forward instead.
 bool PreiaDosarul(int& cod) {
     for (int incercare = 0; incercare < 80; ++incercare) {
-        if (BlocheazaDosarul(dosarLansatorW)) return true;
+        const Blocare blocare = IaBlocarea(dosarLansatorW);
+        if (blocare == Blocare::Luata || blocare == Blocare::FaraScriere) return true;
+        if (blocare == Blocare::TinutaDeAltUtilizator) {
+            Jurnal().Scrie("dosarul e tinut de lansatorul altui utilizator; nu pornesc");
+            MessageBoxW(nullptr,
+                        L"Alt utilizator al acestui calculator actualizeaza acest dosar. Incearca din nou dupa ce "
+                        L"termina.\n\nAnother user of this computer is updating this folder. Try again once they "
+                        L"are done.",
+                        L"Tavorin2", MB_ICONWARNING);
+            cod = IesireDosarOcupat;
+            return false;
+        }
         if (const HWND alta = FereastraLansatoruluiDin(dosarLansatorW)) {
             AduceInFata(alta);
             cod = IesireNormala;
@@ -138,6 +149,7 @@ int RuleazaLansatorul(HINSTANCE instanta, int comandaAfisare, const std::string&
     if (!optiuni.captura.empty()) return RuleazaCaptura(instanta, optiuni);
 
     NumesteFirul("fereastra");
+    protectieElevata = DrepturiPesteUtilizator();
     DeschideJurnalul(dosarLansatorW, "Lansator");
     if (AplicaLansatorNou(CaleModulW())) return IesireNormala;
     StabilesteDosarJoc();

@@ -88,3 +88,8 @@ void InitializeazaProces() {
 void StabilesteDosarJoc() {
     SetCurrentDirectoryW(CaleScurta(dosarLansatorW).c_str());
 }
+
+bool RuleazaSubWine() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}

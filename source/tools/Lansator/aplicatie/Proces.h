@@ -39,3 +39,6 @@ std::wstring FormaLunga(const std::wstring& cale);
 
 // Makes dosarLansatorW the current directory.
 void StabilesteDosarJoc();
+
+// The program runs under Wine (or Proton).
+bool RuleazaSubWine();

@@ -198,11 +198,19 @@ int Ruleaza() {
     if (optiuni.transferuri > 0) configurareRulare.transferuri = static_cast<unsigned>(optiuni.transferuri);
     if (optiuni.limitaViteza >= 0) configurareRulare.limitaViteza = optiuni.limitaViteza * 1024;
     StabilesteDosarJoc();
+    protectieElevata = DrepturiPesteUtilizator();
     DeschideJurnalul(dosarLansatorW, "LansatorConsola");
     const std::string dosar = Utf8DinW(dosarLansatorW);
-    if (!BlocheazaDosarul(dosarLansatorW)) {
-        std::fprintf(stderr, "alt lansator actualizeaza deja dosarul %s\n", dosar.c_str());
-        return IesireDosarOcupat;
+    switch (IaBlocarea(dosarLansatorW)) {
+        case Blocare::Luata:
+        case Blocare::FaraScriere:
+            break;
+        case Blocare::TinutaDeAltProces:
+            std::fprintf(stderr, "alt lansator actualizeaza deja dosarul %s\n", dosar.c_str());
+            return IesireDosarOcupat;
+        case Blocare::TinutaDeAltUtilizator:
+            std::fprintf(stderr, "lansatorul altui utilizator actualizeaza deja dosarul %s\n", dosar.c_str());
+            return IesireDosarOcupat;
     }
     std::printf("dosar: %s\nmanifest: %s\n", dosar.c_str(), configurareRulare.urlManifest.c_str());
 

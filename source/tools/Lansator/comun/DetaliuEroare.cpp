@@ -23,6 +23,7 @@ const char* const forme[NumarCoduriDetaliu] = {
     "anulat",
     "manifest diferit sub acelasi numar",
     "alt proces a preluat dosarul jocului",
+    "legatura in dosarul jocului: {}",
 };
 
 bool Numar(const std::string& text) {

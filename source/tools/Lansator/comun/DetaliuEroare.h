@@ -22,8 +22,9 @@ enum class CodDetaliu : std::int32_t {
     Anulat,
     ManifestDiferit,
     DosarPreluat,
+    LegaturaInDosar,    // path under the game folder
 };
-inline constexpr std::int32_t NumarCoduriDetaliu = 14;
+inline constexpr std::int32_t NumarCoduriDetaliu = 15;
 
 struct DetaliuEroare {
     CodDetaliu cod = CodDetaliu::Necunoscut;

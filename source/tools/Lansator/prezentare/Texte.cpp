@@ -69,6 +69,7 @@ const char* const texteDetaliu[2 * lansator::NumarCoduriDetaliu] = {
     "anulat", "cancelled",
     "manifest diferit sub același număr", "a different manifest under the same serial",
     "alt proces a preluat dosarul jocului", "another process took over the game folder",
+    "legătură în dosarul jocului: {0}", "a link inside the game folder: {0}",
 };
 
 // "{k}" takes argument k; a missing argument leaves the placeholder as it is.

@@ -31,6 +31,10 @@ using FunctieClientRulare = std::function<std::unique_ptr<IHttp>(ControlRulare& 
 using FunctieAcceptareManifest = std::function<bool(const std::string& text, const std::string* semnatura,
                                                     const GazdaRezerva& raspuns, std::string& eroare)>;
 
+// Whether the game folder may be written, checked before anything is: false, with the reason in
+// eroare, ends the run.
+using FunctieVerificareDosar = std::function<bool(const std::string& dosar, std::string& eroare)>;
+
 struct CerereRulare {
     ModRulare mod = ModRulare::Actualizare;
     // Only the entries whose path starts with it (a folder ends in "/"); empty: every entry.
@@ -41,6 +45,7 @@ struct CerereRulare {
     FunctieClientRulare client;               // required
     FunctieAcceptareManifest acceptaManifest;  // required
     FunctieSpatiuLiber spatiuLiber;            // empty: the engine's own check
+    FunctieVerificareDosar verificaDosarul;    // empty: none
     PenalizareCautare penalizareCautare = PenalizareCautare::Necunoscuta;
 };
 

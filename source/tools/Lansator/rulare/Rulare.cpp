@@ -124,6 +124,13 @@ ManifestAdus AduManifestul(IHttp& http, ControlRulare& control, const SetariRula
 RezultatRulare Ruleaza(const CerereRulare& cerere, ControlRulare& control, IRaportRulare& raport, IJurnal& jurnal) {
     const std::string& dosar = cerere.dosar;
     const bool reparare = cerere.mod == ModRulare::Reparare;
+    if (cerere.verificaDosarul) {
+        std::string eroare;
+        if (!cerere.verificaDosarul(dosar, eroare)) {
+            jurnal.Scrie("dosarul jocului nu poate fi scris: " + eroare);
+            return Eroare(FisierNeadus, eroare);
+        }
+    }
     StareLocala stare;
     IncarcaStare(dosar, stare);
     jurnal.Scrie(std::string(reparare ? "reparare" : "actualizare") + " pornita; starea locala: versiunea \"" +

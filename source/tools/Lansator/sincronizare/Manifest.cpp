@@ -53,7 +53,8 @@ void CitesteHarta(const nlohmann::json& element, const std::string& baza, Intrar
 bool EsteFisierAlLansatorului(const std::string& cale) {
     // In any letter case: on Windows that is the same file.
     const std::string cheie = CheieNumeWindows(cale);
-    for (const char* nume : {"stare_descarcare.json", kNumeJurnalStare, kNumeManifestPastrat, kNumeSemnaturaPastrata}) {
+    for (const char* nume :
+         {"stare_descarcare.json", kNumeJurnalStare, kNumeManifestPastrat, kNumeSemnaturaPastrata, kNumeBlocareDosar}) {
         if (cheie == CheieNumeWindows(nume)) return true;
     }
     return false;

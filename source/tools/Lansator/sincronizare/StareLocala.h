@@ -40,6 +40,9 @@ struct StareLocala {
 // that recording a file costs the same however many are recorded.
 constexpr const char* kNumeJurnalStare = "stare_descarcare.jurnal";
 
+// The folder's lock file, held open by the launcher that updates the folder.
+constexpr const char* kNumeBlocareDosar = "lansator.blocare";
+
 // The state file, then the journal's lines in order over it. Never fails: anything wrong with
 // the state file yields the empty state, and a journal line that cannot be read (the last one,
 // cut short by a crash) is skipped.

@@ -1,0 +1,85 @@
+#include "platforma/Legaturi.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+#include "platforma/ManerWindows.h"
+
+namespace {
+
+struct InchideCautarea {
+    void operator()(HANDLE cautare) const noexcept { FindClose(cautare); }
+};
+using Cautare = std::unique_ptr<void, InchideCautarea>;
+
+// The folder's full path in the "\\?\" form, which no length limits.
+std::wstring FormaExtinsa(const std::wstring& dosar) {
+    if (dosar.rfind(L"\\\\?\\", 0) == 0) return dosar;
+    std::vector<wchar_t> completa(32768);
+    const DWORD lungime = GetFullPathNameW(dosar.c_str(), static_cast<DWORD>(completa.size()), completa.data(), nullptr);
+    std::wstring cale = lungime > 0 && lungime < completa.size() ? std::wstring(completa.data(), lungime) : dosar;
+    while (cale.size() > 3 && cale.back() == L'\\') cale.pop_back();
+    if (cale.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + cale.substr(2);
+    return L"\\\\?\\" + cale;
+}
+
+// The path an open handle really reaches; empty when it cannot be told.
+std::wstring CaleFinala(const ManerWindows& maner) {
+    if (!maner.Valid()) return {};
+    std::vector<wchar_t> cale(32768);
+    const DWORD lungime = GetFinalPathNameByHandleW(maner.Get(), cale.data(), static_cast<DWORD>(cale.size()), 0);
+    if (lungime == 0 || lungime >= cale.size()) return {};
+    return std::wstring(cale.data(), lungime);
+}
+
+}  // namespace
+
+std::wstring PrimaLegatura(const std::wstring& dosar) {
+    const std::wstring radacina = FormaExtinsa(dosar);
+    // Paths relative to the folder; "" is the folder itself.
+    std::vector<std::wstring> deVazut{L""};
+    while (!deVazut.empty()) {
+        const std::wstring curent = std::move(deVazut.back());
+        deVazut.pop_back();
+        const std::wstring complet = curent.empty() ? radacina : radacina + L"\\" + curent;
+        WIN32_FIND_DATAW gasit = {};
+        const HANDLE prima = FindFirstFileExW((complet + L"\\*").c_str(), FindExInfoBasic, &gasit, FindExSearchNameMatch,
+                                              nullptr, FIND_FIRST_EX_LARGE_FETCH);
+        if (prima == INVALID_HANDLE_VALUE) {
+            if (GetLastError() == ERROR_FILE_NOT_FOUND) continue;
+            return curent.empty() ? L"." : curent;
+        }
+        const Cautare cautare(prima);
+        do {
+            const std::wstring nume = gasit.cFileName;
+            if (nume == L"." || nume == L"..") continue;
+            const std::wstring cale = curent.empty() ? nume : curent + L"\\" + nume;
+            if ((gasit.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return cale;
+            if ((gasit.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) deVazut.push_back(cale);
+        } while (FindNextFileW(cautare.get(), &gasit));
+        if (GetLastError() != ERROR_NO_MORE_FILES) return curent.empty() ? L"." : curent;
+    }
+    return {};
+}
+
+bool EsteLegatura(const std::wstring& cale) {
+    const DWORD atribute = GetFileAttributesW(cale.c_str());
+    if (atribute == INVALID_FILE_ATTRIBUTES) return false;
+    if ((atribute & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return true;
+    // Wine shows a symbolic link to a file as the file itself: what the path opens must still
+    // be the entry of that name in its parent folder. What cannot be told counts as a link.
+    const std::wstring::size_type separator = cale.find_last_of(L"\\/");
+    if (separator == std::wstring::npos) return true;
+    const auto deschide = [](const std::wstring& drum) {
+        return ManerWindows(CreateFileW(drum.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    };
+    const std::wstring fisier = CaleFinala(deschide(cale));
+    const std::wstring parinte = CaleFinala(deschide(cale.substr(0, separator)));
+    if (fisier.empty() || parinte.empty()) return true;
+    const std::wstring asteptata = parinte + L"\\" + cale.substr(separator + 1);
+    return CompareStringOrdinal(fisier.c_str(), static_cast<int>(fisier.size()), asteptata.c_str(),
+                                static_cast<int>(asteptata.size()), TRUE) != CSTR_EQUAL;
+}
