@@ -1,12 +1,18 @@
-// What the window decides without drawing: what the taskbar button shows and the
-// demonstration state of capture mode.
+// What the window decides without drawing: what the taskbar button shows, the pages its
+// buttons open, and capture mode's demonstration state and exit codes.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "ConfigurareLansator.h"
+#include "ajutor/DosarTemporar.h"
 #include "aplicatie/BaraActivitati.h"
 #include "aplicatie/Captura.h"
+#include "aplicatie/Fereastra.h"
+#include "aplicatie/PaginiSite.h"
 #include "prezentare/StareAfisata.h"
+#include "transport/winhttp/Utf8InUtf16.h"
 
 namespace lansator::teste {
 namespace {
@@ -57,6 +63,60 @@ TEST(CapturaTest, StareaDemonstrativa) {
     EXPECT_EQ(stare.noutati[1].titlu_en, "Sound on Android and iPhone");
     EXPECT_EQ(stare.inPauza, 0);
     EXPECT_EQ(stare.fisiereTotal, 0);
+}
+
+struct DeschidereInregistrata {
+    std::wstring verb;
+    std::wstring adresa;
+    INT afisare = 0;
+};
+std::vector<DeschidereInregistrata> deschideri;
+
+HINSTANCE WINAPI DeschidereFalsa(HWND, LPCWSTR verb, LPCWSTR adresa, LPCWSTR parametri, LPCWSTR, INT afisare) {
+    EXPECT_EQ(parametri, nullptr);
+    deschideri.push_back({verb, adresa, afisare});
+    return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(33));
+}
+
+TEST(PaginiSiteTest, ButoaneleDeschidAdreseleConfigurate) {
+    const struct {
+        std::int32_t buton;
+        std::string adresa;
+    } cazuri[] = {
+        {Site, std::string(kSite)},
+        {Discord, std::string(kSite) + "/discord"},
+        {Cont, std::string(kSite) + "/account"},
+    };
+    deschidereShell = DeschidereFalsa;
+    for (const auto& caz : cazuri) {
+        deschideri.clear();
+        StareFereastra stare;
+        ExecutaActiunea(stare, caz.buton);
+        ASSERT_EQ(deschideri.size(), 1u) << caz.adresa;
+        EXPECT_EQ(deschideri[0].verb, L"open");
+        EXPECT_EQ(deschideri[0].adresa, Utf8InUtf16(caz.adresa));
+        EXPECT_EQ(deschideri[0].afisare, SW_SHOWNORMAL);
+    }
+    // The other buttons open nothing.
+    deschideri.clear();
+    StareFereastra stare;
+    for (std::int32_t buton : {Pauza, Repara, Niciunul}) ExecutaActiunea(stare, buton);
+    deschidereShell = ShellExecuteW;
+    EXPECT_TRUE(deschideri.empty());
+}
+
+bool GraficaIndisponibila(HINSTANCE) { return false; }
+
+TEST(CapturaTest, FaraGraficaIeseCu2SiNuScrieNimic) {
+    DosarTemporar dosar;
+    const std::string cale = dosar.Fisier("captura.png");
+    OptiuniLansator optiuni;
+    optiuni.captura = Utf8InUtf16(cale);
+    optiuni.demo = true;
+    optiuni.limba = 1;
+    EXPECT_EQ(RuleazaCaptura(GetModuleHandleW(nullptr), optiuni, GraficaIndisponibila), CapturaFaraGrafica);
+    EXPECT_EQ(CapturaFaraGrafica, 2);
+    EXPECT_FALSE(ExistaFisier(cale));
 }
 
 }  // namespace

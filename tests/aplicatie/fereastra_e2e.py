@@ -2,7 +2,7 @@
 """End-to-end tests of the launcher window: LansatorDemo.exe (the real window, its updates taken
 from a host on loopback) under Xvfb and Wine, driven with xdotool like a player's mouse.
 
-    fereastra_e2e.py --build BUILD --lansator EXE --joc EXE --config EXE SCENARIO...
+    fereastra_e2e.py --build BUILD --lansator EXE --joc EXE --config EXE [--teste-pe-ecran EXE] SCENARIO...
     fereastra_e2e.py ... --masoara          CPU time of the launcher, idle and while downloading
 
 Each scenario publishes a small release (the demo game and configuration programs plus data
@@ -783,6 +783,106 @@ def scenariu_captura(e):
              "the server panel differs when nothing could be read")
 
 
+def pozitie(e, fereastra):
+    """The window's top-left corner on the display."""
+    for linie in e.ecran.comanda("xdotool", "getwindowgeometry", fereastra).stdout.splitlines():
+        if "Position:" in linie:
+            x, y = linie.split()[1].split(",")
+            return int(x), int(y)
+    raise Esec("no geometry for window %s" % fereastra)
+
+
+def scenariu_tragere(e):
+    """Dragging the title bar moves the window with the pointer; a press on a button does not."""
+    gazda = e.gazda()
+    joc = e.dosar_joc()
+    lansator = e.lansator(joc, gazda.url)
+    fereastra = lansator.gaseste_fereastra()
+    asteapta_gata(lansator, joc)
+    x, y = pozitie(e, fereastra)
+    ecran = e.ecran
+    ecran.comanda("xdotool", "mousemove", "--window", fereastra, "400", "20")
+    time.sleep(0.2)
+    ecran.comanda("xdotool", "mousedown", "1")
+    time.sleep(0.2)
+    for _ in range(10):
+        ecran.comanda("xdotool", "mousemove_relative", "--", "-12", "9")
+        time.sleep(0.05)
+    ecran.comanda("xdotool", "mouseup", "1")
+    asteapta(lambda: pozitie(e, fereastra) == (x - 120, y + 90), 10,
+             "the window follows the dragged title bar from %s (now at %s)" % ((x, y), pozitie(e, fereastra)))
+    lansator.captura("dupa-tragere")
+    # The same drag starting on the language switch only switches the language.
+    mutata = pozitie(e, fereastra)
+    px, py = PUNCTE["limba"]
+    ecran.comanda("xdotool", "mousemove", "--window", fereastra, str(px), str(py))
+    time.sleep(0.2)
+    ecran.comanda("xdotool", "mousedown", "1")
+    ecran.comanda("xdotool", "mousemove_relative", "--", "0", "40")
+    time.sleep(0.2)
+    ecran.comanda("xdotool", "mouseup", "1")
+    time.sleep(0.5)
+    verifica(pozitie(e, fereastra) == mutata, "a press on a button moves no window")
+    lansator.apasa("inchide")
+    verifica(lansator.asteapta_iesirea() == 0, "exit 0")
+
+
+def scenariu_fereastra_pe_ecran(e):
+    """The window's responses that need a display and no host: teste_fereastra_pe_ecran.exe
+    (minimise and restore, a change of DPI while open), run on this scenario's display."""
+    verifica(e.optiuni.teste_pe_ecran, "--teste-pe-ecran is needed")
+    rezultat = e.wine.ruleaza([e.optiuni.teste_pe_ecran], e.ecran.display)
+    with open(os.path.join(e.rezultate, "teste.txt"), "wb") as f:
+        f.write(rezultat.stdout + rezultat.stderr)
+    verifica(rezultat.returncode == 0 and b"[  PASSED  ] 2 tests" in rezultat.stdout,
+             "the window's tests on a display pass (exit %d):\n%s" % (rezultat.returncode, rezultat.stdout.decode(errors="replace")[-3000:]))
+
+
+def scenariu_lansator_doar_citire(e):
+    """A read-only Lansator.exe and a release naming a new launcher: the first start fetches it,
+    the next one runs it under the old name, still read-only, and it runs again from there."""
+    gazda = e.gazda(porneste=False)
+    nou = open(e.optiuni.lansator, "rb").read() + b"versiunea 2"  # trailing bytes leave it runnable
+    gazda.publica("1", **{"Lansator.exe": nou})
+    gazda.porneste()
+    joc = e.dosar_joc()
+    lansator_vechi = os.path.join(joc, "Lansator.exe")
+    os.chmod(lansator_vechi, 0o444)  # Wine's read-only attribute
+    primul = deschide_la_zi(e, joc, gazda)
+    asteapta(lambda: os.path.exists(os.path.join(joc, "Lansator.exe.new")), 30, "the new launcher waits beside the old")
+    verifica(open(lansator_vechi, "rb").read() != nou, "the running launcher is left alone")
+    primul.apasa("inchide")
+    verifica(primul.asteapta_iesirea() == 0, "the first launcher exits with 0")
+
+    al_doilea = e.lansator(joc, gazda.url)
+    verifica(al_doilea.asteapta_iesirea(60) == 0, "the old launcher hands over and exits with 0")
+    al_doilea.gaseste_fereastra(oricare=True)  # the new launcher's, a process Wine started
+    asteapta(lambda: not os.path.exists(os.path.join(joc, "Lansator.exe.new")), 30, "the new launcher takes the name")
+    verifica(open(lansator_vechi, "rb").read() == nou, "Lansator.exe is the new launcher")
+    verifica(os.stat(lansator_vechi).st_mode & 0o222 == 0, "Lansator.exe is still read-only")
+    verifica(not os.path.exists(os.path.join(joc, "Lansator.exe.new.sha256")), "the digest beside it is gone")
+    al_doilea.captura("lansatorul-nou")
+    al_doilea.apasa("inchide")
+    asteapta(lambda: not fereastra_vizibila_oricare(e), 20, "the new launcher's window closes")
+
+    # Started again, Lansator.exe is the launcher the release names: it opens its own window and
+    # fetches no other.
+    cereri = len(gazda.cereri("/date/manifest.json"))
+    al_treilea = e.lansator(joc, gazda.url)
+    al_treilea.gaseste_fereastra()
+    asteapta(lambda: len(gazda.cereri("/date/manifest.json")) > cereri, 30, "the new launcher asks for the manifest")
+    asteapta_gata(al_treilea, joc)
+    time.sleep(1.0)
+    verifica(not os.path.exists(os.path.join(joc, "Lansator.exe.new")), "no other launcher is fetched")
+    verifica(len(gazda.cereri("/date/Lansator.exe")) == 1, "the new launcher was downloaded once")
+    al_treilea.apasa("inchide")
+    verifica(al_treilea.asteapta_iesirea() == 0, "the new launcher exits with 0")
+
+
+def fereastra_vizibila_oricare(e):
+    rezultat = e.ecran.comanda("xdotool", "search", "--onlyvisible", "--name", "^Tavorin2$")
+    return bool(rezultat.stdout.split())
+
 SCENARII = {nume[len("scenariu_"):]: f for nume, f in globals().items() if nume.startswith("scenariu_")}
 
 
@@ -818,6 +918,7 @@ def main():
     argumente.add_argument("--lansator", required=True, help="LansatorDemo.exe")
     argumente.add_argument("--joc", required=True, help="the demo Tavorin2.exe")
     argumente.add_argument("--config", required=True, help="the demo config.exe")
+    argumente.add_argument("--teste-pe-ecran", help="teste_fereastra_pe_ecran.exe")
     argumente.add_argument("--masoara", action="store_true")
     argumente.add_argument("scenarii", nargs="*")
     optiuni = argumente.parse_args()

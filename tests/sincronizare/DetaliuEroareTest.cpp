@@ -33,9 +33,11 @@ struct Intrare {
         intrare.sha256 = sha256;
         http.Serveste(intrare.url, servit);
     }
-    std::string Mesaj() {
+    // With reincearca false the first failed transfer is the last.
+    std::string Mesaj(bool reincearca = true) {
         StareLocala stare;
-        return IncearcaDescarcarea(http, intrare, dosar.Cale(), stare, nullptr, [](int) { return true; }).mesaj;
+        return IncearcaDescarcarea(http, intrare, dosar.Cale(), stare, nullptr,
+                                   [reincearca](int) { return reincearca; }).mesaj;
     }
     teste::DosarTemporar dosar;
     IntrareManifest intrare;
@@ -56,6 +58,14 @@ TEST(DetaliuDinText, RecunoasteTextelePeCareLeScrieMotorul) {
     lipsa.intrare.url = "http://127.0.0.1/lipsa: 7.pak";
     EXPECT_EQ(DetaliuDinText(lipsa.Mesaj()),
               Detaliu(CodDetaliu::HttpPentru, {"404", "http://127.0.0.1/lipsa: 7.pak"}));
+
+    // A connection dropped without a word from the client.
+    Intrare rupt("abcd", 4, kDigestAlt);
+    teste::RaspunsScriptat fraText;
+    fraText.rupeDupa = 2;
+    fraText.eroare.clear();
+    rupt.http.Programeaza(rupt.intrare.url, {fraText});
+    EXPECT_EQ(DetaliuDinText(rupt.Mesaj(false)), Detaliu(CodDetaliu::EroareRetea, {"date/a b -- c.pak"}));
 
     std::string eroare;
     const FunctieSpatiuLiber putin = [](const std::string&, long long& liberi, std::string& volum) {
@@ -87,6 +97,10 @@ TEST(DetaliuDinText, RecunoasteTextelePeCareLeScrieMotorul) {
     EXPECT_EQ("manifest ilizibil: " + ilizibil.argumente[0], eroare);
 
     EXPECT_EQ(DetaliuDinText(kTextAnulat), Detaliu(CodDetaliu::Anulat, {}));
+
+    eroare.clear();
+    ASSERT_FALSE(ParseazaManifest("{\"versiune\": \"2\"}", "http://127.0.0.1/", manifest, eroare));
+    EXPECT_EQ(DetaliuDinText(eroare), Detaliu(CodDetaliu::ManifestFaraFisiere, {}));
 }
 
 TEST(DetaliuDinText, TabelDeForme) {
@@ -104,13 +118,31 @@ TEST(DetaliuDinText, TabelDeForme) {
         {"semnatura manifestului nu se potriveste", Detaliu(CodDetaliu::SemnaturaGresita, {})},
         {"toate gazdele au esuat; ultima: WinHttpConnect: 12029",
          Detaliu(CodDetaliu::GazdeEsuate, {"WinHttpConnect: 12029"})},
+        {"toate gazdele au esuat; ultima: 10.0.0.2:443: WinHttpSendRequest/ReceiveResponse (eroare 12002)",
+         Detaliu(CodDetaliu::GazdeEsuate, {"10.0.0.2:443: WinHttpSendRequest/ReceiveResponse (eroare 12002)"})},
+        {"HTTP 404 la reluarea dupa pauza", Detaliu(CodDetaliu::HttpLaReluare, {"404"})},
+        {"lib/a.dll -- nu pot scrie in lib/a.dll.tmp", Detaliu(CodDetaliu::NuPotScrie, {"lib/a.dll.tmp"}, "lib/a.dll")},
+        {"nu pot redenumi C:\\Jocuri\\a.dll.tmp -> C:\\Jocuri\\a.dll: Access is denied.",
+         Detaliu(CodDetaliu::NuPotRedenumi, {"C:\\Jocuri\\a.dll.tmp", "C:\\Jocuri\\a.dll", "Access is denied."})},
+        {"manifest ilizibil: corpul depaseste 262144 octeti",
+         Detaliu(CodDetaliu::ManifestIlizibil, {"corpul depaseste 262144 octeti"})},
+        {"p/q.bin -- interval incomplet 0-65535 pentru http://h/q.bin",
+         Detaliu(CodDetaliu::IntervalIncomplet, {"0", "65535", "http://h/q.bin"}, "p/q.bin")},
+        // A host's failure: the host ends at the first space, so the entry before " -- " is
+        // never taken for part of it.
+        {"a b.dll -- 127.0.0.1:8080: WinHttpReadData (eroare 12030)",
+         Detaliu(CodDetaliu::EroareWinHttp, {"127.0.0.1:8080", "WinHttpReadData", "12030"}, "a b.dll")},
+        {"update.example: Content-Range nepotrivit la 4096: absent",
+         Detaliu(CodDetaliu::ContentRangeNepotrivit, {"update.example", "4096", "absent"})},
+        {"a b: gazda invalida", {}},
         // A number where the form wants one, and nothing past the form's end.
         {"HTTP abc", {}},
-        {"HTTP 404 la reluarea dupa pauza", {}},
+        {"HTTP 404 la reluarea dupa pauza!", {}},
         {"marime gresita la x: 3 != 5 octeti", {}},
         {"sha256 gresit la ", {}},
+        {"interval incomplet 0-x pentru u", {}},
         // Unknown reasons stay whole, their entry included, for the caller to show as written.
-        {"lib/a.dll -- nu pot scrie in lib/a.dll.tmp", {}},
+        {"lib/a.dll -- nu pot face ce trebuie", {}},
         {"CreateThread", {}},
         {"", {}},
     };
@@ -127,11 +159,22 @@ TEST(DetaliuDinText, FiecareCodSeCitesteDinFormaSa) {
         for (std::size_t loc; (loc = forma.find('{')) != std::string::npos;) {
             const bool numar = forma.compare(loc, 3, "{n}") == 0;
             argumente.push_back(numar ? std::to_string(40 + argumente.size()) : "x" + std::to_string(argumente.size()));
-            forma.replace(loc, numar ? 3 : 2, argumente.back());
+            forma.replace(loc, forma[loc + 1] == '}' ? 2 : 3, argumente.back());
         }
         EXPECT_EQ(DetaliuDinText(forma), Detaliu(cod, argumente)) << forma;
         EXPECT_EQ(DetaliuDinText("p/q.bin -- " + forma), Detaliu(cod, argumente, "p/q.bin")) << forma;
     }
+}
+
+TEST(ArgumentulEsteMotiv, DoarArgumenteleMarcateCaMotiv) {
+    EXPECT_TRUE(ArgumentulEsteMotiv(CodDetaliu::GazdeEsuate, 0));
+    EXPECT_TRUE(ArgumentulEsteMotiv(CodDetaliu::ManifestIlizibil, 0));
+    EXPECT_FALSE(ArgumentulEsteMotiv(CodDetaliu::GazdeEsuate, 1));
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_FALSE(ArgumentulEsteMotiv(CodDetaliu::EroareWinHttp, k)) << k;
+        EXPECT_FALSE(ArgumentulEsteMotiv(CodDetaliu::MarimeGresita, k)) << k;
+    }
+    EXPECT_FALSE(ArgumentulEsteMotiv(CodDetaliu::Necunoscut, 0));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "ServereHttp.h"
+#include "comun/DetaliuEroare.h"
 #include "transport/winhttp/WinHttpImpl.h"
 
 namespace {
@@ -122,6 +123,10 @@ TEST_F(HttpCuPauzaTest, FiecareOctetAjungeOdataSiInOrdine) {
 
         EXPECT_EQ(reusit, caz.reusit);
         EXPECT_EQ(eroare, caz.eroare);
+        // The window words the failure in the player's language.
+        if (!caz.reusit) {
+            EXPECT_NE(lansator::DetaliuDinText(eroare).cod, lansator::CodDetaliu::Necunoscut) << eroare;
+        }
         EXPECT_EQ(cod, caz.codHttp);
         EXPECT_EQ(lungime, kMarime - (caz.codHttp == 206 ? caz.deLa : 0));
         EXPECT_EQ(interior_.inceputuri, caz.inceputuri);

@@ -4,6 +4,7 @@
 
 #include "ServereHttp.h"
 #include "ajutor/JurnalInregistrat.h"
+#include "comun/DetaliuEroare.h"
 
 namespace lansator {
 namespace {
@@ -14,6 +15,16 @@ using teste::CereriPrimite;
 using teste::ContinutSintetic;
 using teste::OcteteEgale;
 using teste::ValoareAntet;
+
+// The window words the client's failures in the player's language: each reads as a known
+// detail, and so does the last host's failure after "toate gazdele au esuat".
+void CunoscutaFerestrei(const std::string& eroare) {
+    const DetaliuEroare detaliu = DetaliuDinText(eroare);
+    ASSERT_NE(detaliu.cod, CodDetaliu::Necunoscut) << eroare;
+    if (detaliu.cod == CodDetaliu::GazdeEsuate) {
+        EXPECT_NE(DetaliuDinText(detaliu.argumente.at(0)).cod, CodDetaliu::Necunoscut) << eroare;
+    }
+}
 
 // One Get with everything it reports; codHttp and lungime start as sentinels.
 struct Raspuns {
@@ -113,6 +124,7 @@ TEST_F(WinHttpImplTest, SchemaCuMajusculeEsteRespinsaFaraCerere) {
     const Raspuns r = Descarca(singur_, url);
     EXPECT_FALSE(r.reusit);
     EXPECT_EQ(r.eroare, "URL invalid: " + url);
+    CunoscutaFerestrei(r.eroare);
     EXPECT_EQ(r.codHttp, -7);
     EXPECT_EQ(r.lungime, -7);
     EXPECT_TRUE(CereriPrimite(cale).empty());
@@ -198,6 +210,7 @@ TEST_F(WinHttpImplTest, RuperePeOGazdaContinuaPeUrmatoareaDeLaPrimulOctetLipsa) 
         EXPECT_EQ(r.eroare, caz.reusit ? std::string("neatins")
                                        : "toate gazdele au esuat; ultima: " + AdresaServer("defecte2") + ": " +
                                              caz.eroare);
+        if (!caz.reusit) CunoscutaFerestrei(r.eroare);
         EXPECT_EQ(r.codHttp, caz.codHttp);
         EXPECT_EQ(r.lungime, caz.lungime);
         EXPECT_TRUE(OcteteEgale(r.corp, ContinutSintetic(caz.primulLivrat, caz.livrati)));
@@ -323,6 +336,7 @@ TEST_F(WinHttpImplTest, CorpScurtPeUltimaGazdaEsteEsec) {
     const Raspuns r = Descarca(singur_, UrlDefecte(cale));
     EXPECT_FALSE(r.reusit);
     EXPECT_EQ(r.eroare, AdresaServer("defecte") + ": WinHttpReadData (eroare 12030)");
+    CunoscutaFerestrei(r.eroare);
     EXPECT_EQ(r.codHttp, 200);
     EXPECT_TRUE(OcteteEgale(r.corp, ContinutSintetic(0, static_cast<long long>(r.corp.size()))));
 }
@@ -346,6 +360,7 @@ TEST_F(WinHttpImplTest, GazdeInchiseDauUltimaEroare) {
         const Raspuns r = Descarca(http, "http://" + inchisa1 + "/date/x");
         EXPECT_FALSE(r.reusit);
         EXPECT_EQ(r.eroare, caz.eroare);
+        CunoscutaFerestrei(r.eroare);
         EXPECT_EQ(r.codHttp, 0);
         EXPECT_EQ(r.lungime, -1);
         EXPECT_TRUE(r.corp.empty());

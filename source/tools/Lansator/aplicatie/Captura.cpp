@@ -60,9 +60,9 @@ int Randeaza(const OptiuniLansator& optiuni, const StareAfisata& afisata) {
 
 }  // namespace
 
-int RuleazaCaptura(HINSTANCE instanta, const OptiuniLansator& optiuni) {
+int RuleazaCaptura(HINSTANCE instanta, const OptiuniLansator& optiuni, bool (*pornireGrafica)(HINSTANCE)) {
     const int limba = optiuni.limba >= 0 ? optiuni.limba : CitesteLimbaSalvata();
-    if (!PornesteGrafica(instanta)) return CapturaFaraGrafica;
+    if (!pornireGrafica(instanta)) return CapturaFaraGrafica;
     StareFereastra stare;
     if (optiuni.demo)
         ScrieStareaDemo(stare.afisata);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "aplicatie/LinieComanda.h"
+#include "interfata/ResurseGrafice.h"
 #include "prezentare/StareAfisata.h"
 
 enum CodCaptura { CapturaScrisa = 0, CapturaNesalvata = 1, CapturaFaraGrafica = 2 };
@@ -12,4 +13,6 @@ enum CodCaptura { CapturaScrisa = 0, CapturaNesalvata = 1, CapturaFaraGrafica = 
 void ScrieStareaDemo(StareAfisata& stare);
 
 // Renders optiuni.captura (demo or live data, language, scale) and returns the exit code.
-int RuleazaCaptura(HINSTANCE instanta, const OptiuniLansator& optiuni);
+// pornireGrafica starts GDI+ and loads the resources; a test gives one that fails.
+int RuleazaCaptura(HINSTANCE instanta, const OptiuniLansator& optiuni,
+                   bool (*pornireGrafica)(HINSTANCE) = PornesteGrafica);

@@ -1,24 +1,22 @@
 #include "aplicatie/Fereastra.h"
 
 #include <windowsx.h>
-#include <shellapi.h>
 
 #include <cmath>
 #include <exception>
 #include <string>
 
-#include "ConfigurareLansator.h"
 #include "aplicatie/BaraActivitati.h"
 #include "aplicatie/Autoactualizare.h"
 #include "prezentare/CheieCadru.h"
 #include "aplicatie/FirSincronizare.h"
 #include "aplicatie/Joc.h"
 #include "aplicatie/JurnalLansator.h"
+#include "aplicatie/PaginiSite.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/Scara.h"
 #include "aplicatie/Setari.h"
 #include "aplicatie/StareFereastra.h"
-#include "transport/winhttp/Utf8InUtf16.h"
 #include "interfata/Cadru.h"
 #include "interfata/ResurseGrafice.h"
 #include "interfata/SuprafataMemorie.h"
@@ -52,11 +50,6 @@ void Deseneaza(HWND fereastra, StareFereastra& stare) {
     }
     EndPaint(fereastra, &desen);
     stare.cheieAfisata = cheie;
-}
-
-void DeschidePagina(const char* cale) {
-    const std::wstring adresa = lansator::Utf8InUtf16(std::string(lansator::kSite) + cale);
-    ShellExecuteW(fereastraPrincipala, L"open", adresa.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 void SchimbaLimba(StareAfisata& afisata) {

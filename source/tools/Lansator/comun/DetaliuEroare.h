@@ -17,14 +17,37 @@ enum class CodDetaliu : std::int32_t {
     ManifestMaiVechi,
     ManifestNesemnat,
     SemnaturaGresita,
-    ManifestIlizibil,   // the parser's own text
+    ManifestIlizibil,   // the parser's own text, or a reason of the engine's
     GazdeEsuate,        // the last host's failure
     Anulat,
     ManifestDiferit,
     DosarPreluat,
-    LegaturaInDosar,    // path under the game folder
+    NuPotScrie,              // path
+    NuPotDeschide,           // path
+    NuPotCiti,               // path
+    NuPotRedenumi,           // path, path, the system's message
+    NuPotCreaDosarul,        // path, the system's message
+    EroareRetea,             // path
+    PreaMulteReporniri,      // path
+    IntervalIncomplet,       // first byte, last byte, address
+    HttpLaReluare,           // status
+    ManifestFaraFisiere,
+    CorpPreaMare,            // bytes
+    ClientHttpNecreat,       // path and the reason
+    TransferuriNepornite,    // the reason
+    EroareNeasteptataCu,     // the reason
+    EroareNeasteptata,
+    FirNepornit,
+    ExceptieNecunoscuta,
+    WinHttpNepornit,
+    UrlInvalid,              // address
+    GazdaInvalida,           // host
+    HttpLaContinuare,        // host, status
+    ContentRangeNepotrivit,  // host, first byte asked, what the host answered
+    EroareWinHttp,           // host, the call, the system's code
+    LegaturaInDosar,         // path under the game folder
 };
-inline constexpr std::int32_t NumarCoduriDetaliu = 15;
+inline constexpr std::int32_t NumarCoduriDetaliu = 38;
 
 struct DetaliuEroare {
     CodDetaliu cod = CodDetaliu::Necunoscut;
@@ -42,7 +65,11 @@ inline bool operator!=(const DetaliuEroare& a, const DetaliuEroare& b) { return 
 DetaliuEroare DetaliuDinText(const std::string& text);
 
 // The engine's wording of each code, "{}" where an argument goes; an argument marked "{n}" is a
-// whole number. Shared by the recognition and its tests.
+// whole number, "{h}" a host (no spaces), "{r}" a reason of the engine's own that may have a
+// code of its own. Shared by the recognition and its tests.
 const char* FormaMotorului(CodDetaliu cod);
+
+// True when argument k of the code is marked "{r}": a reason the window words in its turn.
+bool ArgumentulEsteMotiv(CodDetaliu cod, std::size_t k);
 
 }  // namespace lansator

@@ -69,6 +69,29 @@ const char* const texteDetaliu[2 * lansator::NumarCoduriDetaliu] = {
     "anulat", "cancelled",
     "manifest diferit sub același număr", "a different manifest under the same serial",
     "alt proces a preluat dosarul jocului", "another process took over the game folder",
+    "nu pot scrie în {0}", "cannot write to {0}",
+    "nu pot deschide {0}", "cannot open {0}",
+    "nu pot citi {0}", "cannot read {0}",
+    "nu pot redenumi {0} -> {1}: {2}", "cannot rename {0} to {1}: {2}",
+    "nu pot crea directorul pentru {0}: {1}", "cannot create the folder for {0}: {1}",
+    "eroare de rețea la {0}", "network error at {0}",
+    "prea multe reporniri de Range pentru {0}", "too many Range restarts for {0}",
+    "interval incomplet {0}-{1} pentru {2}", "incomplete range {0}-{1} for {2}",
+    "HTTP {0} la reluarea după pauză", "HTTP {0} when resuming after a pause",
+    "manifestul nu conține \"fisiere\"", "the manifest has no \"fisiere\"",
+    "corpul depășește {0} octeți", "the body exceeds {0} bytes",
+    "nu pot crea clientul HTTP pentru {0}", "cannot create the HTTP client for {0}",
+    "nu pot porni transferurile: {0}", "cannot start the transfers: {0}",
+    "eroare neașteptată: {0}", "unexpected error: {0}",
+    "eroare neașteptată", "unexpected error",
+    "firul rulării nu a pornit", "the run's thread did not start",
+    "excepție necunoscută", "unknown exception",
+    "WinHttpOpen a eșuat la pornire", "WinHttpOpen failed at start-up",
+    "URL invalid: {0}", "invalid URL: {0}",
+    "{0}: gazdă invalidă", "{0}: invalid host",
+    "{0}: HTTP {1} la continuarea transferului", "{0}: HTTP {1} when continuing the transfer",
+    "{0}: Content-Range nepotrivit la {1}: {2}", "{0}: mismatched Content-Range at {1}: {2}",
+    "{0}: {1} (eroare {2})", "{0}: {1} (error {2})",
     "legătură în dosarul jocului: {0}", "a link inside the game folder: {0}",
 };
 
@@ -99,7 +122,14 @@ const char* FormaDetaliu(lansator::CodDetaliu cod, std::int32_t limba) {
 
 std::string MotivDetaliu(const lansator::DetaliuEroare& detaliu, std::int32_t limba) {
     if (detaliu.cod == lansator::CodDetaliu::Necunoscut) return std::string();
-    return Completeaza(FormaDetaliu(detaliu.cod, limba), detaliu.argumente);
+    std::vector<std::string> argumente = detaliu.argumente;
+    // A reason inside the reason (the last host's failure) is worded in its turn when known.
+    for (std::size_t k = 0; k < argumente.size(); ++k) {
+        if (!lansator::ArgumentulEsteMotiv(detaliu.cod, k)) continue;
+        const lansator::DetaliuEroare interior = lansator::DetaliuDinText(argumente[k]);
+        if (interior.cod != lansator::CodDetaliu::Necunoscut) argumente[k] = TextDetaliu(interior, limba);
+    }
+    return Completeaza(FormaDetaliu(detaliu.cod, limba), argumente);
 }
 
 std::string TextDetaliu(const lansator::DetaliuEroare& detaliu, std::int32_t limba) {

@@ -66,7 +66,8 @@ IdText TextEtapei(Etapa etapa);
 // The detail of a failure in the language limba, UTF-8: each code's wording with its arguments
 // in place, after "intrare -- " when the failure names an entry. Empty for Necunoscut.
 std::string TextDetaliu(const lansator::DetaliuEroare& detaliu, std::int32_t limba);
-// The same without the entry: the reason alone.
+// The same without the entry: the reason alone. An argument that holds a reason of its own
+// (lansator::ArgumentulEsteMotiv) is worded in the same language when its form is known.
 std::string MotivDetaliu(const lansator::DetaliuEroare& detaliu, std::int32_t limba);
 
 // What the detail line shows after the kind of failure: TextDetaliu, or the engine's own text
