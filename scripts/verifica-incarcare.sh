@@ -51,6 +51,8 @@ for nume in Lansator.exe LansatorConsola.exe; do
   fi
   statice=$(echo "$antet" | awk '/^The Import Tables/ {t = 1} /Delay Import Tables/ {t = 0} t && $1 == "DLL" && $2 == "Name:" {print tolower($3)}')
   for dll in $statice; do
+    # The 64-bit build imports GDI+ statically (source/tools/Lansator/CMakeLists.txt says why).
+    [ "$format" = pei-x86-64 ] && [ "$dll" = gdiplus.dll ] && continue
     if [[ "$knownDlls" != *" ${dll%.dll} "* ]]; then
       echo "verifica-incarcare: $nume imports $dll statically: not a KnownDLL, so older systems look for it in the program's folder first" >&2
       exit 1

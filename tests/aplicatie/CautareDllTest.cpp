@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ajutor/CaleWindows.h"
 #include "ajutor/DosarTemporar.h"
@@ -23,8 +24,11 @@ TEST(CautareDllTest, DllPlantateInDosarulLansatoruluiNuSeIncarca) {
     DosarTemporar dosar;
     const std::filesystem::path radacina = std::filesystem::u8path(dosar.Cale());
     std::filesystem::copy_file(std::filesystem::u8path(CaleWindows(CALE_LANSATOR)), radacina / "Lansator.exe");
-    const char* plantate[] = {"winhttp.dll", "gdiplus.dll", "bcrypt.dll"};
-    for (const char* nume : plantate) std::filesystem::copy_file(std::filesystem::u8path(CaleWindows(CALE_DLL_PLANTAT)), radacina / nume);
+    // The 64-bit build imports GDI+ statically (source/tools/Lansator/CMakeLists.txt says why).
+    std::vector<std::string> plantate = {"winhttp.dll", "bcrypt.dll"};
+    if (sizeof(void*) == 4) plantate.push_back("gdiplus.dll");
+    for (const std::string& nume : plantate)
+        std::filesystem::copy_file(std::filesystem::u8path(CaleWindows(CALE_DLL_PLANTAT)), radacina / nume);
     const VariabilaMediu nativeIntai(L"WINEDLLOVERRIDES", L"winhttp,gdiplus,bcrypt=n,b");
 
     // The capture draws with GDI+, loaded at its first use.
@@ -33,8 +37,8 @@ TEST(CautareDllTest, DllPlantateInDosarulLansatoruluiNuSeIncarca) {
                                   dosar.Cale(), iesire);
     EXPECT_EQ(cod, 0) << iesire;
     EXPECT_TRUE(std::filesystem::exists(radacina / "c.png"));
-    for (const char* nume : plantate)
-        EXPECT_FALSE(std::filesystem::exists(radacina / (std::string(nume) + ".martor"))) << nume << " was loaded";
+    for (const std::string& nume : plantate)
+        EXPECT_FALSE(std::filesystem::exists(radacina / (nume + ".martor"))) << nume << " was loaded";
 }
 
 }  // namespace
