@@ -69,9 +69,13 @@ with open(os.path.join(lucru, "curl-wine.cfg"), "w") as f:
         f.write('url = "%s/%s"\noutput = "curl-wine/%s"\n' % (url, intrare["cale"], intrare["cale"]))
 def curl_exe(paralele):
     inceput = time.monotonic()
-    subprocess.run([wine_run, prefix, curl_windows, "-sS", "--fail", "--create-dirs", "--parallel",
-                    "--parallel-max", str(paralele), "-K", "curl-wine.cfg"], cwd=lucru, check=True)
+    # Its parallel progress meter ignores -s: its output is shown only when it fails.
+    proces = subprocess.run([wine_run, prefix, curl_windows, "-sS", "--fail", "--create-dirs", "--parallel",
+                             "--parallel-max", str(paralele), "-K", "curl-wine.cfg"], cwd=lucru,
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     timp = time.monotonic() - inceput
+    if proces.returncode != 0:
+        sys.exit("curl.exe ended with %d:\n%s" % (proces.returncode, proces.stdout[-2000:]))
     for intrare in lista:
         if os.path.getsize(os.path.join(lucru, "curl-wine", intrare["cale"])) != intrare["octeti"]:
             sys.exit("curl.exe: wrong size: " + intrare["cale"])
