@@ -177,13 +177,23 @@ private:
     void Raporteaza(const FunctieProgres& laProgres, std::size_t pana) {
         if (!laProgres) return;
         const std::size_t n = selectie_.size();
-        for (; raportate_ < pana; ++raportate_) {
-            if (!EstePunctDeRaport(raportate_ + 1, n)) continue;
+        while (raportate_ < pana) {
+            if (!EstePunctDeRaport(raportate_ + 1, n)) {
+                ++raportate_;
+                continue;
+            }
             while (examinati_.load() < octetiInainte_[raportate_] && !hashuire_.AsteaptaTerminarea(kPasRaport)) {
             }
             if (Anulat()) return;
+            // Once a large file is done many reports are due at once: one stop of the pool for all,
+            // since each stop waits for the block every thread is reading.
             const HashuireParalela::Oprire oprire(hashuire_);
-            RaporteazaVerificarea(laProgres, selectie_[raportate_], raportate_ + 1, n);
+            do {
+                if (EstePunctDeRaport(raportate_ + 1, n)) {
+                    RaporteazaVerificarea(laProgres, selectie_[raportate_], raportate_ + 1, n);
+                }
+                ++raportate_;
+            } while (raportate_ < pana && examinati_.load() >= octetiInainte_[raportate_] && !Anulat());
         }
     }
 
