@@ -337,15 +337,13 @@ TEST(ConstruiestePlan, ProgresInainteaIntrariiRaportate) {
         instalare.Adauga(Intrare("pack/f" + std::to_string(i), Instalare::Continut(i)), Instalare::Continut(i));
     }
     // The callback installs the reported entry: it is then found up to date, so the report
-    // came before the entry was examined (on one thread; on several the reports follow the bytes).
+    // came before the entry was examined.
     std::vector<Progres> rapoarte;
     const Plan plan = ConstruiestePlan(instalare.dosar.Cale(), instalare.manifest.fisiere, instalare.manifest,
-                                       instalare.stare, false, false,
-                                       [&](const Progres& progres) {
+                                       instalare.stare, false, false, [&](const Progres& progres) {
                                            rapoarte.push_back(progres);
                                            instalare.Scrie(static_cast<std::size_t>(progres.fisierCurent - 1));
-                                       },
-                                       1);
+                                       });
     ASSERT_EQ(rapoarte.size(), 4u);
     const int pozitii[] = {1, 64, 128, 130};
     for (std::size_t k = 0; k < 4; ++k) {

@@ -60,6 +60,18 @@ void HashuireParalela::Adauga(std::size_t numar, std::int64_t octeti) {
     pentruLucratori_.notify_one();
 }
 
+void HashuireParalela::LimiteazaCoada(std::size_t maxim) {
+    if (fire_.empty()) return;
+    std::unique_lock<std::mutex> blocat(lacat_);
+    if (coada_.size() <= maxim) return;
+    // Half of maxim, so that the caller is woken once per many tasks rather than for each.
+    coadaAsteptata_ = maxim / 2;
+    apelantAsteapta_ = true;
+    pentruApelant_.wait(blocat, [this] { return coada_.size() <= coadaAsteptata_ || exceptie_; });
+    apelantAsteapta_ = false;
+    RidicaExceptia();
+}
+
 bool HashuireParalela::AsteaptaTerminarea(std::chrono::milliseconds limita) {
     if (fire_.empty()) return true;
     std::unique_lock<std::mutex> blocat(lacat_);
@@ -96,6 +108,7 @@ void HashuireParalela::Lucreaza() noexcept {
         const std::size_t numar = coada_.back().second;
         coada_.pop_back();
         ++activi_;
+        if (apelantAsteapta_ && coada_.size() <= coadaAsteptata_) pentruApelant_.notify_all();
         blocat.unlock();
         std::exception_ptr exceptie;
         try {

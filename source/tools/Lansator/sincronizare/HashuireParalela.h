@@ -38,6 +38,8 @@ public:
 
     // Queues a task; octeti orders the queue, the largest first.
     void Adauga(std::size_t numar, std::int64_t octeti);
+    // When more than maxim tasks wait to start, waits until no more than half of maxim do.
+    void LimiteazaCoada(std::size_t maxim);
     // Waits until every queued task is done, at most for limita; true when they are.
     bool AsteaptaTerminarea(std::chrono::milliseconds limita);
     void AsteaptaTerminarea();
@@ -71,6 +73,8 @@ private:
     std::vector<std::pair<std::int64_t, std::size_t>> coada_;  // heap: largest, then first queued
     std::size_t neterminate_ = 0;   // queued or running
     unsigned activi_ = 0;           // threads inside a task and not waiting in PoateContinua
+    std::size_t coadaAsteptata_ = 0;  // the caller waits for the queue to shrink to this
+    bool apelantAsteapta_ = false;
     bool opriti_ = false;
     std::atomic<bool> oprireCeruta_{false};
     bool inchis_ = false;

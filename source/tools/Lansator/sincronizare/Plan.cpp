@@ -1,8 +1,6 @@
 #include "sincronizare/Plan.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <system_error>
@@ -19,7 +17,7 @@ constexpr const char* kPoliticaInstalare = "instalare";
 constexpr std::size_t kPragEsantionare = 64;
 constexpr std::size_t kEsantioane = 32;
 constexpr std::size_t kPerioadaProgres = 64;
-constexpr std::chrono::milliseconds kPasRaport{20};
+constexpr std::size_t kCoadaMaxima = 64;
 constexpr unsigned kFireMaxime = 16;
 
 bool EsteInstalare(const IntrareManifest& intrare) {
@@ -109,11 +107,10 @@ Examinare Examineaza(const std::string& cale, const IntrareManifest& intrare, co
     return examinare;
 }
 
-// The full check. Every entry is handed to the pool at once and examined there, the largest
-// first, so that no large file is left to one thread at the end. Each report waits until the
-// pool has examined as many bytes as the entries before the one it names; on one thread it
-// comes just before its entry is examined. The state is read by the pool and written only by
-// the calling thread once the pool is idle.
+// The full check. Each entry is handed to the pool after its report and examined there, the
+// largest first; the reports run at most kCoadaMaxima entries ahead of the examination, so
+// that they keep pace with it. The state is read by the pool and written only by the calling
+// thread once the pool is idle.
 class VerificareCompleta {
 public:
     VerificareCompleta(const std::string& radacina, const std::vector<IntrareManifest>& selectie,
@@ -123,30 +120,28 @@ public:
           stare_(stare),
           reparare_(reparare),
           examinari_(selectie.size()),
-          octetiInainte_(selectie.size() + 1, 0),
           control_(control),
           hashuire_(fire <= 1 ? 0 : static_cast<unsigned>(std::min<std::size_t>(fire, selectie.size())),
-                    [this](HashuireParalela& hashuire, std::size_t i) { Verifica(hashuire, i); }, control) {
-        for (std::size_t i = 0; i < selectie.size(); ++i) {
-            octetiInainte_[i + 1] = octetiInainte_[i] + std::max<std::int64_t>(selectie[i].octeti, 0);
-        }
-    }
+                    [this](HashuireParalela& hashuire, std::size_t i) { Verifica(hashuire, i); }, control) {}
 
     Plan Ruleaza(const FunctieProgres& laProgres) {
         const std::size_t n = selectie_.size();
         for (std::size_t i = 0; i < n; ++i) {
-            if (Anulat()) break;
+            if (control_ != nullptr && control_->Anulat()) break;
             const IntrareManifest& intrare = selectie_[i];
+            if (laProgres && EstePunctDeRaport(i + 1, n)) {
+                // A paused player waits here; the pool waits with the report.
+                const HashuireParalela::Oprire oprire(hashuire_);
+                RaporteazaVerificarea(laProgres, intrare, i + 1, n);
+            }
             if (!reparare_ && !caiPredate_.insert(intrare.cale).second) {
                 // A path listed twice: its earlier entry's record comes first, as on one thread.
                 hashuire_.AsteaptaTerminarea();
                 Inregistreaza(i);
             }
-            // Without threads Adauga examines the entry itself, right after its report.
-            if (hashuire_.Fire() == 0) Raporteaza(laProgres, i + 1);
             hashuire_.Adauga(i, intrare.octeti);
+            hashuire_.LimiteazaCoada(kCoadaMaxima);
         }
-        Raporteaza(laProgres, n);
         hashuire_.AsteaptaTerminarea();
         Inregistreaza(n);
         Plan plan;
@@ -160,41 +155,10 @@ public:
     }
 
 private:
-    bool Anulat() const { return control_ != nullptr && control_->Anulat(); }
-
     void Verifica(HashuireParalela& hashuire, std::size_t i) {
         const IntrareManifest& intrare = selectie_[i];
-        // Once cancelled, the entries still queued are left unexamined (the plan is not used).
-        if (!Anulat()) {
-            examinari_[i] = Examineaza(CaleLocala(radacina_, intrare), intrare, stare_, reparare_,
-                                       [&hashuire] { return hashuire.PoateContinua(); });
-        }
-        examinati_ += std::max<std::int64_t>(intrare.octeti, 0);
-    }
-
-    // Makes every report due up to position pana, each once the bytes before its entry are
-    // examined; a paused player waits in the report, and the pool with it.
-    void Raporteaza(const FunctieProgres& laProgres, std::size_t pana) {
-        if (!laProgres) return;
-        const std::size_t n = selectie_.size();
-        while (raportate_ < pana) {
-            if (!EstePunctDeRaport(raportate_ + 1, n)) {
-                ++raportate_;
-                continue;
-            }
-            while (examinati_.load() < octetiInainte_[raportate_] && !hashuire_.AsteaptaTerminarea(kPasRaport)) {
-            }
-            if (Anulat()) return;
-            // Once a large file is done many reports are due at once: one stop of the pool for all,
-            // since each stop waits for the block every thread is reading.
-            const HashuireParalela::Oprire oprire(hashuire_);
-            do {
-                if (EstePunctDeRaport(raportate_ + 1, n)) {
-                    RaporteazaVerificarea(laProgres, selectie_[raportate_], raportate_ + 1, n);
-                }
-                ++raportate_;
-            } while (raportate_ < pana && examinati_.load() >= octetiInainte_[raportate_] && !Anulat());
-        }
+        examinari_[i] = Examineaza(CaleLocala(radacina_, intrare), intrare, stare_, reparare_,
+                                   [&hashuire] { return hashuire.PoateContinua(); });
     }
 
     // Records the files hashed and found correct among the entries before pana, in order.
@@ -213,9 +177,6 @@ private:
     StareLocala& stare_;
     const bool reparare_;
     std::vector<Examinare> examinari_;
-    std::vector<std::int64_t> octetiInainte_;  // [i]: bytes of the entries before entry i
-    std::atomic<std::int64_t> examinati_{0};   // bytes of the entries the pool is done with
-    std::size_t raportate_ = 0;                // positions reported or passed over
     std::size_t inregistrate_ = 0;
     std::unordered_set<std::string> caiPredate_;
     ControlRulare* const control_;

@@ -34,9 +34,7 @@ Plan ConstruiestePlan(const std::string& radacina, const std::vector<IntrareMani
                       const Manifest& manifest, StareLocala& stare, bool permiteRapid, bool reparare,
                       const FunctieProgres& laProgres);
 // The same on fire threads (1: all on the calling thread). Whatever fire, the plan, the state
-// and the reports are those of one thread; no hashing thread reads while laProgres runs. On one
-// thread each report comes before its entry is examined; on several, the whole selection is
-// hashed the largest first and a report comes once the bytes of the entries before its own are.
+// and the reports are those of one thread; no hashing thread reads while laProgres runs.
 // control, when given, pauses the reading; once it is cancelled the check stops at the next
 // block, stare keeps only the files fully hashed, and the plan is incomplete: not to be used.
 Plan ConstruiestePlan(const std::string& radacina, const std::vector<IntrareManifest>& selectie,
