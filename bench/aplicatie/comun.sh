@@ -14,6 +14,14 @@ construieste_bench() {
   prefix="$build/wineprefix"
 }
 
+# construieste_curl_windows: sets curl_windows to curl.exe for 64-bit Windows, built once from
+# Debian's curl sources (curl_windows.sh, kept in the repository's build/curl-windows): the peer
+# that runs beside the console front end under the same Wine prefix.
+construieste_curl_windows() {
+  curl_windows="$("$radacina/bench/aplicatie/curl_windows.sh" | tail -n 1)"
+  [ -x "$curl_windows" ] || { echo "curl.exe was not built" >&2; return 1; }
+}
+
 # semneaza_manifestul LUCRU: LUCRU/date/manifest.json.sig, with the build's test key.
 semneaza_manifestul() {
   openssl dgst -sha256 -sign "$build/cheie-test/privee.pem" -out "$1/date/manifest.json.sig" \

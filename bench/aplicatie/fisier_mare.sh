@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
 # fisier_mare.sh [BUILD]
-# One large file from nginx on loopback, in one run: `curl` writing it to a file followed by
-# `sha256sum` of it, against the console front end (LansatorConsolaDemo.exe as LansatorConsola.exe
-# under Wine, which trusts the build's test key), which digests while it receives. Prints each time,
-# the console's rate and the ratio console / (curl + sha256sum) (goal: at most 1.25; the console's
-# time includes Wine's start and the manifest). MIB (default 1024) is the file's size in MiB;
-# REPETARI (default 2) runs each side that many times and keeps the best.
+# One large file from nginx on loopback, in one run, the sides taking turns REPETARI times:
+#  - curl.exe (64-bit Windows, built from Debian's sources by curl_windows.sh) writing it to a
+#    file, under the same Wine prefix as the console;
+#  - native `curl` writing it to a file, and the same followed by `sha256sum` of it;
+#  - the console front end (LansatorConsolaDemo.exe as LansatorConsola.exe under Wine, which
+#    trusts the build's test key), which digests while it receives.
+# Prints the median of each time with the rates and the load average, then the ratios console /
+# (curl + sha256sum) and, last, console / curl.exe (goal: at most 1.0). Both Wine sides include
+# Wine's start, the console's also the manifest. MIB (default 1024) is the file's size in MiB;
+# REPETARI (default 3) is the number of turns.
 # Works in BUILD/bench-mare (removed at the end).
 set -euo pipefail
 radacina="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 source "$radacina/bench/aplicatie/comun.sh"
 construieste_bench "${1:-}" LansatorConsolaDemo
-mib="${MIB:-1024}" repetari="${REPETARI:-2}"
+construieste_curl_windows
+mib="${MIB:-1024}" repetari="${REPETARI:-3}"
 consola="$build/source/tools/Lansator/LansatorConsolaDemo.exe"
 lucru="$build/bench-mare"
 rm -rf "$lucru"
@@ -35,11 +40,12 @@ porneste_nginx "$lucru"
 url="http://127.0.0.1:$port/date"
 "$radacina/scripts/wine-run.sh" "$prefix" "$consola" --ajutor >/dev/null 2>&1 || true  # the prefix, made once
 
-python3 - "$lucru" "$url" "$consola" "$radacina/scripts/wine-run.sh" "$prefix" "$repetari" <<'PY'
-import json, os, shutil, subprocess, sys, time
-lucru, url, consola, wine_run, prefix, repetari = sys.argv[1:7]
+python3 - "$lucru" "$url" "$consola" "$radacina/scripts/wine-run.sh" "$prefix" "$repetari" "$curl_windows" <<'PY'
+import json, os, shutil, statistics, subprocess, sys, time
+lucru, url, consola, wine_run, prefix, repetari, curl_windows = sys.argv[1:8]
 intrare = json.load(open(os.path.join(lucru, "date", "manifest.json")))["fisiere"][0]
 mib = intrare["octeti"] / 1048576.0
+sarcini = [os.getloadavg()[0]]
 
 def curl():
     tinta = os.path.join(lucru, "curl.bin")
@@ -52,6 +58,17 @@ def curl():
     if rezumat != intrare["sha256"]:
         sys.exit("curl: wrong digest")
     return timp_fisier, timp
+
+def curl_exe():
+    tinta = os.path.join(lucru, "curl-wine.bin")
+    inceput = time.monotonic()
+    subprocess.run([wine_run, prefix, curl_windows, "-sS", "--fail", "-o", "curl-wine.bin", url + "/mare.bin"],
+                   cwd=lucru, check=True)
+    timp = time.monotonic() - inceput
+    if os.path.getsize(tinta) != intrare["octeti"]:
+        sys.exit("curl.exe: wrong size")
+    os.remove(tinta)
+    return timp
 
 def consola_():
     joc = os.path.join(lucru, "joc")
@@ -70,10 +87,25 @@ def consola_():
     shutil.rmtree(joc)
     return timp
 
-curl_fisier, curl_total = min(curl() for _ in range(int(repetari)))
-timp_consola = min(consola_() for _ in range(int(repetari)))
-print("curl to a file: %.2f s (%.0f MiB/s)" % (curl_fisier, mib / curl_fisier))
-print("curl + sha256sum: %.2f s" % curl_total)
-print("console: %.2f s (%.0f MiB/s)" % (timp_consola, mib / timp_consola))
-print("console / (curl + sha256sum): %.2f" % (timp_consola / curl_total))
+# Turns, so that a change in the machine's load falls on every side.
+curl_fisier, curl_total, timpi_exe, timpi_consola = [], [], [], []
+for _ in range(int(repetari)):
+    timp_fisier, timp = curl()
+    curl_fisier.append(timp_fisier)
+    curl_total.append(timp)
+    timpi_exe.append(curl_exe())
+    timpi_consola.append(consola_())
+    sarcini.append(os.getloadavg()[0])
+def sir(timpi):
+    return " ".join("%.2f" % t for t in timpi)
+timp_fisier, timp_total = statistics.median(curl_fisier), statistics.median(curl_total)
+timp_exe, timp_consola = statistics.median(timpi_exe), statistics.median(timpi_consola)
+print("medians of %s turns; load average (1 min) at the start and after each turn: %s" % (repetari, sir(sarcini)))
+print("curl to a file: %.2f s (%.0f MiB/s; turns %s)" % (timp_fisier, mib / timp_fisier, sir(curl_fisier)))
+print("curl + sha256sum: %.2f s (turns %s)" % (timp_total, sir(curl_total)))
+print("curl.exe under the same Wine, to a file: %.2f s (%.0f MiB/s; turns %s)"
+      % (timp_exe, mib / timp_exe, sir(timpi_exe)))
+print("console: %.2f s (%.0f MiB/s; turns %s)" % (timp_consola, mib / timp_consola, sir(timpi_consola)))
+print("console / (curl + sha256sum): %.2f" % (timp_consola / timp_total))
+print("console / curl.exe: %.2f" % (timp_consola / timp_exe))
 PY

@@ -2,15 +2,19 @@
 # fisiere_mici_departe.sh [BUILD]
 # A fresh install of many small files from a distant host (each answer delayed), in one run:
 # the console front end (LansatorConsolaDemo.exe as LansatorConsola.exe under Wine, which trusts
-# the build's test key) with its default number of transfers and with 8, against
-# `curl --parallel --parallel-max 8` fetching the same URLs into files. Prints each time and the
-# ratio console / curl (goal: at most 1.5 with 8 transfers; the console's time includes Wine's start).
-# FISIERE (default 200), MARIME (default 4096 bytes) and INTARZIERE (default 0.05 s per answer).
+# the build's test key) with its default number of transfers, with 1 and with 8, against
+# curl.exe (64-bit Windows, built from Debian's sources by curl_windows.sh) under the same Wine
+# prefix, `--parallel --parallel-max 4` and 8, fetching the same URLs into files, and native
+# `curl --parallel --parallel-max 8`. Prints each time, the load average, and the ratios console /
+# curl.exe at the same number of transfers (goal: at most 1.0) and console / native curl (both
+# Wine sides include Wine's start). FISIERE (default 200), MARIME (default 4096 bytes) and
+# INTARZIERE (default 0.05 s per answer).
 # Works in BUILD/bench-departe (removed at the end).
 set -euo pipefail
 radacina="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 source "$radacina/bench/aplicatie/comun.sh"
 construieste_bench "${1:-}" LansatorConsolaDemo
+construieste_curl_windows
 fisiere="${FISIERE:-200}" marime="${MARIME:-4096}" intarziere="${INTARZIERE:-0.05}"
 consola="$build/source/tools/Lansator/LansatorConsolaDemo.exe"
 lucru="$build/bench-departe"
@@ -42,10 +46,11 @@ for _ in $(seq 50); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
 url="http://127.0.0.1:$port/date"
 "$radacina/scripts/wine-run.sh" "$prefix" "$consola" --ajutor >/dev/null 2>&1 || true  # the prefix, made once
 
-python3 - "$lucru" "$url" "$consola" "$radacina/scripts/wine-run.sh" "$prefix" <<'PY'
+python3 - "$lucru" "$url" "$consola" "$radacina/scripts/wine-run.sh" "$prefix" "$curl_windows" <<'PY'
 import json, os, shutil, subprocess, sys, time
-lucru, url, consola, wine_run, prefix = sys.argv[1:6]
+lucru, url, consola, wine_run, prefix, curl_windows = sys.argv[1:7]
 lista = json.load(open(os.path.join(lucru, "date", "manifest.json")))["fisiere"]
+print("load average (1 min) at the start: %.2f" % os.getloadavg()[0])
 
 dosar_curl = os.path.join(lucru, "curl")
 with open(os.path.join(lucru, "curl.cfg"), "w") as f:
@@ -57,6 +62,27 @@ subprocess.run(["curl", "-sS", "--fail", "--create-dirs", "--parallel", "--paral
 timp_curl = time.monotonic() - inceput
 shutil.rmtree(dosar_curl)
 print("curl --parallel --parallel-max 8: %.2f s" % timp_curl)
+
+# curl.exe under the same Wine prefix, from a config file of relative outputs in its folder.
+with open(os.path.join(lucru, "curl-wine.cfg"), "w") as f:
+    for intrare in lista:
+        f.write('url = "%s/%s"\noutput = "curl-wine/%s"\n' % (url, intrare["cale"], intrare["cale"]))
+def curl_exe(paralele):
+    inceput = time.monotonic()
+    # Its parallel progress meter ignores -s: its output is shown only when it fails.
+    proces = subprocess.run([wine_run, prefix, curl_windows, "-sS", "--fail", "--create-dirs", "--parallel",
+                             "--parallel-max", str(paralele), "-K", "curl-wine.cfg"], cwd=lucru,
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    timp = time.monotonic() - inceput
+    if proces.returncode != 0:
+        sys.exit("curl.exe ended with %d:\n%s" % (proces.returncode, proces.stdout[-2000:]))
+    for intrare in lista:
+        if os.path.getsize(os.path.join(lucru, "curl-wine", intrare["cale"])) != intrare["octeti"]:
+            sys.exit("curl.exe: wrong size: " + intrare["cale"])
+    shutil.rmtree(os.path.join(lucru, "curl-wine"))
+    print("curl.exe under the same Wine, --parallel --parallel-max %d: %.2f s" % (paralele, timp))
+    return timp
+timp_exe = {paralele: curl_exe(paralele) for paralele in (4, 8)}
 
 def consola_cu(*optiuni):
     joc = os.path.join(lucru, "joc")
@@ -77,8 +103,13 @@ def consola_cu(*optiuni):
             sys.exit("wrong size: " + intrare["cale"])
     return timp
 
-for optiuni, nume in (([], "default transfers"), (["--transferuri", "1"], "1 transfer"),
-                      (["--transferuri", "8"], "8 transfers")):
+rezultate = []
+for optiuni, nume, paralele in (([], "default transfers", 4), (["--transferuri", "1"], "1 transfer", None),
+                                (["--transferuri", "8"], "8 transfers", 8)):
     timp = consola_cu(*optiuni)
     print("console, %s: %.2f s, console / curl: %.2f" % (nume, timp, timp / timp_curl))
+    if paralele:
+        rezultate.append("console, %s / curl.exe --parallel-max %d: %.2f" % (nume, paralele, timp / timp_exe[paralele]))
+print("load average (1 min) at the end: %.2f" % os.getloadavg()[0])
+print("\n".join(rezultate))
 PY

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # instalare_mare.sh [BUILD]
 # A fresh install of many small files from nginx on loopback, in one run:
-#  1. the console front end (LansatorConsola.exe under Wine) against curl fetching the same URLs
-#     into files one after another on one connection (goal: at most 2 x curl), the time per file
-#     of each thousand (goal: the last at most 1.5 x the first) and the launcher's peak memory,
+#  1. the console front end (LansatorConsola.exe under Wine) against curl.exe (64-bit Windows,
+#     built from Debian's sources by curl_windows.sh) under the same Wine prefix and native curl,
+#     each fetching the same URLs into files one after another on one connection (goal: at most
+#     1.0 x curl.exe), the load average, the time per file of each thousand (goal: the last at
+#     most 1.5 x the first) and the launcher's peak memory,
 #     then the floor the platform sets under Wine (bench_http_cereri_mici): the same requests
 #     through our client and through a bare WinHTTP loop, and the files' write and rename alone;
 #  2. the cost of the flushes (bench_aplicatie_golire): the same 20,000 files, then one file of
@@ -16,6 +18,7 @@ set -euo pipefail
 radacina="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 source "$radacina/bench/aplicatie/comun.sh"
 construieste_bench "${1:-}" LansatorConsolaDemo bench_aplicatie_golire bench_http_cereri_mici
+construieste_curl_windows
 fisiere="${FISIERE:-20000}" marime="${MARIME:-4096}"
 # The demo build of the console trusts the test key the release below is signed with.
 consola="$build/source/tools/Lansator/LansatorConsolaDemo.exe"
@@ -34,11 +37,13 @@ url="http://$adresa/date"
 
 if [ "${DOAR_GOLIRE:-0}" != 1 ]; then
 echo "== 1. $fisiere files of $marime bytes: console front end against curl"
-python3 - "$lucru" "$url" "$fisiere" "$consola" "$radacina/scripts/wine-run.sh" "$prefix" "${TRANSFERURI:-}" <<'PY'
+python3 - "$lucru" "$url" "$fisiere" "$consola" "$radacina/scripts/wine-run.sh" "$prefix" "${TRANSFERURI:-}" \
+  "$curl_windows" <<'PY'
 import json, os, re, shutil, subprocess, sys, threading, time
-lucru, url, n, consola, wine_run, prefix, transferuri = sys.argv[1:8]
+lucru, url, n, consola, wine_run, prefix, transferuri, curl_windows = sys.argv[1:9]
 n = int(n)
 lista = json.load(open(os.path.join(lucru, "date", "manifest.json")))["fisiere"]
+sarcina_inceput = os.getloadavg()[0]
 
 # curl: the same URLs into files, in order, from one config file, on one connection.
 dosar_curl = os.path.join(lucru, "curl")
@@ -50,6 +55,19 @@ inceput = time.monotonic()
 subprocess.run(["curl", "-sS", "--fail", "--create-dirs", "-K", os.path.join(lucru, "curl.cfg")], check=True)
 timp_curl = time.monotonic() - inceput
 shutil.rmtree(dosar_curl)
+
+# curl.exe the same way under the same Wine prefix, with outputs relative to its folder.
+with open(os.path.join(lucru, "curl-wine.cfg"), "w") as f:
+    for intrare in lista:
+        f.write('url = "%s/%s"\noutput = "curl-wine/%s"\n' % (url, intrare["cale"], intrare["cale"]))
+inceput = time.monotonic()
+subprocess.run([wine_run, prefix, curl_windows, "-sS", "--fail", "--create-dirs", "-K", "curl-wine.cfg"],
+               cwd=lucru, check=True)
+timp_exe = time.monotonic() - inceput
+for intrare in lista:
+    if os.path.getsize(os.path.join(lucru, "curl-wine", intrare["cale"])) != intrare["octeti"]:
+        sys.exit("curl.exe: wrong size: " + intrare["cale"])
+shutil.rmtree(os.path.join(lucru, "curl-wine"))
 
 # The console front end in a fresh folder; every output line is stamped, and the launcher's
 # peak resident memory is read from /proc while it runs.
@@ -108,12 +126,15 @@ def moment(k):  # when the file numbered k (or the first after it) became the cu
 mii = n // 1000
 pe_mie = [(moment((k + 1) * 1000) - moment(k * 1000)) if k + 1 < mii else timp_consola - moment(k * 1000)
           for k in range(mii)]
+print("load average (1 min) at the start and at the end: %.2f %.2f" % (sarcina_inceput, os.getloadavg()[0]))
 print("curl:    %.2f s" % timp_curl)
+print("curl.exe under the same Wine: %.2f s" % timp_exe)
 print("console: %.2f s (first file after %.2f s: Wine start, manifest, check)" % (timp_consola, moment(0)))
 print("time per thousand files (s):", " ".join("%.2f" % t for t in pe_mie))
 print("peak memory of LansatorConsola.exe: %.1f MiB" % (varf / 1024.0))
 print("last thousand / first thousand: %.2f" % (pe_mie[-1] / pe_mie[0]))
 print("console / curl: %.2f" % (timp_consola / timp_curl))
+print("console / curl.exe: %.2f" % (timp_consola / timp_exe))
 PY
 echo "-- the same files, one cost at a time, on the platform's own calls under Wine:"
 python3 -c 'import json, sys; print("\n".join(sys.argv[2] + "/" + i["cale"] for i in json.load(open(sys.argv[1]))["fisiere"]))' \
