@@ -15,6 +15,20 @@ Disc* discCurent = &discSimplu;
 
 }  // namespace
 
+Fisier Disc::Deschide(const std::string& cale, const char* mod) { return DeschideFisierSistem(cale, mod); }
+
+FapteFisier Disc::Fapte(const std::string& cale) { return FapteFisierSistem(cale); }
+
+bool Disc::Sterge(const std::string& cale, std::error_code& eroare) {
+    std::filesystem::remove(CaleDinUtf8(cale), eroare);
+    return !eroare;
+}
+
+bool Disc::CreeazaDosare(const std::string& cale, std::error_code& eroare) {
+    std::filesystem::create_directories(CaleDinUtf8(cale), eroare);
+    return !eroare;
+}
+
 bool Disc::GolesteCale(const std::string& cale, int& codSistem) { return GolesteFisierul(cale, codSistem); }
 
 bool Disc::GolesteDeschis(std::FILE* fisier, const std::string&, int& codSistem) {

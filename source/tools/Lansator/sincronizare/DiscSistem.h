@@ -5,7 +5,13 @@
 #include <string>
 #include <system_error>
 
+#include "sincronizare/CaiLocale.h"
+#include "sincronizare/Fisier.h"
+
 namespace lansator {
+
+Fisier DeschideFisierSistem(const std::string& cale, const char* mod);
+FapteFisier FapteFisierSistem(const std::string& cale);
 
 // Makes the bytes of the closed file at cale durable; errno-style code on failure.
 bool GolesteFisierul(const std::string& cale, int& codSistem);

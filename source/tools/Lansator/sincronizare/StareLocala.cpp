@@ -1,7 +1,6 @@
 #include "sincronizare/StareLocala.h"
 
 #include <exception>
-#include <filesystem>
 #include <system_error>
 #include <vector>
 
@@ -135,7 +134,7 @@ bool ScrieFisierDurabil(const std::string& destinatie, const std::string& text, 
     std::error_code eroareSistem;
     if (!disc.MutaDurabil(temporar, destinatie, eroareSistem)) {
         std::error_code ignorata;
-        std::filesystem::remove(CaleDinUtf8(destinatie), ignorata);
+        disc.Sterge(destinatie, ignorata);
         eroareSistem.clear();
         disc.MutaDurabil(temporar, destinatie, eroareSistem);
     }
@@ -167,7 +166,7 @@ bool SalveazaStare(const std::string& radacina, const StareLocala& stare, std::s
     const std::string destinatie = CaleLocala(radacina, kNumeStare);
     if (!ScrieFisierDurabil(destinatie, TextStare(stare), eroare)) return false;
     std::error_code ignorata;
-    std::filesystem::remove(CaleDinUtf8(CaleLocala(radacina, kNumeJurnalStare)), ignorata);
+    DiscCurent().Sterge(CaleLocala(radacina, kNumeJurnalStare), ignorata);
     return true;
 }
 
