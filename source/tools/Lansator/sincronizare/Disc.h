@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/Fisier.h"
@@ -31,6 +32,8 @@ public:
     virtual bool MutaDurabil(const std::string& din, const std::string& in, std::error_code& eroare);
     // Renames din over in, replacing it; for side files already flushed.
     virtual bool Redenumeste(const std::string& din, const std::string& in, std::error_code& eroare);
+    // Makes the names of files just renamed into place at cai durable (their folders, once each).
+    virtual bool GolesteNumele(const std::vector<std::string>& cai, std::error_code& eroare);
 };
 
 // The object used by the engine; the plain one unless a DiscInlocuit lives.

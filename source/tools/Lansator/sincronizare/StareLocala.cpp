@@ -77,11 +77,15 @@ void CitesteJurnalul(const std::string& radacina, StareLocala& stare) {
         try {
             std::string cale;
             IntrareStare intrare;
-            if (CitesteInregistrare(nlohmann::json::parse(text.begin() + static_cast<std::ptrdiff_t>(inceput),
-                                                          text.begin() + static_cast<std::ptrdiff_t>(sfarsit),
-                                                          nullptr, true, false),
-                                    cale, intrare))
-                stare.fisiere[std::move(cale)] = std::move(intrare);
+            const nlohmann::json linie = nlohmann::json::parse(text.begin() + static_cast<std::ptrdiff_t>(inceput),
+                                                               text.begin() + static_cast<std::ptrdiff_t>(sfarsit),
+                                                               nullptr, true, false);
+            if (CitesteInregistrare(linie, cale, intrare)) {
+                if (intrare.sha256.empty())
+                    stare.fisiere.erase(cale);  // withdrawn before its file was replaced
+                else
+                    stare.fisiere[std::move(cale)] = std::move(intrare);
+            }
         } catch (const std::exception&) {
         }
         inceput = sfarsit + 1;
