@@ -99,10 +99,32 @@ std::vector<Continut> ModelCadere::Variante(const Inod& inod) {
     return variante;
 }
 
-ImagineDisc ModelCadere::Construieste(std::size_t prefix, const std::map<std::int64_t, std::size_t>& alegeri,
+bool ModelCadere::Depinde(std::size_t ulterioara, std::size_t anterioara) const {
+    const Operatie& a = inAsteptare_[anterioara];
+    const Operatie& b = inAsteptare_[ulterioara];
+    const auto atinge = [](const Operatie& operatie, const std::string& cale) {
+        return !cale.empty() && (operatie.cale == cale || operatie.tinta == cale);
+    };
+    const auto sub = [](const std::string& cale, const std::string& dosar) {
+        return !cale.empty() && cale.size() > dosar.size() && cale.compare(0, dosar.size(), dosar) == 0 &&
+               cale[dosar.size()] == '/';
+    };
+    if (a.tip == TipOperatie::CreeazaDosar && (sub(b.cale, a.cale) || sub(b.tinta, a.cale))) return true;
+    return atinge(b, a.cale) || atinge(b, a.tinta);
+}
+
+void ModelCadere::Inchide(Supravietuitoare& raman) const {
+    for (std::size_t j = raman.size(); j-- > 0;)
+        if (raman[j])
+            for (std::size_t i = 0; i < j; ++i)
+                if (Depinde(j, i)) raman[i] = true;
+}
+
+ImagineDisc ModelCadere::Construieste(const Supravietuitoare& raman, const std::map<std::int64_t, std::size_t>& alegeri,
                                       const std::map<std::int64_t, std::vector<Continut>>& variante) const {
     Nume nume = durabile_;
-    for (std::size_t i = 0; i < prefix; ++i) AplicaPeNume(inAsteptare_[i], nume);
+    for (std::size_t i = 0; i < inAsteptare_.size(); ++i)
+        if (raman[i]) AplicaPeNume(inAsteptare_[i], nume);
     ImagineDisc imagine;
     imagine.dosare = nume.dosare;
     for (const auto& [cale, inod] : nume.fisiere) {
@@ -122,37 +144,49 @@ std::vector<ImagineDisc> ModelCadere::Stari(std::size_t maxim, std::mt19937_64& 
         for (std::size_t i = 2; i < ale.size(); ++i) ale[i].versiune = urmatoareaVersiune_++;
         variante[id] = std::move(ale);
     }
-    // How many states there are, counted up to maxim + 1: per metadata prefix, the product of the
-    // choices of the dirty files its names reach.
-    const auto reunite = [&](std::size_t prefix) {
+    const std::size_t n = inAsteptare_.size();
+    const auto murdare = [&](const Supravietuitoare& raman) {
         Nume nume = durabile_;
-        for (std::size_t i = 0; i < prefix; ++i) AplicaPeNume(inAsteptare_[i], nume);
-        std::vector<std::int64_t> murdare;
+        for (std::size_t i = 0; i < n; ++i)
+            if (raman[i]) AplicaPeNume(inAsteptare_[i], nume);
+        std::vector<std::int64_t> ale;
         for (const auto& [cale, inod] : nume.fisiere)
-            if (variante.count(inod) != 0 && std::find(murdare.begin(), murdare.end(), inod) == murdare.end())
-                murdare.push_back(inod);
-        return murdare;
+            if (variante.count(inod) != 0 && std::find(ale.begin(), ale.end(), inod) == ale.end()) ale.push_back(inod);
+        return ale;
     };
+    // Every closed set of surviving operations, while there are few, with the number of states
+    // each gives, counted up to maxim + 1.
+    std::vector<Supravietuitoare> multimi;
     std::size_t total = 0;
-    for (std::size_t prefix = 0; prefix <= inAsteptare_.size() && total <= maxim; ++prefix) {
-        std::size_t produs = 1;
-        for (const std::int64_t inod : reunite(prefix)) produs = std::min(produs * variante[inod].size(), maxim + 1);
-        total += produs;
+    if (n <= 12) {
+        for (unsigned long masca = 0; masca < (1ul << n) && total <= maxim; ++masca) {
+            Supravietuitoare raman(n);
+            for (std::size_t i = 0; i < n; ++i) raman[i] = ((masca >> i) & 1u) != 0;
+            Supravietuitoare inchisa = raman;
+            Inchide(inchisa);
+            if (inchisa != raman) continue;
+            std::size_t produs = 1;
+            for (const std::int64_t inod : murdare(raman)) produs = std::min(produs * variante[inod].size(), maxim + 1);
+            total += produs;
+            multimi.push_back(std::move(raman));
+        }
+    } else {
+        total = maxim + 1;
     }
     std::vector<ImagineDisc> stari;
     if (total <= maxim) {
-        for (std::size_t prefix = 0; prefix <= inAsteptare_.size(); ++prefix) {
-            const std::vector<std::int64_t> murdare = reunite(prefix);
+        for (const Supravietuitoare& raman : multimi) {
+            const std::vector<std::int64_t> ale = murdare(raman);
             std::map<std::int64_t, std::size_t> alegeri;
-            for (const std::int64_t inod : murdare) alegeri[inod] = 0;
+            for (const std::int64_t inod : ale) alegeri[inod] = 0;
             for (;;) {
-                stari.push_back(Construieste(prefix, alegeri, variante));
+                stari.push_back(Construieste(raman, alegeri, variante));
                 std::size_t i = 0;
-                for (; i < murdare.size(); ++i) {
-                    if (++alegeri[murdare[i]] < variante[murdare[i]].size()) break;
-                    alegeri[murdare[i]] = 0;
+                for (; i < ale.size(); ++i) {
+                    if (++alegeri[ale[i]] < variante[ale[i]].size()) break;
+                    alegeri[ale[i]] = 0;
                 }
-                if (i == murdare.size()) break;
+                if (i == ale.size()) break;
             }
         }
         return stari;
@@ -160,12 +194,14 @@ std::vector<ImagineDisc> ModelCadere::Stari(std::size_t maxim, std::mt19937_64& 
     const auto extrem = [&](bool tot) {
         std::map<std::int64_t, std::size_t> alegeri;
         for (const auto& [inod, ale] : variante) alegeri[inod] = tot ? 1 : 0;
-        return Construieste(tot ? inAsteptare_.size() : 0, alegeri, variante);
+        return Construieste(Supravietuitoare(n, tot), alegeri, variante);
     };
     stari.push_back(extrem(false));
     stari.push_back(extrem(true));
     while (stari.size() < maxim) {
-        const std::size_t prefix = std::uniform_int_distribution<std::size_t>(0, inAsteptare_.size())(aleator);
+        Supravietuitoare raman(n);
+        for (std::size_t i = 0; i < n; ++i) raman[i] = std::uniform_int_distribution<int>(0, 1)(aleator) == 1;
+        Inchide(raman);
         std::map<std::int64_t, std::size_t> alegeri;
         for (const auto& [inod, ale] : variante) {
             // A third each: absent, present, cut somewhere.
@@ -173,7 +209,7 @@ std::vector<ImagineDisc> ModelCadere::Stari(std::size_t maxim, std::mt19937_64& 
             alegeri[inod] = fel < 2 ? static_cast<std::size_t>(fel)
                                     : std::uniform_int_distribution<std::size_t>(2, ale.size() - 1)(aleator);
         }
-        stari.push_back(Construieste(prefix, alegeri, variante));
+        stari.push_back(Construieste(raman, alegeri, variante));
     }
     return stari;
 }

@@ -4,9 +4,10 @@
 // The model, stricter than NTFS and ext4 (data=ordered) alike:
 // - a file's bytes written since its last flush may be absent, cut at any 4 KiB boundary, or
 //   all present (both systems write dirty pages back in any order, in whole pages);
-// - creates, renames, deletes and new folders since the last durable point survive as a prefix
-//   of their order: any prefix, from none to all (both journals commit metadata in order, but
-//   a flush of one file's data need not commit them);
+// - creates, renames, deletes and new folders since the last durable point survive as any set
+//   closed under dependence: one that touches a name an earlier one touched, or lies in a
+//   folder an earlier one created, survives only with it (a flush of one file's data need
+//   not commit them, and unrelated ones may reach the disk in any order);
 // - a durable rename (MOVEFILE_WRITE_THROUGH, rename + fsync of the folder) and a flush of
 //   folders are such points: they and every metadata operation before them survive (both
 //   journals commit in order); a flushed file keeps its bytes;
@@ -41,8 +42,11 @@ private:
     };
     // One choice per dirty file: 0 the durable bytes, 1 all, 2+ a cut.
     std::vector<Continut> Variante(const Inod& inod);
-    ImagineDisc Construieste(std::size_t prefix, const std::map<std::int64_t, std::size_t>& alegeri,
+    using Supravietuitoare = std::vector<bool>;  // per pending metadata operation
+    ImagineDisc Construieste(const Supravietuitoare& raman, const std::map<std::int64_t, std::size_t>& alegeri,
                              const std::map<std::int64_t, std::vector<Continut>>& variante) const;
+    bool Depinde(std::size_t ulterioara, std::size_t anterioara) const;
+    void Inchide(Supravietuitoare& raman) const;
     struct Nume {
         std::map<std::string, std::int64_t> fisiere;
         std::set<std::string> dosare;

@@ -143,8 +143,11 @@ public:
         ModelCadere model(scenariu_.inceput);
         std::set<std::string> incercate;
         std::mt19937_64 aleator(kSamanta);
+        std::map<std::int64_t, std::string> numeInod;  // for the messages: the name each file was created by
         for (std::size_t k = 0; k < operatii.size(); ++k) {
             model.Aplica(operatii[k]);
+            if (operatii[k].tip == TipOperatie::Creeaza) numeInod[operatii[k].inod] = operatii[k].cale;
+            const std::string numit = operatii[k].cale.empty() ? numeInod[operatii[k].inod] : operatii[k].cale;
             ++puncte;
             for (const ImagineDisc& stare : model.Stari(kStariPePunct, aleator)) {
                 // The same state reached from another point needs no second run.
@@ -153,7 +156,7 @@ public:
                 problema = VerificaStarea(stare);
                 if (problema.empty()) problema = VerificaReluarea(stare);
                 if (!problema.empty())
-                    Esec(k + 1, std::string("dupa ") + NumeOperatie(operatii[k].tip) + " " + operatii[k].cale +
+                    Esec(k + 1, std::string("dupa ") + NumeOperatie(operatii[k].tip) + " " + numit +
                                     (operatii[k].tinta.empty() ? "" : " -> " + operatii[k].tinta) + ": " + problema,
                          esuate);
             }

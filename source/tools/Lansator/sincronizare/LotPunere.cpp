@@ -61,8 +61,13 @@ RezultatLot LotPunere::Incheie() {
     std::vector<std::pair<std::string, IntrareStare>> retrase;
     for (const Asteptat& asteptat : asteptate_)
         if (stare_.fisiere.erase(asteptat.intrare.cale) != 0) retrase.emplace_back(asteptat.intrare.cale, IntrareStare());
+    // The journal's own name too: it may have just been created.
     std::string eroareRetragere;
-    const bool retrasDurabil = retrase.empty() || AdaugaInJurnal(radacina_, retrase, eroareRetragere);
+    std::error_code eroareJurnal;
+    const bool retrasDurabil =
+        retrase.empty() || (AdaugaInJurnal(radacina_, retrase, eroareRetragere) &&
+                            DiscCurent().GolesteNumele({CaleLocala(radacina_, kNumeJurnalStare)}, eroareJurnal));
+    if (eroareJurnal) eroareRetragere = "nu pot scrie in " + CaleLocala(radacina_, kNumeJurnalStare);
     std::vector<std::pair<std::string, IntrareStare>> inregistrari;
     std::vector<std::string> puse;
     for (std::size_t i = 0; i < asteptate_.size(); ++i) {
