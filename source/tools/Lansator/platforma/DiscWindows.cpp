@@ -37,6 +37,18 @@ bool GolesteFisierulDeschis(std::FILE* fisier, int& codSistem) {
     return GolesteManer(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(fisier))), codSistem);
 }
 
+// NTFS flushes a folder's entries through a handle to the folder itself.
+bool GolesteDosarul(const std::string& dosar, std::error_code& eroare) {
+    const Maner maner(CreateFileW(CaleDinUtf8(dosar).c_str(), GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (maner.get() == INVALID_HANDLE_VALUE || !FlushFileBuffers(maner.get())) {
+        eroare.assign(static_cast<int>(GetLastError()), std::system_category());
+        return false;
+    }
+    return true;
+}
+
 bool MutaCuScriereDirecta(const std::string& din, const std::string& in, std::error_code& eroare) {
     if (MoveFileExW(CaleDinUtf8(din).c_str(), CaleDinUtf8(in).c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))

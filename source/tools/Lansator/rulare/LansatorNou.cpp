@@ -1,7 +1,6 @@
 #include "rulare/LansatorNou.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <system_error>
 
 #include "comun/Text.h"
@@ -32,7 +31,7 @@ bool ScrieDigest(const std::string& cale, const std::string& digest, int& codSis
 
 void Sterge(const std::string& cale) {
     std::error_code ignorat;
-    std::filesystem::remove(CaleDinUtf8(cale), ignorat);
+    DiscCurent().Sterge(cale, ignorat);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "rulare/Rulare.h"
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "sincronizare/Descarcare.h"
 #include "sincronizare/HashuireParalela.h"
 #include "sincronizare/CaiLocale.h"
+#include "sincronizare/Disc.h"
 #include "sincronizare/Manifest.h"
 #include "sincronizare/ManifestPastrat.h"
 #include "sincronizare/NumarManifest.h"
@@ -71,7 +71,7 @@ void PastreazaManifestul(const std::string& dosar, const std::string& text, cons
     if (semnatura != nullptr) jurnal.Scrie("manifestul acceptat nu poate fi pastrat: " + eroare);
     for (const char* nume : {kNumeManifestPastrat, kNumeSemnaturaPastrata}) {
         std::error_code ignorata;
-        std::filesystem::remove(CaleDinUtf8(CaleLocala(dosar, nume)), ignorata);
+        DiscCurent().Sterge(CaleLocala(dosar, nume), ignorata);
     }
 }
 

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include "sincronizare/Disc.h"
+#include "sincronizare/DiscSistem.h"
 #include "sincronizare/Manifest.h"
 
 namespace lansator {
@@ -48,7 +50,9 @@ std::string CaleLocala(const std::string& radacina, const IntrareManifest& intra
     return CaleLocala(radacina, intrare.cale);
 }
 
-FapteFisier CitesteFapteFisier(const std::string& cale) {
+FapteFisier CitesteFapteFisier(const std::string& cale) { return DiscCurent().Fapte(cale); }
+
+FapteFisier FapteFisierSistem(const std::string& cale) {
     FapteFisier fapte;
     InformatiiFisier informatii{};
     if (!CitesteInformatii(cale, informatii)) return fapte;

@@ -35,7 +35,7 @@ RezultatDescarcare Rezultat(int cod, std::string mesaj, int codSistem = 0) {
 
 void Sterge(const std::string& cale) {
     std::error_code ignorat;
-    fs::remove(CaleDinUtf8(cale), ignorat);
+    DiscCurent().Sterge(cale, ignorat);
 }
 
 // codSistem: errno of the failed call, or the error's own value when the library set no errno.
@@ -43,7 +43,7 @@ bool CreeazaDosarulParinte(const std::string& tinta, std::error_code& eroare, in
     const fs::path parinte = CaleDinUtf8(tinta).parent_path();
     if (parinte.empty()) return true;
     errno = 0;
-    fs::create_directories(parinte, eroare);
+    DiscCurent().CreeazaDosare(Utf8DinCale(parinte), eroare);
     codSistem = errno != 0 ? CauzaEsecului(errno) : CauzaEsecului(eroare);
     return !eroare;
 }
@@ -251,7 +251,7 @@ RezultatDescarcare PuneInLocGolit(const IntrareManifest& intrare, const std::str
     // the rename itself says "access denied" for both on Windows.
     std::error_code eroareStergere;
     if (!disc.Redenumeste(fisierLateral, tinta, eroare)) {
-        fs::remove(CaleDinUtf8(tinta), eroareStergere);
+        disc.Sterge(tinta, eroareStergere);
         eroare.clear();
         disc.Redenumeste(fisierLateral, tinta, eroare);
     }

@@ -1,15 +1,28 @@
 #pragma once
-// The operations that make written files durable, through one replaceable object so that a
-// test can record their order or make them fail.
+// Every operation the engine performs on the game folder, through one replaceable object, so
+// that a test can record their order, make them fail, or keep the folder in memory. Reads and
+// writes go through the stdio stream Deschide gives.
 #include <cstdio>
 #include <string>
 #include <system_error>
+#include <vector>
+
+#include "sincronizare/CaiLocale.h"
+#include "sincronizare/Fisier.h"
 
 namespace lansator {
 
 class Disc {
 public:
     virtual ~Disc() = default;
+    // mod is an fopen mode such as "rb", "r+b", "wb" or "ab"; empty, with errno set, on failure.
+    virtual Fisier Deschide(const std::string& cale, const char* mod);
+    // Size and time of a regular file (marime -1 for anything else or a failed query).
+    virtual FapteFisier Fapte(const std::string& cale);
+    // Removes a file; no error for one that is not there.
+    virtual bool Sterge(const std::string& cale, std::error_code& eroare);
+    // Creates the folder and its missing parents.
+    virtual bool CreeazaDosare(const std::string& cale, std::error_code& eroare);
     // Makes the bytes of the closed file at cale durable. False, with an errno-style code, when
     // the system cannot tell that they are.
     virtual bool GolesteCale(const std::string& cale, int& codSistem);
@@ -19,6 +32,8 @@ public:
     virtual bool MutaDurabil(const std::string& din, const std::string& in, std::error_code& eroare);
     // Renames din over in, replacing it; for side files already flushed.
     virtual bool Redenumeste(const std::string& din, const std::string& in, std::error_code& eroare);
+    // Makes the names of files just renamed into place at cai durable (their folders, once each).
+    virtual bool GolesteNumele(const std::vector<std::string>& cai, std::error_code& eroare);
 };
 
 // The object used by the engine; the plain one unless a DiscInlocuit lives.

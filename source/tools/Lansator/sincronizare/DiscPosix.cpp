@@ -17,9 +17,10 @@ bool GolesteDescriptor(int descriptor, int& codSistem) {
     return false;
 }
 
+}  // namespace
+
 // A rename is durable once the folder that holds the name is.
-bool GolesteDosarul(const std::filesystem::path& cale, std::error_code& eroare) {
-    const std::filesystem::path dosar = cale.has_parent_path() ? cale.parent_path() : std::filesystem::path(".");
+bool GolesteDosarul(const std::string& dosar, std::error_code& eroare) {
     const int descriptor = open(dosar.c_str(), O_RDONLY | O_DIRECTORY);
     if (descriptor < 0) {
         eroare.assign(errno, std::generic_category());
@@ -32,8 +33,6 @@ bool GolesteDosarul(const std::filesystem::path& cale, std::error_code& eroare) 
     eroare.assign(cod, std::generic_category());
     return false;
 }
-
-}  // namespace
 
 bool GolesteFisierul(const std::string& cale, int& codSistem) {
     const int descriptor = open(cale.c_str(), O_WRONLY);
@@ -50,7 +49,8 @@ bool GolesteFisierulDeschis(std::FILE* fisier, int& codSistem) { return GolesteD
 
 bool MutaCuScriereDirecta(const std::string& din, const std::string& in, std::error_code& eroare) {
     std::filesystem::rename(CaleDinUtf8(din), CaleDinUtf8(in), eroare);
-    return !eroare && GolesteDosarul(CaleDinUtf8(in), eroare);
+    const std::filesystem::path parinte = CaleDinUtf8(in).parent_path();
+    return !eroare && GolesteDosarul(parinte.empty() ? std::string(".") : Utf8DinCale(parinte), eroare);
 }
 
 }  // namespace lansator

@@ -5,12 +5,20 @@
 #include <string>
 #include <system_error>
 
+#include "sincronizare/CaiLocale.h"
+#include "sincronizare/Fisier.h"
+
 namespace lansator {
+
+Fisier DeschideFisierSistem(const std::string& cale, const char* mod);
+FapteFisier FapteFisierSistem(const std::string& cale);
 
 // Makes the bytes of the closed file at cale durable; errno-style code on failure.
 bool GolesteFisierul(const std::string& cale, int& codSistem);
 // Makes the bytes of an open file whose stdio buffer is already empty durable.
 bool GolesteFisierulDeschis(std::FILE* fisier, int& codSistem);
+// Makes the names in the folder durable.
+bool GolesteDosarul(const std::string& dosar, std::error_code& eroare);
 // Renames din over in, replacing it, and returns once the new name is durable.
 bool MutaCuScriereDirecta(const std::string& din, const std::string& in, std::error_code& eroare);
 

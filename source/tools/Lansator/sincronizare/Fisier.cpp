@@ -5,10 +5,14 @@
 
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/CauzaWindows.h"
+#include "sincronizare/Disc.h"
+#include "sincronizare/DiscSistem.h"
 
 namespace lansator {
 
-Fisier DeschideFisier(const std::string& cale, const char* mod) {
+Fisier DeschideFisier(const std::string& cale, const char* mod) { return DiscCurent().Deschide(cale, mod); }
+
+Fisier DeschideFisierSistem(const std::string& cale, const char* mod) {
 #ifdef _WIN32
     const std::wstring modLat(mod, mod + std::char_traits<char>::length(mod));
     return Fisier(_wfopen(CaleDinUtf8(cale).c_str(), modLat.c_str()));

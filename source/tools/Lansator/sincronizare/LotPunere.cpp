@@ -56,22 +56,46 @@ bool LotPunere::Contine(const std::string& tinta) const {
 RezultatLot LotPunere::Incheie() {
     RezultatLot rezultat;
     const std::vector<int> coduri = GolesteToate(asteptate_, fire_);
+    // The records of the files about to be replaced are withdrawn durably first: after a crash a
+    // record must never vouch for bytes that are no longer there.
+    std::vector<std::pair<std::string, IntrareStare>> retrase;
+    for (const Asteptat& asteptat : asteptate_)
+        if (stare_.fisiere.erase(asteptat.intrare.cale) != 0) retrase.emplace_back(asteptat.intrare.cale, IntrareStare());
+    // The journal's own name too: it may have just been created.
+    std::string eroareRetragere;
+    std::error_code eroareJurnal;
+    const bool retrasDurabil =
+        retrase.empty() || (AdaugaInJurnal(radacina_, retrase, eroareRetragere) &&
+                            DiscCurent().GolesteNumele({CaleLocala(radacina_, kNumeJurnalStare)}, eroareJurnal));
+    if (eroareJurnal) eroareRetragere = "nu pot scrie in " + CaleLocala(radacina_, kNumeJurnalStare);
     std::vector<std::pair<std::string, IntrareStare>> inregistrari;
+    std::vector<std::string> puse;
     for (std::size_t i = 0; i < asteptate_.size(); ++i) {
         const Asteptat& asteptat = asteptate_[i];
-        const RezultatDescarcare punere =
-            coduri[i] != 0 ? GolireEsuata(asteptat.lateral, coduri[i])
-                           : PuneInLocGolit(asteptat.intrare, asteptat.tinta, asteptat.lateral, stare_);
+        const bool retras = std::any_of(retrase.begin(), retrase.end(),
+                                        [&](const auto& retrasa) { return retrasa.first == asteptat.intrare.cale; });
+        RezultatDescarcare punere;
+        if (coduri[i] != 0) {
+            punere = GolireEsuata(asteptat.lateral, coduri[i]);
+        } else if (retras && !retrasDurabil) {
+            punere.cod = EroareDisc;
+            punere.mesaj = eroareRetragere;
+        } else {
+            punere = PuneInLocGolit(asteptat.intrare, asteptat.tinta, asteptat.lateral, stare_);
+        }
         if (punere.cod == Reusit) {
             rezultat.fisierePuse += 1;
             rezultat.octetiPusi += asteptat.intrare.octeti;
             inregistrari.emplace_back(asteptat.intrare.cale, stare_.fisiere[asteptat.intrare.cale]);
+            puse.push_back(asteptat.tinta);
         } else if (rezultat.esec.cod == Reusit) {
             rezultat.esec = punere;
             rezultat.caleEsuata = asteptat.intrare.cale;
         }
     }
-    if (!inregistrari.empty()) {
+    // A record must not outlive a crash that undid its rename: the names first, then the journal.
+    std::error_code eroareNume;
+    if (!inregistrari.empty() && DiscCurent().GolesteNumele(puse, eroareNume)) {
         std::string ignorata;
         AdaugaInJurnal(radacina_, inregistrari, ignorata);
     }

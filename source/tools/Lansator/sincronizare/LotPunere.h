@@ -1,8 +1,9 @@
 #pragma once
 // Verified side files placed together: all made durable first, several at once because each
-// flush waits for the disk, then moved over their targets and recorded in the state and its
-// journal. No file is recorded before its bytes are durable; until then a crash leaves its
-// complete side file, which the next run places without downloading it again.
+// flush waits for the disk; the records of the files they replace withdrawn in the journal;
+// then moved over their targets, the new names made durable, and recorded in the state and its
+// journal. No file is recorded before its bytes and its name are durable; until then a crash
+// leaves its complete side file, which the next run places without downloading it again.
 #include <string>
 #include <unordered_set>
 #include <vector>

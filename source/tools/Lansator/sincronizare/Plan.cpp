@@ -1,7 +1,6 @@
 #include "sincronizare/Plan.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <system_error>
 #include <unordered_set>
@@ -26,9 +25,7 @@ bool EsteInstalare(const IntrareManifest& intrare) {
 
 // A failed query (absence, denied access, ...) counts as "no regular file".
 bool EsteFisierObisnuit(const std::string& cale) {
-    std::error_code eroare;
-    const std::filesystem::file_status stare = std::filesystem::status(CaleDinUtf8(cale), eroare);
-    return !eroare && std::filesystem::is_regular_file(stare);
+    return CitesteFapteFisier(cale).marime >= 0;
 }
 
 bool PoateVerificaRapid(const Manifest& manifest, const StareLocala& stare, bool permiteRapid,

@@ -1,7 +1,6 @@
 #include "sincronizare/StareLocala.h"
 
 #include <exception>
-#include <filesystem>
 #include <system_error>
 #include <vector>
 
@@ -78,11 +77,15 @@ void CitesteJurnalul(const std::string& radacina, StareLocala& stare) {
         try {
             std::string cale;
             IntrareStare intrare;
-            if (CitesteInregistrare(nlohmann::json::parse(text.begin() + static_cast<std::ptrdiff_t>(inceput),
-                                                          text.begin() + static_cast<std::ptrdiff_t>(sfarsit),
-                                                          nullptr, true, false),
-                                    cale, intrare))
-                stare.fisiere[std::move(cale)] = std::move(intrare);
+            const nlohmann::json linie = nlohmann::json::parse(text.begin() + static_cast<std::ptrdiff_t>(inceput),
+                                                               text.begin() + static_cast<std::ptrdiff_t>(sfarsit),
+                                                               nullptr, true, false);
+            if (CitesteInregistrare(linie, cale, intrare)) {
+                if (intrare.sha256.empty())
+                    stare.fisiere.erase(cale);  // withdrawn before its file was replaced
+                else
+                    stare.fisiere[std::move(cale)] = std::move(intrare);
+            }
         } catch (const std::exception&) {
         }
         inceput = sfarsit + 1;
@@ -135,7 +138,7 @@ bool ScrieFisierDurabil(const std::string& destinatie, const std::string& text, 
     std::error_code eroareSistem;
     if (!disc.MutaDurabil(temporar, destinatie, eroareSistem)) {
         std::error_code ignorata;
-        std::filesystem::remove(CaleDinUtf8(destinatie), ignorata);
+        disc.Sterge(destinatie, ignorata);
         eroareSistem.clear();
         disc.MutaDurabil(temporar, destinatie, eroareSistem);
     }
@@ -167,7 +170,7 @@ bool SalveazaStare(const std::string& radacina, const StareLocala& stare, std::s
     const std::string destinatie = CaleLocala(radacina, kNumeStare);
     if (!ScrieFisierDurabil(destinatie, TextStare(stare), eroare)) return false;
     std::error_code ignorata;
-    std::filesystem::remove(CaleDinUtf8(CaleLocala(radacina, kNumeJurnalStare)), ignorata);
+    DiscCurent().Sterge(CaleLocala(radacina, kNumeJurnalStare), ignorata);
     return true;
 }
 

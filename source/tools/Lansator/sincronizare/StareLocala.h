@@ -52,7 +52,8 @@ void IncarcaStare(const std::string& radacina, StareLocala& stare);
 // removes the journal, whose records the state now holds.
 bool SalveazaStare(const std::string& radacina, const StareLocala& stare, std::string& eroare);
 
-// Appends the records to the journal and makes them durable.
+// Appends the records to the journal and makes them durable. A record without a digest
+// withdraws the path's earlier record.
 bool AdaugaInJurnal(const std::string& radacina, const std::vector<std::pair<std::string, IntrareStare>>& inregistrari,
                     std::string& eroare);
 
