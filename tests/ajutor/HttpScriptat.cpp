@@ -68,10 +68,15 @@ bool HttpScriptat::GetInterval(const std::string& url, long long deLa, long long
 
 bool HttpScriptat::Raspunde(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
                             int& codHttp, long long& lungime, std::string& eroare) {
-    cereri_.push_back({url, deLa, panaLa});
-    const RaspunsScriptat raspuns = Urmatorul(url, deLa, panaLa);
-    const auto servit = corpuri_.find(url);
-    const std::string intreg = servit == corpuri_.end() ? std::string() : servit->second;
+    RaspunsScriptat raspuns;
+    std::string intreg;
+    {
+        const std::lock_guard<std::mutex> blocare(lacat_);
+        cereri_.push_back({url, deLa, panaLa});
+        raspuns = Urmatorul(url, deLa, panaLa);
+        const auto servit = corpuri_.find(url);
+        if (servit != corpuri_.end()) intreg = servit->second;
+    }
 
     std::string incarcatura;
     if (raspuns.corp)

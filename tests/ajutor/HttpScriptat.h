@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@ public:
     // object must outlive it.
     std::unique_ptr<IHttp> Client();
 
+    // Read once the requests have ended.
     const std::vector<Cerere>& Cereri() const { return cereri_; }
     std::vector<long long> DeLaCerute() const;
 
@@ -54,6 +56,7 @@ private:
                   long long& lungime, std::string& eroare);
     RaspunsScriptat Urmatorul(const std::string& url, long long deLa, long long panaLa);
 
+    std::mutex lacat_;  // clients on several threads share the answers and the record
     std::map<std::string, std::string> corpuri_;
     std::map<std::string, std::deque<RaspunsScriptat>> programate_;
     std::vector<Cerere> cereri_;

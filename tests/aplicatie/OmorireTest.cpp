@@ -43,13 +43,15 @@ std::vector<CerereLenta> CitesteJurnalul(const std::string& prefix) {
 // Starts the console front end in joc omoriri times and kills it at a random moment: half of
 // the kills at any moment of a run, half during its downloads, however slow the program's start
 // is on a loaded machine. After every kill the state file, when present, parses. Returns the
-// number of runs actually killed (a run may end by itself first).
-int OmoaraDeMaiMulteOri(const std::string& linie, const DosarTemporar& joc, int omoriri, int intarziereMaxima) {
+// number of runs actually killed (a run may end by itself first). The kills during downloads come
+// within intarziereInDescarcare ms of their start.
+int OmoaraDeMaiMulteOri(const std::string& linie, const DosarTemporar& joc, int omoriri, int intarziereMaxima,
+                        int intarziereInDescarcare = 600) {
     const unsigned samanta = std::random_device{}();
     std::printf("samanta %u\n", samanta);
     std::mt19937 aleator(samanta);
     std::uniform_int_distribution<int> intarziere(0, intarziereMaxima);
-    std::uniform_int_distribution<int> intarziereInDescarcare(0, 600);
+    std::uniform_int_distribution<int> intarziereDescarcare(0, intarziereInDescarcare);
     int omorate = 0;
     const std::string caleIesire = joc.Cale() + ".iesire.txt";
     for (int omorire = 0; omorire < omoriri; ++omorire) {
@@ -62,7 +64,7 @@ int OmoaraDeMaiMulteOri(const std::string& linie, const DosarTemporar& joc, int 
                  ++i)
                 Sleep(10);
         }
-        const int asteptare = omorire % 2 == 1 ? intarziereInDescarcare(aleator) : intarziere(aleator);
+        const int asteptare = omorire % 2 == 1 ? intarziereDescarcare(aleator) : intarziere(aleator);
         if (WaitForSingleObject(copil.proces.Get(), static_cast<DWORD>(asteptare)) == WAIT_TIMEOUT) {
             TerminateProcess(copil.proces.Get(), 9);
             ++omorate;
@@ -226,6 +228,47 @@ TEST(OmorireTest, ActualizareAsamblataOmorataSeTerminaIdentic) {
                 trimisi, kMarime);
     EXPECT_EQ(intregi, 0);
     EXPECT_LT(trimisi, static_cast<long long>(kMarime / 2));
+}
+
+// One entry large enough to come over several connections at once, killed at random moments: it
+// ends byte-identical, and the run after the kills resumes from the side file's prefix. The host
+// sends each connection 2 MiB/s, so a range of 4 MiB takes about 2 s and the kills come later.
+TEST(OmorireTest, FisierMarePeMaiMulteConexiuniOmoratSeTerminaIdentic) {
+    constexpr std::size_t kMarime = (96u << 20) + 12345;
+    constexpr int kOmoriri = 10;
+    const std::string nume = "omorire-intervale-" + std::to_string(GetCurrentProcessId());
+    const std::string dosarServer = CaleWindows(DOSAR_SERVER_LENT) + "\\radacina\\date\\" + nume;
+    const std::string url = std::string("http://") + ADRESA_SERVER_LENT + "/date/" + nume;
+    const std::string continut = ContinutDeTest(kMarime, 77);
+    PublicaVersiune(dosarServer, "1", {{"pack/mare.bin", continut, "", ""}});
+    DosarTemporar joc;
+    const std::string program = joc.Fisier("LansatorConsola.exe");
+    ASSERT_TRUE(CopyFileW(Utf8InUtf16(CaleWindows(CALE_LANSATOR_CONSOLA)).c_str(), Utf8InUtf16(program).c_str(), TRUE));
+
+    const int omorate =
+        OmoaraDeMaiMulteOri("\"" + program + "\" --url-actualizare " + url, joc, kOmoriri, 5000, 4000);
+    const std::string lateral = joc.Fisier("pack/mare.bin") + ".tmp";
+    const long long prefix = ExistaFisier(lateral) ? static_cast<long long>(CitesteFisier(lateral).size()) : 0;
+    const RezultatConsola rezultat = RuleazaConsola(joc.Cale(), "--url-actualizare " + url);
+    ASSERT_EQ(rezultat.cod, 0) << rezultat.iesire;
+    EXPECT_TRUE(CitesteFisier(joc.Fisier("pack/mare.bin")) == continut);
+    EXPECT_FALSE(ExistaFisier(lateral));
+
+    Sleep(500);  // the host logs a response once it has ended
+    const std::vector<CerereLenta> cereri = CitesteJurnalul("/date/" + nume + "/pack/mare.bin");
+    long long trimisi = 0;
+    int intervale = 0;
+    for (const CerereLenta& cerere : cereri) {
+        trimisi += cerere.trimisi;
+        if (cerere.cod == 206) ++intervale;
+    }
+    std::printf("omoriri %d, prefix reluat %lld, cereri %zu (intervale %d), octeti trimisi %lld din %zu\n", omorate,
+                prefix, cereri.size(), intervale, trimisi, kMarime);
+    EXPECT_GT(prefix, 0) << "no run left a prefix to resume from";
+    // Every byte came in a range of at most 4 MiB.
+    EXPECT_GE(intervale, 24);
+    // A kill loses at most the ranges in flight and waiting: 6 of 4 MiB.
+    EXPECT_LE(trimisi - static_cast<long long>(kMarime), static_cast<long long>(omorate) * (24LL << 20));
 }
 
 }  // namespace

@@ -52,6 +52,11 @@ public:
     bool GolesteDeschis(std::FILE* fisier, const std::string& cale, int& codSistem) override;
     bool MutaDurabil(const std::string& din, const std::string& in, std::error_code& eroare) override;
     bool Redenumeste(const std::string& din, const std::string& in, std::error_code& eroare) override;
+    // An open file keeps its inode through a rename, as on POSIX systems.
+    bool RedenumesteDeschis(std::FILE*, const std::string& din, const std::string& in,
+                            std::error_code& eroare) override {
+        return Redenumeste(din, in, eroare);
+    }
     bool GolesteNumele(const std::vector<std::string>& cai, std::error_code& eroare) override;
 
     ImagineDisc Imagine() const;

@@ -254,9 +254,18 @@ public:
         golite.insert(cale);
         return Disc::GolesteCale(cale, codSistem);
     }
+    bool GolesteDeschis(std::FILE* fisier, const std::string& cale, int& codSistem) override {
+        golite.insert(cale);
+        return Disc::GolesteDeschis(fisier, cale, codSistem);
+    }
     bool Redenumeste(const std::string& din, const std::string& in, std::error_code& eroare) override {
         if (golite.count(din) == 0) redenumiteNegolite.push_back(din);
         return Disc::Redenumeste(din, in, eroare);
+    }
+    bool RedenumesteDeschis(std::FILE* fisier, const std::string& din, const std::string& in,
+                            std::error_code& eroare) override {
+        if (golite.count(din) == 0) redenumiteNegolite.push_back(din);
+        return Disc::RedenumesteDeschis(fisier, din, in, eroare);
     }
 
     std::set<std::string> golite;
@@ -321,8 +330,8 @@ TEST(DescarcarePeBlocuri, DescarcareaIntreagaSpuneDeCe) {
     teste::JurnalInregistrat jurnal;
     const RezultatDescarcare rezultat = IncearcaDescarcareaPeBlocuri(
         banc.http, banc.intrare, banc.dosar.Cale(), nullptr, [](int) { return true; }, nullptr,
-        [&](const IntrareManifest& intrare, const std::string& tinta, const std::string& lateral) {
-            return PuneInLoc(intrare, tinta, lateral, banc.stare);
+        [&](const IntrareManifest& intrare, const std::string& tinta, const std::string& lateral, Fisier deschis) {
+            return PuneInLoc(intrare, tinta, lateral, banc.stare, std::move(deschis));
         },
         banc.raport, jurnal);
     ASSERT_EQ(rezultat.cod, Reusit) << rezultat.mesaj;
@@ -347,7 +356,7 @@ TEST(DescarcarePeBlocuri, AnulareaInAsamblareNuPornesteDescarcareaIntreaga) {
     int puse = 0;
     const RezultatDescarcare rezultat = IncearcaDescarcareaPeBlocuri(
         banc.http, banc.intrare, banc.dosar.Cale(), nullptr, [](int) { return false; }, nullptr,
-        [&](const IntrareManifest&, const std::string&, const std::string&) {
+        [&](const IntrareManifest&, const std::string&, const std::string&, Fisier) {
             ++puse;
             return RezultatDescarcare();
         },

@@ -149,9 +149,10 @@ TEST_F(SincronizareTest, OprireLaPrimaIntrareEsuata) {
         if (laInceput.count(progres.element) != 0) return;
         laInceput[progres.element] = StareDePeDisc();
         if (progres.element != "b.bin") return;
-        // a.bin waits for its batch: a crash now leaves its whole side file, placed by the next run
-        // without a request.
-        aCompletLaInceputulLuiB = teste::CitesteFisier(dosar_.Fisier("a.bin.tmp")) == std::string(70000, 'a');
+        // a.bin, which no record vouched for, is in place already and waits for its batch only
+        // to be recorded: a crash now leaves it for the next run to check, without a request.
+        aCompletLaInceputulLuiB = teste::CitesteFisier(dosar_.Fisier("a.bin")) == std::string(70000, 'a') &&
+                                  laInceput["b.bin"].fisiere.count("a.bin") == 0;
         std::filesystem::remove(CaleDinUtf8(dosar_.Fisier("stare_descarcare.json")));
     });
     EXPECT_TRUE(aCompletLaInceputulLuiB);
@@ -291,14 +292,24 @@ public:
     }
 
     bool Redenumeste(const std::string& din, const std::string& in, std::error_code& eroare) override {
-        EXPECT_EQ(golite_.count(din), 1u) << din << " renamed before its flush returned";
-        if (!Disc::Redenumeste(din, in, eroare)) return false;
-        puse_.insert(in);
-        return true;
+        return Pune(din, in, [&] { return Disc::Redenumeste(din, in, eroare); });
+    }
+
+    bool RedenumesteDeschis(std::FILE* fisier, const std::string& din, const std::string& in,
+                            std::error_code& eroare) override {
+        return Pune(din, in, [&] { return Disc::RedenumesteDeschis(fisier, din, in, eroare); });
     }
 
     bool GolesteDeschis(std::FILE* fisier, const std::string& cale, int& codSistem) override {
+        if (cale == golireEsuata) {
+            codSistem = 28;
+            return false;
+        }
         const bool golit = Disc::GolesteDeschis(fisier, cale, codSistem);
+        if (golit) {
+            const std::lock_guard<std::mutex> blocare(lacat_);
+            golite_.insert(cale);
+        }
         if (cale == CaleLocala(radacina_, kNumeJurnalStare)) {
             ++golirileJurnalului;
             VerificaInregistrarile();
@@ -320,6 +331,18 @@ public:
     int salvarileIntregi = 0;
 
 private:
+    template <typename Redenumire>
+    bool Pune(const std::string& din, const std::string& in, const Redenumire& redenumeste) {
+        {
+            const std::lock_guard<std::mutex> blocare(lacat_);
+            EXPECT_EQ(golite_.count(din), 1u) << din << " renamed before its flush returned";
+        }
+        if (!redenumeste()) return false;
+        const std::lock_guard<std::mutex> blocare(lacat_);
+        puse_.insert(in);
+        return true;
+    }
+
     void VerificaInregistrarile() {
         StareLocala stare;
         IncarcaStare(radacina_, stare);

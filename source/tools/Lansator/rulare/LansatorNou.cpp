@@ -65,7 +65,8 @@ void PregatesteLansatorNou(const Manifest& manifest, IHttp& http, const std::str
     const std::string caleDigest = caleNoua + kSufixDigest;
     if (EgalFaraMajuscule(CitesteDigest(caleDigest), intrare->sha256) && LansatorNouVerificat(caleNoua)) return;
     const FunctiePunere puneDeoparte = [&](const IntrareManifest&, const std::string& tinta,
-                                           const std::string& lateral) {
+                                           const std::string& lateral, Fisier deschis) {
+        deschis.reset();
         RezultatDescarcare rezultat;
         int codSistem = 0;
         std::error_code eroare;

@@ -89,7 +89,7 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
                 Sterge(lateral);
                 hash = Sha256();
             } else if (marimeTmp == intrare.octeti) {
-                if (EgalFaraMajuscule(hash.HexFinal(), intrare.sha256)) return puneInLoc(intrare, tinta, lateral);
+                if (EgalFaraMajuscule(hash.HexFinal(), intrare.sha256)) return puneInLoc(intrare, tinta, lateral, Fisier());
                 Sterge(lateral);
                 hash = Sha256();
             } else {
@@ -141,6 +141,11 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
             scriereEsuata = true;
             errnoScriere = codGolire;
         }
+        const bool complet = !scriereEsuata && primit && (codHttp == 200 || codHttp == 206) &&
+                             prezenti == intrare.octeti;
+        const bool digestBun = complet && EgalFaraMajuscule(hash.HexFinal(), intrare.sha256);
+        // Placed through the handle that wrote it: the file is never opened again by name.
+        if (digestBun) return puneInLoc(intrare, tinta, lateral, std::move(fisier));
         errno = 0;
         if (std::fclose(fisier.release()) != 0 && !scriereEsuata) {
             scriereEsuata = true;
@@ -167,7 +172,6 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
                 return Rezultat(EroareTransfer, "marime gresita la " + intrare.cale + ": " + std::to_string(primiti) +
                                                     " != " + std::to_string(intrare.octeti));
             }
-            if (EgalFaraMajuscule(hash.HexFinal(), intrare.sha256)) return puneInLoc(intrare, tinta, lateral);
             Sterge(lateral);
             // The side file may have been left by an earlier release of the entry.
             if (deLa > 0 && lateralVechiPermis) {
@@ -204,15 +208,44 @@ RezultatDescarcare Descarca(IHttp& http, const IntrareManifest& intrare, const s
     }
 }
 
+// The record of the target just renamed into place.
+IntrareStare Inregistrare(const IntrareManifest& intrare, const std::string& tinta) {
+    IntrareStare inregistrare;
+    inregistrare.sha256 = LaLitereMici(intrare.sha256);
+    inregistrare.octeti = MarimeFisier(tinta);
+    inregistrare.mtime = TimpModificare(tinta);
+    return inregistrare;
+}
+
+// Moves the flushed side file over the target by name. A failed removal of the target tells why
+// it cannot be replaced (held open, or refused); the rename itself says "access denied" for both
+// on Windows.
+RezultatDescarcare RedenumesteLateral(const std::string& tinta, const std::string& fisierLateral) {
+    Disc& disc = DiscCurent();
+    std::error_code eroare;
+    int ignorat = 0;
+    CreeazaDosarulParinte(tinta, eroare, ignorat);
+    std::error_code eroareStergere;
+    if (!disc.Redenumeste(fisierLateral, tinta, eroare)) {
+        disc.Sterge(tinta, eroareStergere);
+        eroare.clear();
+        disc.Redenumeste(fisierLateral, tinta, eroare);
+    }
+    if (eroare)
+        return Rezultat(EroareDisc, "nu pot redenumi " + fisierLateral + " -> " + tinta + ": " + eroare.message(),
+                        CauzaEsecului(eroareStergere ? eroareStergere : eroare));
+    return Rezultat(Reusit, "");
+}
+
 }  // namespace
 
 RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
                                        StareLocala& stare, const FunctieProgresFisier& laProgresFisier,
                                        const FunctieAsteptare& asteapta, IJurnal& jurnal) {
     return Descarca(http, intrare, radacina, laProgresFisier, asteapta, nullptr,
-                    [&stare](const IntrareManifest& deAdus, const std::string& tinta, const std::string& lateral) {
-                        return PuneInLoc(deAdus, tinta, lateral, stare);
-                    }, jurnal);
+                    [&stare](const IntrareManifest& deAdus, const std::string& tinta, const std::string& lateral,
+                             Fisier deschis) { return PuneInLoc(deAdus, tinta, lateral, stare, std::move(deschis)); },
+                    jurnal);
 }
 
 RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
@@ -235,7 +268,13 @@ RezultatDescarcare GolireEsuata(const std::string& fisierLateral, int codSistem)
 }
 
 RezultatDescarcare PuneInLoc(const IntrareManifest& intrare, const std::string& tinta, const std::string& fisierLateral,
-                             StareLocala& stare) {
+                             StareLocala& stare, Fisier deschis) {
+    if (deschis) {
+        IntrareStare inregistrare;
+        RezultatDescarcare rezultat = PuneInLocDeschis(intrare, tinta, fisierLateral, std::move(deschis), inregistrare);
+        if (rezultat.cod == Reusit) stare.fisiere[intrare.cale] = inregistrare;
+        return rezultat;
+    }
     int codSistem = 0;
     if (!DiscCurent().GolesteCale(fisierLateral, codSistem)) return GolireEsuata(fisierLateral, codSistem);
     return PuneInLocGolit(intrare, tinta, fisierLateral, stare);
@@ -243,26 +282,25 @@ RezultatDescarcare PuneInLoc(const IntrareManifest& intrare, const std::string& 
 
 RezultatDescarcare PuneInLocGolit(const IntrareManifest& intrare, const std::string& tinta,
                                   const std::string& fisierLateral, StareLocala& stare) {
+    RezultatDescarcare rezultat = RedenumesteLateral(tinta, fisierLateral);
+    if (rezultat.cod == Reusit) stare.fisiere[intrare.cale] = Inregistrare(intrare, tinta);
+    return rezultat;
+}
+
+RezultatDescarcare PuneInLocDeschis(const IntrareManifest& intrare, const std::string& tinta,
+                                    const std::string& fisierLateral, Fisier deschis, IntrareStare& inregistrare) {
     Disc& disc = DiscCurent();
+    int codSistem = 0;
+    if (!disc.GolesteDeschis(deschis.get(), fisierLateral, codSistem)) return GolireEsuata(fisierLateral, codSistem);
     std::error_code eroare;
-    int ignorat = 0;
-    CreeazaDosarulParinte(tinta, eroare, ignorat);
-    // A failed removal of the target tells why it cannot be replaced (held open, or refused);
-    // the rename itself says "access denied" for both on Windows.
-    std::error_code eroareStergere;
-    if (!disc.Redenumeste(fisierLateral, tinta, eroare)) {
-        disc.Sterge(tinta, eroareStergere);
-        eroare.clear();
-        disc.Redenumeste(fisierLateral, tinta, eroare);
+    const bool mutat = disc.RedenumesteDeschis(deschis.get(), fisierLateral, tinta, eroare);
+    deschis.reset();
+    // The target may be held open or read-only: by name, the usual way, which tells why.
+    if (!mutat) {
+        RezultatDescarcare rezultat = RedenumesteLateral(tinta, fisierLateral);
+        if (rezultat.cod != Reusit) return rezultat;
     }
-    if (eroare)
-        return Rezultat(EroareDisc, "nu pot redenumi " + fisierLateral + " -> " + tinta + ": " + eroare.message(),
-                        CauzaEsecului(eroareStergere ? eroareStergere : eroare));
-    IntrareStare inregistrare;
-    inregistrare.sha256 = LaLitereMici(intrare.sha256);
-    inregistrare.octeti = MarimeFisier(tinta);
-    inregistrare.mtime = TimpModificare(tinta);
-    stare.fisiere[intrare.cale] = inregistrare;
+    inregistrare = Inregistrare(intrare, tinta);
     return Rezultat(Reusit, "");
 }
 

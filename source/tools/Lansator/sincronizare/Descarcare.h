@@ -5,6 +5,7 @@
 
 #include "comun/ControlRulare.h"
 #include "comun/Jurnal.h"
+#include "sincronizare/Fisier.h"
 #include "transport/IHttp.h"
 #include "sincronizare/Manifest.h"
 #include "sincronizare/StareLocala.h"
@@ -43,18 +44,25 @@ using FunctieContinuare = std::function<bool()>;
 RezultatDescarcare Anulata();
 
 // What becomes of a side file of the right size and digest; the overloads above use PuneInLoc.
-// Once continua refuses, the call returns Anulata() and the side file stays as it is.
+// deschis is the side file still open from the download that wrote it (its buffer empty), or
+// empty for one found complete on disk; it is the callee's to close. Once continua refuses,
+// the call returns Anulata() and the side file stays as it is.
 using FunctiePunere = std::function<RezultatDescarcare(const IntrareManifest& intrare, const std::string& tinta,
-                                                       const std::string& fisierLateral)>;
+                                                       const std::string& fisierLateral, Fisier deschis)>;
 RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
                                        const FunctieProgresFisier& laProgresFisier, const FunctieAsteptare& asteapta,
                                        const FunctieContinuare& continua, const FunctiePunere& puneInLoc,
                                        IJurnal& jurnal = JurnalNul());
 
 // Makes the verified side file durable, moves it over the target and records it in stare. A
-// flush that fails is a write error of the side file, which then stays.
+// flush that fails is a write error of the side file, which then stays. deschis: as FunctiePunere's.
 RezultatDescarcare PuneInLoc(const IntrareManifest& intrare, const std::string& tinta, const std::string& fisierLateral,
-                             StareLocala& stare);
+                             StareLocala& stare, Fisier deschis = Fisier());
+
+// The side file still open from its download made durable and moved over the target through
+// that handle, then closed; inregistrare is then its record. The file needs one open in all.
+RezultatDescarcare PuneInLocDeschis(const IntrareManifest& intrare, const std::string& tinta,
+                                    const std::string& fisierLateral, Fisier deschis, IntrareStare& inregistrare);
 
 // PuneInLoc for a side file already made durable.
 RezultatDescarcare PuneInLocGolit(const IntrareManifest& intrare, const std::string& tinta,

@@ -114,9 +114,8 @@ RezultatDescarcare IncearcaDescarcareaPeBlocuri(IHttp& http, const IntrareManife
                                                 const FunctieAsteptare& asteapta) {
     return IncearcaDescarcareaPeBlocuri(
         http, intrare, radacina, laProgresFisier, asteapta, nullptr,
-        [&stare](const IntrareManifest& deAdus, const std::string& tinta, const std::string& lateral) {
-            return PuneInLoc(deAdus, tinta, lateral, stare);
-        },
+        [&stare](const IntrareManifest& deAdus, const std::string& tinta, const std::string& lateral,
+                 Fisier deschis) { return PuneInLoc(deAdus, tinta, lateral, stare, std::move(deschis)); },
         raport);
 }
 

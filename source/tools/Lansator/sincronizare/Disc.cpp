@@ -50,6 +50,11 @@ bool Disc::Redenumeste(const std::string& din, const std::string& in, std::error
     return !eroare;
 }
 
+bool Disc::RedenumesteDeschis(std::FILE* fisier, const std::string& din, const std::string& in,
+                              std::error_code& eroare) {
+    return RedenumesteFisierDeschis(fisier, din, in, eroare);
+}
+
 bool Disc::GolesteNumele(const std::vector<std::string>& cai, std::error_code& eroare) {
     std::set<std::string> dosare;
     for (const std::string& cale : cai) {

@@ -32,6 +32,10 @@ public:
     virtual bool MutaDurabil(const std::string& din, const std::string& in, std::error_code& eroare);
     // Renames din over in, replacing it; for side files already flushed.
     virtual bool Redenumeste(const std::string& din, const std::string& in, std::error_code& eroare);
+    // Redenumeste for the file din while it is open (its stdio buffer empty) as fisier: on
+    // Windows through that handle, which spares opening the file again by name.
+    virtual bool RedenumesteDeschis(std::FILE* fisier, const std::string& din, const std::string& in,
+                                    std::error_code& eroare);
     // Makes the names of files just renamed into place at cai durable (their folders, once each).
     virtual bool GolesteNumele(const std::vector<std::string>& cai, std::error_code& eroare);
 };

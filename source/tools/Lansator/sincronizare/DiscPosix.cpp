@@ -47,6 +47,14 @@ bool GolesteFisierul(const std::string& cale, int& codSistem) {
 
 bool GolesteFisierulDeschis(std::FILE* fisier, int& codSistem) { return GolesteDescriptor(fileno(fisier), codSistem); }
 
+// An open file keeps its inode through a rename.
+bool RedenumesteFisierDeschis(std::FILE*, const std::string& din, const std::string& in, std::error_code& eroare) {
+    std::filesystem::rename(CaleDinUtf8(din), CaleDinUtf8(in), eroare);
+    return !eroare;
+}
+
+Fisier DeschideFisierSistem(const std::string& cale, const char* mod) { return Fisier(std::fopen(cale.c_str(), mod)); }
+
 bool MutaCuScriereDirecta(const std::string& din, const std::string& in, std::error_code& eroare) {
     std::filesystem::rename(CaleDinUtf8(din), CaleDinUtf8(in), eroare);
     const std::filesystem::path parinte = CaleDinUtf8(in).parent_path();

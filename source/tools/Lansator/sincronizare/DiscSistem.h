@@ -19,6 +19,10 @@ bool GolesteFisierul(const std::string& cale, int& codSistem);
 bool GolesteFisierulDeschis(std::FILE* fisier, int& codSistem);
 // Makes the names in the folder durable.
 bool GolesteDosarul(const std::string& dosar, std::error_code& eroare);
+// Renames the open file din over in, replacing it: on Windows through its handle when it was
+// opened with DELETE access, by name otherwise.
+bool RedenumesteFisierDeschis(std::FILE* fisier, const std::string& din, const std::string& in,
+                              std::error_code& eroare);
 // Renames din over in, replacing it, and returns once the new name is durable.
 bool MutaCuScriereDirecta(const std::string& din, const std::string& in, std::error_code& eroare);
 

@@ -12,15 +12,6 @@ namespace lansator {
 
 Fisier DeschideFisier(const std::string& cale, const char* mod) { return DiscCurent().Deschide(cale, mod); }
 
-Fisier DeschideFisierSistem(const std::string& cale, const char* mod) {
-#ifdef _WIN32
-    const std::wstring modLat(mod, mod + std::char_traits<char>::length(mod));
-    return Fisier(_wfopen(CaleDinUtf8(cale).c_str(), modLat.c_str()));
-#else
-    return Fisier(std::fopen(cale.c_str(), mod));
-#endif
-}
-
 bool Pozitioneaza(std::FILE* fisier, long long pozitie) {
 #ifdef _WIN32
     return _fseeki64(fisier, pozitie, SEEK_SET) == 0;

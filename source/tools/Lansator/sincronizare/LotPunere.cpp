@@ -22,6 +22,7 @@ std::vector<int> GolesteToate(const Asteptate& asteptate, unsigned fire) {
     Disc& disc = DiscCurent();
     const auto lucreaza = [&] {
         for (std::size_t i = urmatorul++; i < asteptate.size(); i = urmatorul++) {
+            if (asteptate[i].pus) continue;
             int cod = 0;
             if (!disc.GolesteCale(asteptate[i].lateral, cod)) coduri[i] = cod != 0 ? cod : EIO;
         }
@@ -44,7 +45,13 @@ LotPunere::LotPunere(const std::string& radacina, StareLocala& stare, unsigned f
     : radacina_(radacina), stare_(stare), fire_(std::max(fire, 1u)) {}
 
 void LotPunere::Adauga(const IntrareManifest& intrare, const std::string& tinta, const std::string& fisierLateral) {
-    asteptate_.push_back(Asteptat{intrare, tinta, fisierLateral});
+    asteptate_.push_back(Asteptat{intrare, tinta, fisierLateral, std::nullopt});
+    tinte_.insert(CheieNumeWindows(tinta));
+    octeti_ += intrare.octeti;
+}
+
+void LotPunere::AdaugaPus(const IntrareManifest& intrare, const std::string& tinta, const IntrareStare& inregistrare) {
+    asteptate_.push_back(Asteptat{intrare, tinta, std::string(), inregistrare});
     tinte_.insert(CheieNumeWindows(tinta));
     octeti_ += intrare.octeti;
 }
@@ -60,7 +67,8 @@ RezultatLot LotPunere::Incheie() {
     // record must never vouch for bytes that are no longer there.
     std::vector<std::pair<std::string, IntrareStare>> retrase;
     for (const Asteptat& asteptat : asteptate_)
-        if (stare_.fisiere.erase(asteptat.intrare.cale) != 0) retrase.emplace_back(asteptat.intrare.cale, IntrareStare());
+        if (!asteptat.pus && stare_.fisiere.erase(asteptat.intrare.cale) != 0)
+            retrase.emplace_back(asteptat.intrare.cale, IntrareStare());
     // The journal's own name too: it may have just been created.
     std::string eroareRetragere;
     std::error_code eroareJurnal;
@@ -75,7 +83,9 @@ RezultatLot LotPunere::Incheie() {
         const bool retras = std::any_of(retrase.begin(), retrase.end(),
                                         [&](const auto& retrasa) { return retrasa.first == asteptat.intrare.cale; });
         RezultatDescarcare punere;
-        if (coduri[i] != 0) {
+        if (asteptat.pus) {
+            stare_.fisiere[asteptat.intrare.cale] = *asteptat.pus;
+        } else if (coduri[i] != 0) {
             punere = GolireEsuata(asteptat.lateral, coduri[i]);
         } else if (retras && !retrasDurabil) {
             punere.cod = EroareDisc;

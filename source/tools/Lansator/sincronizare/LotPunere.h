@@ -4,6 +4,7 @@
 // then moved over their targets, the new names made durable, and recorded in the state and its
 // journal. No file is recorded before its bytes and its name are durable; until then a crash
 // leaves its complete side file, which the next run places without downloading it again.
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -27,6 +28,11 @@ public:
     LotPunere(const std::string& radacina, StareLocala& stare, unsigned fire);
 
     void Adauga(const IntrareManifest& intrare, const std::string& tinta, const std::string& fisierLateral);
+    // A file the caller has made durable and renamed into place itself (PuneInLocDeschis), which
+    // it may only do while the state holds no record of the entry (AreInregistrare): it waits
+    // here only for its name to be made durable and its record to be journalled.
+    void AdaugaPus(const IntrareManifest& intrare, const std::string& tinta, const IntrareStare& inregistrare);
+    bool AreInregistrare(const std::string& cale) const { return stare_.fisiere.count(cale) != 0; }
     // Whether a side file waiting here would be replaced by a download of tinta.
     bool Contine(const std::string& tinta) const;
     std::size_t Fisiere() const { return asteptate_.size(); }
@@ -41,6 +47,7 @@ private:
         IntrareManifest intrare;
         std::string tinta;
         std::string lateral;
+        std::optional<IntrareStare> pus;  // the record of a file already in place
     };
 
     const std::string& radacina_;

@@ -19,12 +19,14 @@
 #include "sincronizare/SincronizareComuna.h"
 #include "sincronizare/SpatiuLiber.h"
 #include "transport/HttpCuPauza.h"
+#include "transport/HttpIntervaleParalele.h"
 
 namespace lansator {
 namespace {
 
 constexpr std::chrono::milliseconds kVerificareAnulare{50};
 constexpr int kFaraEsec = -1;
+constexpr unsigned kConexiuniFisierMare = 4;  // ranges of one large entry fetched at once
 
 // Transfers write to the log at once.
 class JurnalComun : public IJurnal {
@@ -133,6 +135,34 @@ private:
         Rulare& rulare_;
         std::unique_ptr<IHttp> interior_;
     };
+
+    // A client with everything between it and the engine: the host's limits, the run's pause and
+    // the transfers' stop.
+    class Lant : public IHttp {
+    public:
+        Lant(Rulare& rulare, std::unique_ptr<IHttp> interior)
+            : client_(rulare, std::move(interior)),
+              cuPauza_(rulare.control_ != nullptr ? std::make_unique<HttpCuPauza>(&client_, *rulare.control_)
+                                                  : nullptr),
+              exterior_(cuPauza_ ? static_cast<IHttp*>(cuPauza_.get()) : &client_, rulare.oprire_) {}
+        bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp, long long& lungime,
+                 std::string& eroare) override {
+            return exterior_.Get(url, deLa, laDate, codHttp, lungime, eroare);
+        }
+        bool GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
+                         int& codHttp, long long& lungime, std::string& eroare) override {
+            return exterior_.GetInterval(url, deLa, panaLa, laDate, codHttp, lungime, eroare);
+        }
+        GazdaRezerva GazdaRaspuns() const override { return exterior_.GazdaRaspuns(); }
+
+    private:
+        Client client_;
+        std::unique_ptr<HttpCuPauza> cuPauza_;
+        HttpCuPauza exterior_;
+    };
+
+    // A new client from the run's factory, wrapped; null (with why in eroare) when it made none.
+    std::unique_ptr<IHttp> ClientNou(std::string& eroare);
 
     const OptiuniTransfer& optiuni_;
     const std::string& radacina_;
@@ -306,19 +336,15 @@ void Rulare::Transfera(unsigned fir) noexcept {
 }
 
 void Rulare::TransferaIntrari(unsigned fir, std::optional<std::size_t>& inLucru) {
-    std::unique_ptr<IHttp> propriu;
     std::string eroareClient;
-    try {
-        if (optiuni_.client) propriu = optiuni_.client();
-    } catch (const std::exception& eroare) {
-        eroareClient = std::string(": ") + eroare.what();
-    }
-    std::optional<Client> client;
-    if (propriu) client.emplace(*this, std::move(propriu));
-    std::optional<HttpCuPauza> cuPauza;
-    if (client && control_ != nullptr) cuPauza.emplace(&*client, *control_);
-    std::optional<HttpCuPauza> http;
-    if (client) http.emplace(cuPauza ? static_cast<IHttp*>(&*cuPauza) : &*client, oprire_);
+    const std::unique_ptr<IHttp> http = ClientNou(eroareClient);
+    // A large entry takes further connections, within the same limits, for its ranges.
+    const FabricaHttp fabrica = [this] {
+        std::string ignorata;
+        return ClientNou(ignorata);
+    };
+    OptiuniIntervale intervale;
+    intervale.conexiuni = std::min(kConexiuniFisierMare, std::clamp(optiuni_.transferuri, 1u, kTransferuriMaxime));
 
     // A cancel that came before the wait stops it at once; one during it, through the watch.
     const FunctieAsteptare asteapta = [this](int milisecunde) {
@@ -329,8 +355,25 @@ void Rulare::TransferaIntrari(unsigned fir, std::optional<std::size_t>& inLucru)
     const FunctieContinuare continua = [this] {
         return (control_ == nullptr || control_->AsteaptaContinuarea()) && !oprire_.Anulat();
     };
+    // A file no record vouches for is placed at once, through the handle that wrote it; one that
+    // replaces a recorded file waits in the batch for its record to be withdrawn first.
     const FunctiePunere puneInLot = [this](const IntrareManifest& intrare, const std::string& tinta,
-                                           const std::string& lateral) {
+                                           const std::string& lateral, Fisier deschis) {
+        bool inregistrat = true;
+        if (deschis) {
+            const std::lock_guard<std::mutex> blocare(lacat_);
+            inregistrat = lot_.AreInregistrare(intrare.cale);
+        }
+        if (!inregistrat) {
+            IntrareStare inregistrare;
+            RezultatDescarcare pus = PuneInLocDeschis(intrare, tinta, lateral, std::move(deschis), inregistrare);
+            if (pus.cod == Reusit) {
+                const std::lock_guard<std::mutex> blocare(lacat_);
+                lot_.AdaugaPus(intrare, tinta, inregistrare);
+            }
+            return pus;
+        }
+        deschis.reset();
         const std::lock_guard<std::mutex> blocare(lacat_);
         lot_.Adauga(intrare, tinta, lateral);
         return RezultatDescarcare();
@@ -353,13 +396,25 @@ void Rulare::TransferaIntrari(unsigned fir, std::optional<std::size_t>& inLucru)
                 refolositiInZbor_[fir] = intrare.octeti - deFacut;
                 Raporteaza(fir, *index, prezenti);
             };
-            descarcare = IncearcaDescarcareaPeBlocuri(*http, intrare, radacina_, laProgresFisier, asteapta, continua,
+            HttpIntervaleParalele paralel(*http, intrare.url, intrare.octeti, fabrica, intervale);
+            descarcare = IncearcaDescarcareaPeBlocuri(paralel, intrare, radacina_, laProgresFisier, asteapta, continua,
                                                       puneInLot, raport, jurnal_);
             blocare.lock();
         }
         Termina(fir, *index, descarcare, raport);
         inLucru.reset();
     }
+}
+
+std::unique_ptr<IHttp> Rulare::ClientNou(std::string& eroare) {
+    std::unique_ptr<IHttp> propriu;
+    try {
+        if (optiuni_.client) propriu = optiuni_.client();
+    } catch (const std::exception& exceptie) {
+        eroare = std::string(": ") + exceptie.what();
+    }
+    if (!propriu) return nullptr;
+    return std::make_unique<Lant>(*this, std::move(propriu));
 }
 
 void Rulare::Executa(RezultatSincronizare& rezultat) {
