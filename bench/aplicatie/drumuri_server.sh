@@ -65,7 +65,7 @@ done
 python3 - "$lucru" "$fisiere" <<'PY'
 import collections, os, re, sys
 lucru, n = sys.argv[1], int(sys.argv[2])
-cerere = re.compile(r"^[0-9a-f]{4}: ([a-z_]+)\(")
+cerere = re.compile(r"^[0-9a-f]{4}: ([a-z_]+)\((?!\) = )")  # requests, not their replies
 def numara(nume):
     c = collections.Counter()
     for linie in open(os.path.join(lucru, nume + ".urma"), errors="replace"):

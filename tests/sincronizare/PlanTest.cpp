@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <tuple>
@@ -15,6 +16,7 @@
 
 #include "ajutor/DosarTemporar.h"
 #include "sincronizare/CaiLocale.h"
+#include "sincronizare/Disc.h"
 #include "sincronizare/Plan.h"
 #include "sincronizare/Sha256.h"
 
@@ -518,6 +520,48 @@ TEST(ConstruiestePlan, PeMaiMulteFireCaPeUnul) {
 #ifdef _WIN32
     CloseHandle(tinut);
 #endif
+}
+
+// The files opened for reading, in order.
+class DiscCitiri : public Disc {
+public:
+    Fisier Deschide(const std::string& cale, const char* mod) override {
+        {
+            const std::lock_guard<std::mutex> blocare(lacat_);
+            if (std::string(mod) == "rb") citite_.push_back(cale);
+        }
+        return Disc::Deschide(cale, mod);
+    }
+    std::vector<std::string> Citite() {
+        const std::lock_guard<std::mutex> blocare(lacat_);
+        return citite_;
+    }
+
+private:
+    std::mutex lacat_;
+    std::vector<std::string> citite_;
+};
+
+// Repair on several threads starts with the largest files wherever the manifest lists them, so
+// that none is left to one thread at the end; the plan is the one thread's.
+TEST(ConstruiestePlan, ReparareaIncepeCuFisiereleMari) {
+    Instalare instalare;
+    for (std::size_t i = 0; i < 150; ++i) {
+        instalare.Adauga(Intrare("pack/f" + std::to_string(i), Instalare::Continut(i, 100)),
+                         Instalare::Continut(i, 100));
+        instalare.Scrie(i);
+    }
+    const std::string mare = Instalare::Continut(999, 9u << 20);
+    instalare.Adauga(Intrare("mare/ultim.pak", mare), mare);
+    instalare.Scrie(150);
+    DiscCitiri disc;
+    const DiscInlocuit inlocuit(disc);
+    const Urme urme = Ruleaza(instalare, instalare.manifest.fisiere, false, true, 2);
+    EXPECT_TRUE(urme.plan.empty());
+    const std::vector<std::string> citite = disc.Citite();
+    ASSERT_EQ(citite.size(), 151u);
+    const auto pozitie = std::find(citite.begin(), citite.end(), instalare.Cale(150)) - citite.begin();
+    EXPECT_LT(pozitie, 2) << "the large file was read as number " << pozitie;
 }
 
 TEST(ConstruiestePlan, PauzaOpresteHashuireaParalela) {

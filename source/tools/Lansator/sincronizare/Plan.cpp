@@ -17,6 +17,7 @@ constexpr std::size_t kPragEsantionare = 64;
 constexpr std::size_t kEsantioane = 32;
 constexpr std::size_t kPerioadaProgres = 64;
 constexpr std::size_t kCoadaMaxima = 64;
+constexpr std::int64_t kOctetiDevreme = 8LL << 20;  // repair queues files this large first
 constexpr unsigned kFireMaxime = 16;
 
 bool EsteInstalare(const IntrareManifest& intrare) {
@@ -123,6 +124,15 @@ public:
 
     Plan Ruleaza(const FunctieProgres& laProgres) {
         const std::size_t n = selectie_.size();
+        // Repair hashes every file: the largest are queued before all the others, so that no
+        // large file listed late is left to one thread at the end.
+        std::vector<bool> devreme(n, false);
+        if (reparare_ && hashuire_.Fire() > 1) {
+            for (const std::size_t i : CeleMaiMari()) {
+                devreme[i] = true;
+                hashuire_.Adauga(i, selectie_[i].octeti);
+            }
+        }
         for (std::size_t i = 0; i < n; ++i) {
             if (control_ != nullptr && control_->Anulat()) break;
             const IntrareManifest& intrare = selectie_[i];
@@ -136,6 +146,7 @@ public:
                 hashuire_.AsteaptaTerminarea();
                 Inregistreaza(i);
             }
+            if (devreme[i]) continue;
             hashuire_.Adauga(i, intrare.octeti);
             hashuire_.LimiteazaCoada(kCoadaMaxima);
         }
@@ -152,6 +163,19 @@ public:
     }
 
 private:
+    // The entries of at least kOctetiDevreme bytes, at most kCoadaMaxima of them, the largest.
+    std::vector<std::size_t> CeleMaiMari() const {
+        std::vector<std::size_t> mari;
+        for (std::size_t i = 0; i < selectie_.size(); ++i)
+            if (selectie_[i].octeti >= kOctetiDevreme) mari.push_back(i);
+        const auto maiMare = [this](std::size_t a, std::size_t b) { return selectie_[a].octeti > selectie_[b].octeti; };
+        if (mari.size() > kCoadaMaxima) {
+            std::nth_element(mari.begin(), mari.begin() + kCoadaMaxima, mari.end(), maiMare);
+            mari.resize(kCoadaMaxima);
+        }
+        return mari;
+    }
+
     void Verifica(HashuireParalela& hashuire, std::size_t i) {
         const IntrareManifest& intrare = selectie_[i];
         examinari_[i] = Examineaza(CaleLocala(radacina_, intrare), intrare, stare_, reparare_,
