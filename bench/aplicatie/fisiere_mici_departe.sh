@@ -7,8 +7,8 @@
 # prefix, `--parallel --parallel-max 4` and 8, fetching the same URLs into files, and native
 # `curl --parallel --parallel-max 8`. Prints each time, the load average, and the ratios console /
 # curl.exe at the same number of transfers (goal: at most 1.0) and console / native curl (both
-# Wine sides include Wine's start). FISIERE (default 200), MARIME (default 4096 bytes) and
-# INTARZIERE (default 0.05 s per answer).
+# Wine sides include Wine's start), each the median of TURE (default 3) turns. FISIERE (default
+# 200), MARIME (default 4096 bytes) and INTARZIERE (default 0.05 s per answer).
 # Works in BUILD/bench-departe (removed at the end).
 set -euo pipefail
 radacina="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -47,8 +47,9 @@ url="http://127.0.0.1:$port/date"
 "$radacina/scripts/wine-run.sh" "$prefix" "$consola" --ajutor >/dev/null 2>&1 || true  # the prefix, made once
 
 python3 - "$lucru" "$url" "$consola" "$radacina/scripts/wine-run.sh" "$prefix" "$curl_windows" <<'PY'
-import json, os, shutil, subprocess, sys, time
+import json, os, shutil, statistics, subprocess, sys, time
 lucru, url, consola, wine_run, prefix, curl_windows = sys.argv[1:7]
+ture = int(os.environ.get("TURE", "3"))
 lista = json.load(open(os.path.join(lucru, "date", "manifest.json")))["fisiere"]
 print("load average (1 min) at the start: %.2f" % os.getloadavg()[0])
 
@@ -56,12 +57,13 @@ dosar_curl = os.path.join(lucru, "curl")
 with open(os.path.join(lucru, "curl.cfg"), "w") as f:
     for intrare in lista:
         f.write('url = "%s/%s"\noutput = "%s/%s"\n' % (url, intrare["cale"], dosar_curl, intrare["cale"]))
-inceput = time.monotonic()
-subprocess.run(["curl", "-sS", "--fail", "--create-dirs", "--parallel", "--parallel-max", "8",
-                "-K", os.path.join(lucru, "curl.cfg")], check=True, stderr=subprocess.DEVNULL)
-timp_curl = time.monotonic() - inceput
-shutil.rmtree(dosar_curl)
-print("curl --parallel --parallel-max 8: %.2f s" % timp_curl)
+def curl_nativ():
+    inceput = time.monotonic()
+    subprocess.run(["curl", "-sS", "--fail", "--create-dirs", "--parallel", "--parallel-max", "8",
+                    "-K", os.path.join(lucru, "curl.cfg")], check=True, stderr=subprocess.DEVNULL)
+    timp = time.monotonic() - inceput
+    shutil.rmtree(dosar_curl)
+    return timp
 
 # curl.exe under the same Wine prefix, from a config file of relative outputs in its folder.
 with open(os.path.join(lucru, "curl-wine.cfg"), "w") as f:
@@ -80,9 +82,7 @@ def curl_exe(paralele):
         if os.path.getsize(os.path.join(lucru, "curl-wine", intrare["cale"])) != intrare["octeti"]:
             sys.exit("curl.exe: wrong size: " + intrare["cale"])
     shutil.rmtree(os.path.join(lucru, "curl-wine"))
-    print("curl.exe under the same Wine, --parallel --parallel-max %d: %.2f s" % (paralele, timp))
     return timp
-timp_exe = {paralele: curl_exe(paralele) for paralele in (4, 8)}
 
 def consola_cu(*optiuni):
     joc = os.path.join(lucru, "joc")
@@ -103,13 +103,24 @@ def consola_cu(*optiuni):
             sys.exit("wrong size: " + intrare["cale"])
     return timp
 
-rezultate = []
-for optiuni, nume, paralele in (([], "default transfers", 4), (["--transferuri", "1"], "1 transfer", None),
-                                (["--transferuri", "8"], "8 transfers", 8)):
-    timp = consola_cu(*optiuni)
-    print("console, %s: %.2f s, console / curl: %.2f" % (nume, timp, timp / timp_curl))
-    if paralele:
-        rezultate.append("console, %s / curl.exe --parallel-max %d: %.2f" % (nume, paralele, timp / timp_exe[paralele]))
+# Every side once a turn, in the same order; the medians are compared.
+laturi = [("curl --parallel --parallel-max 8", curl_nativ),
+          ("curl.exe under the same Wine, --parallel --parallel-max 4", lambda: curl_exe(4)),
+          ("curl.exe under the same Wine, --parallel --parallel-max 8", lambda: curl_exe(8)),
+          ("console, default transfers", lambda: consola_cu()),
+          ("console, 1 transfer", lambda: consola_cu("--transferuri", "1")),
+          ("console, 8 transfers", lambda: consola_cu("--transferuri", "8"))]
+timpi = {nume: [] for nume, _ in laturi}
+for tura in range(ture):
+    for nume, latura in laturi:
+        timpi[nume].append(latura())
+mediane = {nume: statistics.median(t) for nume, t in timpi.items()}
+for nume, _ in laturi:
+    print("%s: %.2f s (median of %s)" % (nume, mediane[nume], ", ".join("%.2f" % t for t in timpi[nume])))
 print("load average (1 min) at the end: %.2f" % os.getloadavg()[0])
-print("\n".join(rezultate))
+timp_curl = mediane["curl --parallel --parallel-max 8"]
+for nume, paralele in (("console, default transfers", 4), ("console, 8 transfers", 8)):
+    print("%s / curl: %.2f" % (nume, mediane[nume] / timp_curl))
+    print("%s / curl.exe --parallel-max %d: %.2f" % (
+        nume, paralele, mediane[nume] / mediane["curl.exe under the same Wine, --parallel --parallel-max %d" % paralele]))
 PY

@@ -3,8 +3,8 @@
 # A fresh install of many small files from nginx on loopback, in one run:
 #  1. the console front end (LansatorConsola.exe under Wine) against curl.exe (64-bit Windows,
 #     built from Debian's sources by curl_windows.sh) under the same Wine prefix and native curl,
-#     each fetching the same URLs into files one after another on one connection (goal: at most
-#     1.0 x curl.exe), the load average, the time per file of each thousand (goal: the last at
+#     each fetching the same URLs into files one after another on one connection, taking turns
+#     TURE (default 3) times (goal: the medians at most 1.0 x curl.exe), the load average, the time per file of each thousand (goal: the last at
 #     most 1.5 x the first) and the launcher's peak memory,
 #     then the floor the platform sets under Wine (bench_http_cereri_mici): the same requests
 #     through our client and through a bare WinHTTP loop, and the files' write and rename alone;
@@ -45,91 +45,116 @@ n = int(n)
 lista = json.load(open(os.path.join(lucru, "date", "manifest.json")))["fisiere"]
 sarcina_inceput = os.getloadavg()[0]
 
+import statistics
+ture = int(os.environ.get("TURE", "3"))
+
 # curl: the same URLs into files, in order, from one config file, on one connection.
 dosar_curl = os.path.join(lucru, "curl")
-os.makedirs(dosar_curl)
 with open(os.path.join(lucru, "curl.cfg"), "w") as f:
     for intrare in lista:
         f.write('url = "%s/%s"\noutput = "%s/%s"\n' % (url, intrare["cale"], dosar_curl, intrare["cale"]))
-inceput = time.monotonic()
-subprocess.run(["curl", "-sS", "--fail", "--create-dirs", "-K", os.path.join(lucru, "curl.cfg")], check=True)
-timp_curl = time.monotonic() - inceput
-shutil.rmtree(dosar_curl)
+def ruleaza_curl():
+    os.makedirs(dosar_curl)
+    inceput = time.monotonic()
+    subprocess.run(["curl", "-sS", "--fail", "--create-dirs", "-K", os.path.join(lucru, "curl.cfg")], check=True)
+    timp = time.monotonic() - inceput
+    shutil.rmtree(dosar_curl)
+    return timp
 
 # curl.exe the same way under the same Wine prefix, with outputs relative to its folder.
 with open(os.path.join(lucru, "curl-wine.cfg"), "w") as f:
     for intrare in lista:
         f.write('url = "%s/%s"\noutput = "curl-wine/%s"\n' % (url, intrare["cale"], intrare["cale"]))
-inceput = time.monotonic()
-subprocess.run([wine_run, prefix, curl_windows, "-sS", "--fail", "--create-dirs", "-K", "curl-wine.cfg"],
-               cwd=lucru, check=True)
-timp_exe = time.monotonic() - inceput
-for intrare in lista:
-    if os.path.getsize(os.path.join(lucru, "curl-wine", intrare["cale"])) != intrare["octeti"]:
-        sys.exit("curl.exe: wrong size: " + intrare["cale"])
-shutil.rmtree(os.path.join(lucru, "curl-wine"))
+def ruleaza_curl_exe():
+    inceput = time.monotonic()
+    subprocess.run([wine_run, prefix, curl_windows, "-sS", "--fail", "--create-dirs", "-K", "curl-wine.cfg"],
+                   cwd=lucru, check=True)
+    timp = time.monotonic() - inceput
+    for intrare in lista:
+        if os.path.getsize(os.path.join(lucru, "curl-wine", intrare["cale"])) != intrare["octeti"]:
+            sys.exit("curl.exe: wrong size: " + intrare["cale"])
+    shutil.rmtree(os.path.join(lucru, "curl-wine"))
+    return timp
 
 # The console front end in a fresh folder; every output line is stamped, and the launcher's
-# peak resident memory is read from /proc while it runs.
-joc = os.path.join(lucru, "joc")
-os.makedirs(joc)
-shutil.copy(consola, os.path.join(joc, "LansatorConsola.exe"))
-varf = 0
-gata = threading.Event()
-def masoara():
-    global varf
-    while not gata.is_set():
-        for pid in os.listdir("/proc"):
-            if not pid.isdigit():
-                continue
-            try:
-                # Wine names the process after the program; its shell wrappers only carry it as an argument.
-                if not open("/proc/%s/comm" % pid).read().startswith("LansatorConsol") or \
-                        os.path.realpath("/proc/%s/cwd" % pid) != os.path.realpath(joc):
+# peak resident memory is read from /proc while it runs. Returns its time, the moment each file
+# index was first the current one, and the peak.
+def ruleaza_consola():
+    joc = os.path.join(lucru, "joc")
+    shutil.rmtree(joc, ignore_errors=True)
+    os.makedirs(joc)
+    shutil.copy(consola, os.path.join(joc, "LansatorConsola.exe"))
+    varf = [0]
+    gata = threading.Event()
+    def masoara():
+        while not gata.is_set():
+            for pid in os.listdir("/proc"):
+                if not pid.isdigit():
                     continue
-                for linie in open("/proc/%s/status" % pid):
-                    if linie.startswith("VmHWM:"):
-                        varf = max(varf, int(linie.split()[1]))
-            except OSError:
-                pass
-        time.sleep(0.2)
-fir = threading.Thread(target=masoara)
-fir.start()
-inceput = time.monotonic()
-proces = subprocess.Popen([wine_run, prefix, "LansatorConsola.exe", "--url-actualizare", url] +
-                          (["--transferuri", transferuri] if transferuri else []), cwd=joc,
-                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-momente = {}  # first moment each file index was the current one
-for linie in proces.stdout:
-    m = re.search(r"f(\d{5})\.bin", linie)
-    if m:
-        momente.setdefault(int(m.group(1)), time.monotonic() - inceput)
-cod = proces.wait()
-timp_consola = time.monotonic() - inceput
-gata.set()
-fir.join()
-if cod != 0:
-    sys.exit("console front end ended with %d" % cod)
-for intrare in lista:
-    if not os.path.isfile(os.path.join(joc, intrare["cale"])):
-        sys.exit("missing " + intrare["cale"])
-stare = json.load(open(os.path.join(joc, "stare_descarcare.json")))
-if not stare["complet"] or len(stare["fisiere"]) != n:
-    sys.exit("state incomplete")
+                try:
+                    # Wine names the process after the program; its shell wrappers only carry it as an argument.
+                    if not open("/proc/%s/comm" % pid).read().startswith("LansatorConsol") or \
+                            os.path.realpath("/proc/%s/cwd" % pid) != os.path.realpath(joc):
+                        continue
+                    for linie in open("/proc/%s/status" % pid):
+                        if linie.startswith("VmHWM:"):
+                            varf[0] = max(varf[0], int(linie.split()[1]))
+                except OSError:
+                    pass
+            time.sleep(0.2)
+    fir = threading.Thread(target=masoara)
+    fir.start()
+    inceput = time.monotonic()
+    proces = subprocess.Popen([wine_run, prefix, "LansatorConsola.exe", "--url-actualizare", url] +
+                              (["--transferuri", transferuri] if transferuri else []), cwd=joc,
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    momente = {}
+    for linie in proces.stdout:
+        m = re.search(r"f(\d{5})\.bin", linie)
+        if m:
+            momente.setdefault(int(m.group(1)), time.monotonic() - inceput)
+    cod = proces.wait()
+    timp = time.monotonic() - inceput
+    gata.set()
+    fir.join()
+    if cod != 0:
+        sys.exit("console front end ended with %d" % cod)
+    for intrare in lista:
+        if not os.path.isfile(os.path.join(joc, intrare["cale"])):
+            sys.exit("missing " + intrare["cale"])
+    stare = json.load(open(os.path.join(joc, "stare_descarcare.json")))
+    if not stare["complet"] or len(stare["fisiere"]) != n:
+        sys.exit("state incomplete")
+    return timp, momente, varf[0]
 
+# The sides take turns; the medians are compared.
+timpi_curl, timpi_exe, timpi_consola, varfuri = [], [], [], []
+for tura in range(ture):
+    timpi_curl.append(ruleaza_curl())
+    timpi_exe.append(ruleaza_curl_exe())
+    timp, momente, varf = ruleaza_consola()
+    timpi_consola.append(timp)
+    varfuri.append(varf)
+    print("turn %d: curl %.2f s, curl.exe %.2f s, console %.2f s" % (tura + 1, timpi_curl[-1], timpi_exe[-1], timp))
+timp_curl = statistics.median(timpi_curl)
+timp_exe = statistics.median(timpi_exe)
+timp_consola = statistics.median(timpi_consola)
+varf = max(varfuri)
+
+# The pace within the last turn.
 indecsi = sorted(momente)
 def moment(k):  # when the file numbered k (or the first after it) became the current one
     for i in indecsi:
         if i >= k:
             return momente[i]
-    return timp_consola
+    return timp
 mii = n // 1000
-pe_mie = [(moment((k + 1) * 1000) - moment(k * 1000)) if k + 1 < mii else timp_consola - moment(k * 1000)
+pe_mie = [(moment((k + 1) * 1000) - moment(k * 1000)) if k + 1 < mii else timp - moment(k * 1000)
           for k in range(mii)]
 print("load average (1 min) at the start and at the end: %.2f %.2f" % (sarcina_inceput, os.getloadavg()[0]))
 print("curl:    %.2f s" % timp_curl)
 print("curl.exe under the same Wine: %.2f s" % timp_exe)
-print("console: %.2f s (first file after %.2f s: Wine start, manifest, check)" % (timp_consola, moment(0)))
+print("console: %.2f s (last turn: first file after %.2f s: Wine start, manifest, check)" % (timp_consola, moment(0)))
 print("time per thousand files (s):", " ".join("%.2f" % t for t in pe_mie))
 print("peak memory of LansatorConsola.exe: %.1f MiB" % (varf / 1024.0))
 print("last thousand / first thousand: %.2f" % (pe_mie[-1] / pe_mie[0]))

@@ -451,7 +451,9 @@ TEST(IncearcaDescarcarea, FisierMareGolitInTimpCeSePrimeste) {
         DiscCuGolireDeschisa disc(codEsec);
         const DiscInlocuit inlocuit(disc);
         const RezultatDescarcare rezultat = banc.Descarca();
-        EXPECT_EQ(disc.Golite(), std::vector<std::string>{banc.Lateral()}) << codEsec;
+        // Once while it arrives and, when that held, once more through the same handle before
+        // its rename.
+        EXPECT_EQ(disc.Golite(), std::vector<std::string>(codEsec == 0 ? 2 : 1, banc.Lateral())) << codEsec;
         if (codEsec == 0) {
             EXPECT_EQ(rezultat.cod, Reusit) << rezultat.mesaj;
             VerificaPusInLoc(banc);

@@ -176,6 +176,9 @@ private:
 
     std::mutex lacat_;  // guards everything below, the batch and the state
     std::condition_variable schimbare_;
+    // Only the end of a transfer wakes the cancel watch: waking it at every change of every
+    // file costs a round trip through the system each time.
+    std::condition_variable pentruVeghe_;
     LotPunere lot_;
     std::chrono::steady_clock::time_point momentLot_;
     unsigned permise_;  // transfers allowed from now on
@@ -333,6 +336,7 @@ void Rulare::Transfera(unsigned fir) noexcept {
     const std::lock_guard<std::mutex> blocare(lacat_);
     --active_;
     schimbare_.notify_all();
+    pentruVeghe_.notify_all();
 }
 
 void Rulare::TransferaIntrari(unsigned fir, std::optional<std::size_t>& inLucru) {
@@ -432,7 +436,7 @@ void Rulare::Executa(RezultatSincronizare& rezultat) {
             std::unique_lock<std::mutex> blocare(lacat_);
             while (active_ > 0) {
                 if (control_ != nullptr && control_->Anulat() && !oprita_) Opreste();
-                schimbare_.wait_for(blocare, kVerificareAnulare);
+                pentruVeghe_.wait_for(blocare, kVerificareAnulare);
             }
         });
     } catch (const std::exception& eroare) {
