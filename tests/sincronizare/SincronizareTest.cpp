@@ -149,10 +149,9 @@ TEST_F(SincronizareTest, OprireLaPrimaIntrareEsuata) {
         if (laInceput.count(progres.element) != 0) return;
         laInceput[progres.element] = StareDePeDisc();
         if (progres.element != "b.bin") return;
-        // a.bin, which no record vouched for, is in place already and waits for its batch only
-        // to be recorded: a crash now leaves it for the next run to check, without a request.
-        aCompletLaInceputulLuiB = teste::CitesteFisier(dosar_.Fisier("a.bin")) == std::string(70000, 'a') &&
-                                  laInceput["b.bin"].fisiere.count("a.bin") == 0;
+        // a.bin waits for its batch: a crash now leaves its whole side file, placed by the next run
+        // without a request.
+        aCompletLaInceputulLuiB = teste::CitesteFisier(dosar_.Fisier("a.bin.tmp")) == std::string(70000, 'a');
         std::filesystem::remove(CaleDinUtf8(dosar_.Fisier("stare_descarcare.json")));
     });
     EXPECT_TRUE(aCompletLaInceputulLuiB);

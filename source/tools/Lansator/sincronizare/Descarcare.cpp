@@ -269,38 +269,25 @@ RezultatDescarcare GolireEsuata(const std::string& fisierLateral, int codSistem)
 
 RezultatDescarcare PuneInLoc(const IntrareManifest& intrare, const std::string& tinta, const std::string& fisierLateral,
                              StareLocala& stare, Fisier deschis) {
-    if (deschis) {
-        IntrareStare inregistrare;
-        RezultatDescarcare rezultat = PuneInLocDeschis(intrare, tinta, fisierLateral, std::move(deschis), inregistrare);
-        if (rezultat.cod == Reusit) stare.fisiere[intrare.cale] = inregistrare;
-        return rezultat;
-    }
     int codSistem = 0;
-    if (!DiscCurent().GolesteCale(fisierLateral, codSistem)) return GolireEsuata(fisierLateral, codSistem);
-    return PuneInLocGolit(intrare, tinta, fisierLateral, stare);
+    Disc& disc = DiscCurent();
+    const bool golit = deschis ? disc.GolesteDeschis(deschis.get(), fisierLateral, codSistem)
+                               : disc.GolesteCale(fisierLateral, codSistem);
+    if (!golit) return GolireEsuata(fisierLateral, codSistem);
+    return PuneInLocGolit(intrare, tinta, fisierLateral, stare, std::move(deschis));
 }
 
 RezultatDescarcare PuneInLocGolit(const IntrareManifest& intrare, const std::string& tinta,
-                                  const std::string& fisierLateral, StareLocala& stare) {
-    RezultatDescarcare rezultat = RedenumesteLateral(tinta, fisierLateral);
-    if (rezultat.cod == Reusit) stare.fisiere[intrare.cale] = Inregistrare(intrare, tinta);
-    return rezultat;
-}
-
-RezultatDescarcare PuneInLocDeschis(const IntrareManifest& intrare, const std::string& tinta,
-                                    const std::string& fisierLateral, Fisier deschis, IntrareStare& inregistrare) {
-    Disc& disc = DiscCurent();
-    int codSistem = 0;
-    if (!disc.GolesteDeschis(deschis.get(), fisierLateral, codSistem)) return GolireEsuata(fisierLateral, codSistem);
+                                  const std::string& fisierLateral, StareLocala& stare, Fisier deschis) {
     std::error_code eroare;
-    const bool mutat = disc.RedenumesteDeschis(deschis.get(), fisierLateral, tinta, eroare);
+    const bool mutat = deschis && DiscCurent().RedenumesteDeschis(deschis.get(), fisierLateral, tinta, eroare);
     deschis.reset();
-    // The target may be held open or read-only: by name, the usual way, which tells why.
+    // By name otherwise, and where the target is held open or read-only: that way tells why.
     if (!mutat) {
         RezultatDescarcare rezultat = RedenumesteLateral(tinta, fisierLateral);
         if (rezultat.cod != Reusit) return rezultat;
     }
-    inregistrare = Inregistrare(intrare, tinta);
+    stare.fisiere[intrare.cale] = Inregistrare(intrare, tinta);
     return Rezultat(Reusit, "");
 }
 

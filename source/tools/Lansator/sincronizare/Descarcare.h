@@ -59,14 +59,10 @@ RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intra
 RezultatDescarcare PuneInLoc(const IntrareManifest& intrare, const std::string& tinta, const std::string& fisierLateral,
                              StareLocala& stare, Fisier deschis = Fisier());
 
-// The side file still open from its download made durable and moved over the target through
-// that handle, then closed; inregistrare is then its record. The file needs one open in all.
-RezultatDescarcare PuneInLocDeschis(const IntrareManifest& intrare, const std::string& tinta,
-                                    const std::string& fisierLateral, Fisier deschis, IntrareStare& inregistrare);
-
-// PuneInLoc for a side file already made durable.
+// PuneInLoc for a side file already made durable; one still open (deschis) is renamed through
+// its handle and then closed, so that it is never opened again by name.
 RezultatDescarcare PuneInLocGolit(const IntrareManifest& intrare, const std::string& tinta,
-                                  const std::string& fisierLateral, StareLocala& stare);
+                                  const std::string& fisierLateral, StareLocala& stare, Fisier deschis = Fisier());
 
 // The result of a flush of the side file that failed with codSistem.
 RezultatDescarcare GolireEsuata(const std::string& fisierLateral, int codSistem);

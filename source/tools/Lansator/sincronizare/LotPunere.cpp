@@ -22,9 +22,11 @@ std::vector<int> GolesteToate(const Asteptate& asteptate, unsigned fire) {
     Disc& disc = DiscCurent();
     const auto lucreaza = [&] {
         for (std::size_t i = urmatorul++; i < asteptate.size(); i = urmatorul++) {
-            if (asteptate[i].pus) continue;
             int cod = 0;
-            if (!disc.GolesteCale(asteptate[i].lateral, cod)) coduri[i] = cod != 0 ? cod : EIO;
+            const auto& asteptat = asteptate[i];
+            const bool golit = asteptat.deschis ? disc.GolesteDeschis(asteptat.deschis.get(), asteptat.lateral, cod)
+                                                : disc.GolesteCale(asteptat.lateral, cod);
+            if (!golit) coduri[i] = cod != 0 ? cod : EIO;
         }
     };
     std::vector<std::thread> ajutoare;
@@ -44,14 +46,11 @@ std::vector<int> GolesteToate(const Asteptate& asteptate, unsigned fire) {
 LotPunere::LotPunere(const std::string& radacina, StareLocala& stare, unsigned fire)
     : radacina_(radacina), stare_(stare), fire_(std::max(fire, 1u)) {}
 
-void LotPunere::Adauga(const IntrareManifest& intrare, const std::string& tinta, const std::string& fisierLateral) {
-    asteptate_.push_back(Asteptat{intrare, tinta, fisierLateral, std::nullopt});
-    tinte_.insert(CheieNumeWindows(tinta));
-    octeti_ += intrare.octeti;
-}
-
-void LotPunere::AdaugaPus(const IntrareManifest& intrare, const std::string& tinta, const IntrareStare& inregistrare) {
-    asteptate_.push_back(Asteptat{intrare, tinta, std::string(), inregistrare});
+void LotPunere::Adauga(const IntrareManifest& intrare, const std::string& tinta, const std::string& fisierLateral,
+                       Fisier deschis) {
+    if (deschis && deschise_ >= kDeschiseMaxime) deschis.reset();
+    if (deschis) ++deschise_;
+    asteptate_.push_back(Asteptat{intrare, tinta, fisierLateral, std::move(deschis)});
     tinte_.insert(CheieNumeWindows(tinta));
     octeti_ += intrare.octeti;
 }
@@ -67,8 +66,7 @@ RezultatLot LotPunere::Incheie() {
     // record must never vouch for bytes that are no longer there.
     std::vector<std::pair<std::string, IntrareStare>> retrase;
     for (const Asteptat& asteptat : asteptate_)
-        if (!asteptat.pus && stare_.fisiere.erase(asteptat.intrare.cale) != 0)
-            retrase.emplace_back(asteptat.intrare.cale, IntrareStare());
+        if (stare_.fisiere.erase(asteptat.intrare.cale) != 0) retrase.emplace_back(asteptat.intrare.cale, IntrareStare());
     // The journal's own name too: it may have just been created.
     std::string eroareRetragere;
     std::error_code eroareJurnal;
@@ -79,19 +77,18 @@ RezultatLot LotPunere::Incheie() {
     std::vector<std::pair<std::string, IntrareStare>> inregistrari;
     std::vector<std::string> puse;
     for (std::size_t i = 0; i < asteptate_.size(); ++i) {
-        const Asteptat& asteptat = asteptate_[i];
+        Asteptat& asteptat = asteptate_[i];
         const bool retras = std::any_of(retrase.begin(), retrase.end(),
                                         [&](const auto& retrasa) { return retrasa.first == asteptat.intrare.cale; });
         RezultatDescarcare punere;
-        if (asteptat.pus) {
-            stare_.fisiere[asteptat.intrare.cale] = *asteptat.pus;
-        } else if (coduri[i] != 0) {
+        if (coduri[i] != 0) {
             punere = GolireEsuata(asteptat.lateral, coduri[i]);
         } else if (retras && !retrasDurabil) {
             punere.cod = EroareDisc;
             punere.mesaj = eroareRetragere;
         } else {
-            punere = PuneInLocGolit(asteptat.intrare, asteptat.tinta, asteptat.lateral, stare_);
+            punere = PuneInLocGolit(asteptat.intrare, asteptat.tinta, asteptat.lateral, stare_,
+                                    std::move(asteptat.deschis));
         }
         if (punere.cod == Reusit) {
             rezultat.fisierePuse += 1;
@@ -112,6 +109,7 @@ RezultatLot LotPunere::Incheie() {
     asteptate_.clear();
     tinte_.clear();
     octeti_ = 0;
+    deschise_ = 0;
     return rezultat;
 }
 

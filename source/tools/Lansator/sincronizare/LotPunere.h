@@ -4,7 +4,6 @@
 // then moved over their targets, the new names made durable, and recorded in the state and its
 // journal. No file is recorded before its bytes and its name are durable; until then a crash
 // leaves its complete side file, which the next run places without downloading it again.
-#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -14,6 +13,9 @@
 #include "sincronizare/StareLocala.h"
 
 namespace lansator {
+
+// Side files kept open in a batch at most: well within the C library's 512 open streams.
+inline constexpr std::size_t kDeschiseMaxime = 256;
 
 struct RezultatLot {
     int fisierePuse = 0;
@@ -27,12 +29,10 @@ public:
     // fire: threads that flush at once (1: the calling thread alone).
     LotPunere(const std::string& radacina, StareLocala& stare, unsigned fire);
 
-    void Adauga(const IntrareManifest& intrare, const std::string& tinta, const std::string& fisierLateral);
-    // A file the caller has made durable and renamed into place itself (PuneInLocDeschis), which
-    // it may only do while the state holds no record of the entry (AreInregistrare): it waits
-    // here only for its name to be made durable and its record to be journalled.
-    void AdaugaPus(const IntrareManifest& intrare, const std::string& tinta, const IntrareStare& inregistrare);
-    bool AreInregistrare(const std::string& cale) const { return stare_.fisiere.count(cale) != 0; }
+    // deschis: the side file still open from the download that wrote it, flushed and renamed
+    // through that handle; up to kDeschiseMaxime wait open, the others are closed and go by name.
+    void Adauga(const IntrareManifest& intrare, const std::string& tinta, const std::string& fisierLateral,
+                Fisier deschis = Fisier());
     // Whether a side file waiting here would be replaced by a download of tinta.
     bool Contine(const std::string& tinta) const;
     std::size_t Fisiere() const { return asteptate_.size(); }
@@ -47,7 +47,7 @@ private:
         IntrareManifest intrare;
         std::string tinta;
         std::string lateral;
-        std::optional<IntrareStare> pus;  // the record of a file already in place
+        Fisier deschis;  // empty: by name
     };
 
     const std::string& radacina_;
@@ -56,6 +56,7 @@ private:
     std::vector<Asteptat> asteptate_;
     std::unordered_set<std::string> tinte_;  // by CheieNumeWindows: one target may be named in two cases
     long long octeti_ = 0;
+    std::size_t deschise_ = 0;
 };
 
 }  // namespace lansator

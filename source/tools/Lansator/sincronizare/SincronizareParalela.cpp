@@ -359,27 +359,10 @@ void Rulare::TransferaIntrari(unsigned fir, std::optional<std::size_t>& inLucru)
     const FunctieContinuare continua = [this] {
         return (control_ == nullptr || control_->AsteaptaContinuarea()) && !oprire_.Anulat();
     };
-    // A file no record vouches for is placed at once, through the handle that wrote it; one that
-    // replaces a recorded file waits in the batch for its record to be withdrawn first.
     const FunctiePunere puneInLot = [this](const IntrareManifest& intrare, const std::string& tinta,
                                            const std::string& lateral, Fisier deschis) {
-        bool inregistrat = true;
-        if (deschis) {
-            const std::lock_guard<std::mutex> blocare(lacat_);
-            inregistrat = lot_.AreInregistrare(intrare.cale);
-        }
-        if (!inregistrat) {
-            IntrareStare inregistrare;
-            RezultatDescarcare pus = PuneInLocDeschis(intrare, tinta, lateral, std::move(deschis), inregistrare);
-            if (pus.cod == Reusit) {
-                const std::lock_guard<std::mutex> blocare(lacat_);
-                lot_.AdaugaPus(intrare, tinta, inregistrare);
-            }
-            return pus;
-        }
-        deschis.reset();
         const std::lock_guard<std::mutex> blocare(lacat_);
-        lot_.Adauga(intrare, tinta, lateral);
+        lot_.Adauga(intrare, tinta, lateral, std::move(deschis));
         return RezultatDescarcare();
     };
     std::unique_lock<std::mutex> blocare(lacat_);
