@@ -335,7 +335,7 @@ TEST(ConstruiestePlan, InterogareEsuataCereDescarcarea) {
 
 TEST(ConstruiestePlan, ProgresInainteaIntrariiRaportate) {
     Instalare instalare;
-    for (std::size_t i = 0; i < 130; ++i) {
+    for (std::size_t i = 0; i < 600; ++i) {
         instalare.Adauga(Intrare("pack/f" + std::to_string(i), Instalare::Continut(i)), Instalare::Continut(i));
     }
     // The callback installs the reported entry: it is then found up to date, so the report
@@ -347,18 +347,18 @@ TEST(ConstruiestePlan, ProgresInainteaIntrariiRaportate) {
                                            instalare.Scrie(static_cast<std::size_t>(progres.fisierCurent - 1));
                                        });
     ASSERT_EQ(rapoarte.size(), 4u);
-    const int pozitii[] = {1, 64, 128, 130};
+    const int pozitii[] = {1, 256, 512, 600};
     for (std::size_t k = 0; k < 4; ++k) {
         EXPECT_EQ(rapoarte[k].faza, FazaProgres::Verificare);
         EXPECT_EQ(rapoarte[k].fisierCurent, pozitii[k]);
         EXPECT_EQ(rapoarte[k].element, "pack/f" + std::to_string(pozitii[k] - 1));
-        EXPECT_EQ(rapoarte[k].fisiereTotal, 130);
+        EXPECT_EQ(rapoarte[k].fisiereTotal, 600);
         EXPECT_EQ(rapoarte[k].octetiFacuti, 0);
         EXPECT_EQ(rapoarte[k].octetiTotal, 0);
         EXPECT_EQ(rapoarte[k].viteza, 0.0);
     }
-    EXPECT_EQ(plan.fisiere.size(), 126u);
-    EXPECT_EQ(plan.octetiTotal, 126 * 6);
+    EXPECT_EQ(plan.fisiere.size(), 596u);
+    EXPECT_EQ(plan.octetiTotal, 596 * 6);
 }
 
 TEST(ConstruiestePlan, SelectieGoala) {
@@ -503,7 +503,7 @@ TEST(ConstruiestePlan, PeMaiMulteFireCaPeUnul) {
     for (const auto& mod : moduri) {
         SCOPED_TRACE(testing::Message() << "rapid " << mod.permiteRapid << " reparare " << mod.reparare);
         const Urme unFir = Ruleaza(instalare, selectie, mod.permiteRapid, mod.reparare, 1);
-        ASSERT_EQ(unFir.rapoarte.size(), 5u);
+        ASSERT_EQ(unFir.rapoarte.size(), 2u);
         EXPECT_EQ(std::count(unFir.plan.begin(), unFir.plan.end(), "dublu/a"), 1);
 #ifdef _WIN32
         EXPECT_EQ(std::count(unFir.plan.begin(), unFir.plan.end(), "pack/f3"), 1);
@@ -566,18 +566,20 @@ TEST(ConstruiestePlan, ReparareaIncepeCuFisiereleMari) {
 
 TEST(ConstruiestePlan, PauzaOpresteHashuireaParalela) {
     Instalare instalare;
-    for (std::size_t i = 0; i < 200; ++i) {
+    for (std::size_t i = 0; i < 300; ++i) {
         instalare.Adauga(Intrare("pack/f" + std::to_string(i), Instalare::Continut(i, 200000)),
                          Instalare::Continut(i, 200000));
         instalare.Scrie(i);
     }
-    // While the player pauses at report 128, every file that is not open is replaced by
-    // another of the same size and put back before the pause ends: a thread that read on
-    // through the pause would find a wrong digest.
+    // While the player pauses at the first report past entry 128, every file before it that
+    // is not open is replaced by another of the same size and put back before the pause ends:
+    // a thread that read on through the pause would find a wrong digest.
+    bool oprit = false;
     const FunctieProgres pauza = [&](const Progres& progres) {
-        if (progres.fisierCurent != 128) return;
+        if (oprit || progres.fisierCurent < 128) return;
+        oprit = true;
         std::vector<std::size_t> inlocuite;
-        for (std::size_t i = 128; i-- > 0;) {
+        for (std::size_t i = static_cast<std::size_t>(progres.fisierCurent); i-- > 0;) {
             const fs::path cale = CaleDinUtf8(instalare.Cale(i));
             std::error_code eroare;
             fs::rename(cale, fs::path(cale) += ".pastrat", eroare);
@@ -595,8 +597,9 @@ TEST(ConstruiestePlan, PauzaOpresteHashuireaParalela) {
     };
     const Urme unFir = Ruleaza(instalare, instalare.manifest.fisiere, false, true, 1);
     const Urme paralel = Ruleaza(instalare, instalare.manifest.fisiere, false, true, 4, pauza);
+    EXPECT_TRUE(oprit);
     EXPECT_TRUE(paralel.plan.empty());
-    EXPECT_EQ(paralel.stare.size(), 200u);
+    EXPECT_EQ(paralel.stare.size(), 300u);
     EXPECT_EQ(paralel.rapoarte, unFir.rapoarte);
 }
 

@@ -15,7 +15,9 @@ namespace {
 constexpr const char* kPoliticaInstalare = "instalare";
 constexpr std::size_t kPragEsantionare = 64;
 constexpr std::size_t kEsantioane = 32;
-constexpr std::size_t kPerioadaProgres = 64;
+// Each report stops the pool: often enough for the player, seldom enough to cost nothing.
+constexpr std::size_t kPerioadaProgres = 256;
+constexpr std::int64_t kOctetiProgres = 16LL << 20;
 constexpr std::size_t kCoadaMaxima = 64;
 constexpr std::int64_t kOctetiDevreme = 8LL << 20;  // repair queues files this large first
 constexpr unsigned kFireMaxime = 16;
@@ -49,8 +51,10 @@ bool EsantionulEsteLaZi(const std::string& radacina, const std::vector<IntrareMa
     return VerificaRapid(radacina, *celMaiMare);
 }
 
-bool EstePunctDeRaport(std::size_t pozitie, std::size_t total) {
-    return pozitie == 1 || pozitie % kPerioadaProgres == 0 || pozitie == total;
+// The first entry, every kPerioadaProgres-th, the last, and any entry after kOctetiProgres or
+// more of entries since the last report.
+bool EstePunctDeRaport(std::size_t pozitie, std::size_t total, std::int64_t octetiDeLaRaport) {
+    return pozitie == 1 || pozitie % kPerioadaProgres == 0 || pozitie == total || octetiDeLaRaport >= kOctetiProgres;
 }
 
 void RaporteazaVerificarea(const FunctieProgres& laProgres, const IntrareManifest& intrare,
@@ -133,14 +137,17 @@ public:
                 hashuire_.Adauga(i, selectie_[i].octeti);
             }
         }
+        std::int64_t octetiDeLaRaport = 0;
         for (std::size_t i = 0; i < n; ++i) {
             if (control_ != nullptr && control_->Anulat()) break;
             const IntrareManifest& intrare = selectie_[i];
-            if (laProgres && EstePunctDeRaport(i + 1, n)) {
+            if (laProgres && EstePunctDeRaport(i + 1, n, octetiDeLaRaport)) {
                 // A paused player waits here; the pool waits with the report.
                 const HashuireParalela::Oprire oprire(hashuire_);
                 RaporteazaVerificarea(laProgres, intrare, i + 1, n);
+                octetiDeLaRaport = 0;
             }
+            octetiDeLaRaport += std::max<std::int64_t>(intrare.octeti, 0);
             if (!reparare_ && !caiPredate_.insert(intrare.cale).second) {
                 // A path listed twice: its earlier entry's record comes first, as on one thread.
                 hashuire_.AsteaptaTerminarea();
