@@ -12,8 +12,9 @@
 
 namespace lansator {
 
-// Finished side files are placed and recorded together once one of these is reached.
-inline constexpr std::size_t kFisiereLot = 512;
+// Finished side files are placed and recorded together once one of these is reached; a batch
+// of kFisiereLot files keeps every one of them open (LotPunere's kDeschiseMaxime).
+inline constexpr std::size_t kFisiereLot = 256;
 inline constexpr long long kOctetiLot = 64LL << 20;
 inline constexpr std::chrono::seconds kDurataLot{1};
 inline constexpr unsigned kFireGolire = 16;  // flushes waiting for the disk at once
