@@ -46,43 +46,16 @@ for _ in $(seq 50); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
 url="http://127.0.0.1:$port/date"
 "$radacina/scripts/wine-run.sh" "$prefix" "$consola" --ajutor >/dev/null 2>&1 || true  # the prefix, made once
 
+PYTHONPATH="$radacina/bench/aplicatie" \
 python3 - "$lucru" "$url" "$consola" "$radacina/scripts/wine-run.sh" "$prefix" "$curl_windows" <<'PY'
 import json, os, shutil, statistics, subprocess, sys, time
+from curl_laturi import Laturi
 lucru, url, consola, wine_run, prefix, curl_windows = sys.argv[1:7]
 ture = int(os.environ.get("TURE", "3"))
 lista = json.load(open(os.path.join(lucru, "date", "manifest.json")))["fisiere"]
 print("load average (1 min) at the start: %.2f" % os.getloadavg()[0])
 
-dosar_curl = os.path.join(lucru, "curl")
-with open(os.path.join(lucru, "curl.cfg"), "w") as f:
-    for intrare in lista:
-        f.write('url = "%s/%s"\noutput = "%s/%s"\n' % (url, intrare["cale"], dosar_curl, intrare["cale"]))
-def curl_nativ():
-    inceput = time.monotonic()
-    subprocess.run(["curl", "-sS", "--fail", "--create-dirs", "--parallel", "--parallel-max", "8",
-                    "-K", os.path.join(lucru, "curl.cfg")], check=True, stderr=subprocess.DEVNULL)
-    timp = time.monotonic() - inceput
-    shutil.rmtree(dosar_curl)
-    return timp
-
-# curl.exe under the same Wine prefix, from a config file of relative outputs in its folder.
-with open(os.path.join(lucru, "curl-wine.cfg"), "w") as f:
-    for intrare in lista:
-        f.write('url = "%s/%s"\noutput = "curl-wine/%s"\n' % (url, intrare["cale"], intrare["cale"]))
-def curl_exe(paralele):
-    inceput = time.monotonic()
-    # Its parallel progress meter ignores -s: its output is shown only when it fails.
-    proces = subprocess.run([wine_run, prefix, curl_windows, "-sS", "--fail", "--create-dirs", "--parallel",
-                             "--parallel-max", str(paralele), "-K", "curl-wine.cfg"], cwd=lucru,
-                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    timp = time.monotonic() - inceput
-    if proces.returncode != 0:
-        sys.exit("curl.exe ended with %d:\n%s" % (proces.returncode, proces.stdout[-2000:]))
-    for intrare in lista:
-        if os.path.getsize(os.path.join(lucru, "curl-wine", intrare["cale"])) != intrare["octeti"]:
-            sys.exit("curl.exe: wrong size: " + intrare["cale"])
-    shutil.rmtree(os.path.join(lucru, "curl-wine"))
-    return timp
+laturi_curl = Laturi(lucru, url, lista, wine_run, prefix, curl_windows)
 
 def consola_cu(*optiuni):
     joc = os.path.join(lucru, "joc")
@@ -104,9 +77,11 @@ def consola_cu(*optiuni):
     return timp
 
 # Every side once a turn, in the same order; the medians are compared.
-laturi = [("curl --parallel --parallel-max 8", curl_nativ),
-          ("curl.exe under the same Wine, --parallel --parallel-max 4", lambda: curl_exe(4)),
-          ("curl.exe under the same Wine, --parallel --parallel-max 8", lambda: curl_exe(8)),
+laturi = [("curl --parallel --parallel-max 8", lambda: laturi_curl.nativ("--parallel", "--parallel-max", "8")),
+          ("curl.exe under the same Wine, --parallel --parallel-max 4",
+           lambda: laturi_curl.exe("--parallel", "--parallel-max", "4")),
+          ("curl.exe under the same Wine, --parallel --parallel-max 8",
+           lambda: laturi_curl.exe("--parallel", "--parallel-max", "8")),
           ("console, default transfers", lambda: consola_cu()),
           ("console, 1 transfer", lambda: consola_cu("--transferuri", "1")),
           ("console, 8 transfers", lambda: consola_cu("--transferuri", "8"))]

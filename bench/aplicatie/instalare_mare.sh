@@ -37,9 +37,11 @@ url="http://$adresa/date"
 
 if [ "${DOAR_GOLIRE:-0}" != 1 ]; then
 echo "== 1. $fisiere files of $marime bytes: console front end against curl"
+PYTHONPATH="$radacina/bench/aplicatie" \
 python3 - "$lucru" "$url" "$fisiere" "$consola" "$radacina/scripts/wine-run.sh" "$prefix" "${TRANSFERURI:-}" \
   "$curl_windows" <<'PY'
 import json, os, re, shutil, subprocess, sys, threading, time
+from curl_laturi import Laturi
 lucru, url, n, consola, wine_run, prefix, transferuri, curl_windows = sys.argv[1:9]
 n = int(n)
 lista = json.load(open(os.path.join(lucru, "date", "manifest.json")))["fisiere"]
@@ -48,33 +50,8 @@ sarcina_inceput = os.getloadavg()[0]
 import statistics
 ture = int(os.environ.get("TURE", "3"))
 
-# curl: the same URLs into files, in order, from one config file, on one connection.
-dosar_curl = os.path.join(lucru, "curl")
-with open(os.path.join(lucru, "curl.cfg"), "w") as f:
-    for intrare in lista:
-        f.write('url = "%s/%s"\noutput = "%s/%s"\n' % (url, intrare["cale"], dosar_curl, intrare["cale"]))
-def ruleaza_curl():
-    os.makedirs(dosar_curl)
-    inceput = time.monotonic()
-    subprocess.run(["curl", "-sS", "--fail", "--create-dirs", "-K", os.path.join(lucru, "curl.cfg")], check=True)
-    timp = time.monotonic() - inceput
-    shutil.rmtree(dosar_curl)
-    return timp
-
-# curl.exe the same way under the same Wine prefix, with outputs relative to its folder.
-with open(os.path.join(lucru, "curl-wine.cfg"), "w") as f:
-    for intrare in lista:
-        f.write('url = "%s/%s"\noutput = "curl-wine/%s"\n' % (url, intrare["cale"], intrare["cale"]))
-def ruleaza_curl_exe():
-    inceput = time.monotonic()
-    subprocess.run([wine_run, prefix, curl_windows, "-sS", "--fail", "--create-dirs", "-K", "curl-wine.cfg"],
-                   cwd=lucru, check=True)
-    timp = time.monotonic() - inceput
-    for intrare in lista:
-        if os.path.getsize(os.path.join(lucru, "curl-wine", intrare["cale"])) != intrare["octeti"]:
-            sys.exit("curl.exe: wrong size: " + intrare["cale"])
-    shutil.rmtree(os.path.join(lucru, "curl-wine"))
-    return timp
+# curl and curl.exe: the same URLs into files, in order, from one config file, on one connection.
+laturi_curl = Laturi(lucru, url, lista, wine_run, prefix, curl_windows)
 
 # The console front end in a fresh folder; every output line is stamped, and the launcher's
 # peak resident memory is read from /proc while it runs. Returns its time, the moment each file
@@ -130,8 +107,8 @@ def ruleaza_consola():
 # The sides take turns; the medians are compared.
 timpi_curl, timpi_exe, timpi_consola, varfuri = [], [], [], []
 for tura in range(ture):
-    timpi_curl.append(ruleaza_curl())
-    timpi_exe.append(ruleaza_curl_exe())
+    timpi_curl.append(laturi_curl.nativ())
+    timpi_exe.append(laturi_curl.exe())
     timp, momente, varf = ruleaza_consola()
     timpi_consola.append(timp)
     varfuri.append(varf)
