@@ -89,7 +89,8 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
                 Sterge(lateral);
                 hash = Sha256();
             } else if (marimeTmp == intrare.octeti) {
-                if (EgalFaraMajuscule(hash.HexFinal(), intrare.sha256)) return puneInLoc(intrare, tinta, lateral, Fisier());
+                if (EgalFaraMajuscule(hash.HexFinal(), intrare.sha256))
+                    return puneInLoc(intrare, tinta, lateral, Fisier());
                 Sterge(lateral);
                 hash = Sha256();
             } else {

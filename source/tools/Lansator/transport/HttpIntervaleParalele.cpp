@@ -33,7 +33,8 @@ public:
             {
                 std::unique_lock<std::mutex> blocare(lacat_);
                 schimbare_.wait(blocare, [this] {
-                    return oprit_ || urmatoareaPreluata_ >= bucati_ || urmatoareaPreluata_ < urmatoareaLivrata_ + fereastra_;
+                    return oprit_ || urmatoareaPreluata_ >= bucati_ ||
+                           urmatoareaPreluata_ < urmatoareaLivrata_ + fereastra_;
                 });
                 if (oprit_ || urmatoareaPreluata_ >= bucati_) return;
                 index = urmatoareaPreluata_++;
@@ -161,13 +162,12 @@ public:
     FirePreluare(const FirePreluare&) = delete;
     FirePreluare& operator=(const FirePreluare&) = delete;
 
-    // False when no thread could be started.
-    bool Porneste(IHttp& client) {
+    // A client whose thread cannot be started is left out.
+    void Porneste(IHttp& client) {
         try {
             fire_.emplace_back([this, &client] { preluare_.Preia(client); });
-            return true;
         } catch (const std::system_error&) {
-            return false;
+            // Fewer connections only make it slower.
         }
     }
     bool Gol() const { return fire_.empty(); }
@@ -206,8 +206,8 @@ bool HttpIntervaleParalele::Get(const std::string& url, long long deLa, const Fu
     bool opritDeSink = false;
     {
         FirePreluare fire(preluare);
-        bool pornit = fire.Porneste(interior_);
-        for (const std::unique_ptr<IHttp>& client : clienti) pornit = fire.Porneste(*client) && pornit;
+        fire.Porneste(interior_);
+        for (const std::unique_ptr<IHttp>& client : clienti) fire.Porneste(*client);
         if (fire.Gol()) return interior_.Get(url, deLa, laDate, codHttp, lungime, eroare);
         codHttp = deLa > 0 ? 206 : 200;
         lungime = marime_ - deLa;
