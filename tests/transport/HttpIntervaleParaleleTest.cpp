@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -163,6 +164,32 @@ TEST_F(HttpIntervaleParaleleTest, RaspunsuriCareNuSuntIntervalul) {
             EXPECT_TRUE(rezultat.primit == corp_.substr(0, rezultat.primit.size()));
         }
     }
+}
+
+// A client that throws where a request would go out.
+class ClientCareArunca : public IHttp {
+public:
+    bool Get(const std::string&, long long, const FunctieDate&, int&, long long&, std::string&) override {
+        throw std::runtime_error("client stricat");
+    }
+};
+
+// An exception on a fetching thread fails the transfer with its text instead of ending the program.
+TEST_F(HttpIntervaleParaleleTest, ExceptiaUneiConexiuniEsteEsecDeTransfer) {
+    ClientCareArunca stricat;
+    HttpIntervaleParalele http(stricat, kUrl, kMarime, [] { return std::make_unique<ClientCareArunca>(); },
+                               Optiuni());
+    std::string primit;
+    int cod = 0;
+    long long lungime = -1;
+    std::string eroare;
+    const bool reusit = http.Get(kUrl, 0, [&](const char* date, unsigned marime) {
+        primit.append(date, marime);
+        return true;
+    }, cod, lungime, eroare);
+    EXPECT_FALSE(reusit);
+    EXPECT_EQ(eroare, "eroare neasteptata: client stricat");
+    EXPECT_TRUE(primit.empty());
 }
 
 TEST_F(HttpIntervaleParaleleTest, SinkulCareRefuzaOpresteTotul) {

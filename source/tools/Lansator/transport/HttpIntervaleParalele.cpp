@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <system_error>
@@ -108,6 +109,12 @@ public:
         return bucati_;
     }
 
+    // A fetching thread that met an exception: the transfer fails with its text.
+    void Esueaza(std::string eroare) {
+        const std::lock_guard<std::mutex> blocare(lacat_);
+        if (!oprit_) Opreste(Esec::Transport, 0, std::move(eroare));
+    }
+
     void Opreste() {
         const std::lock_guard<std::mutex> blocare(lacat_);
         oprit_ = true;
@@ -165,7 +172,15 @@ public:
     // A client whose thread cannot be started is left out.
     void Porneste(IHttp& client) {
         try {
-            fire_.emplace_back([this, &client] { preluare_.Preia(client); });
+            fire_.emplace_back([this, &client] {
+                try {
+                    preluare_.Preia(client);
+                } catch (const std::exception& exceptie) {
+                    preluare_.Esueaza(std::string("eroare neasteptata: ") + exceptie.what());
+                } catch (...) {
+                    preluare_.Esueaza("eroare neasteptata");
+                }
+            });
         } catch (const std::system_error&) {
             // Fewer connections only make it slower.
         }
