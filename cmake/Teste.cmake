@@ -19,6 +19,9 @@ function(lansator_test nume)
   lansator_avertismente(${nume})
   target_include_directories(${nume} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${nume} PRIVATE ${T_BIBLIOTECI} GTest::gmock GTest::gtest_main)
+  if(WIN32)
+    target_sources(${nume} PRIVATE ${PROJECT_SOURCE_DIR}/tests/ajutor/IesireNebufferizata.cpp)
+  endif()
   # Listed when CTest runs, not after the build: the i686 tree is built on machines that cannot
   # run its programs.
   gtest_discover_tests(${nume}

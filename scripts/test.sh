@@ -48,7 +48,10 @@ echo "test: the Windows tests run on $WINE_BUILD_IMPLICIT ($WINE_LATIME-bit Wine
 # Wine has one too (scripts/wine-run.sh), after which it is ended with every process it started.
 status=0
 (cd build/native && ctest --output-on-failure --timeout 600 -j "$jobs") || status=1
-(cd "$WINE_BUILD_IMPLICIT" && ctest --output-on-failure --timeout 600 -j "$jobs" -E '^fereastra\.') || status=1
+# A test that Wine never started (it printed nothing) runs once more; every other failure stands.
+junit_wine="$radacina/$WINE_BUILD_IMPLICIT/teste-wine.xml"
+(cd "$WINE_BUILD_IMPLICIT" && ctest --output-on-failure --timeout 600 -j "$jobs" -E '^fereastra\.' \
+  --output-junit "$junit_wine") || python3 scripts/reia-fara-iesire.py "$WINE_BUILD_IMPLICIT" "$junit_wine" || status=1
 # The window scenarios drive a real window under a virtual display and Wine, whose start-up
 # under that display now and then never brings the program up; a scenario that fails runs once
 # more, and fails the suite when it fails again.
