@@ -12,6 +12,8 @@
 # A program that crashes ends at once, failing the run: no debugger starts in these prefixes.
 # LANSATOR_WINE_SECUNDE (default 900, 0 for none): past this many seconds the program is ended,
 # with every process it started, and the run fails saying so.
+# LANSATOR_WINE_CURATA=1 (test programs): nothing the program started outlives it, and an exit
+# code other than 0 is named on standard error.
 set -u
 prefix="$(realpath -m "$1")"; shift  # Wine takes only an absolute WINEPREFIX
 
@@ -133,4 +135,10 @@ if [ "$limita" != 0 ]; then
   )
 fi
 export LANSATOR_WINE_RULARE="$rulare"
-exec "${incarcator:-$wine}" "$@"
+[ "${LANSATOR_WINE_CURATA:-0}" = 1 ] || exec "${incarcator:-$wine}" "$@"
+# A test program's exit code is named when it is not 0, so that a run that printed nothing still
+# says how it ended.
+"${incarcator:-$wine}" "$@"
+cod=$?
+[ "$cod" = 0 ] || echo "wine-run: ${1##*/} ended with exit code $cod" >&2
+exit "$cod"
