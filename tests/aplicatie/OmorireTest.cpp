@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -46,7 +48,7 @@ std::vector<CerereLenta> CitesteJurnalul(const std::string& prefix) {
 // number of runs actually killed (a run may end by itself first). The kills during downloads come
 // within intarziereInDescarcare ms of their start.
 int OmoaraDeMaiMulteOri(const std::string& linie, const DosarTemporar& joc, int omoriri, int intarziereMaxima,
-                        int intarziereInDescarcare = 600) {
+                        int intarziereInDescarcare = 600, const std::function<void()>& dupaFiecare = {}) {
     const unsigned samanta = std::random_device{}();
     std::printf("samanta %u\n", samanta);
     std::mt19937 aleator(samanta);
@@ -75,6 +77,7 @@ int OmoaraDeMaiMulteOri(const std::string& linie, const DosarTemporar& joc, int 
             const nlohmann::json document = nlohmann::json::parse(stare, nullptr, false);
             EXPECT_TRUE(document.is_object()) << "after kill " << omorire << ": " << stare;
         }
+        if (dupaFiecare) dupaFiecare();
     }
     DeleteFileW(Utf8InUtf16(caleIesire).c_str());
     return omorate;
@@ -231,8 +234,9 @@ TEST(OmorireTest, ActualizareAsamblataOmorataSeTerminaIdentic) {
 }
 
 // One entry large enough to come over several connections at once, killed at random moments: it
-// ends byte-identical, and the run after the kills resumes from the side file's prefix. The host
-// sends each connection 2 MiB/s, so a range of 4 MiB takes about 2 s and the kills come later.
+// ends byte-identical, and a killed run leaves a side-file prefix that the next run resumes from.
+// The host sends each connection 2 MiB/s, so a range of 4 MiB takes about 2 s and the kills come
+// later; the runs between kills may also finish the file, so the prefix is looked for after each.
 TEST(OmorireTest, FisierMarePeMaiMulteConexiuniOmoratSeTerminaIdentic) {
     constexpr std::size_t kMarime = (96u << 20) + 12345;
     constexpr int kOmoriri = 10;
@@ -245,10 +249,10 @@ TEST(OmorireTest, FisierMarePeMaiMulteConexiuniOmoratSeTerminaIdentic) {
     const std::string program = joc.Fisier("LansatorConsola.exe");
     ASSERT_TRUE(CopyFileW(Utf8InUtf16(CaleWindows(CALE_LANSATOR_CONSOLA)).c_str(), Utf8InUtf16(program).c_str(), TRUE));
 
-    const int omorate =
-        OmoaraDeMaiMulteOri("\"" + program + "\" --url-actualizare " + url, joc, kOmoriri, 5000, 4000);
     const std::string lateral = joc.Fisier("pack/mare.bin") + ".tmp";
-    const long long prefix = ExistaFisier(lateral) ? static_cast<long long>(CitesteFisier(lateral).size()) : 0;
+    long long prefix = 0;  // the longest side file a killed run left
+    const int omorate = OmoaraDeMaiMulteOri("\"" + program + "\" --url-actualizare " + url, joc, kOmoriri, 5000,
+                                            4000, [&] { prefix = std::max(prefix, MarimeFisier(lateral)); });
     const RezultatConsola rezultat = RuleazaConsola(joc.Cale(), "--url-actualizare " + url);
     ASSERT_EQ(rezultat.cod, 0) << rezultat.iesire;
     EXPECT_TRUE(CitesteFisier(joc.Fisier("pack/mare.bin")) == continut);
@@ -262,8 +266,8 @@ TEST(OmorireTest, FisierMarePeMaiMulteConexiuniOmoratSeTerminaIdentic) {
         trimisi += cerere.trimisi;
         if (cerere.cod == 206) ++intervale;
     }
-    std::printf("omoriri %d, prefix reluat %lld, cereri %zu (intervale %d), octeti trimisi %lld din %zu\n", omorate,
-                prefix, cereri.size(), intervale, trimisi, kMarime);
+    std::printf("omoriri %d, cel mai lung prefix lasat %lld, cereri %zu (intervale %d), octeti trimisi %lld din %zu\n",
+                omorate, prefix, cereri.size(), intervale, trimisi, kMarime);
     EXPECT_GT(prefix, 0) << "no run left a prefix to resume from";
     // Every byte came in a range of at most 4 MiB.
     EXPECT_GE(intervale, 24);
