@@ -152,9 +152,7 @@ TEST_F(SincronizareTest, OprireLaPrimaIntrareEsuata) {
         // a.bin waits for its batch: a crash now leaves its whole side file, placed by the next run
         // without a request. The batch holds it open to rename it, so on Windows only a reader
         // that shares its deletion could open it; its size is read without opening it.
-        std::error_code eroare;
-        aCompletLaInceputulLuiB =
-            std::filesystem::file_size(CaleDinUtf8(dosar_.Fisier("a.bin.tmp")), eroare) == 70000;
+        aCompletLaInceputulLuiB = MarimeFisier(dosar_.Fisier("a.bin.tmp")) == 70000;
         std::filesystem::remove(CaleDinUtf8(dosar_.Fisier("stare_descarcare.json")));
     });
     EXPECT_TRUE(aCompletLaInceputulLuiB);
