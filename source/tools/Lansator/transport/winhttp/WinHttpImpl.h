@@ -7,6 +7,7 @@
 #include "comun/ControlRulare.h"
 #include "comun/Jurnal.h"
 #include "transport/IHttp.h"
+#include "transport/PartiUrl.h"
 #include "transport/winhttp/ManerInternet.h"
 
 namespace lansator {
@@ -37,6 +38,13 @@ public:
     bool GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
                      int& codHttp, long long& lungime, std::string& eroare) override;
 
+    // Several ranges per request ("Range: bytes=a-b,c-d", up to 4000 characters) while the
+    // host answers multipart/byteranges, one per request once a host has answered otherwise. A
+    // transport failure or a malformed answer goes on with the next host, asking for what is
+    // left from the first byte not received.
+    bool GetIntervale(const std::string& url, const std::vector<IntervalOcteti>& intervale, const FunctieDateLa& laDate,
+                      int& codHttp, std::string& eroare) override;
+
     // The host ("name[:port]") and scheme that answered the last Get; an empty name when that
     // Get failed.
     GazdaRezerva GazdaRaspuns() const override { return raspuns_; }
@@ -46,6 +54,8 @@ private:
     bool Cere(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate, int& codHttp,
               long long& lungime, std::string& eroare);
     void Jurnalizeaza(const std::string& eveniment);
+    // The URL's own host, then the table's others.
+    std::vector<GazdaRezerva> Gazde(const PartiUrl& parti) const;
 
     ManerInternet sesiune_;  // empty when WinHttpOpen failed
     std::vector<GazdaRezerva> gazde_;
@@ -53,6 +63,7 @@ private:
     ControlRulare* control_;
     std::map<std::string, long long> repetari_;  // of each logged event
     GazdaRezerva raspuns_{std::string(), false};
+    bool unulPeCerere_ = false;  // a host answered a request for several ranges without multipart
 };
 
 }  // namespace lansator
