@@ -18,7 +18,6 @@ using teste::AdaugaComportament;
 using teste::AdresaServer;
 using teste::CereriPrimite;
 using teste::ContinutSintetic;
-using teste::ElibereazaOprirea;
 using teste::OcteteEgale;
 using teste::ValoareAntet;
 

@@ -240,12 +240,24 @@ void WinHttpImpl::Jurnalizeaza(const std::string& eveniment) {
 
 WinHttpImpl::~WinHttpImpl() = default;
 
-std::vector<GazdaRezerva> WinHttpImpl::Gazde(const PartiUrl& parti) const {
-    std::vector<GazdaRezerva> lista{{parti.autoritate, parti.https}};
+bool WinHttpImpl::Pregateste(const std::string& url, std::vector<GazdaRezerva>& lista, std::wstring& resursa,
+                             std::string& eroare) {
+    raspuns_ = GazdaRezerva{std::string(), false};
+    if (!sesiune_) {
+        eroare = "WinHttpOpen a esuat la pornire";
+        return false;
+    }
+    PartiUrl parti;
+    if (!DescompuneUrl(url, parti)) {
+        eroare = "URL invalid: " + url;
+        return false;
+    }
+    lista = {{parti.autoritate, parti.https}};
     for (const GazdaRezerva& rand : gazde_) {
         if (!EgalFaraMajuscule(rand.gazda, parti.autoritate)) lista.push_back(rand);
     }
-    return lista;
+    resursa = Utf8InUtf16(parti.resursa);
+    return true;
 }
 
 bool WinHttpImpl::Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp,
@@ -260,19 +272,9 @@ bool WinHttpImpl::GetInterval(const std::string& url, long long deLa, long long 
 
 bool WinHttpImpl::Cere(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
                        int& codHttp, long long& lungime, std::string& eroare) {
-    raspuns_ = GazdaRezerva{std::string(), false};
-    if (!sesiune_) {
-        eroare = "WinHttpOpen a esuat la pornire";
-        return false;
-    }
-    PartiUrl parti;
-    if (!DescompuneUrl(url, parti)) {
-        eroare = "URL invalid: " + url;
-        return false;
-    }
-    const std::vector<GazdaRezerva> lista = Gazde(parti);
-
-    const std::wstring resursa = Utf8InUtf16(parti.resursa);
+    std::vector<GazdaRezerva> lista;
+    std::wstring resursa;
+    if (!Pregateste(url, lista, resursa, eroare)) return false;
     const auto tampon = std::make_unique<char[]>(kMarimeTampon);
     FluxReluat flux(deLa, laDate);
     std::string ultima;
@@ -324,18 +326,9 @@ namespace lansator {
 
 bool WinHttpImpl::GetIntervale(const std::string& url, const std::vector<IntervalOcteti>& intervale,
                                const FunctieDateLa& laDate, int& codHttp, std::string& eroare) {
-    raspuns_ = GazdaRezerva{std::string(), false};
-    if (!sesiune_) {
-        eroare = "WinHttpOpen a esuat la pornire";
-        return false;
-    }
-    PartiUrl parti;
-    if (!DescompuneUrl(url, parti)) {
-        eroare = "URL invalid: " + url;
-        return false;
-    }
-    const std::vector<GazdaRezerva> lista = Gazde(parti);
-    const std::wstring resursa = Utf8InUtf16(parti.resursa);
+    std::vector<GazdaRezerva> lista;
+    std::wstring resursa;
+    if (!Pregateste(url, lista, resursa, eroare)) return false;
     const auto tampon = std::make_unique<char[]>(kMarimeTampon);
     StareIntervale stare(intervale, laDate);
     bool toateHttps = true;

@@ -7,7 +7,6 @@
 #include "comun/ControlRulare.h"
 #include "comun/Jurnal.h"
 #include "transport/IHttp.h"
-#include "transport/PartiUrl.h"
 #include "transport/winhttp/ManerInternet.h"
 
 namespace lansator {
@@ -54,8 +53,10 @@ private:
     bool Cere(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate, int& codHttp,
               long long& lungime, std::string& eroare);
     void Jurnalizeaza(const std::string& eveniment);
-    // The URL's own host, then the table's others.
-    std::vector<GazdaRezerva> Gazde(const PartiUrl& parti) const;
+    // Forgets the last answer's host; the hosts to try (the URL's own, then the table's others)
+    // and the resource's path. False with eroare without a session or for an invalid URL.
+    bool Pregateste(const std::string& url, std::vector<GazdaRezerva>& lista, std::wstring& resursa,
+                    std::string& eroare);
 
     ManerInternet sesiune_;  // empty when WinHttpOpen failed
     std::vector<GazdaRezerva> gazde_;
