@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The launcher's folders are layers, lowest first:
-#   comun < transport < sincronizare < rulare < platforma < prezentare < interfata (and resurse)
+#   comun < transport < sincronizare < depozit < rulare < platforma < prezentare < interfata (and resurse)
 #   < aplicatie
 # A file may include its own folder and the folders below it, never one above. comun/,
-# transport/ (outside transport/winhttp/), sincronizare/, rulare/ and prezentare/ build on every
+# transport/ (outside transport/winhttp/), sincronizare/, depozit/, rulare/ and prezentare/ build on every
 # platform, so they include no <windows.h>. A header CMake generates from a template (NAME.h.in,
 # or the output of a configure_file) belongs to its template's folder, wherever it is written
 # and however it is included. Exit status 1 lists every offending line.
@@ -16,11 +16,12 @@ nivel() {
     comun) echo 0 ;;
     transport) echo 1 ;;
     sincronizare) echo 2 ;;
-    rulare) echo 3 ;;
-    platforma) echo 4 ;;
-    prezentare) echo 5 ;;
-    interfata | resurse) echo 6 ;;
-    aplicatie) echo 7 ;;
+    depozit) echo 3 ;;
+    rulare) echo 4 ;;
+    platforma) echo 5 ;;
+    prezentare) echo 6 ;;
+    interfata | resurse) echo 7 ;;
+    aplicatie) echo 8 ;;
     *) echo "" ;;
   esac
 }
@@ -50,7 +51,7 @@ while IFS= read -r -d '' fisier; do
   portabil=0
   case "$relativ" in
     transport/winhttp/*) ;;
-    comun/* | transport/* | sincronizare/* | rulare/* | prezentare/*) portabil=1 ;;
+    comun/* | transport/* | sincronizare/* | depozit/* | rulare/* | prezentare/*) portabil=1 ;;
   esac
   numar=0
   while IFS= read -r linie; do
