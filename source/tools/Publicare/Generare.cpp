@@ -58,6 +58,12 @@ bool AdaugaHarti(const OptiuniGenerare& optiuni, const std::string& iesire, cons
     return true;
 }
 
+std::string DosarDepozit(const OptiuniGenerare& optiuni, const std::string& iesire) {
+    return !optiuni.dosarDepozit.empty()
+               ? optiuni.dosarDepozit
+               : lansator::Utf8DinCale(lansator::CaleDinUtf8(iesire).parent_path() / lansator::kDosarDepozit);
+}
+
 // The store, from the files as the launcher reads the manifest (its download classes included).
 bool AdaugaDepozit(const OptiuniGenerare& optiuni, const std::string& iesire, const std::vector<std::string>& caiLocale,
                    const std::vector<IntrarePublicata>& intrari, const ManifestAnterior& anterior,
@@ -77,15 +83,14 @@ bool AdaugaDepozit(const OptiuniGenerare& optiuni, const std::string& iesire, co
         fisiere.push_back({intrari[i].cale, caiLocale[i], intrari[i].sha256, intrari[i].fapte.octeti, prioritate->second});
     }
     OptiuniDepozit depozit;
-    depozit.dosar = !optiuni.dosarDepozit.empty()
-                        ? optiuni.dosarDepozit
-                        : lansator::Utf8DinCale(lansator::CaleDinUtf8(iesire).parent_path() / lansator::kDosarDepozit);
+    depozit.dosar = DosarDepozit(optiuni, iesire);
     depozit.fire = optiuni.fire;
     depozit.nivel = optiuni.nivelDepozit;
     depozit.lansariPetice = optiuni.lansariPetice;
     depozit.areAnterior = anterior.areDepozit;
     depozit.anterior = anterior.depozit;
     rezultat.depozit = ScrieDepozitul(fisiere, depozit);
+    if (!anterior.depozitInvalid.empty()) rezultat.depozit.avertisment = anterior.depozitInvalid;
     if (!rezultat.depozit.reusit) rezultat.erori.push_back(rezultat.depozit.eroare);
     return rezultat.depozit.reusit;
 }
@@ -121,8 +126,9 @@ RezultatGenerare Genereaza(const OptiuniGenerare& optiuni) {
     const std::string semnatura = iesire + kSufixSemnatura;
     const std::string fapte = iesire + kSufixFapte;
 
-    RezultatParcurgere parcurgere = ParcurgeLansarea(
-        optiuni.dosar, {iesire, iesire + ".tmp", semnatura, semnatura + ".tmp", fapte, fapte + ".tmp"});
+    std::vector<std::string> exclusi = {iesire, iesire + ".tmp", semnatura, semnatura + ".tmp", fapte, fapte + ".tmp"};
+    if (optiuni.depozit) exclusi.push_back(DosarDepozit(optiuni, iesire));
+    RezultatParcurgere parcurgere = ParcurgeLansarea(optiuni.dosar, exclusi);
     if (!parcurgere.citit) return Esec(DosarIlizibil, parcurgere.eroare);
     if (!parcurgere.refuzuri.empty()) {
         RezultatGenerare rezultat;

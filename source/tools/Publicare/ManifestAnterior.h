@@ -23,6 +23,7 @@ struct ManifestAnterior {
     std::map<std::string, AmprentaAnterioara> amprente;
     bool areDepozit = false;
     lansator::ReferintaDepozit depozit;  // the store's index it names, when areDepozit
+    std::string depozitInvalid;  // why a "depozit" key it holds cannot be used; the store then starts afresh
 };
 
 // False (with eroare) when the manifest cannot be read or the launcher rejects it. A missing or

@@ -170,6 +170,12 @@ int ComandaGenerare(int argc, char** argv) {
                 rezultat.refolosite, static_cast<long long>(rezultat.numar), harti.c_str(),
                 rezultat.semnat ? ", semnat" : "");
     const RezultatDepozit& depozit = rezultat.depozit;
+    if (!depozit.avertisment.empty())
+        std::fprintf(stderr, "publicare: atentie: %s; nimic nu se refoloseste din depozitul anterior\n",
+                     depozit.avertisment.c_str());
+    for (const std::string& cale : depozit.lasate)
+        std::fprintf(stderr, "publicare: atentie: %s nu are digestul din manifest; ramane doar in arborele pe fisiere\n",
+                     cale.c_str());
     if (depozit.reusit) {
         std::printf("depozit: %s (%llu octeti), %zu bucati (%zu noi, %llu octeti), %zu pachete noi, %zu refolosite, "
                     "%llu octeti pentru o instalare noua, %zu petice\n",

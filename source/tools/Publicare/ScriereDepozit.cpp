@@ -37,6 +37,7 @@ struct BucataTaiata {
 struct Taiere {
     std::vector<BucataTaiata> bucati;
     std::string eroare;
+    bool altDigest = false;  // the bytes are not those of the manifest's digest (one it reused)
 };
 
 void Taie(const FisierDepozit& fisier, const lansator::ParametriBlocuri& parametri, Taiere& taiere) {
@@ -58,8 +59,8 @@ void Taie(const FisierDepozit& fisier, const lansator::ParametriBlocuri& paramet
     }
     if (!citit) {
         taiere.eroare = "nu pot citi " + fisier.caleLocala;
-    } else if (intreg.HexFinal() != fisier.sha256) {
-        taiere.eroare = fisier.caleLocala + " s-a schimbat in timpul publicarii";
+    } else {
+        taiere.altDigest = intreg.HexFinal() != fisier.sha256;
     }
 }
 
@@ -184,23 +185,39 @@ std::vector<std::size_t> OrdineaPlanului(const std::vector<FisierDepozit>& fisie
 
 }  // namespace
 
-RezultatDepozit ScrieDepozitul(const std::vector<FisierDepozit>& fisiere, const OptiuniDepozit& optiuni) {
-    std::error_code cod;
-    for (const char* dosar : {"pachete", "index", "petice"}) {
-        std::filesystem::create_directories(lansator::CaleDinUtf8(optiuni.dosar + "/" + dosar), cod);
-        if (cod) return Esec("nu pot crea " + optiuni.dosar + "/" + dosar + ": " + cod.message());
+RezultatDepozit ScrieDepozitul(const std::vector<FisierDepozit>& toate, const OptiuniDepozit& optiuni) {
+    // Within a folder that exists: a mistyped output path is refused, not created.
+    for (const std::string& dosar : {optiuni.dosar, optiuni.dosar + "/pachete", optiuni.dosar + "/index",
+                                    optiuni.dosar + "/petice"}) {
+        std::error_code cod;
+        std::filesystem::create_directory(lansator::CaleDinUtf8(dosar), cod);
+        if (cod) return Esec("nu pot crea " + dosar + ": " + cod.message());
     }
     std::string eroare;
+    RezultatDepozit rezultat;
     DepozitAnterior anterior;
-    if (optiuni.areAnterior &&
-        !CitesteDepozitAnterior(optiuni.dosar, optiuni.anterior, std::max<std::size_t>(optiuni.lansariPetice, 1),
-                                anterior, eroare))
-        return Esec(eroare);
+    // Without the earlier index the release is still complete, only nothing is shared with it.
+    const bool areAnterior =
+        optiuni.areAnterior &&
+        CitesteDepozitAnterior(optiuni.dosar, optiuni.anterior, std::max<std::size_t>(optiuni.lansariPetice, 1),
+                               anterior, rezultat.avertisment);
 
-    std::vector<Taiere> taieri(fisiere.size());
-    PentruFiecare(fisiere.size(), optiuni.fire, [&](std::size_t i) { Taie(fisiere[i], optiuni.parametri, taieri[i]); });
-    for (const Taiere& taiere : taieri)
-        if (!taiere.eroare.empty()) return Esec(taiere.eroare);
+    std::vector<Taiere> toateTaierile(toate.size());
+    PentruFiecare(toate.size(), optiuni.fire,
+                  [&](std::size_t i) { Taie(toate[i], optiuni.parametri, toateTaierile[i]); });
+    // A file whose bytes differ from the digest the manifest gives it stays out of the store: the
+    // launcher fetches it from the per-file tree, whose digest check then tells.
+    std::vector<FisierDepozit> fisiere;
+    std::vector<Taiere> taieri;
+    for (std::size_t i = 0; i < toate.size(); ++i) {
+        if (!toateTaierile[i].eroare.empty()) return Esec(toateTaierile[i].eroare);
+        if (toateTaierile[i].altDigest) {
+            rezultat.lasate.push_back(toate[i].cale);
+            continue;
+        }
+        fisiere.push_back(toate[i]);
+        taieri.push_back(std::move(toateTaierile[i]));
+    }
 
     // Earlier packs this release would use too little of are not reused.
     std::map<DigestSha256, std::uint64_t> folosit;
@@ -233,7 +250,6 @@ RezultatDepozit ScrieDepozitul(const std::vector<FisierDepozit>& fisiere, const 
             }
         }
 
-    RezultatDepozit rezultat;
     ContexteComprimare contexte;
     ScriitorPachet pachet(optiuni.dosar);
     std::size_t prima = 0;  // the open pack's first new chunk
@@ -288,7 +304,7 @@ RezultatDepozit ScrieDepozitul(const std::vector<FisierDepozit>& fisiere, const 
     // offset, files by path.
     lansator::IndexDepozit index;
     index.parametri = optiuni.parametri;
-    index.areAnterior = optiuni.areAnterior;
+    index.areAnterior = areAnterior;
     index.anterior = optiuni.anterior.sha256;
     std::map<DigestSha256, std::uint32_t> numarPachet;
     for (const std::size_t f : ordine)

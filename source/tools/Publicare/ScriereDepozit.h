@@ -41,6 +41,8 @@ struct OptiuniDepozit {
 struct RezultatDepozit {
     bool reusit = false;
     std::string eroare;
+    std::string avertisment;  // the earlier store could not be read: nothing was reused from it
+    std::vector<std::string> lasate;  // paths left out: their bytes are not those of their digest
     lansator::ReferintaDepozit referinta;
     std::size_t bucati = 0, bucatiNoi = 0, pacheteNoi = 0, pacheteRefolosite = 0, petice = 0;
     std::uint64_t octetiPachete = 0;  // of every pack the release uses: a fresh install's bytes
