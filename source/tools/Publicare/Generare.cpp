@@ -86,6 +86,7 @@ bool AdaugaDepozit(const OptiuniGenerare& optiuni, const std::string& iesire, co
     depozit.dosar = DosarDepozit(optiuni, iesire);
     depozit.fire = optiuni.fire;
     depozit.nivel = optiuni.nivelDepozit;
+    depozit.parametri = optiuni.parametriDepozit;
     depozit.lansariPetice = optiuni.lansariPetice;
     depozit.areAnterior = anterior.areDepozit;
     depozit.anterior = anterior.depozit;

@@ -27,6 +27,7 @@ struct OptiuniGenerare {
     bool depozit = true;       // write the content store and name it in the manifest
     std::string dosarDepozit;  // "" for lansator::kDosarDepozit beside iesire
     int nivelDepozit = 19;
+    lansator::ParametriBlocuri parametriDepozit = kParametriDepozit;
     std::size_t lansariPetice = 3;
     lansator::FunctieProgresOcteti laProgres;
 };

@@ -27,6 +27,7 @@ using lansator::DigestSha256;
 
 // New chunks are compressed this many raw bytes at a time, in parallel, then appended in order.
 constexpr std::uint64_t kFereastraComprimare = 64u * 1048576u;
+constexpr double kCastigMinim = 0.02;
 
 struct BucataTaiata {
     DigestSha256 sha256{};
@@ -106,13 +107,18 @@ void Comprima(const FisierDepozit& fisier, int nivel, ContexteComprimare& contex
         return;
     }
     lansator::ContextComprimare context = contexte.Ia();
-    std::string cadru;
-    if (!context || !lansator::ComprimaCadru(*context, brut.data(), brut.size(), nivel, cadru, noua.eroare)) {
-        if (noua.eroare.empty()) noua.eroare = "memorie insuficienta pentru comprimare";
+    if (!context) {
+        noua.eroare = "memorie insuficienta pentru comprimare";
         return;
     }
+    // A chunk that the fastest level cannot shrink by kCastigMinim is stored raw: the high levels
+    // would spend a hundred times longer to gain as little on bytes that look random.
+    std::string cadru;
+    if (!lansator::ComprimaCadru(*context, brut.data(), brut.size(), 1, cadru, noua.eroare)) return;
+    const bool merita = static_cast<double>(cadru.size()) < (1 - kCastigMinim) * static_cast<double>(brut.size());
+    if (merita && !lansator::ComprimaCadru(*context, brut.data(), brut.size(), nivel, cadru, noua.eroare)) return;
     contexte.Da(std::move(context));
-    noua.comprimata = cadru.size() < brut.size();
+    noua.comprimata = merita && cadru.size() < brut.size();
     noua.stocat = noua.comprimata ? std::move(cadru) : std::move(brut);
     noua.octetiStocati = static_cast<std::uint32_t>(noua.stocat.size());
 }
