@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The launcher's folders are layers, lowest first:
-#   comun < transport < sincronizare < depozit < rulare < platforma < prezentare < interfata
-#   (and resurse) < aplicatie
+#   comun < transport < sincronizare < depozit < rulare < platforma < prezentare < interfata (and resurse)
+#   < aplicatie
 # A file may include its own folder and the folders below it, never one above. comun/,
 # transport/ (outside transport/winhttp/), sincronizare/, depozit/, rulare/ and prezentare/ build on every
 # platform, so they include no <windows.h>. A header CMake generates from a template (NAME.h.in,

@@ -1,20 +1,30 @@
 #include "depozit/DecompresorBucati.h"
 
 #include <gtest/gtest.h>
+#include <zstd.h>
 
 #include <string>
 #include <vector>
 
-#include "ZstdTest.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/OctetiAleatori.h"
+#include "depozit/IndexDepozit.h"
+#include "depozit/Petic.h"
 #include "depozit/ReferintaPatch.h"
 
 namespace lansator {
 namespace {
 
-using teste::Comprima;
 using teste::OctetiAleatori;
+
+// One frame as the publisher stores a chunk (with its content size).
+std::string Comprima(const std::string& date) {
+    const ContextComprimare context = ContextNouComprimare();
+    std::string cadru;
+    std::string eroare;
+    EXPECT_TRUE(ComprimaCadru(*context, date.data(), date.size(), 3, cadru, eroare)) << eroare;
+    return cadru;
+}
 
 // Text that compresses, as game scripts do.
 std::string Text(std::size_t lungime, std::uint32_t samanta) {
@@ -150,19 +160,20 @@ TEST(DecompresorBucati, PatchulDaFisierulNouDinCelVechi) {
     std::string nou = vechi;
     for (std::size_t i = 1000; i < nou.size(); i += 400000) nou.insert(i, "o linie noua\n");
     nou.erase(2000000, 5000);
-    const std::string patch = teste::Patch(vechi, nou);
-    ASSERT_FALSE(patch.empty());
+    const ContextComprimare context = ContextNouComprimare();
+    std::string patch;
+    std::string eroare;
+    ASSERT_TRUE(ComprimaPetic(*context, vechi, nou, 19, patch, eroare)) << eroare;
     EXPECT_LT(patch.size(), 2000u);
 
     teste::DosarTemporar dosar;
     teste::ScrieFisier(dosar.Fisier("vechi.bin"), vechi);
     std::vector<char> referinta;
-    std::string eroare;
-    ASSERT_TRUE(CitesteReferinta(dosar.Fisier("vechi.bin"), static_cast<long long>(vechi.size()), kMaximReferintaPatch,
+    ASSERT_TRUE(CitesteReferinta(dosar.Fisier("vechi.bin"), static_cast<long long>(vechi.size()), static_cast<long long>(kOctetiMaximPetic),
                                  referinta, eroare))
         << eroare;
 
-    DecompresorBucati d(kFereastraLogPatch);
+    DecompresorBucati d(kFereastraPetic);
     std::string iesire;
     const FunctieIesire colecteaza = [&](const char* date, std::size_t lungime) {
         iesire.append(date, lungime);

@@ -2,6 +2,7 @@
 //
 //   publicare generate --folder DIR --versiune V [--reguli FILE] (--anterior MANIFEST [--refolosire] | --prima-lansare)
 //                      [--numar N] [--iesire OUT] [--fire N] [--cheie PRIVATE_KEY]
+//                      [--depozit DIR] [--petice N] [--nivel N] [--fara-depozit]
 //   publicare check MANIFEST [--folder DIR] [--baza URL] [--extra] [--fire N] [--cheie-publica KEY]
 //   publicare key PRIVATE_KEY
 //   publicare sign MANIFEST --cheie PRIVATE_KEY
@@ -30,6 +31,7 @@ const char* const kUtilizare =
     "                     (--anterior MANIFEST [--refolosire] | --prima-lansare) [--numar N]\n"
     "                     [--iesire FISIER] [--fire N] [--cheie CHEIE_PRIVATA]\n"
     "                     [--prag-harti OCTETI] [--harti DOSAR] [--fara-harti]\n"
+    "                     [--depozit DOSAR] [--petice N] [--nivel N] [--fara-depozit]\n"
     "  publicare check MANIFEST [--folder DOSAR] [--baza URL] [--extra] [--fire N] [--cheie-publica CHEIE]\n"
     "  publicare key CHEIE_PRIVATA\n"
     "  publicare sign MANIFEST --cheie CHEIE_PRIVATA\n";
@@ -78,6 +80,15 @@ bool CitesteFire(const Argumente& argumente, unsigned& fire, std::string& eroare
     return true;
 }
 
+// An optional small number: -1 when absent, false when not a number from minim to maxim.
+bool NumarMic(const std::string& text, long long minim, long long maxim, long long& valoare) {
+    valoare = -1;
+    if (text.empty()) return true;
+    if (text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    valoare = std::stoll(text);
+    return valoare >= minim && valoare <= maxim;
+}
+
 int Eroare(int cod, const std::string& mesaj) {
     std::fprintf(stderr, "publicare: %s\n", mesaj.c_str());
     if (cod == ArgumenteGresite) std::fputs(kUtilizare, stderr);
@@ -95,8 +106,8 @@ int ComandaGenerare(int argc, char** argv) {
     OptiuniGenerare optiuni;
     if (!CitesteArgumentele(argc, argv,
                             {"folder", "versiune", "reguli", "anterior", "iesire", "fire", "cheie", "prag-harti", "harti",
-                             "numar"},
-                            {"refolosire", "fara-harti", "prima-lansare"}, argumente, eroare) ||
+                             "numar", "depozit", "petice", "nivel"},
+                            {"refolosire", "fara-harti", "prima-lansare", "fara-depozit"}, argumente, eroare) ||
         !CitesteFire(argumente, optiuni.fire, eroare)) {
         return Eroare(ArgumenteGresite, eroare);
     }
@@ -137,6 +148,15 @@ int ComandaGenerare(int argc, char** argv) {
         optiuni.pragHarti = std::stoll(prag);
     }
     if (!Optiune(argumente, "fara-harti").empty()) optiuni.pragHarti = -1;
+    optiuni.depozit = Optiune(argumente, "fara-depozit").empty();
+    optiuni.dosarDepozit = Optiune(argumente, "depozit");
+    long long valoare = 0;
+    if (!NumarMic(Optiune(argumente, "petice"), 0, 16, valoare))
+        return Eroare(ArgumenteGresite, "--petice cere un numar de la 0 la 16");
+    if (valoare >= 0) optiuni.lansariPetice = static_cast<std::size_t>(valoare);
+    if (!NumarMic(Optiune(argumente, "nivel"), 1, 22, valoare))
+        return Eroare(ArgumenteGresite, "--nivel cere un numar de la 1 la 22");
+    if (valoare >= 0) optiuni.nivelDepozit = static_cast<int>(valoare);
     optiuni.laProgres = BaraPeTerminal();
 
     const RezultatGenerare rezultat = Genereaza(optiuni);
@@ -149,6 +169,21 @@ int ComandaGenerare(int argc, char** argv) {
                 rezultat.iesire.c_str(), rezultat.fisiere, static_cast<long long>(rezultat.octeti), rezultat.hashuite,
                 rezultat.refolosite, static_cast<long long>(rezultat.numar), harti.c_str(),
                 rezultat.semnat ? ", semnat" : "");
+    const RezultatDepozit& depozit = rezultat.depozit;
+    if (!depozit.avertisment.empty())
+        std::fprintf(stderr, "publicare: atentie: %s; nimic nu se refoloseste din depozitul anterior\n",
+                     depozit.avertisment.c_str());
+    for (const std::string& cale : depozit.lasate)
+        std::fprintf(stderr, "publicare: atentie: %s nu are digestul din manifest; ramane doar in arborele pe fisiere\n",
+                     cale.c_str());
+    if (depozit.reusit) {
+        std::printf("depozit: %s (%llu octeti), %zu bucati (%zu noi, %llu octeti), %zu pachete noi, %zu refolosite, "
+                    "%llu octeti pentru o instalare noua, %zu petice\n",
+                    depozit.referinta.index.c_str(), static_cast<unsigned long long>(depozit.referinta.octeti),
+                    depozit.bucati, depozit.bucatiNoi, static_cast<unsigned long long>(depozit.octetiNoi),
+                    depozit.pacheteNoi, depozit.pacheteRefolosite,
+                    static_cast<unsigned long long>(depozit.octetiPachete), depozit.petice);
+    }
     return Succes;
 }
 

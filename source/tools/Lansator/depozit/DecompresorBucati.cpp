@@ -4,18 +4,16 @@
 
 #include <vector>
 
+#include "depozit/Zstd.h"
+
 namespace lansator {
 
 struct DecompresorBucati::Context {
-    struct Elibereaza {
-        void operator()(ZSTD_DCtx* c) const noexcept { ZSTD_freeDCtx(c); }
-    };
-    std::unique_ptr<ZSTD_DCtx, Elibereaza> dctx;
+    ContextDecomprimare dctx = ContextNouDecomprimare();
     std::vector<char> iesire;  // the bounded buffer: one zstd output block
 };
 
 DecompresorBucati::DecompresorBucati(int ferestraLogMaxima) : context_(std::make_unique<Context>()) {
-    context_->dctx.reset(ZSTD_createDCtx());
     if (context_->dctx) {
         ZSTD_DCtx_setParameter(context_->dctx.get(), ZSTD_d_windowLogMax, ferestraLogMaxima);
         context_->iesire.resize(ZSTD_DStreamOutSize());

@@ -7,12 +7,7 @@
 
 namespace lansator {
 
-// Of the reference; with the decoder's window of up to 2^27 bytes the patch takes at most
-// about 256 MiB of the address space.
-inline constexpr long long kMaximReferintaPatch = 128LL << 20;
-inline constexpr int kFereastraLogPatch = 27;
-
-// False with eroare when the file cannot be read, is larger than maxim, or does not have
+// maxim: kOctetiMaximPetic (IndexDepozit.h). False with eroare when the file cannot be read, is larger than maxim, or does not have
 // marimeAsteptata bytes.
 bool CitesteReferinta(const std::string& cale, long long marimeAsteptata, long long maxim, std::vector<char>& octeti,
                       std::string& eroare);
