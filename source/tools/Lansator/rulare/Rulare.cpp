@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "comun/Octeti.h"
+#include "rulare/DepozitRulare.h"
 #include "rulare/LansatorNou.h"
 #include "sincronizare/Descarcare.h"
 #include "sincronizare/HashuireParalela.h"
@@ -161,6 +162,7 @@ RezultatRulare Ruleaza(const CerereRulare& cerere, ControlRulare& control, IRapo
     if (!numar.acceptat) return FaraManifest(cerere, stare, control, numar.eroare, jurnal);
     if (!numar.nota.empty()) jurnal.Scrie(numar.nota);
     PastreazaManifestul(dosar, manifestAdus.text, semnat ? &semnatura : nullptr, jurnal);
+    DepozitRulare depozit(manifestAdus.text, jurnal);
     manifestAdus = ManifestAdus();
     jurnal.Scrie("manifest: versiunea \"" + manifest.versiune + "\", numarul " + std::to_string(manifest.numar) +
                  ", " + std::to_string(manifest.fisiere.size()) + " fisiere");
@@ -189,8 +191,9 @@ RezultatRulare Ruleaza(const CerereRulare& cerere, ControlRulare& control, IRapo
         return RulareAnulata();
     }
     jurnal.Scrie(DescrierePlan(plan, selectie.size()));
+    if (!depozit.Pregateste(http, cerere.setari.urlBaza, plan.fisiere, dosar, control, jurnal)) return RulareAnulata();
     OptiuniTransfer transfer;
-    transfer.client = [&cerere, &control] { return cerere.client(control); };
+    transfer.client = depozit.Client([&cerere, &control] { return cerere.client(control); });
     transfer.transferuri = cerere.setari.transferuri;
     transfer.limitaViteza = cerere.setari.limitaViteza;
     transfer.spatiuLiber = cerere.spatiuLiber;

@@ -1,0 +1,53 @@
+#include "rulare/DepozitRulare.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "depozit/HttpDepozit.h"
+#include "sincronizare/CaiLocale.h"
+
+namespace lansator {
+
+// In the game folder: the same volume as the side files, and no game path starts with a dot.
+constexpr const char* kDosarCache = ".lansator-depozit";
+
+DepozitRulare::DepozitRulare(const std::string& textManifest, IJurnal& jurnal) {
+    std::string eroare;
+    areDepozit_ = CitesteReferintaDepozit(textManifest, referinta_, eroare);
+    if (!areDepozit_ && !eroare.empty()) jurnal.Scrie("depozitul nu se foloseste: " + eroare);
+}
+
+DepozitRulare::~DepozitRulare() {
+    if (dosarCache_.empty()) return;
+    std::error_code ignorat;
+    std::filesystem::remove_all(CaleDinUtf8(dosarCache_), ignorat);
+}
+
+bool DepozitRulare::Pregateste(IHttp& http, const std::string& urlBaza, const std::vector<IntrareManifest>& fisiere,
+                               const std::string& dosar, ControlRulare& control, IJurnal& jurnal) {
+    if (!areDepozit_ || fisiere.empty()) return true;
+    dosarCache_ = CaleLocala(dosar, kDosarCache);
+    auto pregatit = std::make_unique<DepozitPregatit>();
+    std::string eroare;
+    if (!PregatesteDepozit(http, urlBaza, referinta_, fisiere, dosarCache_, *pregatit, eroare, jurnal)) {
+        if (control.Anulat()) return false;
+        jurnal.Scrie("depozitul nu se foloseste: " + eroare + "; fisierele se descarca unul cate unul");
+        return true;
+    }
+    if (control.Anulat()) return false;
+    if (!pregatit->dupaUrl.empty()) pregatit_ = std::move(pregatit);
+    return true;
+}
+
+FunctieClientHttp DepozitRulare::Client(FunctieClientHttp interior) {
+    if (!pregatit_) return interior;
+    DepozitPregatit* pregatit = pregatit_.get();
+    return [interior = std::move(interior), pregatit]() -> std::unique_ptr<IHttp> {
+        std::unique_ptr<IHttp> client = interior();
+        if (!client) return client;
+        return std::make_unique<HttpDepozit>(std::move(client), *pregatit);
+    };
+}
+
+}  // namespace lansator

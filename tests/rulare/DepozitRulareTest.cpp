@@ -1,0 +1,183 @@
+// A run against a host that serves the content store beside the per-file tree: installs and
+// updates come from the packs, and a damaged pack leaves its entries to their own downloads.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ScriereDepozit.h"
+#include "ajutor/DosarTemporar.h"
+#include "ajutor/OctetiAleatori.h"
+#include "depozit/CaiDepozit.h"
+#include "rulare/GazdaTest.h"
+#include "rulare/Rulare.h"
+#include "sincronizare/CaiLocale.h"
+#include "sincronizare/Sha256.h"
+
+namespace lansator {
+namespace {
+
+using teste::CitesteFisier;
+using teste::DosarTemporar;
+using teste::ExistaFisier;
+using teste::GazdaTest;
+using teste::OctetiAleatori;
+using teste::ScrieFisier;
+
+const std::string kBaza = "http://gazda/date";
+const std::string kUrlManifest = kBaza + "/manifest.json";
+
+using Lansare = std::map<std::string, std::string>;
+
+Lansare PrimaLansare() {
+    Lansare lansare;
+    std::string text;
+    for (int i = 0; text.size() < 200000; ++i) text += "linia " + std::to_string(i * 7 % 1000) + " a scriptului\n";
+    lansare["scripturi/mare.txt"] = text;
+    for (int i = 0; i < 30; ++i) lansare["mici/" + std::to_string(i) + ".bin"] = OctetiAleatori(4096, 100 + i);
+    return lansare;
+}
+
+class NuRaporta : public IRaportRulare {
+public:
+    void LaEtapa(Etapa) override {}
+    void LaProgres(Etapa, const Progres&) override {}
+};
+
+class DepozitRulareTest : public ::testing::Test {
+public:
+    // Writes the release's store into date/depozit (beside the earlier releases' packs) and
+    // serves the store, the per-file tree and a manifest that names the store.
+    void Publica(const Lansare& lansare, int numar) {
+        std::vector<publicare::FisierDepozit> fisiere;
+        std::string intrari;
+        for (const auto& [cale, octeti] : lansare) {
+            const std::string local = gazdaDosar_.Fisier("lansare" + std::to_string(numar) + "/" + cale);
+            ScrieFisier(local, octeti);
+            fisiere.push_back({cale, local, Sha256Text(octeti), static_cast<std::int64_t>(octeti.size()), 0});
+            gazda_.Serveste(kBaza + "/" + cale, octeti);
+            if (!intrari.empty()) intrari += ",";
+            intrari += R"({"cale": ")" + cale + R"(", "octeti": )" + std::to_string(octeti.size()) +
+                       R"(, "sha256": ")" + Sha256Text(octeti) + "\"}";
+        }
+        publicare::OptiuniDepozit optiuni;
+        optiuni.dosar = gazdaDosar_.Fisier("date/depozit");
+        std::filesystem::create_directories(CaleDinUtf8(optiuni.dosar));
+        optiuni.fire = 1;
+        optiuni.nivel = 3;
+        optiuni.parametri = {4096, 16384, 65536};
+        optiuni.areAnterior = numar > 1;
+        optiuni.anterior = referinta_;
+        const publicare::RezultatDepozit scris = publicare::ScrieDepozitul(fisiere, optiuni);
+        ASSERT_TRUE(scris.reusit) << scris.eroare;
+        referinta_ = scris.referinta;
+        const std::filesystem::path radacina = CaleDinUtf8(optiuni.dosar);
+        for (const auto& intrare : std::filesystem::recursive_directory_iterator(radacina)) {
+            if (!intrare.is_regular_file()) continue;
+            const std::string url = kBaza + "/depozit/" + intrare.path().lexically_relative(radacina).generic_string();
+            depozit_[url] = CitesteFisier(Utf8DinCale(intrare.path()));
+            gazda_.Serveste(url, depozit_[url]);
+        }
+        gazda_.Serveste(kUrlManifest, R"({"versiune": "1.)" + std::to_string(numar) + R"(", "numar": )" +
+                                          std::to_string(numar) + R"(, "depozit": {"index": ")" + referinta_.index +
+                                          R"(", "sha256": ")" + HexDigest(referinta_.sha256) +
+                                          R"(", "octeti": )" + std::to_string(referinta_.octeti) +
+                                          R"(}, "fisiere": [)" + intrari + "]}");
+        gazda_.Serveste(kUrlManifest + ".sig", "semnat");
+    }
+
+    RezultatRulare Ruleaza() {
+        CerereRulare cerere;
+        cerere.dosar = joc_.Cale();
+        cerere.setari.urlManifest = kUrlManifest;
+        cerere.setari.urlBaza = kBaza;
+        cerere.client = [this](ControlRulare& control) { return gazda_.Client(control); };
+        cerere.acceptaManifest = [](const std::string&, const std::string* semnatura, const GazdaRezerva&,
+                                    std::string&) { return semnatura != nullptr && *semnatura == "semnat"; };
+        cerere.spatiuLiber = [](const std::string&, long long& liberi, std::string& volum) {
+            liberi = 1LL << 40;
+            volum = "T:";
+            return true;
+        };
+        ControlRulare control;
+        NuRaporta raport;
+        return lansator::Ruleaza(cerere, control, raport, JurnalNul());
+    }
+
+    // The release's files downloaded one by one instead of from the store.
+    std::vector<std::string> DescarcateUnulCateUnul(const Lansare& lansare) const {
+        std::vector<std::string> directe;
+        for (const auto& intrare : lansare) {
+            if (gazda_.Cerut(kBaza + "/" + intrare.first)) directe.push_back(intrare.first);
+        }
+        return directe;
+    }
+
+    void VerificaJocul(const Lansare& lansare) const {
+        for (const auto& [cale, octeti] : lansare) EXPECT_TRUE(CitesteFisier(joc_.Fisier(cale)) == octeti) << cale;
+        EXPECT_FALSE(ExistaFisier(joc_.Fisier(".lansator-depozit")));
+    }
+
+    DosarTemporar gazdaDosar_;
+    DosarTemporar joc_;
+    GazdaTest gazda_;
+    ReferintaDepozit referinta_;
+    std::map<std::string, std::string> depozit_;
+};
+
+TEST_F(DepozitRulareTest, InstalareSiActualizareDinDepozit) {
+    const Lansare prima = PrimaLansare();
+    Publica(prima, 1);
+    RezultatRulare rezultat = Ruleaza();
+    ASSERT_EQ(rezultat.etapa, Etapa::Gata) << rezultat.textEroare;
+    VerificaJocul(prima);
+    EXPECT_EQ(DescarcateUnulCateUnul(prima), std::vector<std::string>{});
+    // The manifest, its signature, the index and one pack.
+    EXPECT_EQ(gazda_.Cereri().size(), 4u);
+
+    Lansare aDoua = prima;
+    aDoua["scripturi/mare.txt"].insert(100000, "o linie noua\n");
+    aDoua["mici/3.bin"] = OctetiAleatori(4096, 999);
+    aDoua["mici/nou.bin"] = OctetiAleatori(5000, 998);
+    Publica(aDoua, 2);
+    const std::size_t inainte = gazda_.Cereri().size();
+    rezultat = Ruleaza();
+    ASSERT_EQ(rezultat.etapa, Etapa::Gata) << rezultat.textEroare;
+    VerificaJocul(aDoua);
+    EXPECT_EQ(DescarcateUnulCateUnul({{"mici/3.bin", ""}, {"mici/nou.bin", ""}, {"scripturi/mare.txt", ""}}),
+              std::vector<std::string>{});
+    EXPECT_LE(gazda_.Cereri().size() - inainte, 3u + 3u);
+}
+
+TEST_F(DepozitRulareTest, UnPachetStricatLasaFisiereleDescarcariiLorProprii) {
+    const Lansare prima = PrimaLansare();
+    Publica(prima, 1);
+    for (auto& [url, octeti] : depozit_) {
+        if (url.find("/pachete/") == std::string::npos) continue;
+        std::string stricat = octeti;
+        stricat[stricat.size() / 2] = static_cast<char>(stricat[stricat.size() / 2] ^ 0x10);
+        gazda_.Serveste(url, stricat);
+    }
+    const RezultatRulare rezultat = Ruleaza();
+    ASSERT_EQ(rezultat.etapa, Etapa::Gata) << rezultat.textEroare;
+    VerificaJocul(prima);
+    const std::vector<std::string> directe = DescarcateUnulCateUnul(prima);
+    EXPECT_GE(directe.size(), 1u);
+    EXPECT_LT(directe.size(), prima.size());
+}
+
+TEST_F(DepozitRulareTest, UnIndexRefuzatLasaCaleaFisierCuFisier) {
+    const Lansare prima = PrimaLansare();
+    Publica(prima, 1);
+    gazda_.Serveste(kBaza + "/" + referinta_.index, "nu este un index");
+    const RezultatRulare rezultat = Ruleaza();
+    ASSERT_EQ(rezultat.etapa, Etapa::Gata) << rezultat.textEroare;
+    VerificaJocul(prima);
+    EXPECT_EQ(DescarcateUnulCateUnul(prima).size(), prima.size());
+}
+
+}  // namespace
+}  // namespace lansator
