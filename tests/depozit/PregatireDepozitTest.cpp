@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "ScriereDepozit.h"
+#include "ajutor/DepozitPublicat.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/HttpScriptat.h"
 #include "ajutor/OctetiAleatori.h"
@@ -27,7 +26,6 @@ using teste::DosarTemporar;
 using teste::HttpScriptat;
 using teste::OctetiAleatori;
 using teste::RaspunsScriptat;
-using teste::ScrieFisier;
 
 const std::string kBaza = "http://gazda/date";
 
@@ -47,32 +45,18 @@ public:
         continut_["date/copie.txt"] = continut_["date/text.txt"];
         continut_["date/aleator.bin"] = OctetiAleatori(100000, 2);
         for (int i = 0; i < 20; ++i) continut_["mic/" + std::to_string(i) + ".txt"] = Text(4096, 10 + i);
-        std::vector<publicare::FisierDepozit> fisiere;
         for (const auto& [cale, octeti] : continut_) {
-            ScrieFisier(dosar_.Fisier("lansare/" + cale), octeti);
-            fisiere.push_back({cale, dosar_.Fisier("lansare/" + cale), Sha256Text(octeti),
-                               static_cast<std::int64_t>(octeti.size()), 0});
             intrari_.push_back({cale, Sha256Text(octeti), kBaza + "/" + cale, "comun", "instalare",
                                 static_cast<std::int64_t>(octeti.size()), 0, "", ""});
             http_.Serveste(kBaza + "/" + cale, octeti);
         }
-        publicare::OptiuniDepozit optiuni;
-        optiuni.dosar = dosar_.Fisier("date/depozit");
-        std::filesystem::create_directories(CaleDinUtf8(dosar_.Fisier("date")));
-        optiuni.fire = 1;
-        optiuni.nivel = 3;
-        optiuni.parametri = {4096, 16384, 65536};
-        const publicare::RezultatDepozit scris = publicare::ScrieDepozitul(fisiere, optiuni);
-        ASSERT_TRUE(scris.reusit) << scris.eroare;
-        referinta_ = scris.referinta;
-        const std::filesystem::path radacina = CaleDinUtf8(optiuni.dosar);
-        for (const auto& intrare : std::filesystem::recursive_directory_iterator(radacina)) {
-            if (!intrare.is_regular_file()) continue;
-            const std::string relativ = intrare.path().lexically_relative(radacina).generic_string();
-            const std::string url = kBaza + "/depozit/" + relativ;
-            depozit_[url] = CitesteFisier(Utf8DinCale(intrare.path()));
-            if (relativ.rfind("pachete/", 0) == 0) pachete_.push_back(url);
-            http_.Serveste(url, depozit_[url]);
+        std::string eroare;
+        ASSERT_TRUE(teste::PublicaDepozit(continut_, dosar_.Fisier("lansare"), dosar_.Fisier("date/depozit"), kBaza,
+                                          nullptr, referinta_, depozit_, eroare))
+            << eroare;
+        for (const auto& [url, octeti] : depozit_) {
+            if (url.find("/depozit/pachete/") != std::string::npos) pachete_.push_back(url);
+            http_.Serveste(url, octeti);
         }
         ASSERT_FALSE(pachete_.empty());
     }

@@ -2,13 +2,12 @@
 // updates come from the packs, and a damaged pack leaves its entries to their own downloads.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "ScriereDepozit.h"
+#include "ajutor/DepozitPublicat.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/OctetiAleatori.h"
 #include "depozit/CaiDepozit.h"
@@ -25,7 +24,6 @@ using teste::DosarTemporar;
 using teste::ExistaFisier;
 using teste::GazdaTest;
 using teste::OctetiAleatori;
-using teste::ScrieFisier;
 
 const std::string kBaza = "http://gazda/date";
 const std::string kUrlManifest = kBaza + "/manifest.json";
@@ -52,35 +50,20 @@ public:
     // Writes the release's store into date/depozit (beside the earlier releases' packs) and
     // serves the store, the per-file tree and a manifest that names the store.
     void Publica(const Lansare& lansare, int numar) {
-        std::vector<publicare::FisierDepozit> fisiere;
         std::string intrari;
         for (const auto& [cale, octeti] : lansare) {
-            const std::string local = gazdaDosar_.Fisier("lansare" + std::to_string(numar) + "/" + cale);
-            ScrieFisier(local, octeti);
-            fisiere.push_back({cale, local, Sha256Text(octeti), static_cast<std::int64_t>(octeti.size()), 0});
             gazda_.Serveste(kBaza + "/" + cale, octeti);
             if (!intrari.empty()) intrari += ",";
             intrari += R"({"cale": ")" + cale + R"(", "octeti": )" + std::to_string(octeti.size()) +
                        R"(, "sha256": ")" + Sha256Text(octeti) + "\"}";
         }
-        publicare::OptiuniDepozit optiuni;
-        optiuni.dosar = gazdaDosar_.Fisier("date/depozit");
-        std::filesystem::create_directories(CaleDinUtf8(optiuni.dosar));
-        optiuni.fire = 1;
-        optiuni.nivel = 3;
-        optiuni.parametri = {4096, 16384, 65536};
-        optiuni.areAnterior = numar > 1;
-        optiuni.anterior = referinta_;
-        const publicare::RezultatDepozit scris = publicare::ScrieDepozitul(fisiere, optiuni);
-        ASSERT_TRUE(scris.reusit) << scris.eroare;
-        referinta_ = scris.referinta;
-        const std::filesystem::path radacina = CaleDinUtf8(optiuni.dosar);
-        for (const auto& intrare : std::filesystem::recursive_directory_iterator(radacina)) {
-            if (!intrare.is_regular_file()) continue;
-            const std::string url = kBaza + "/depozit/" + intrare.path().lexically_relative(radacina).generic_string();
-            depozit_[url] = CitesteFisier(Utf8DinCale(intrare.path()));
-            gazda_.Serveste(url, depozit_[url]);
-        }
+        const ReferintaDepozit anterior = referinta_;
+        std::string eroare;
+        ASSERT_TRUE(teste::PublicaDepozit(lansare, gazdaDosar_.Fisier("lansare" + std::to_string(numar)),
+                                          gazdaDosar_.Fisier("date/depozit"), kBaza, numar > 1 ? &anterior : nullptr,
+                                          referinta_, depozit_, eroare))
+            << eroare;
+        for (const auto& [url, octeti] : depozit_) gazda_.Serveste(url, octeti);
         gazda_.Serveste(kUrlManifest, R"({"versiune": "1.)" + std::to_string(numar) + R"(", "numar": )" +
                                           std::to_string(numar) + R"(, "depozit": {"index": ")" + referinta_.index +
                                           R"(", "sha256": ")" + HexDigest(referinta_.sha256) +
