@@ -115,7 +115,7 @@ void Tipareste(const char* nume, const Masura& masura) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--arbore") {
         const std::string iesire = (fs::temp_directory_path() / "bench-depozit-arbore/date/m.json").string();
-        for (const std::uint32_t medie : {16384u, 65536u, 262144u}) {
+        for (const std::uint32_t medie : {16384u, 65536u, 262144u, 1048576u}) {
             const Masura masura = Publica(argv[2], iesire, true, {medie / 4, medie, medie * 4});
             Tipareste(("average chunk " + std::to_string(medie / 1024) + " KiB").c_str(), masura);
         }
