@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The launcher's folders are layers, lowest first:
-#   comun < transport < sincronizare < rulare < platforma < prezentare < interfata (and resurse)
-#   < aplicatie
-# A file may include its own folder and the folders below it, never one above. comun/,
-# transport/ (outside transport/winhttp/), sincronizare/, rulare/ and prezentare/ build on every
-# platform, so they include no <windows.h>. A header CMake generates from a template (NAME.h.in,
+#   comun < transport < disc < sha256 < stare < manifest < verificare < descarcare < blocuri
+#   < sincronizare < rulare < platforma < prezentare < interfata (and resurse) < aplicatie
+# A file may include its own folder and the folders below it, never one above. Every folder up
+# to rulare/ (transport/ outside transport/winhttp/) and prezentare/ builds on every platform,
+# so they include no <windows.h>. A header CMake generates from a template (NAME.h.in,
 # or the output of a configure_file) belongs to its template's folder, wherever it is written
 # and however it is included. Exit status 1 lists every offending line.
 set -euo pipefail
@@ -15,12 +15,19 @@ nivel() {
   case "$1" in
     comun) echo 0 ;;
     transport) echo 1 ;;
-    sincronizare) echo 2 ;;
-    rulare) echo 3 ;;
-    platforma) echo 4 ;;
-    prezentare) echo 5 ;;
-    interfata | resurse) echo 6 ;;
-    aplicatie) echo 7 ;;
+    disc) echo 2 ;;
+    sha256) echo 3 ;;
+    stare) echo 4 ;;
+    manifest) echo 5 ;;
+    verificare) echo 6 ;;
+    descarcare) echo 7 ;;
+    blocuri) echo 8 ;;
+    sincronizare) echo 9 ;;
+    rulare) echo 10 ;;
+    platforma) echo 11 ;;
+    prezentare) echo 12 ;;
+    interfata | resurse) echo 13 ;;
+    aplicatie) echo 14 ;;
     *) echo "" ;;
   esac
 }
@@ -50,7 +57,8 @@ while IFS= read -r -d '' fisier; do
   portabil=0
   case "$relativ" in
     transport/winhttp/*) ;;
-    comun/* | transport/* | sincronizare/* | rulare/* | prezentare/*) portabil=1 ;;
+    comun/* | transport/* | disc/* | sha256/* | stare/* | manifest/* | verificare/* | descarcare/* | blocuri/* | \
+      sincronizare/* | rulare/* | prezentare/*) portabil=1 ;;
   esac
   numar=0
   while IFS= read -r linie; do

@@ -6,10 +6,10 @@
 
 #include "comun/ControlRulare.h"
 #include "comun/Jurnal.h"
-#include "sincronizare/Plan.h"
-#include "sincronizare/Progres.h"
-#include "sincronizare/StareLocala.h"
+#include "stare/StareLocala.h"
 #include "transport/IHttp.h"
+#include "verificare/Plan.h"
+#include "verificare/Progres.h"
 
 namespace lansator {
 
