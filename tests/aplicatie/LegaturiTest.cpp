@@ -12,6 +12,7 @@
 #include "aplicatie/Autoactualizare.h"
 #include "aplicatie/JurnalLansator.h"
 #include "aplicatie/MediuAplicatie.h"
+#include "aplicatie/Proces.h"
 #include "aplicatie/VariabilaMediu.h"
 #include "platforma/Legaturi.h"
 #include "transport/winhttp/Utf8InUtf16.h"

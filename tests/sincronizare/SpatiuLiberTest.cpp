@@ -13,6 +13,7 @@
 #include "descarcare/Descarcare.h"
 #include "disc/CaiLocale.h"
 #include "sha256/Sha256.h"
+#include "sincronizare/Sincronizare.h"
 
 namespace lansator {
 namespace {

@@ -159,8 +159,6 @@ bool AplicaLansatorNou(const std::wstring& caleModul) {
     return false;
 }
 
-bool protectieElevata = false;
-
 bool DrepturiPesteUtilizator() { return ProcesElevat() && !RuleazaSubWine(); }
 
 bool ProcesElevat() {

@@ -6,6 +6,7 @@
 std::wstring dosarLansatorW;
 std::string caleLansator;
 HWND fereastraPrincipala = nullptr;
+bool protectieElevata = false;
 
 void InitializeazaProces() {
     InitializeCriticalSection(&lacatStare);

@@ -18,6 +18,11 @@ extern std::wstring dosarLansatorW;
 extern std::string caleLansator;
 // The main window; null until it exists.
 extern HWND fereastraPrincipala;
+// The process holds administrator rights beyond its user's own: elevated, and not under Wine,
+// whose administrator has only the rights of the Unix user. Such a process follows no link in
+// the game folder (a run stops at one) and writes its log in the game folder only. Set at start;
+// tests set it themselves.
+extern bool protectieElevata;
 
 // First thing in every program: the state lock, dosarLansatorW, caleLansator and the run-time
 // update settings.

@@ -8,6 +8,7 @@
 #include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/JurnalLansator.h"
 #include "aplicatie/ManifestSemnat.h"
+#include "aplicatie/Proces.h"
 #include "aplicatie/StareComuna.h"
 #include "comun/Octeti.h"
 #include "platforma/DiscCuCautare.h"
@@ -94,12 +95,12 @@ bool VerificaFaraLegaturi(const std::string& dosar, std::string& eroare) {
 }  // namespace
 
 lansator::CerereRulare CerereCuConfigurareaCurenta(lansator::ModRulare mod, const std::string& dosar,
-                                                   const std::string& caleLansator) {
+                                                   const std::string& lansatorDeComparat) {
     const ConfigurareRulare configurare = configurareRulare;
     lansator::CerereRulare cerere;
     cerere.mod = mod;
     cerere.dosar = dosar;
-    cerere.caleLansator = caleLansator;
+    cerere.caleLansator = lansatorDeComparat;
     cerere.setari.urlManifest = configurare.urlManifest;
     cerere.setari.urlBaza = configurare.urlBaza;
     cerere.setari.marimeMaximaManifest = configurare.marimeMaximaManifest;
@@ -117,8 +118,8 @@ lansator::CerereRulare CerereCuConfigurareaCurenta(lansator::ModRulare mod, cons
     return cerere;
 }
 
-Sincronizari::Sincronizari(std::string dosar, std::string caleLansator)
-    : dosar_(std::move(dosar)), caleLansator_(std::move(caleLansator)) {}
+Sincronizari::Sincronizari(std::string dosar, std::string lansatorDeComparat)
+    : dosar_(std::move(dosar)), caleLansator_(std::move(lansatorDeComparat)) {}
 
 Sincronizari::~Sincronizari() = default;
 

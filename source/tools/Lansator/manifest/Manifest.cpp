@@ -4,7 +4,6 @@
 
 #include "comun/NumeWindows.h"
 #include "disc/CaiLocale.h"
-#include "manifest/ManifestPastrat.h"
 #include "stare/StareLocala.h"
 
 namespace lansator {

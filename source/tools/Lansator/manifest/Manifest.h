@@ -6,6 +6,10 @@
 
 namespace lansator {
 
+// The last manifest accepted and its signature, kept beside the state file (ManifestPastrat.h).
+inline constexpr const char* kNumeManifestPastrat = "manifest_acceptat.json";
+inline constexpr const char* kNumeSemnaturaPastrata = "manifest_acceptat.json.sig";
+
 struct IntrareManifest {
     std::string cale;      // relative, "/"-separated; always passes EsteCaleSigura
     std::string sha256;    // 64 characters, in the document's letter case

@@ -5,10 +5,9 @@
 #include <functional>
 #include <string>
 
-namespace lansator {
+#include "manifest/Manifest.h"
 
-inline constexpr const char* kNumeManifestPastrat = "manifest_acceptat.json";
-inline constexpr const char* kNumeSemnaturaPastrata = "manifest_acceptat.json.sig";
+namespace lansator {
 
 // Writes the manifest's exact bytes and its signature into radacina, each durably under its
 // final name (ScrieFisierDurabil), the signature first.

@@ -7,7 +7,7 @@
 
 #include "comun/Jurnal.h"
 #include "descarcare/LotPunere.h"
-#include "sincronizare/Sincronizare.h"
+#include "sincronizare/OptiuniSincronizare.h"
 #include "stare/StareLocala.h"
 
 namespace lansator {
