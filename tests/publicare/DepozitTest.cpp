@@ -10,7 +10,7 @@
 #include "ajutor/DosarTemporar.h"
 #include "depozit/CaiDepozit.h"
 #include "depozit/Petic.h"
-#include "sincronizare/CaiLocale.h"
+#include "disc/CaiLocale.h"
 
 namespace publicare {
 namespace {

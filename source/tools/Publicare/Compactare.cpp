@@ -8,7 +8,7 @@
 #include "CitireFisier.h"
 #include "DepozitAnterior.h"
 #include "depozit/CaiDepozit.h"
-#include "sincronizare/CaiLocale.h"
+#include "disc/CaiLocale.h"
 
 namespace publicare {
 namespace {

@@ -14,11 +14,11 @@
 #include "PeticeDepozit.h"
 #include "ScriereManifest.h"
 #include "depozit/CaiDepozit.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Fisier.h"
-#include "sincronizare/Manifest.h"
-#include "sincronizare/Plan.h"
-#include "sincronizare/Sha256.h"
+#include "disc/CaiLocale.h"
+#include "disc/Fisier.h"
+#include "manifest/Manifest.h"
+#include "verificare/Plan.h"
+#include "sha256/Sha256.h"
 
 namespace publicare {
 namespace {

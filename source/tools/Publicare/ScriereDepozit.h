@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "depozit/ReferintaDepozit.h"
-#include "sincronizare/Blocuri.h"
+#include "blocuri/Blocuri.h"
 
 namespace publicare {
 
