@@ -140,6 +140,7 @@ TEST_F(Depozit, OLansareNouaScrieInPacheteNoiDoarBucatileNoi) {
     }
     EXPECT_EQ(inPacheteNoi, noi);
     EXPECT_EQ(doi.depozit.bucatiNoi, noi.size());
+    EXPECT_EQ(doi.depozit.necitite, 3u);  // mic.txt, its copy and gol.txt: as the first index cut them
     // One edit in a 3 MiB file and one new file: a few chunks, not the file again.
     EXPECT_GE(noi.size(), 2u);
     EXPECT_LE(noi.size(), 4u);

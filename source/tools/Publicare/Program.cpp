@@ -181,11 +181,11 @@ int ComandaGenerare(int argc, char** argv) {
                      cale.c_str());
     if (depozit.reusit) {
         std::printf("depozit: %s (%llu octeti), %zu bucati (%zu noi, %llu octeti), %zu pachete noi, %zu refolosite, "
-                    "%llu octeti pentru o instalare noua, %zu petice\n",
+                    "%llu octeti pentru o instalare noua, %zu petice, %zu fisiere necitite\n",
                     depozit.referinta.index.c_str(), static_cast<unsigned long long>(depozit.referinta.octeti),
                     depozit.bucati, depozit.bucatiNoi, static_cast<unsigned long long>(depozit.octetiNoi),
                     depozit.pacheteNoi, depozit.pacheteRefolosite,
-                    static_cast<unsigned long long>(depozit.octetiPachete), depozit.petice);
+                    static_cast<unsigned long long>(depozit.octetiPachete), depozit.petice, depozit.necitite);
     }
     return Succes;
 }
