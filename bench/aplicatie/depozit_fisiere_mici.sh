@@ -111,6 +111,12 @@ laturi = [("store, host at 0 ms", "0", lambda: consola_la("/date")),
           ("per-file path, host at %s s" % intarziere, intarziere, lambda: consola_la("/fara/date")),
           ("curl.exe --parallel --parallel-max 8, host at %s s" % intarziere, intarziere,
            lambda: laturi_curl.exe("--parallel", "--parallel-max", "8"))]
+# curl.exe is a 64-bit program: a 32-bit prefix cannot run it (LANSATOR_WINE64=1 picks the
+# 64-bit build and prefix).
+if subprocess.run([wine_run, prefix, curl_windows, "--version"], stdout=subprocess.DEVNULL,
+                  stderr=subprocess.DEVNULL).returncode != 0:
+    print("curl.exe cannot run in %s: its side is left out" % prefix)
+    laturi.pop()
 timpi = {nume: [] for nume, _, _ in laturi}
 numarate = {}
 cereri()

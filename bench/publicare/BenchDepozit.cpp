@@ -1,7 +1,7 @@
 // publicare generate with its content store against the same run without it (--fara-depozit):
 // 1 GiB across 20,000 files (half text-like, half random bytes) on two threads, with the time,
-// the share of both cores kept busy, and the index's size; then the index of 2,000 files of
-// 4 KiB. With a folder, the store of that real tree at three chunk sizes instead.
+// the share of both cores kept busy, and the index's size; the same release published again
+// after it (nothing to compress); then the index of 2,000 files of 4 KiB. With a folder, the store of that real tree at three chunk sizes instead.
 //
 //   bench_publicare_depozit [LUCRU]            synthetic release, under LUCRU (default: temp)
 //   bench_publicare_depozit --arbore DOSAR     a real tree: bytes stored per chunk size
@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "Generare.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Fisier.h"
+#include "disc/CaiLocale.h"
+#include "disc/Fisier.h"
 
 namespace {
 
@@ -76,14 +76,16 @@ struct Masura {
     publicare::RezultatGenerare rezultat;
 };
 
+// anterior: the manifest of the release before, whose store (beside it) stays; "" for a fresh start.
 Masura Publica(const std::string& lansare, const std::string& iesire, bool depozit,
-               lansator::ParametriBlocuri parametri = publicare::kParametriDepozit) {
-    fs::remove_all(fs::path(iesire).parent_path());
+               lansator::ParametriBlocuri parametri = publicare::kParametriDepozit, const std::string& anterior = "") {
+    if (anterior.empty()) fs::remove_all(fs::path(iesire).parent_path());
     fs::create_directories(fs::path(iesire).parent_path());
     publicare::OptiuniGenerare optiuni;
     optiuni.dosar = lansare;
     optiuni.versiune = "1";
     optiuni.iesire = iesire;
+    optiuni.anterior = anterior;
     optiuni.fire = 2;
     optiuni.depozit = depozit;
     optiuni.parametriDepozit = parametri;
@@ -115,7 +117,7 @@ void Tipareste(const char* nume, const Masura& masura) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--arbore") {
         const std::string iesire = (fs::temp_directory_path() / "bench-depozit-arbore/date/m.json").string();
-        for (const std::uint32_t medie : {16384u, 65536u, 262144u}) {
+        for (const std::uint32_t medie : {16384u, 65536u, 262144u, 1048576u}) {
             const Masura masura = Publica(argv[2], iesire, true, {medie / 4, medie, medie * 4});
             Tipareste(("average chunk " + std::to_string(medie / 1024) + " KiB").c_str(), masura);
         }
@@ -128,6 +130,9 @@ int main(int argc, char** argv) {
     Tipareste("20000 files, --fara-depozit", fara);
     const Masura cu = Publica(lucru + "/mare", lucru + "/iesire/m.json", true);
     Tipareste("20000 files, with the store", cu);
+    Tipareste("the same again, --anterior",
+              Publica(lucru + "/mare", lucru + "/iesire/m2.json", true, publicare::kParametriDepozit,
+                      lucru + "/iesire/m.json"));
     Tipareste("2000 random files of ~4 KiB", Publica(lucru + "/mic", lucru + "/iesire/m.json", true));
     std::printf("generate with the store: %.1f x the time without it, cores busy %.0f %%\n", cu.secunde / fara.secunde,
                 100 * cu.procesor / (2 * cu.secunde));

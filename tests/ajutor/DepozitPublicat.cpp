@@ -5,8 +5,8 @@
 
 #include "ScriereDepozit.h"
 #include "ajutor/DosarTemporar.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Sha256.h"
+#include "disc/CaiLocale.h"
+#include "sha256/Sha256.h"
 
 namespace lansator::teste {
 

@@ -15,8 +15,8 @@
 #include "ajutor/OctetiAleatori.h"
 #include "depozit/CaiDepozit.h"
 #include "depozit/HttpDepozit.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Sha256.h"
+#include "disc/CaiLocale.h"
+#include "sha256/Sha256.h"
 
 namespace lansator {
 namespace {

@@ -4,12 +4,13 @@
 #include <random>
 #include <set>
 
+#include "Compactare.h"
 #include "DepozitAnterior.h"
 #include "Generare.h"
 #include "ajutor/DosarTemporar.h"
 #include "depozit/CaiDepozit.h"
 #include "depozit/Petic.h"
-#include "sincronizare/CaiLocale.h"
+#include "disc/CaiLocale.h"
 
 namespace publicare {
 namespace {
@@ -77,29 +78,47 @@ protected:
         }
     }
 
+    // v2 changes 7 bytes inside a 3 MiB file and adds a file; the rest is the same.
+    void ScrieDouaLansari() {
+        mare = Aleator(3 * 1048576, 1);
+        const std::string mic = Aleator(5000, 2);
+        for (const std::string lansare : {"v1", "v2"}) {
+            ScrieFisier(dosar.Fisier(lansare + "/lib/mare.bin"), mare);
+            ScrieFisier(dosar.Fisier(lansare + "/locale/mic.txt"), mic);
+            ScrieFisier(dosar.Fisier(lansare + "/pack/copie.txt"), mic);  // the same chunk under two paths
+            ScrieFisier(dosar.Fisier(lansare + "/gol.txt"), "");
+        }
+        schimbat = mare;
+        schimbat.replace(1500000, 7, "schimb!");
+        ScrieFisier(dosar.Fisier("v2/lib/mare.bin"), schimbat);
+        ScrieFisier(dosar.Fisier("v2/pack/nou.txt"), Aleator(20000, 3));
+    }
+
     DosarTemporar dosar;
+    std::string mare, schimbat;
 };
 
 TEST_F(Depozit, OLansareNouaScrieInPacheteNoiDoarBucatileNoi) {
-    const std::string mare = Aleator(3 * 1048576, 1);
-    const std::string mic = Aleator(5000, 2);
-    for (const std::string lansare : {"v1", "v2"}) {
-        ScrieFisier(dosar.Fisier(lansare + "/lib/mare.bin"), mare);
-        ScrieFisier(dosar.Fisier(lansare + "/locale/mic.txt"), mic);
-        ScrieFisier(dosar.Fisier(lansare + "/pack/copie.txt"), mic);  // the same chunk under two paths
-        ScrieFisier(dosar.Fisier(lansare + "/gol.txt"), "");
-    }
-    std::string schimbat = mare;
-    schimbat.replace(1500000, 7, "schimb!");
-    ScrieFisier(dosar.Fisier("v2/lib/mare.bin"), schimbat);
-    ScrieFisier(dosar.Fisier("v2/pack/nou.txt"), Aleator(20000, 3));
-
+    ScrieDouaLansari();
     const RezultatGenerare intai = Publica("v1", "");
     ASSERT_EQ(intai.cod, Succes) << (intai.erori.empty() ? "" : intai.erori[0]);
     const lansator::IndexDepozit index1 = Index(intai);
     EXPECT_EQ(index1.fisiere.size(), 4u);
     EXPECT_FALSE(index1.areAnterior);
     ExpectReconstruite(index1, "v1");
+    // The per-file entries are the same as without the store; only the key "depozit" is added.
+    OptiuniGenerare fara;
+    fara.dosar = dosar.Fisier("v1");
+    fara.versiune = "v1";
+    fara.iesire = dosar.Fisier("fara/v1.json");
+    fara.depozit = false;
+    std::filesystem::create_directories(lansator::CaleDinUtf8(dosar.Fisier("fara")));
+    ASSERT_EQ(Genereaza(fara).cod, Succes);
+    const std::string cuDepozit = CitesteFisier(dosar.Fisier("date/v1.json"));
+    const std::string faraDepozit = CitesteFisier(dosar.Fisier("fara/v1.json"));
+    ASSERT_EQ(faraDepozit.back(), '\n');
+    EXPECT_EQ(cuDepozit.substr(0, cuDepozit.find(",\n \"depozit\"")), faraDepozit.substr(0, faraDepozit.size() - 3));
+    EXPECT_FALSE(lansator::teste::ExistaFisier(dosar.Fisier("fara/depozit/index")));
     const std::set<std::string> pacheteIntai = Pachete();
     ASSERT_EQ(pacheteIntai.size(), intai.depozit.pacheteNoi);
 
@@ -121,6 +140,7 @@ TEST_F(Depozit, OLansareNouaScrieInPacheteNoiDoarBucatileNoi) {
     }
     EXPECT_EQ(inPacheteNoi, noi);
     EXPECT_EQ(doi.depozit.bucatiNoi, noi.size());
+    EXPECT_EQ(doi.depozit.necitite, 3u);  // mic.txt, its copy and gol.txt: as the first index cut them
     // One edit in a 3 MiB file and one new file: a few chunks, not the file again.
     EXPECT_GE(noi.size(), 2u);
     EXPECT_LE(noi.size(), 4u);
@@ -140,6 +160,39 @@ TEST_F(Depozit, OLansareNouaScrieInPacheteNoiDoarBucatileNoi) {
     ASSERT_TRUE(lansator::AplicaPetic(*context, mare, octetiPetic, schimbat.size(), rezultat, eroare)) << eroare;
     EXPECT_TRUE(rezultat == schimbat);
     EXPECT_LT(petic.octeti, 1000u);
+}
+
+TEST_F(Depozit, CompactareaStergeDoarCeNuMaiFolosesteNiciOLansareServita) {
+    ScrieDouaLansari();
+    const RezultatGenerare intai = Publica("v1", "");
+    ASSERT_EQ(intai.cod, Succes);
+    const RezultatGenerare doi = Publica("v2", dosar.Fisier("date/v1.json"));
+    ASSERT_EQ(doi.cod, Succes);
+    const std::string v1 = dosar.Fisier("date/v1.json"), v2 = dosar.Fisier("date/v2.json");
+    ScrieFisier(Depozitul() + "/pachete/nou.pak.tmp", "a publish in progress");
+
+    EXPECT_TRUE(Compacteaza({v1, v2}, Depozitul(), false).nefolosite.empty());
+    // v2 reuses v1's pack: once v1 is no longer served, only its index can go.
+    const RezultatCompactare lista = Compacteaza({v2}, Depozitul(), false);
+    ASSERT_EQ(lista.cod, Succes) << lista.eroare;
+    EXPECT_EQ(lista.nefolosite, std::vector<std::string>{intai.depozit.referinta.index});
+    EXPECT_TRUE(lansator::teste::ExistaFisier(CaleInDepozit(Depozitul(), intai.depozit.referinta.index)));
+
+    // A manifest whose index is gone stops it before anything is removed.
+    std::filesystem::rename(lansator::CaleDinUtf8(CaleInDepozit(Depozitul(), doi.depozit.referinta.index)),
+                            lansator::CaleDinUtf8(dosar.Fisier("ascuns")));
+    const RezultatCompactare esec = Compacteaza({v2}, Depozitul(), true);
+    EXPECT_EQ(esec.cod, ManifestInvalid);
+    EXPECT_NE(esec.eroare.find("indexul anterior"), std::string::npos) << esec.eroare;
+    EXPECT_TRUE(lansator::teste::ExistaFisier(CaleInDepozit(Depozitul(), intai.depozit.referinta.index)));
+    std::filesystem::rename(lansator::CaleDinUtf8(dosar.Fisier("ascuns")),
+                            lansator::CaleDinUtf8(CaleInDepozit(Depozitul(), doi.depozit.referinta.index)));
+
+    const RezultatCompactare sters = Compacteaza({v2}, Depozitul(), true);
+    ASSERT_EQ(sters.cod, Succes) << sters.eroare;
+    EXPECT_FALSE(lansator::teste::ExistaFisier(CaleInDepozit(Depozitul(), intai.depozit.referinta.index)));
+    EXPECT_TRUE(lansator::teste::ExistaFisier(Depozitul() + "/pachete/nou.pak.tmp"));
+    ExpectReconstruite(Index(doi), "v2");
 }
 
 // The same tree gives the same store whatever the number of threads.

@@ -76,6 +76,11 @@ TEST(ProgramPublicare, CoduriDeIesireSiMesaje) {
         {"generate --folder " + d + "joc --versiune 3 --anterior " + d + "m2.json --numar 10 --iesire " + d + "m3.json",
          Succes, "numar 10"},
         {"check " + d + "m.json --folder " + d + "rau", Diferente, "lipseste: a.txt"},
+        {"compact " + d + "m.json", ArgumenteGresite, "publicare: compact cere --depozit si manifestele servite"},
+        {"compact --depozit " + d + "depozit " + d + "m.json " + d + "m2.json " + d + "m3.json", Succes,
+         "0 fisiere nefolosite, 0 octeti; "},
+        // m3's index names m2's as its predecessor: no other release refers to it.
+        {"compact --depozit " + d + "depozit " + d + "m.json " + d + "m2.json", Succes, "1 fisiere nefolosite, "},
         {"check " + d + "m.json --folder " + d + "lipsa", DosarIlizibil, "nu pot citi dosarul " + d + "lipsa"},
     };
     for (const Caz& caz : cazuri) {

@@ -13,8 +13,8 @@
 #include "depozit/CaiDepozit.h"
 #include "rulare/GazdaTest.h"
 #include "rulare/Rulare.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Sha256.h"
+#include "disc/CaiLocale.h"
+#include "sha256/Sha256.h"
 
 namespace lansator {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "CitireFisier.h"
 #include "depozit/CaiDepozit.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Fisier.h"
+#include "disc/CaiLocale.h"
+#include "disc/Fisier.h"
 
 namespace publicare {
 

@@ -12,8 +12,8 @@
 #include "ScriereManifest.h"
 #include "Semnare.h"
 #include "depozit/CaiDepozit.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Manifest.h"
+#include "disc/CaiLocale.h"
+#include "manifest/Manifest.h"
 
 namespace publicare {
 namespace {

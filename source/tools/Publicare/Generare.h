@@ -8,7 +8,7 @@
 #include "CoduriIesire.h"
 #include "HartiBlocuri.h"
 #include "ScriereDepozit.h"
-#include "sincronizare/HashuireParalela.h"
+#include "verificare/HashuireParalela.h"
 
 namespace publicare {
 

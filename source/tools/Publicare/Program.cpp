@@ -3,6 +3,7 @@
 //   publicare generate --folder DIR --versiune V [--reguli FILE] (--anterior MANIFEST [--refolosire] | --prima-lansare)
 //                      [--numar N] [--iesire OUT] [--fire N] [--cheie PRIVATE_KEY]
 //                      [--depozit DIR] [--petice N] [--nivel N] [--fara-depozit]
+//   publicare compact --depozit DIR MANIFEST... [--sterge]
 //   publicare check MANIFEST [--folder DIR] [--baza URL] [--extra] [--fire N] [--cheie-publica KEY]
 //   publicare key PRIVATE_KEY
 //   publicare sign MANIFEST --cheie PRIVATE_KEY
@@ -17,6 +18,7 @@
 #include "BaraProgres.h"
 #include "CoduriIesire.h"
 #include "CitireFisier.h"
+#include "Compactare.h"
 #include "Generare.h"
 #include "ScriereManifest.h"
 #include "Semnare.h"
@@ -32,6 +34,7 @@ const char* const kUtilizare =
     "                     [--iesire FISIER] [--fire N] [--cheie CHEIE_PRIVATA]\n"
     "                     [--prag-harti OCTETI] [--harti DOSAR] [--fara-harti]\n"
     "                     [--depozit DOSAR] [--petice N] [--nivel N] [--fara-depozit]\n"
+    "  publicare compact --depozit DOSAR MANIFEST... [--sterge]\n"
     "  publicare check MANIFEST [--folder DOSAR] [--baza URL] [--extra] [--fire N] [--cheie-publica CHEIE]\n"
     "  publicare key CHEIE_PRIVATA\n"
     "  publicare sign MANIFEST --cheie CHEIE_PRIVATA\n";
@@ -178,12 +181,29 @@ int ComandaGenerare(int argc, char** argv) {
                      cale.c_str());
     if (depozit.reusit) {
         std::printf("depozit: %s (%llu octeti), %zu bucati (%zu noi, %llu octeti), %zu pachete noi, %zu refolosite, "
-                    "%llu octeti pentru o instalare noua, %zu petice\n",
+                    "%llu octeti pentru o instalare noua, %zu petice, %zu fisiere necitite\n",
                     depozit.referinta.index.c_str(), static_cast<unsigned long long>(depozit.referinta.octeti),
                     depozit.bucati, depozit.bucatiNoi, static_cast<unsigned long long>(depozit.octetiNoi),
                     depozit.pacheteNoi, depozit.pacheteRefolosite,
-                    static_cast<unsigned long long>(depozit.octetiPachete), depozit.petice);
+                    static_cast<unsigned long long>(depozit.octetiPachete), depozit.petice, depozit.necitite);
     }
+    return Succes;
+}
+
+// Lists what no given manifest's store needs; removes it with --sterge.
+int ComandaCompactare(int argc, char** argv) {
+    Argumente argumente;
+    std::string eroare;
+    if (!CitesteArgumentele(argc, argv, {"depozit"}, {"sterge"}, argumente, eroare))
+        return Eroare(ArgumenteGresite, eroare);
+    if (argumente.pozitionale.empty() || Optiune(argumente, "depozit").empty())
+        return Eroare(ArgumenteGresite, "compact cere --depozit si manifestele servite");
+    const bool sterge = !Optiune(argumente, "sterge").empty();
+    const RezultatCompactare rezultat = Compacteaza(argumente.pozitionale, Optiune(argumente, "depozit"), sterge);
+    if (rezultat.cod != Succes) return Eroare(rezultat.cod, rezultat.eroare);
+    for (const std::string& cale : rezultat.nefolosite) std::printf("%s%s\n", sterge ? "sters: " : "", cale.c_str());
+    std::printf("%zu fisiere nefolosite, %llu octeti%s; %zu folosite\n", rezultat.nefolosite.size(),
+                static_cast<unsigned long long>(rezultat.octeti), sterge ? " sterse" : "", rezultat.folosite);
     return Succes;
 }
 
@@ -249,6 +269,7 @@ int main(int argc, char** argv) {
         const std::string comanda = argc > 1 ? argv[1] : "";
         if (comanda == "generate") return ComandaGenerare(argc, argv);
         if (comanda == "check") return ComandaVerificare(argc, argv);
+        if (comanda == "compact") return ComandaCompactare(argc, argv);
         if (comanda == "key") return ComandaCheie(argc, argv);
         if (comanda == "sign") return ComandaSemnare(argc, argv);
         if (comanda == "--help" || comanda == "-h") {

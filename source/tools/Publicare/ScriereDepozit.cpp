@@ -14,11 +14,11 @@
 #include "PeticeDepozit.h"
 #include "ScriereManifest.h"
 #include "depozit/CaiDepozit.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Fisier.h"
-#include "sincronizare/Manifest.h"
-#include "sincronizare/Plan.h"
-#include "sincronizare/Sha256.h"
+#include "disc/CaiLocale.h"
+#include "disc/Fisier.h"
+#include "manifest/Manifest.h"
+#include "verificare/Plan.h"
+#include "sha256/Sha256.h"
 
 namespace publicare {
 namespace {
@@ -39,6 +39,7 @@ struct Taiere {
     std::vector<BucataTaiata> bucati;
     std::string eroare;
     bool altDigest = false;  // the bytes are not those of the manifest's digest (one it reused)
+    bool necitit = false;    // taken from an earlier index
 };
 
 void Taie(const FisierDepozit& fisier, const lansator::ParametriBlocuri& parametri, Taiere& taiere) {
@@ -63,6 +64,30 @@ void Taie(const FisierDepozit& fisier, const lansator::ParametriBlocuri& paramet
     } else {
         taiere.altDigest = intreg.HexFinal() != fisier.sha256;
     }
+}
+
+// The chunks of every file an earlier index describes with this cutting and whose chunks are all
+// on disk, by the file's digest: a file with one of these digests is not read again.
+std::map<DigestSha256, std::vector<BucataTaiata>> TaieriCunoscute(const DepozitAnterior& anterior,
+                                                                 const lansator::ParametriBlocuri& parametri) {
+    std::map<DigestSha256, std::vector<BucataTaiata>> cunoscute;
+    for (const lansator::IndexDepozit& index : anterior.indexuri) {
+        if (index.parametri.minim != parametri.minim || index.parametri.medie != parametri.medie ||
+            index.parametri.maxim != parametri.maxim)
+            continue;
+        for (const lansator::FisierIndex& fisier : index.fisiere) {
+            std::vector<BucataTaiata> bucati;
+            std::uint64_t pozitie = 0;
+            for (const std::uint32_t numar : fisier.bucati) {
+                const lansator::BucataIndex& bucata = index.bucati[numar];
+                if (anterior.bucati.count(bucata.sha256) == 0) break;
+                bucati.push_back({bucata.sha256, pozitie, bucata.octeti});
+                pozitie += bucata.octeti;
+            }
+            if (bucati.size() == fisier.bucati.size()) cunoscute.emplace(fisier.sha256, std::move(bucati));
+        }
+    }
+    return cunoscute;
 }
 
 struct BucataNoua {
@@ -209,8 +234,18 @@ RezultatDepozit ScrieDepozitul(const std::vector<FisierDepozit>& toate, const Op
                                anterior, rezultat.avertisment);
 
     std::vector<Taiere> toateTaierile(toate.size());
-    PentruFiecare(toate.size(), optiuni.fire,
-                  [&](std::size_t i) { Taie(toate[i], optiuni.parametri, toateTaierile[i]); });
+    const std::map<DigestSha256, std::vector<BucataTaiata>> cunoscute = TaieriCunoscute(anterior, optiuni.parametri);
+    PentruFiecare(toate.size(), optiuni.fire, [&](std::size_t i) {
+        DigestSha256 digest{};
+        lansator::DigestDinHex(toate[i].sha256, digest);
+        const auto cunoscuta = cunoscute.find(digest);
+        if (cunoscuta != cunoscute.end()) {
+            toateTaierile[i].bucati = cunoscuta->second;
+            toateTaierile[i].necitit = true;
+        } else {
+            Taie(toate[i], optiuni.parametri, toateTaierile[i]);
+        }
+    });
     // A file whose bytes differ from the digest the manifest gives it stays out of the store: the
     // launcher fetches it from the per-file tree, whose digest check then tells.
     std::vector<FisierDepozit> fisiere;
@@ -221,6 +256,7 @@ RezultatDepozit ScrieDepozitul(const std::vector<FisierDepozit>& toate, const Op
             rezultat.lasate.push_back(toate[i].cale);
             continue;
         }
+        if (toateTaierile[i].necitit) ++rezultat.necitite;
         fisiere.push_back(toate[i]);
         taieri.push_back(std::move(toateTaierile[i]));
     }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "depozit/ReferintaDepozit.h"
-#include "sincronizare/Blocuri.h"
+#include "blocuri/Blocuri.h"
 
 namespace publicare {
 
@@ -20,9 +20,10 @@ struct FisierDepozit {
     std::int32_t prioritate = 0;  // the download class the launcher gives it
 };
 
-// Chunks of 64 KiB on average (16 KiB to 256 KiB), cut like the block maps; docs/depozit.md
-// gives the measurements behind the choice.
-inline constexpr lansator::ParametriBlocuri kParametriDepozit{16384, 65536, 262144};
+// Chunks of 256 KiB on average (64 KiB to 1 MiB), cut like the block maps: each chunk is
+// compressed alone, and on binaries 256 KiB stores 7 % less than 64 KiB with an index a quarter
+// the size, while the patches cover small edits (docs/depozit.md gives the measurements).
+inline constexpr lansator::ParametriBlocuri kParametriDepozit{65536, 262144, 1048576};
 
 struct OptiuniDepozit {
     std::string dosar;  // the store folder, served as /date/depozit
@@ -45,6 +46,7 @@ struct RezultatDepozit {
     std::vector<std::string> lasate;  // paths left out: their bytes are not those of their digest
     lansator::ReferintaDepozit referinta;
     std::size_t bucati = 0, bucatiNoi = 0, pacheteNoi = 0, pacheteRefolosite = 0, petice = 0;
+    std::size_t necitite = 0;  // files cut as an earlier index gives their digest, without reading them
     std::uint64_t octetiPachete = 0;  // of every pack the release uses: a fresh install's bytes
     std::uint64_t octetiNoi = 0;      // written to new packs
 };

@@ -7,8 +7,8 @@
 #include <system_error>
 
 #include "depozit/CaiDepozit.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Fisier.h"
+#include "disc/CaiLocale.h"
+#include "disc/Fisier.h"
 
 namespace publicare {
 namespace {

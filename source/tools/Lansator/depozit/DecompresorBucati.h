@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "sincronizare/Sha256.h"
+#include "sha256/Sha256.h"
 
 namespace lansator {
 

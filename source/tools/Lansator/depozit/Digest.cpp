@@ -1,6 +1,6 @@
 #include "depozit/Digest.h"
 
-#include "sincronizare/Sha256.h"
+#include "sha256/Sha256.h"
 
 namespace lansator {
 namespace {

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "sincronizare/Fisier.h"
+#include "disc/Fisier.h"
 
 namespace lansator {
 

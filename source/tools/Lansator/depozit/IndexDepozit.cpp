@@ -5,7 +5,7 @@
 #include <set>
 
 #include "depozit/Zstd.h"
-#include "sincronizare/Manifest.h"
+#include "manifest/Manifest.h"
 
 namespace lansator {
 namespace {

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "depozit/Digest.h"
-#include "sincronizare/Blocuri.h"
+#include "blocuri/Blocuri.h"
 
 namespace lansator {
 

@@ -10,8 +10,8 @@
 #include "depozit/CaiDepozit.h"
 #include "depozit/DecompresorBucati.h"
 #include "depozit/IndexDepozit.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Fisier.h"
+#include "disc/CaiLocale.h"
+#include "disc/Fisier.h"
 
 namespace lansator {
 namespace {

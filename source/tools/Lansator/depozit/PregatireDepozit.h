@@ -16,7 +16,7 @@
 
 #include "comun/Jurnal.h"
 #include "depozit/ReferintaDepozit.h"
-#include "sincronizare/Manifest.h"
+#include "manifest/Manifest.h"
 #include "transport/IHttp.h"
 
 namespace lansator {

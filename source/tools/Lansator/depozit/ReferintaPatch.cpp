@@ -1,7 +1,7 @@
 #include "depozit/ReferintaPatch.h"
 
 
-#include "sincronizare/Fisier.h"
+#include "disc/Fisier.h"
 
 namespace lansator {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "depozit/HttpDepozit.h"
-#include "sincronizare/CaiLocale.h"
+#include "disc/CaiLocale.h"
 
 namespace lansator {
 
