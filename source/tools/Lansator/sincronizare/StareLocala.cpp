@@ -1,6 +1,7 @@
 #include "sincronizare/StareLocala.h"
 
 #include <exception>
+#include <filesystem>
 #include <system_error>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/Disc.h"
 #include "sincronizare/Fisier.h"
+#include "sincronizare/InlocuireFisier.h"
 
 namespace lansator {
 namespace {
@@ -135,14 +137,19 @@ bool ScrieFisierDurabil(const std::string& destinatie, const std::string& text, 
             return false;
         }
     }
+    // The old file stays until the new one has replaced it: removing it first would lose the
+    // state for good if the rename then failed or the process ended.
+    const FunctieMutare muta = [&](std::error_code& e) { return disc.MutaDurabil(temporar, destinatie, e); };
     std::error_code eroareSistem;
-    if (!disc.MutaDurabil(temporar, destinatie, eroareSistem)) {
+    int cauza = 0;
+    bool mutat = InlocuiesteFaraStergere(muta, destinatie, eroareSistem, cauza);
+    std::error_code faraDosar;
+    if (!mutat && std::filesystem::is_directory(CaleDinUtf8(destinatie), faraDosar)) {
+        // A folder under the file's name holds no state; only an empty one is removed.
         std::error_code ignorata;
-        disc.Sterge(destinatie, ignorata);
-        eroareSistem.clear();
-        disc.MutaDurabil(temporar, destinatie, eroareSistem);
+        if (disc.Sterge(destinatie, ignorata)) mutat = InlocuiesteFaraStergere(muta, destinatie, eroareSistem, cauza);
     }
-    if (eroareSistem) {
+    if (!mutat) {
         eroare = "nu pot redenumi " + temporar + " -> " + destinatie + ": " + eroareSistem.message();
         return false;
     }
