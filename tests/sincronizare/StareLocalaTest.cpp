@@ -363,5 +363,38 @@ TEST(SalveazaStare, RedenumireaEsuataPastreazaStareaSiJurnalul) {
     }
 }
 
+// An append after a line cut short (a crash in a write) starts on a line of its own: the
+// fragment is dropped, the records after it, a withdrawal among them, hold.
+TEST(AdaugaInJurnal, DupaOLinieTaiataInceputPeLinieNoua) {
+    const std::string linieB = "{\"cale\":\"b\",\"mtime\":8,\"octeti\":2,\"sha256\":\"" + kDigest + "\"}\n";
+    const std::string taiata = linieB.substr(0, 25);
+    const struct {
+        const char* descriere;
+        std::string jurnal;
+        StareLocala asteptat;
+    } cazuri[] = {
+        {"linie taiata", linieB + taiata, Stare("1", false, {{"b", {kDigest, 2, 8}}, {"c", {kDigest, 3, 9}}})},
+        {"doar un fragment", taiata, Stare("1", false, {{"c", {kDigest, 3, 9}}})},
+        {"linie intreaga", linieB, Stare("1", false, {{"b", {kDigest, 2, 8}}, {"c", {kDigest, 3, 9}}})},
+        {"fara jurnal", "", Stare("1", false, {{"c", {kDigest, 3, 9}}})},
+    };
+    for (const auto& caz : cazuri) {
+        SCOPED_TRACE(caz.descriere);
+        teste::DosarTemporar dosar;
+        std::string eroare;
+        ASSERT_TRUE(SalveazaStare(dosar.Cale(), Stare("1", false, {{"a", {kDigest, 5, 6}}}), eroare)) << eroare;
+        if (!caz.jurnal.empty()) teste::ScrieFisier(dosar.Fisier(kNumeJurnalStare), caz.jurnal);
+        ASSERT_TRUE(AdaugaInJurnal(dosar.Cale(), {{"a", {"", -1, -1}}, {"c", {kDigest, 3, 9}}}, eroare)) << eroare;
+        StareLocala citita;
+        IncarcaStare(dosar.Cale(), citita);
+        ExpectStariEgale(citita, caz.asteptat);
+        // A later append still reads: the journal ends on a whole line.
+        ASSERT_TRUE(AdaugaInJurnal(dosar.Cale(), {{"e", {kDigest, 4, 4}}}, eroare)) << eroare;
+        IncarcaStare(dosar.Cale(), citita);
+        EXPECT_EQ(citita.fisiere.count("e"), 1u);
+        EXPECT_EQ(citita.fisiere.count("a"), 0u);
+    }
+}
+
 }  // namespace
 }  // namespace lansator
