@@ -2,8 +2,12 @@
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
+#include <iterator>
 #include <thread>
 
+#include "sincronizare/CaiLocale.h"
+#include "sincronizare/Disc.h"
 #include "sincronizare/Fisier.h"
 
 namespace lansator {
@@ -22,6 +26,7 @@ int Cauza(const std::string& tinta, const std::error_code& eroare) {
 
 bool InlocuiesteFaraStergere(const FunctieMutare& muta, const std::string& tinta, std::error_code& eroare,
                              int& cauza) {
+    bool dosarScos = false;
     for (std::size_t incercare = 0;; ++incercare) {
         eroare.clear();
         if (muta(eroare)) {
@@ -29,7 +34,14 @@ bool InlocuiesteFaraStergere(const FunctieMutare& muta, const std::string& tinta
             return true;
         }
         cauza = Cauza(tinta, eroare);
-        if (cauza != EBUSY || incercare == std::size(kPauzeReincercare)) return false;
+        // A folder under the file's name holds nothing of it; Sterge removes only an empty one.
+        std::error_code ignorata;
+        if (!dosarScos && std::filesystem::is_directory(CaleDinUtf8(tinta), ignorata) &&
+            DiscCurent().Sterge(tinta, ignorata)) {
+            dosarScos = true;
+            continue;
+        }
+        if (cauza != EBUSY || incercare >= std::size(kPauzeReincercare)) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(kPauzeReincercare[incercare]));
     }
 }

@@ -1,7 +1,6 @@
 #include "sincronizare/StareLocala.h"
 
 #include <exception>
-#include <filesystem>
 #include <system_error>
 #include <vector>
 
@@ -153,14 +152,7 @@ bool ScrieFisierDurabil(const std::string& destinatie, const std::string& text, 
     const FunctieMutare muta = [&](std::error_code& e) { return disc.MutaDurabil(temporar, destinatie, e); };
     std::error_code eroareSistem;
     int cauza = 0;
-    bool mutat = InlocuiesteFaraStergere(muta, destinatie, eroareSistem, cauza);
-    std::error_code faraDosar;
-    if (!mutat && std::filesystem::is_directory(CaleDinUtf8(destinatie), faraDosar)) {
-        // A folder under the file's name holds no state; only an empty one is removed.
-        std::error_code ignorata;
-        if (disc.Sterge(destinatie, ignorata)) mutat = InlocuiesteFaraStergere(muta, destinatie, eroareSistem, cauza);
-    }
-    if (!mutat) {
+    if (!InlocuiesteFaraStergere(muta, destinatie, eroareSistem, cauza)) {
         eroare = "nu pot redenumi " + temporar + " -> " + destinatie + ": " + eroareSistem.message();
         return false;
     }
