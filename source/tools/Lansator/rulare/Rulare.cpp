@@ -13,6 +13,7 @@
 #include "manifest/NumarManifest.h"
 #include "rulare/DepozitRulare.h"
 #include "rulare/LansatorNou.h"
+#include "sincronizare/LateraleRamase.h"
 #include "stare/StareLocala.h"
 #include "transport/HttpCuPauza.h"
 #include "verificare/HashuireParalela.h"
@@ -58,8 +59,10 @@ std::string DescrierePlan(const Plan& plan, std::size_t examinate) {
     const std::string inceput =
         "plan: " + std::to_string(plan.fisiere.size()) + " fisiere, " + FormateazaOcteti(plan.octetiTotal);
     if (plan.verificareRapida) return inceput + "; verificare rapida a " + std::to_string(examinate) + " fisiere";
+    const std::string repetate =
+        plan.repetate > 0 ? "; " + std::to_string(plan.repetate) + " intrari repetate, aduse o data" : "";
     return inceput + "; din " + std::to_string(examinate) + " fisiere, " + std::to_string(plan.dupaStare) +
-           " verificate dupa stare si " + std::to_string(plan.hashuite) + " hashuite";
+           " verificate dupa stare si " + std::to_string(plan.hashuite) + " hashuite" + repetate;
 }
 
 // The accepted manifest with its signature beside the state: at the next start, the only word
@@ -191,6 +194,9 @@ RezultatRulare Ruleaza(const CerereRulare& cerere, ControlRulare& control, IRapo
         return RulareAnulata();
     }
     jurnal.Scrie(DescrierePlan(plan, selectie.size()));
+    // The quick check looks at a sample only; a run that completed the folder swept it already.
+    if (!plan.verificareRapida)
+        StergeLateraleNefolosite(dosar, selectie, plan, [&control] { return !control.Anulat(); }, jurnal);
     if (!depozit.Pregateste(http, cerere.setari.urlBaza, plan.fisiere, dosar, control, jurnal)) return RulareAnulata();
     OptiuniTransfer transfer;
     transfer.client = depozit.Client([&cerere, &control] { return cerere.client(control); });
