@@ -2,6 +2,7 @@
 // updates come from the packs, and a damaged pack leaves its entries to their own downloads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -132,7 +133,13 @@ TEST_F(DepozitRulareTest, InstalareSiActualizareDinDepozit) {
     VerificaJocul(aDoua);
     EXPECT_EQ(DescarcateUnulCateUnul({{"mici/3.bin", ""}, {"mici/nou.bin", ""}, {"scripturi/mare.txt", ""}}),
               std::vector<std::string>{});
-    EXPECT_LE(gazda_.Cereri().size() - inainte, 3u + 3u);
+    // The manifest, its signature and the index; the patch of the edited text; the new chunks.
+    std::vector<std::string> cereri = gazda_.Cereri();
+    cereri.erase(cereri.begin(), cereri.begin() + static_cast<std::ptrdiff_t>(inainte));
+    EXPECT_LE(cereri.size(), 3u + 1u + 2u);
+    EXPECT_EQ(std::count_if(cereri.begin(), cereri.end(),
+                            [](const std::string& url) { return url.find("/depozit/petice/") != std::string::npos; }),
+              1);
 }
 
 TEST_F(DepozitRulareTest, UnPachetStricatLasaFisiereleDescarcariiLorProprii) {

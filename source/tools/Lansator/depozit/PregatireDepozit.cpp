@@ -10,6 +10,7 @@
 #include "depozit/CaiDepozit.h"
 #include "depozit/DecompresorBucati.h"
 #include "depozit/IndexDepozit.h"
+#include "depozit/ReferintaPatch.h"
 #include "disc/CaiLocale.h"
 #include "disc/Fisier.h"
 
@@ -116,6 +117,60 @@ private:
     bool stricata_ = false;
 };
 
+// The patch that leads from the local copy of fisier to its new version; null when there is
+// none or the copy is not its base.
+const PeticIndex* PeticPentru(const IndexDepozit& index, std::uint32_t fisier, const FisiereLocale& locale) {
+    if (locale.stare == nullptr || locale.radacina.empty()) return nullptr;
+    const FisierIndex& nou = index.fisiere[fisier];
+    const auto local = locale.stare->fisiere.find(nou.cale);
+    if (local == locale.stare->fisiere.end() || nou.octeti > kOctetiMaximPetic) return nullptr;
+    for (const PeticIndex& petic : index.petice) {
+        if (petic.fisier == fisier && EgalFaraMajuscule(HexDigest(petic.baza), local->second.sha256) &&
+            MarimeFisier(CaleLocala(locale.radacina, nou.cale)) == static_cast<std::int64_t>(petic.octetiBaza))
+            return &petic;
+    }
+    return nullptr;
+}
+
+// The new file from the patch and the old copy, into the cache; false (logged) when it fails.
+bool AplicaPeticul(IHttp& http, const std::string& urlBaza, const FisierIndex& fisier, const PeticIndex& petic,
+                   const FisiereLocale& locale, std::FILE* cache, std::uint64_t& scrisi, DepozitPregatit& pregatit,
+                   IJurnal& jurnal) {
+    std::vector<char> referinta;
+    std::string eroare;
+    if (!CitesteReferinta(CaleLocala(locale.radacina, fisier.cale), static_cast<long long>(petic.octetiBaza),
+                          static_cast<long long>(kOctetiMaximPetic), referinta, eroare)) {
+        jurnal.Scrie("peticul pentru " + fisier.cale + " nu se foloseste: " + eroare);
+        return false;
+    }
+    DecompresorBucati decompresor(static_cast<int>(kFereastraPetic));
+    decompresor.IncepePatch({static_cast<long long>(fisier.octeti), HexDigest(fisier.sha256), true}, referinta.data(),
+                            referinta.size());
+    const FunctieIesire scrie = [&](const char* octeti, std::size_t n) {
+        const std::size_t scrise = std::fwrite(octeti, 1, n, cache);
+        scrisi += scrise;
+        return scrise == n;
+    };
+    int cod = 0;
+    long long lungime = -1;
+    bool stricat = false;
+    const std::string url = urlBaza + "/" + CalePetic(petic.baza, fisier.sha256);
+    ++pregatit.cereri;
+    const bool primit = http.Get(
+        url, 0,
+        [&](const char* date, unsigned marime) {
+            pregatit.octetiRetea += marime;
+            stricat = cod != 200 || !decompresor.Adauga(date, marime, scrie, eroare);
+            return !stricat;
+        },
+        cod, lungime, eroare);
+    if (!primit || stricat || cod != 200 || !decompresor.Incheie(eroare)) {
+        jurnal.Scrie("peticul " + url + " nu se foloseste: " + (cod != 200 && primit ? "HTTP " + std::to_string(cod) : eroare));
+        return false;
+    }
+    return true;
+}
+
 // Whole when most of the pack is needed, else the chunks' ranges joined across small gaps.
 std::vector<IntervalOcteti> IntervaleleUnuiPachet(const IndexDepozit& index, std::uint32_t pachet,
                                                   const std::vector<std::uint32_t>& bucati,
@@ -141,7 +196,8 @@ std::vector<IntervalOcteti> IntervaleleUnuiPachet(const IndexDepozit& index, std
 
 bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaDepozit& referinta,
                        const std::vector<IntrareManifest>& intrari, const std::string& dosarCache,
-                       DepozitPregatit& pregatit, std::string& eroare, IJurnal& jurnal, const OptiuniDepozit& optiuni) {
+                       DepozitPregatit& pregatit, std::string& eroare, IJurnal& jurnal, const FisiereLocale& locale,
+                       const OptiuniDepozit& optiuni) {
     IndexDepozit index;
     ++pregatit.cereri;
     if (!AduIndexul(http, urlBaza + "/" + referinta.index, referinta, index, pregatit.octetiRetea, eroare)) return false;
@@ -152,6 +208,7 @@ bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaD
     const std::uint32_t fara = 0xFFFFFFFFu;
     std::vector<LocBucata> locuri(index.bucati.size(), LocBucata{fara, 0, 0});
     std::vector<const IntrareManifest*> acoperite;
+    std::vector<std::pair<const IntrareManifest*, const PeticIndex*>> petice;
     std::vector<std::vector<std::uint32_t>> pePachet(index.pachete.size());
     std::vector<bool> ceruta(index.bucati.size(), false);
     for (const IntrareManifest& intrare : intrari) {
@@ -159,6 +216,12 @@ bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaD
         if (gasit == dupaCale.end() || !EgalFaraMajuscule(HexDigest(gasit->second->sha256), intrare.sha256) ||
             static_cast<std::int64_t>(gasit->second->octeti) != intrare.octeti)
             continue;
+        const PeticIndex* petic =
+            PeticPentru(index, static_cast<std::uint32_t>(gasit->second - index.fisiere.data()), locale);
+        if (petic != nullptr) {
+            petice.emplace_back(&intrare, petic);
+            continue;
+        }
         acoperite.push_back(&intrare);
         for (const std::uint32_t b : gasit->second->bucati) {
             if (ceruta[b]) continue;
@@ -206,6 +269,24 @@ bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaD
         if (std::fflush(cache.get()) != 0) jurnal.Scrie("nu pot scrie " + caleCache);
     }
 
+    if (!petice.empty()) {
+        const std::string caleCache = dosarCache + "/petice";
+        const Fisier cache = DeschideFisier(caleCache, "wb");
+        const auto fisierCache = static_cast<std::uint32_t>(pregatit.fisiereCache.size());
+        if (cache) pregatit.fisiereCache.push_back(caleCache);
+        std::uint64_t scrisi = 0;
+        for (const auto& [intrare, petic] : petice) {
+            const FisierIndex& fisier = *dupaCale[intrare->cale];
+            const std::uint64_t inceput = scrisi;
+            if (!cache || !AplicaPeticul(http, urlBaza, fisier, *petic, locale, cache.get(), scrisi, pregatit, jurnal))
+                continue;
+            pregatit.dupaUrl[intrare->url] = {LocBucata{fisierCache, inceput, static_cast<std::uint32_t>(fisier.octeti)}};
+            pregatit.marimi[intrare->url] = intrare->octeti;
+            ++pregatit.peticeFolosite;
+        }
+        if (cache && std::fflush(cache.get()) != 0) jurnal.Scrie("nu pot scrie " + caleCache);
+    }
+
     for (const IntrareManifest* intrare : acoperite) {
         std::vector<LocBucata> fisier;
         bool complet = true;
@@ -218,7 +299,7 @@ bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaD
         pregatit.marimi[intrare->url] = intrare->octeti;
     }
     jurnal.Scrie("depozit: " + std::to_string(pregatit.dupaUrl.size()) + " din " + std::to_string(intrari.size()) +
-                 " fisiere din bucati, " + std::to_string(pregatit.cereri) + " cereri, " +
+                 " fisiere din bucati (" + std::to_string(pregatit.peticeFolosite) + " din petice), " + std::to_string(pregatit.cereri) + " cereri, " +
                  std::to_string(pregatit.octetiRetea) + " octeti primiti pentru " +
                  std::to_string(pregatit.octetiBucati) + " octeti de bucati" +
                  (pregatit.bucatiRefuzate > 0 ? ", " + std::to_string(pregatit.bucatiRefuzate) + " bucati refuzate"

@@ -6,7 +6,8 @@
 // allows), and every chunk is decompressed on the way, checked, and kept in a cache folder.
 // HttpDepozit then serves each such entry's bytes from there to the usual download, which
 // writes, checks and places the file as for any other transfer. An entry whose chunks did not all
-// arrive sound is downloaded on its own.
+// arrive sound is downloaded on its own. An entry whose old copy is a patch's base gets the patch
+// instead of its chunks, applied into the cache with the old copy as its reference.
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -17,6 +18,7 @@
 #include "comun/Jurnal.h"
 #include "depozit/ReferintaDepozit.h"
 #include "manifest/Manifest.h"
+#include "stare/StareLocala.h"
 #include "transport/IHttp.h"
 
 namespace lansator {
@@ -37,11 +39,19 @@ struct DepozitPregatit {
     int cereri = 0;
     long long octetiBucati = 0;
     int bucatiRefuzate = 0;
+    int peticeFolosite = 0;
 
     // HttpDepozit's record: URLs served to their end (a second request goes to the network) or
     // whose cache failed.
     std::mutex lacat;
     std::set<std::string> folosite;
+};
+
+// The files now in the game folder, for patches: one whose recorded digest is a patch's base is
+// rebuilt from the patch with itself as the reference.
+struct FisiereLocale {
+    std::string radacina;             // the game folder; empty: no patches
+    const StareLocala* stare = nullptr;
 };
 
 struct OptiuniDepozit {
@@ -56,6 +66,6 @@ struct OptiuniDepozit {
 bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaDepozit& referinta,
                        const std::vector<IntrareManifest>& intrari, const std::string& dosarCache,
                        DepozitPregatit& pregatit, std::string& eroare, IJurnal& jurnal = JurnalNul(),
-                       const OptiuniDepozit& optiuni = {});
+                       const FisiereLocale& locale = {}, const OptiuniDepozit& optiuni = {});
 
 }  // namespace lansator

@@ -25,12 +25,14 @@ DepozitRulare::~DepozitRulare() {
 }
 
 bool DepozitRulare::Pregateste(IHttp& http, const std::string& urlBaza, const std::vector<IntrareManifest>& fisiere,
-                               const std::string& dosar, ControlRulare& control, IJurnal& jurnal) {
+                               const std::string& dosar, const StareLocala& stare, ControlRulare& control,
+                               IJurnal& jurnal) {
     if (!areDepozit_ || fisiere.empty()) return true;
     dosarCache_ = CaleLocala(dosar, kDosarCache);
     auto pregatit = std::make_unique<DepozitPregatit>();
     std::string eroare;
-    if (!PregatesteDepozit(http, urlBaza, referinta_, fisiere, dosarCache_, *pregatit, eroare, jurnal)) {
+    if (!PregatesteDepozit(http, urlBaza, referinta_, fisiere, dosarCache_, *pregatit, eroare, jurnal,
+                           FisiereLocale{dosar, &stare})) {
         if (control.Anulat()) return false;
         jurnal.Scrie("depozitul nu se foloseste: " + eroare + "; fisierele se descarca unul cate unul");
         return true;

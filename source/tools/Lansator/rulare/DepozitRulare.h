@@ -22,10 +22,11 @@ public:
     DepozitRulare(const DepozitRulare&) = delete;
     DepozitRulare& operator=(const DepozitRulare&) = delete;
 
-    // Fetches the chunks of fisiere into a folder of dosar; false only when control was
-    // cancelled meanwhile. Without a store, or when it fails (logged), the run goes on per file.
+    // Fetches the chunks of fisiere (or a patch, where stare records an old copy that is its
+    // base) into a folder of dosar; false only when control was cancelled meanwhile. Without a
+    // store, or when it fails (logged), the run goes on per file.
     bool Pregateste(IHttp& http, const std::string& urlBaza, const std::vector<IntrareManifest>& fisiere,
-                    const std::string& dosar, ControlRulare& control, IJurnal& jurnal);
+                    const std::string& dosar, const StareLocala& stare, ControlRulare& control, IJurnal& jurnal);
 
     // interior, or clients that serve the covered entries from the store's chunks.
     FunctieClientHttp Client(FunctieClientHttp interior);
