@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -22,7 +23,6 @@ namespace {
 
 using teste::CitesteFisier;
 using teste::DosarTemporar;
-using teste::ExistaFisier;
 using teste::GazdaTest;
 using teste::OctetiAleatori;
 
@@ -100,9 +100,19 @@ public:
         return directe;
     }
 
+    // What the run left of its cache in the game folder.
+    std::vector<std::string> FisiereCache() const {
+        std::vector<std::string> ramase;
+        for (const auto& intrare : std::filesystem::directory_iterator(CaleDinUtf8(joc_.Cale()))) {
+            const std::string nume = Utf8DinCale(intrare.path().filename());
+            if (nume.rfind(".lansator-depozit", 0) == 0) ramase.push_back(nume);
+        }
+        return ramase;
+    }
+
     void VerificaJocul(const Lansare& lansare) const {
         for (const auto& [cale, octeti] : lansare) EXPECT_TRUE(CitesteFisier(joc_.Fisier(cale)) == octeti) << cale;
-        EXPECT_FALSE(ExistaFisier(joc_.Fisier(".lansator-depozit")));
+        EXPECT_TRUE(FisiereCache().empty());
     }
 
     DosarTemporar gazdaDosar_;

@@ -1,8 +1,6 @@
 #include "depozit/PregatireDepozit.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 #include <unordered_map>
 
 #include "comun/ControlRulare.h"
@@ -195,7 +193,7 @@ std::vector<IntervalOcteti> IntervaleleUnuiPachet(const IndexDepozit& index, std
 }  // namespace
 
 bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaDepozit& referinta,
-                       const std::vector<IntrareManifest>& intrari, const std::string& dosarCache,
+                       const std::vector<IntrareManifest>& intrari, const std::string& prefixCache,
                        DepozitPregatit& pregatit, std::string& eroare, IJurnal& jurnal, const FisiereLocale& locale,
                        const OptiuniDepozit& optiuni) {
     IndexDepozit index;
@@ -230,15 +228,13 @@ bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaD
         }
     }
 
-    std::error_code ec;
-    std::filesystem::create_directories(CaleDinUtf8(dosarCache), ec);
     for (std::uint32_t pachet = 0; pachet < pePachet.size(); ++pachet) {
         std::vector<std::uint32_t>& bucati = pePachet[pachet];
         if (bucati.empty()) continue;
         std::sort(bucati.begin(), bucati.end(), [&](std::uint32_t a, std::uint32_t b) {
             return index.bucati[a].pozitie < index.bucati[b].pozitie;
         });
-        const std::string caleCache = dosarCache + "/" + HexDigest(index.pachete[pachet].sha256);
+        const std::string caleCache = prefixCache + "." + HexDigest(index.pachete[pachet].sha256);
         const Fisier cache = DeschideFisier(caleCache, "wb");
         if (!cache) {
             jurnal.Scrie("nu pot deschide " + caleCache);
@@ -270,7 +266,7 @@ bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaD
     }
 
     if (!petice.empty()) {
-        const std::string caleCache = dosarCache + "/petice";
+        const std::string caleCache = prefixCache + ".petice";
         const Fisier cache = DeschideFisier(caleCache, "wb");
         const auto fisierCache = static_cast<std::uint32_t>(pregatit.fisiereCache.size());
         if (cache) pregatit.fisiereCache.push_back(caleCache);

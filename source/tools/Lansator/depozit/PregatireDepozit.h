@@ -61,10 +61,11 @@ struct OptiuniDepozit {
 
 // False with eroare when the store cannot be used at all (the index failed or was refused);
 // then nothing was kept. Otherwise true, with the entries the store covers in pregatit (maybe
-// none). urlBaza: the base of the manifest's URLs (".../date"). dosarCache is created, and the
-// caller removes it after the run. control, when given, stops the fetch at its next block.
+// none). urlBaza: the base of the manifest's URLs (".../date"). The cache files are named
+// prefixCache + "." + a pack's digest (or "petice"), through the engine's Disc; the caller
+// removes pregatit.fisiereCache after the run.
 bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaDepozit& referinta,
-                       const std::vector<IntrareManifest>& intrari, const std::string& dosarCache,
+                       const std::vector<IntrareManifest>& intrari, const std::string& prefixCache,
                        DepozitPregatit& pregatit, std::string& eroare, IJurnal& jurnal = JurnalNul(),
                        const FisiereLocale& locale = {}, const OptiuniDepozit& optiuni = {});
 

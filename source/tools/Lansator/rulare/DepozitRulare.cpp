@@ -1,16 +1,16 @@
 #include "rulare/DepozitRulare.h"
 
-#include <filesystem>
 #include <system_error>
 #include <utility>
 
 #include "depozit/HttpDepozit.h"
 #include "disc/CaiLocale.h"
+#include "disc/Disc.h"
 
 namespace lansator {
 
 // In the game folder: the same volume as the side files, and no game path starts with a dot.
-constexpr const char* kDosarCache = ".lansator-depozit";
+constexpr const char* kPrefixCache = ".lansator-depozit";
 
 DepozitRulare::DepozitRulare(const std::string& textManifest, IJurnal& jurnal) {
     std::string eroare;
@@ -19,20 +19,22 @@ DepozitRulare::DepozitRulare(const std::string& textManifest, IJurnal& jurnal) {
 }
 
 DepozitRulare::~DepozitRulare() {
-    if (dosarCache_.empty()) return;
-    std::error_code ignorat;
-    std::filesystem::remove_all(CaleDinUtf8(dosarCache_), ignorat);
+    for (const std::string& cale : fisiereCache_) {
+        std::error_code ignorat;
+        DiscCurent().Sterge(cale, ignorat);
+    }
 }
 
 bool DepozitRulare::Pregateste(IHttp& http, const std::string& urlBaza, const std::vector<IntrareManifest>& fisiere,
                                const std::string& dosar, const StareLocala& stare, ControlRulare& control,
                                IJurnal& jurnal) {
     if (!areDepozit_ || fisiere.empty()) return true;
-    dosarCache_ = CaleLocala(dosar, kDosarCache);
     auto pregatit = std::make_unique<DepozitPregatit>();
     std::string eroare;
-    if (!PregatesteDepozit(http, urlBaza, referinta_, fisiere, dosarCache_, *pregatit, eroare, jurnal,
-                           FisiereLocale{dosar, &stare})) {
+    const bool reusit = PregatesteDepozit(http, urlBaza, referinta_, fisiere, CaleLocala(dosar, kPrefixCache),
+                                          *pregatit, eroare, jurnal, FisiereLocale{dosar, &stare});
+    fisiereCache_ = pregatit->fisiereCache;
+    if (!reusit) {
         if (control.Anulat()) return false;
         jurnal.Scrie("depozitul nu se foloseste: " + eroare + "; fisierele se descarca unul cate unul");
         return true;

@@ -17,13 +17,13 @@ class DepozitRulare {
 public:
     // textManifest: the accepted manifest; a malformed store key is logged and ignored.
     DepozitRulare(const std::string& textManifest, IJurnal& jurnal);
-    // Removes the cache folder.
+    // Removes the cache files.
     ~DepozitRulare();
     DepozitRulare(const DepozitRulare&) = delete;
     DepozitRulare& operator=(const DepozitRulare&) = delete;
 
     // Fetches the chunks of fisiere (or a patch, where stare records an old copy that is its
-    // base) into a folder of dosar; false only when control was cancelled meanwhile. Without a
+    // base) into cache files of dosar; false only when control was cancelled meanwhile. Without a
     // store, or when it fails (logged), the run goes on per file.
     bool Pregateste(IHttp& http, const std::string& urlBaza, const std::vector<IntrareManifest>& fisiere,
                     const std::string& dosar, const StareLocala& stare, ControlRulare& control, IJurnal& jurnal);
@@ -34,7 +34,7 @@ public:
 private:
     bool areDepozit_ = false;
     ReferintaDepozit referinta_;
-    std::string dosarCache_;
+    std::vector<std::string> fisiereCache_;
     std::unique_ptr<DepozitPregatit> pregatit_;
 };
 
