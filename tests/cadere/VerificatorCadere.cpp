@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ajutor/DepozitPublicat.h"
+#include "ajutor/DosarTemporar.h"
 #include "ajutor/HttpScriptat.h"
 #include "ajutor/JurnalInregistrat.h"
 #include "ajutor/OctetiAleatori.h"
@@ -21,6 +23,7 @@
 #include "cadere/DiscMemorie.h"
 #include "cadere/ModelCadere.h"
 #include "comun/ControlRulare.h"
+#include "depozit/Digest.h"
 #include "rulare/Rulare.h"
 #include "sha256/Sha256.h"
 #include "stare/StareLocala.h"
@@ -50,7 +53,23 @@ struct Lansare {
     int numar = 0;
     std::map<std::string, std::string> fisiere;  // by manifest path
     std::map<std::string, std::string> harti;    // manifest path -> its block map
+    // The release's content store by URL, and the manifest key that names it; empty: none.
+    std::map<std::string, std::string> depozit;
+    nlohmann::json cheieDepozit;
 };
+
+// Publishes lansare's store (with the packs of anterior's) in dosar on the real disk.
+void CuDepozit(Lansare& lansare, const std::string& dosar, const Lansare* anterior, ReferintaDepozit& referinta) {
+    const ReferintaDepozit precedenta = referinta;
+    std::string eroare;
+    if (!PublicaDepozit(lansare.fisiere, dosar + "/lansare" + std::to_string(lansare.numar), dosar + "/depozit", kBaza,
+                        anterior != nullptr ? &precedenta : nullptr, referinta, lansare.depozit, eroare)) {
+        std::cerr << "depozitul nu a putut fi publicat: " << eroare << "\n";
+        std::exit(2);
+    }
+    lansare.cheieDepozit = {{"index", referinta.index}, {"sha256", HexDigest(referinta.sha256)},
+                            {"octeti", referinta.octeti}};
+}
 
 class RaportTacut : public IRaportRulare {
 public:
@@ -82,9 +101,11 @@ void Publica(HttpScriptat& http, const Lansare& lansare) {
         fisiere.push_back(std::move(intrare));
         http.Serveste(kBaza + "/" + cale, continut);
     }
-    const nlohmann::json manifest = {{"versiune", "1." + std::to_string(lansare.numar)},
-                                     {"numar", lansare.numar},
-                                     {"fisiere", std::move(fisiere)}};
+    nlohmann::json manifest = {{"versiune", "1." + std::to_string(lansare.numar)},
+                               {"numar", lansare.numar},
+                               {"fisiere", std::move(fisiere)}};
+    for (const auto& [url, octeti] : lansare.depozit) http.Serveste(url, octeti);
+    if (!lansare.depozit.empty()) manifest["depozit"] = lansare.cheieDepozit;
     http.Serveste(kUrlManifest, manifest.dump());
     http.Serveste(kUrlManifest + ".sig", "semnat");
 }
@@ -139,6 +160,13 @@ public:
         }
         std::string problema = VerificaFinal(disc.Imagine());
         if (!problema.empty()) Esec(0, "rularea inregistrata: " + problema, esuate);
+        // A release with a store brings every entry from it.
+        for (const Cerere& cerere : http.Cereri()) {
+            if (scenariu_.lansare.depozit.empty() || cerere.url == kBaza + "/Lansator.exe") continue;
+            if (cerere.url.rfind(kBaza + "/", 0) == 0 &&
+                scenariu_.lansare.fisiere.count(cerere.url.substr(kBaza.size() + 1)) != 0)
+                Esec(0, "rularea inregistrata descarca " + cerere.url + " pe langa depozit", esuate);
+        }
         const std::vector<Operatie> operatii = disc.Inregistrare();
         ModelCadere model(scenariu_.inceput);
         std::set<std::string> incercate;
@@ -296,6 +324,17 @@ int main() {
     instalat.fisiere[Cale("reluat.pak.tmp")] = Continut{lansare2.fisiere["reluat.pak"].substr(0, 20000), 1};
     // The new launcher of release 1 is already waiting: release 2 keeps it.
     scenarii.push_back(Scenariu{"actualizare", instalat, lansare2, lansatorVechi, {"pack/mare.pak"}});
+
+    // The same install and update from the content store: chunks for the install, patches and
+    // chunks for the update.
+    const DosarTemporar dosarDepozit;
+    lansator::ReferintaDepozit referinta;
+    Lansare depozit1 = scenarii[0].lansare;
+    CuDepozit(depozit1, dosarDepozit.Cale(), nullptr, referinta);
+    scenarii.push_back(Scenariu{"instalare din depozit", DosarGol(lansatorVechi), depozit1, lansatorVechi, {}});
+    Lansare depozit2 = lansare2;
+    CuDepozit(depozit2, dosarDepozit.Cale(), &depozit1, referinta);
+    scenarii.push_back(Scenariu{"actualizare din depozit", instalat, depozit2, lansatorVechi, {"pack/mare.pak"}});
 
     std::size_t puncte = 0;
     std::size_t stari = 0;
