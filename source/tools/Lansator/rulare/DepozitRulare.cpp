@@ -3,6 +3,9 @@
 #include <system_error>
 #include <utility>
 
+#include <chrono>
+
+#include "depozit/CaiDepozit.h"
 #include "depozit/HttpDepozit.h"
 #include "descarcare/LimitaViteza.h"
 #include "disc/CaiLocale.h"
@@ -60,14 +63,35 @@ DepozitRulare::~DepozitRulare() {
 
 bool DepozitRulare::Pregateste(IHttp& interior, const std::string& urlBaza,
                                const std::vector<IntrareManifest>& fisiere, const std::string& dosar,
-                               const StareLocala& stare, long long limitaViteza, ControlRulare& control,
-                               IJurnal& jurnal) {
+                               const StareLocala& stare, long long limitaViteza, const FunctieProgres& laProgres,
+                               ControlRulare& control, IJurnal& jurnal) {
     if (!areDepozit_ || fisiere.empty()) return true;
     HttpLimitat http(interior, limitaViteza, control);
     auto pregatit = std::make_unique<DepozitPregatit>();
+    // Progress of the fetch counts the bytes on the wire, at most ten reports a second.
+    const auto inceput = std::chrono::steady_clock::now();
+    auto raportat = inceput - std::chrono::seconds(1);
+    pregatit->laPrimire = [&](long long primiti) {
+        const auto acum = std::chrono::steady_clock::now();
+        if (!laProgres || acum - raportat < std::chrono::milliseconds(100)) return;
+        raportat = acum;
+        Progres progres;
+        progres.faza = FazaProgres::Descarcare;
+        progres.element = kCheieDepozit;
+        progres.fisiereTotal = static_cast<std::int32_t>(fisiere.size());
+        progres.octetiTotal = pregatit->octetiDeAdus > primiti ? pregatit->octetiDeAdus : primiti;
+        progres.octetiFacuti = primiti;
+        const double secunde = std::chrono::duration<double>(acum - inceput).count();
+        progres.viteza = secunde > 0 ? static_cast<double>(primiti) / secunde : 0.0;
+        laProgres(progres);
+    };
     std::string eroare;
     const bool reusit = PregatesteDepozit(http, urlBaza, referinta_, fisiere, CaleLocala(dosar, kPrefixCache),
                                           *pregatit, eroare, jurnal, FisiereLocale{dosar, &stare});
+    // The last figures, whatever the rate.
+    raportat = inceput - std::chrono::seconds(1);
+    pregatit->laPrimire(pregatit->octetiRetea);
+    pregatit->laPrimire = nullptr;
     fisiereCache_ = pregatit->fisiereCache;
     if (!reusit) {
         if (control.Anulat()) return false;

@@ -198,7 +198,7 @@ RezultatRulare Ruleaza(const CerereRulare& cerere, ControlRulare& control, IRapo
     if (!plan.verificareRapida)
         StergeLateraleNefolosite(dosar, selectie, plan, [&control] { return !control.Anulat(); }, jurnal);
     if (!depozit.Pregateste(http, cerere.setari.urlBaza, plan.fisiere, dosar, stare, cerere.setari.limitaViteza,
-                            control, jurnal))
+                            laProgres, control, jurnal))
         return RulareAnulata();
     OptiuniTransfer transfer;
     transfer.client = depozit.Client([&cerere, &control] { return cerere.client(control); });
