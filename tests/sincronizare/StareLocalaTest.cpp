@@ -127,7 +127,9 @@ TEST(IncarcaStare, FisierLipsaSauDeteriorat) {
         teste::DosarTemporar dosar;
         if (caz.text) teste::ScrieFisier(CaleStare(dosar), *caz.text);
         StareLocala stare = Stare("vechi", true, {{"vechi", {kDigest, 1, 1}}});
-        IncarcaStare(dosar.Cale(), stare);
+        // Every case read whole leaves a version or a record here; the others, nothing.
+        const bool intreg = !caz.asteptat.versiune.empty() || !caz.asteptat.fisiere.empty();
+        EXPECT_EQ(IncarcaStare(dosar.Cale(), stare), intreg);
         ExpectStariEgale(stare, caz.asteptat);
     }
 }
