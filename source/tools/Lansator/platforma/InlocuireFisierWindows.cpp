@@ -1,8 +1,8 @@
 #include <windows.h>
 
 #include "platforma/ManerWindows.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/InlocuireFisier.h"
+#include "disc/CaiLocale.h"
+#include "disc/InlocuireFisier.h"
 
 namespace lansator {
 
