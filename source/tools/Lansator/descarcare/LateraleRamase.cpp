@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <map>
-#include <set>
 #include <system_error>
 #include <unordered_set>
 
@@ -20,12 +19,13 @@ int StergeLateraleNefolosite(const std::string& radacina, const std::vector<Intr
                              const Plan& plan, const std::function<bool()>& continua, IJurnal& jurnal) {
     std::unordered_set<std::string> planificate;
     for (const IntrareManifest& intrare : plan.fisiere) planificate.insert(CheieNumeWindows(intrare.cale));
-    // Folder -> the side-file names (by their Windows key) nothing resumes.
-    std::map<std::filesystem::path, std::set<std::string>> dosare;
+    // Folder -> the side files nothing resumes: the Windows key of the name -> the path.
+    std::map<std::filesystem::path, std::map<std::string, std::string>> dosare;
     for (const IntrareManifest& intrare : selectie) {
         if (planificate.count(CheieNumeWindows(intrare.cale)) != 0) continue;
-        const std::filesystem::path lateral = CaleDinUtf8(CaleLocala(radacina, intrare) + ".tmp");
-        dosare[lateral.parent_path()].insert(CheieNumeWindows(Utf8DinCale(lateral.filename())));
+        const std::string lateral = CaleLocala(radacina, intrare) + ".tmp";
+        const std::filesystem::path cale = CaleDinUtf8(lateral);
+        dosare[cale.parent_path()].emplace(CheieNumeWindows(Utf8DinCale(cale.filename())), lateral);
     }
     Disc& disc = DiscCurent();
     int sterse = 0;
@@ -38,7 +38,8 @@ int StergeLateraleNefolosite(const std::string& radacina, const std::vector<Intr
             const std::string nume = Utf8DinCale(element->path().filename());
             // Most names are no side file: the ASCII suffix spares them the folding.
             if (nume.size() < 4 || !EgalFaraMajuscule(nume.substr(nume.size() - 4), ".tmp")) continue;
-            if (laterale.count(CheieNumeWindows(nume)) != 0) gasite.push_back(Utf8DinCale(element->path()));
+            const auto lateral = laterale.find(CheieNumeWindows(nume));
+            if (lateral != laterale.end()) gasite.push_back(lateral->second);
         }
         for (const std::string& lateral : gasite) {
             if (disc.Fapte(lateral).marime < 0) continue;  // a folder, or gone
