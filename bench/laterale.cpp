@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "comun/Jurnal.h"
-#include "descarcare/LateraleRamase.h"
 #include "disc/CaiLocale.h"
 #include "disc/Disc.h"
 #include "disc/Fisier.h"
 #include "manifest/Manifest.h"
 #include "sha256/Sha256.h"
+#include "sincronizare/LateraleRamase.h"
 #include "stare/StareLocala.h"
 #include "verificare/Plan.h"
 

@@ -19,8 +19,8 @@
 #include "manifest/NumarManifest.h"
 #include "platforma/BlocareDosar.h"
 #include "platforma/ManerWindows.h"
-#include "rulare/LansatorNou.h"
 #include "sha256/Sha256.h"
+#include "rulare/LansatorNou.h"
 
 BOOL(WINAPI* executieElevata)(SHELLEXECUTEINFOW*) = ShellExecuteExW;
 

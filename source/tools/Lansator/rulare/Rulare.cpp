@@ -12,7 +12,7 @@
 #include "manifest/ManifestPastrat.h"
 #include "manifest/NumarManifest.h"
 #include "rulare/LansatorNou.h"
-#include "descarcare/LateraleRamase.h"
+#include "sincronizare/LateraleRamase.h"
 #include "stare/StareLocala.h"
 #include "transport/HttpCuPauza.h"
 #include "verificare/HashuireParalela.h"

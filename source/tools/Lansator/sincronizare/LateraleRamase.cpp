@@ -1,4 +1,4 @@
-#include "descarcare/LateraleRamase.h"
+#include "sincronizare/LateraleRamase.h"
 
 #include <filesystem>
 #include <map>
