@@ -254,10 +254,15 @@ bool DiscMemorie::Redenumeste(const std::string& din, const std::string& in, std
 bool DiscMemorie::GolesteNumele(const std::vector<std::string>& cai, std::error_code& eroare) {
     const std::lock_guard<std::mutex> blocare(lacat_);
     eroare.clear();
-    Operatie operatie;
-    operatie.tip = TipOperatie::GolesteNume;
-    if (!cai.empty()) operatie.cale = Parinte(cai.front());
-    Noteaza(std::move(operatie));
+    // One flush per folder, as the real implementations do: only the folders named.
+    std::set<std::string> dosare;
+    for (const std::string& cale : cai) dosare.insert(Parinte(cale));
+    for (const std::string& dosar : dosare) {
+        Operatie operatie;
+        operatie.tip = TipOperatie::GolesteNume;
+        operatie.cale = dosar;
+        Noteaza(std::move(operatie));
+    }
     return true;
 }
 

@@ -30,7 +30,7 @@ enum class TipOperatie { Creeaza, Scrie, Goleste, Redenumeste, MutaDurabil, Ster
 
 struct Operatie {
     TipOperatie tip = TipOperatie::Scrie;
-    std::string cale;   // Creeaza, Redenumeste, MutaDurabil (from), Sterge, CreeazaDosar
+    std::string cale;   // Creeaza, Redenumeste, MutaDurabil (from), Sterge, CreeazaDosar; GolesteNume: the folder
     std::string tinta;  // Redenumeste, MutaDurabil
     std::int64_t inod = 0;  // Creeaza, Scrie, Goleste
     long long pozitie = 0;  // Scrie

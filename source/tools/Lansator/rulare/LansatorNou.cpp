@@ -7,6 +7,7 @@
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/Disc.h"
 #include "sincronizare/Fisier.h"
+#include "sincronizare/ManifestPastrat.h"
 #include "sincronizare/Sha256.h"
 
 namespace lansator {
@@ -40,6 +41,33 @@ const IntrareManifest* IntrareLansator(const Manifest& manifest) {
     for (const auto& intrare : manifest.fisiere)
         if (intrare.cale == kNumeLansator) return &intrare;
     return nullptr;
+}
+
+bool IaLoculLansatorului(const std::string& caleNoua, const std::string& caleLansator, std::error_code& eroare) {
+    if (!DiscCurent().MutaDurabil(caleNoua, caleLansator, eroare)) return false;
+    Sterge(caleNoua + kSufixDigest);
+    return true;
+}
+
+void StergeLansatorulNou(const std::string& caleNoua) {
+    Sterge(caleNoua);
+    // Durable before the digest goes: unrelated deletions may reach the disk in any order.
+    std::error_code ignorat;
+    DiscCurent().GolesteNumele({caleNoua}, ignorat);
+    Sterge(caleNoua + kSufixDigest);
+}
+
+bool LansatorNouPastrat(const Manifest& manifest, const std::string& dosar, bool semnat) {
+    const std::string caleNoua = CaleLocala(dosar, kNumeLansatorNou);
+    if (DiscCurent().Fapte(caleNoua).marime < 0) return false;
+    const IntrareManifest* intrare = IntrareLansator(manifest);
+    std::string digest;
+    if (semnat && intrare != nullptr && Sha256Fisier(caleNoua, digest) && EgalFaraMajuscule(digest, intrare->sha256) &&
+        DiscCurent().Fapte(CaleLocala(dosar, kNumeManifestPastrat)).marime >= 0 &&
+        DiscCurent().Fapte(CaleLocala(dosar, kNumeSemnaturaPastrata)).marime >= 0)
+        return true;
+    StergeLansatorulNou(caleNoua);
+    return false;
 }
 
 bool LansatorNouVerificat(const std::string& caleNoua) {

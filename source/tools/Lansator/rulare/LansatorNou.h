@@ -3,6 +3,7 @@
 // manifest is fetched beside the running one as "Lansator.exe.new", to be swapped in at the
 // next start.
 #include <string>
+#include <system_error>
 
 #include "comun/ControlRulare.h"
 #include "comun/Jurnal.h"
@@ -22,6 +23,20 @@ const IntrareManifest* IntrareLansator(const Manifest& manifest);
 
 // True when the waiting new launcher dosar/Lansator.exe.new has the digest recorded beside it.
 bool LansatorNouVerificat(const std::string& caleNoua);
+
+// The start-up swap's changes, made through the Disc seam: the verified new launcher takes
+// caleLansator's name with one durable rename, then its recorded digest goes.
+bool IaLoculLansatorului(const std::string& caleNoua, const std::string& caleLansator, std::error_code& eroare);
+
+// Deletes a waiting new launcher that will not run, then its digest: a .new never stands
+// without the digest that vouches for it.
+void StergeLansatorulNou(const std::string& caleNoua);
+
+// Before a manifest is kept: true when a waiting dosar/Lansator.exe.new is one the signed
+// manifest names and the kept pair that vouches for it is there, which then stays (two files
+// cannot be replaced together: a crash between them would leave the launcher unvouched). Any
+// other waiting one is deleted, so that no crash leaves it beside a pair that does not name it.
+bool LansatorNouPastrat(const Manifest& manifest, const std::string& dosar, bool semnat);
 
 // Compares caleLansator with the manifest's entry and, when they differ, makes sure
 // dosar/Lansator.exe.new holds that launcher: the engine's downloader fetches it into

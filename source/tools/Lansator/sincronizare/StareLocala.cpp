@@ -196,6 +196,11 @@ bool AdaugaInJurnal(const std::string& radacina, const std::vector<std::pair<std
     return true;
 }
 
+void StergeVersiune(const std::string& radacina) {
+    std::error_code ignorata;
+    DiscCurent().Sterge(CaleLocala(radacina, "version.txt"), ignorata);
+}
+
 void ScrieVersiune(const std::string& radacina, const std::string& versiune) {
     if (versiune.empty()) return;
     const std::string destinatie = CaleLocala(radacina, "version.txt");

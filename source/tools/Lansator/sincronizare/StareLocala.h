@@ -65,4 +65,8 @@ bool ScrieFisierDurabil(const std::string& destinatie, const std::string& text, 
 // Writes "version <versiune>" into version.txt, durably; nothing when versiune is empty.
 void ScrieVersiune(const std::string& radacina, const std::string& versiune);
 
+// Removes version.txt before a run changes the folder: while the run lasts the folder is no
+// release, and the state's save that marks it incomplete makes the removal durable with it.
+void StergeVersiune(const std::string& radacina);
+
 }  // namespace lansator
