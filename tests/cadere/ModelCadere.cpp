@@ -271,7 +271,7 @@ double ModelCadere::NumarStari() {
     return numar;
 }
 
-std::vector<ImagineDisc> ModelCadere::StariSistematice() {
+std::vector<ImagineDisc> ModelCadere::StariSistematice(std::int64_t doarInod) {
     const std::size_t n = inAsteptare_.size();
     const auto toate = [this](Alegeri& alegeri, const Supravietuitoare& raman) {
         for (const std::int64_t inod : Murdare(raman)) alegeri[inod] = 1;
@@ -299,6 +299,7 @@ std::vector<ImagineDisc> ModelCadere::StariSistematice() {
         stari.push_back(Construieste(raman, alegeri));
     }
     for (const std::int64_t inod : Murdare(tot)) {
+        if (doarInod != 0 && inod != doarInod) continue;
         for (std::size_t varianta = 0; varianta < Variante(inod).size(); ++varianta) {
             if (varianta == 1) continue;
             Alegeri alegeri = totul;

@@ -42,9 +42,10 @@ public:
     double NumarStari();
 
     // The states a fault needs first: the two extremes, everything but one pending change (and
-    // what depends on it), and everything with one dirty file torn in one way. Linear in the
-    // pending changes and the files' pages.
-    std::vector<ImagineDisc> StariSistematice();
+    // what depends on it), and everything with one dirty file torn in one way: every dirty
+    // file, or only the inode doarInod when it is not 0. Linear in the pending changes and the
+    // files' pages.
+    std::vector<ImagineDisc> StariSistematice(std::int64_t doarInod = 0);
 
     // Any allowed state, each pending change kept with probability 1/2 and each dirty file's
     // variant drawn uniformly.

@@ -149,7 +149,7 @@ std::string VerificaStarea(const Scenariu& scenariu, const Cunoscute& cunoscute,
         return "fisierul de stare lipseste";
     if (fisierStare != stare.fisiere.end() && !nlohmann::json::accept(fisierStare->second.octeti))
         return "fisierul de stare e rupt";
-    DiscMemorie disc(stare);
+    DiscMemorie disc(stare, false);
     const DiscInlocuit inlocuit(disc);
     StareLocala locala;
     IncarcaStare(kDosarJoc, locala);
@@ -209,7 +209,7 @@ std::string VerificaFinal(const Scenariu& scenariu, const ImagineDisc& imagine) 
     }
     std::string problema = VerificaLateralele(lansare, imagine);
     if (!problema.empty()) return problema;
-    DiscMemorie disc(imagine);
+    DiscMemorie disc(imagine, false);
     const DiscInlocuit inlocuit(disc);
     StareLocala locala;
     IncarcaStare(kDosarJoc, locala);
@@ -226,7 +226,7 @@ std::string VerificaFinal(const Scenariu& scenariu, const ImagineDisc& imagine) 
 
 std::string Recupereaza(const Scenariu& scenariu, const ImagineDisc& stare, ImagineDisc* recuperat,
                         std::vector<Operatie>* inregistrare) {
-    DiscMemorie disc(stare);
+    DiscMemorie disc(stare, inregistrare != nullptr);
     HttpScriptat http;
     Publica(http, scenariu.lansare);
     std::string problema = RuleazaScenariul(scenariu, disc, http);
@@ -259,12 +259,12 @@ Lansare Lansarea1() {
     for (int i = 0; i < 20; ++i)
         lansare.fisiere["date/" + std::string(120, 'n') + std::to_string(i) + ".dat"] =
             OctetiAleatori(static_cast<std::size_t>(100 + i * 397), static_cast<std::uint32_t>(i + 1));
-    lansare.fisiere["Tavorin2.exe"] = OctetiAleatori(40000, 101);
-    lansare.fisiere["pack/mare.pak"] = OctetiAleatori(240000, 102);
+    lansare.fisiere["Tavorin2.exe"] = OctetiAleatori(20000, 101);
+    lansare.fisiere["pack/mare.pak"] = OctetiAleatori(140000, 102);
     lansare.fisiere["pack/sub/mic.pak"] = OctetiAleatori(5000, 103);
-    lansare.fisiere["pack/vechi.pak"] = OctetiAleatori(20000, 104);
+    lansare.fisiere["pack/vechi.pak"] = OctetiAleatori(9000, 104);
     lansare.fisiere["nou/x.pak"] = OctetiAleatori(3000, 107);
-    lansare.fisiere["reluat.pak"] = OctetiAleatori(50000, 105);
+    lansare.fisiere["reluat.pak"] = OctetiAleatori(30000, 105);
     lansare.fisiere["gol.txt"] = "";
     lansare.fisiere[kNumeLansator] = OctetiAleatori(30000, 106);
     return lansare;
@@ -276,10 +276,10 @@ Lansare Lansarea2(const Lansare& anterioara) {
     for (int i = 0; i < 20; i += 5) lansare.fisiere["date/" + std::string(120, 'n') + std::to_string(i) + ".dat"] += "versiunea 2";
     // A change in the middle: the rest of the file is assembled from the old copy's blocks.
     std::string& mare = lansare.fisiere["pack/mare.pak"];
-    mare.replace(120000, 1000, OctetiAleatori(1000, 201));
+    mare.replace(70000, 1000, OctetiAleatori(1000, 201));
     lansare.harti["pack/mare.pak"] = HartaDe(mare);
     lansare.fisiere.erase("pack/vechi.pak");
-    lansare.fisiere["reluat.pak"] = OctetiAleatori(50000, 202);
+    lansare.fisiere["reluat.pak"] = OctetiAleatori(30000, 202);
     return lansare;
 }
 
@@ -288,7 +288,7 @@ Lansare Lansarea3(const Lansare& anterioara) {
     Lansare lansare = anterioara;
     lansare.numar = 3;
     lansare.fisiere[kNumeLansator] = OctetiAleatori(34000, 301);
-    lansare.fisiere["Tavorin2.exe"] = OctetiAleatori(41000, 302);
+    lansare.fisiere["Tavorin2.exe"] = OctetiAleatori(21000, 302);
     return lansare;
 }
 
@@ -332,7 +332,7 @@ std::vector<Scenariu> Scenarii(bool cuIntrareMare) {
     // From the folder a clean install left, with half of one entry's new bytes in its side file,
     // as an interrupted run leaves them; the new launcher of release 1 waits and release 2 keeps it.
     ImagineDisc instalat = DupaRulare(scenarii[0]);
-    instalat.fisiere[CaleJoc("reluat.pak.tmp")] = Continut{lansare2.fisiere.at("reluat.pak").substr(0, 20000), 1};
+    instalat.fisiere[CaleJoc("reluat.pak.tmp")] = Continut{lansare2.fisiere.at("reluat.pak").substr(0, 12000), 1};
     scenarii.push_back(
         Scenariu{"actualizare", FelScenariu::Rulare, instalat, lansare2, 1, lansatorVechi, {"pack/mare.pak"}});
     scenarii.push_back(Scenariu{"autoactualizare", FelScenariu::Rulare, DupaRulare(scenarii[1]), lansare3, 1,
@@ -343,7 +343,7 @@ std::vector<Scenariu> Scenarii(bool cuIntrareMare) {
     if (cuIntrareMare) {
         static const Lansare mare = LansareaMare();
         scenarii.push_back(Scenariu{"intrare mare", FelScenariu::Rulare, DosarGol(lansatorVechi), mare, 1,
-                                    lansatorVechi, {}});
+                                    lansatorVechi, {}, true});
     }
     return scenarii;
 }

@@ -39,6 +39,7 @@ struct Scenariu {
     unsigned transferuri = 1;
     std::string lansatorInitial;       // Lansator.exe before the run
     std::set<std::string> dinBlocuri;  // entries whose old copy is on disk: never fetched whole
+    bool scump = false;                // a second or more per state: tried whole only in the long run
 };
 
 // What the checks know of every release and launcher the scenarios publish.

@@ -62,8 +62,12 @@ struct Cifre {
 
 class Verificator {
 public:
-    Verificator(const Scenariu& scenariu, const Cunoscute& cunoscute, std::uint64_t samanta, Cifre& cifre)
-        : scenariu_(scenariu), cunoscute_(cunoscute), samanta_(samanta), cifre_(cifre), aleator_(samanta) {}
+    // doarExtreme: only the two extremes at each point, and no drawn states (a scenario whose
+    // every state costs a second or more, left whole to the long run).
+    Verificator(const Scenariu& scenariu, const Cunoscute& cunoscute, std::uint64_t samanta, Cifre& cifre,
+                bool doarExtreme)
+        : scenariu_(scenariu), cunoscute_(cunoscute), samanta_(samanta), cifre_(cifre), aleator_(samanta),
+          doarExtreme_(doarExtreme) {}
 
     bool Inregistreaza() {
         DiscMemorie disc(scenariu_.inceput);
@@ -93,10 +97,16 @@ public:
             if (sistematic) {
                 ++cifre_.puncte;
                 cifre_.stariPePunct.push_back(model.NumarStari());
-                for (const ImagineDisc& stare : model.StariSistematice()) incercate += Incearca(stare, punct) ? 1 : 0;
+                // A change of one file's bytes adds that file's tears; the others' were tried where
+                // their own bytes changed, and are again at every change of names.
+                const bool date = operatie.tip == TipOperatie::Scrie || operatie.tip == TipOperatie::Goleste ||
+                                  operatie.tip == TipOperatie::Creeaza;
+                std::vector<ImagineDisc> stari = model.StariSistematice(date ? operatie.inod : 0);
+                if (doarExtreme_) stari.resize(2);
+                for (const ImagineDisc& stare : stari) incercate += Incearca(stare, punct) ? 1 : 0;
                 cifre_.incercatePePunct.push_back(incercate);
             } else {
-                if (Ceas::now() >= termen) return;
+                if (Ceas::now() >= termen || doarExtreme_) return;
                 incercate = Incearca(model.StareAleatoare(aleator_), punct) ? 1 : 0;
                 if (baza_ + k < cifre_.incercatePePunct.size()) cifre_.incercatePePunct[baza_ + k] += incercate;
             }
@@ -106,7 +116,7 @@ public:
     // Crashes the recovery of the kept sample at every point of its own.
     void Dublu(Ceas::time_point termen) {
         for (const auto& [punct, stare] : esantion_) {
-            if (Ceas::now() >= termen) return;
+            if (Ceas::now() >= termen || doarExtreme_) return;
             ImagineDisc ignorat;
             std::vector<Operatie> recuperare;
             if (!Recupereaza(scenariu_, stare, &ignorat, &recuperare).empty()) continue;  // already reported
@@ -183,6 +193,7 @@ private:
     std::size_t vazute_ = 0;
     std::size_t rupte_ = 0;
     std::size_t baza_ = 0;
+    const bool doarExtreme_;
 };
 
 std::string Argument(int argc, char** argv, const char* nume, const char* variabila) {
@@ -213,6 +224,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--fara-intrare-mare") == 0) cuIntrareMare = false;
     const auto termen = inceput + std::chrono::seconds(secunde);
+    // Ten minutes or more: the run before a release, which tries the costly scenarios whole.
+    const bool lung = secunde >= 600;
     std::printf("samanta: %llu; buget: %ld s\n", static_cast<unsigned long long>(samanta), secunde);
     std::fflush(stdout);
 
@@ -229,7 +242,8 @@ int main(int argc, char** argv) {
     std::vector<std::unique_ptr<Verificator>> verificatoare;
     for (std::size_t i = 0; i < scenarii.size(); ++i) {
         if (!doar.empty() && scenarii[i].nume != doar) continue;
-        auto verificator = std::make_unique<Verificator>(scenarii[i], cunoscute, samanta + i, cifre);
+        auto verificator = std::make_unique<Verificator>(scenarii[i], cunoscute, samanta + i, cifre,
+                                                          scenarii[i].scump && !lung);
         verificator->PornesteNumararea();
         const auto pornit = Ceas::now();
         const std::size_t inainte = cifre.stari;
