@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "aplicatie/Autoactualizare.h"
-#include "aplicatie/MediuAplicatie.h"
-#include "ajutor/ProcesCopil.h"
-#include "aplicatie/Proces.h"
-#include "aplicatie/StareComuna.h"
-#include "aplicatie/VersiuneTest.h"
 #include "ajutor/CaleWindows.h"
 #include "ajutor/DosarTemporar.h"
+#include "ajutor/ProcesCopil.h"
+#include "ajutor/VersiuniPublicate.h"
+#include "aplicatie/Autoactualizare.h"
+#include "aplicatie/MediuAplicatie.h"
+#include "aplicatie/Proces.h"
+#include "aplicatie/StareComuna.h"
+#include "disc/CaiLocale.h"
 #include "platforma/ManerWindows.h"
+#include "sha256/Sha256.h"
 #include "transport/winhttp/Utf8InUtf16.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Sha256.h"
 
 namespace lansator::teste {
 namespace {

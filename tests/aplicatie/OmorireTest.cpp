@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "aplicatie/MediuAplicatie.h"
-#include "ajutor/ProcesCopil.h"
-#include "aplicatie/VersiuneTest.h"
 #include "ajutor/CaleWindows.h"
 #include "ajutor/DosarTemporar.h"
+#include "ajutor/ProcesCopil.h"
+#include "ajutor/VersiuniPublicate.h"
+#include "aplicatie/MediuAplicatie.h"
+#include "disc/CaiLocale.h"
 #include "transport/winhttp/Utf8InUtf16.h"
-#include "sincronizare/CaiLocale.h"
 
 namespace lansator::teste {
 namespace {

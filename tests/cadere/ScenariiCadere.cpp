@@ -7,14 +7,14 @@
 
 #include "ajutor/JurnalInregistrat.h"
 #include "ajutor/OctetiAleatori.h"
+#include "blocuri/HartaBlocuri.h"
 #include "comun/ControlRulare.h"
 #include "comun/Text.h"
+#include "manifest/ManifestPastrat.h"
 #include "rulare/LansatorNou.h"
 #include "rulare/Rulare.h"
-#include "sincronizare/HartaBlocuri.h"
-#include "sincronizare/ManifestPastrat.h"
-#include "sincronizare/Sha256.h"
-#include "sincronizare/StareLocala.h"
+#include "sha256/Sha256.h"
+#include "stare/StareLocala.h"
 
 namespace lansator::teste {
 namespace {

@@ -14,13 +14,13 @@
 
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/OctetiAleatori.h"
+#include "disc/CaiLocale.h"
 #include "rulare/GazdaTest.h"
 #include "rulare/LansatorNou.h"
 #include "rulare/LucratorRulare.h"
 #include "rulare/Rulare.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Sha256.h"
-#include "sincronizare/StareLocala.h"
+#include "sha256/Sha256.h"
+#include "stare/StareLocala.h"
 
 namespace lansator {
 namespace {

@@ -7,18 +7,18 @@
 #include <system_error>
 #include <utility>
 
-#include "aplicatie/BlocareDosar.h"
 #include "aplicatie/JurnalLansator.h"
 #include "aplicatie/ManifestSemnat.h"
-#include "platforma/ManerWindows.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/StareComuna.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Disc.h"
-#include "sincronizare/Fisier.h"
-#include "sincronizare/ManifestPastrat.h"
-#include "sincronizare/Sha256.h"
+#include "disc/CaiLocale.h"
+#include "disc/Disc.h"
+#include "disc/Fisier.h"
+#include "manifest/ManifestPastrat.h"
+#include "platforma/BlocareDosar.h"
+#include "platforma/ManerWindows.h"
 #include "rulare/LansatorNou.h"
+#include "sha256/Sha256.h"
 
 BOOL(WINAPI* executieElevata)(SHELLEXECUTEINFOW*) = ShellExecuteExW;
 
@@ -161,8 +161,6 @@ bool AplicaLansatorNou(const std::wstring& caleModul) {
     return false;
 }
 
-bool protectieElevata = false;
-
 bool DrepturiPesteUtilizator() { return ProcesElevat() && !RuleazaSubWine(); }
 
 bool ProcesElevat() {
@@ -212,7 +210,7 @@ Elevare PornesteCopiaElevata() {
     ElibereazaDosarul();
     if (!executieElevata(&executie)) {
         Jurnal().Scrie("repornirea cu drepturi de administrator a esuat (cod " + std::to_string(GetLastError()) + ")");
-        if (BlocheazaDosarul(dosarLansatorW)) return Elevare::Refuzata;
+        if (BlocheazaDosarul(dosarLansatorW, Jurnal())) return Elevare::Refuzata;
         Jurnal().Scrie("dosarul a fost preluat de alt proces cat timp era liber; rularea se opreste");
         return Elevare::DosarPreluat;
     }

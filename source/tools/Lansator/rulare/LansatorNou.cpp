@@ -4,11 +4,11 @@
 #include <system_error>
 
 #include "comun/Text.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Disc.h"
-#include "sincronizare/Fisier.h"
-#include "sincronizare/ManifestPastrat.h"
-#include "sincronizare/Sha256.h"
+#include "disc/CaiLocale.h"
+#include "disc/Disc.h"
+#include "disc/Fisier.h"
+#include "sha256/Sha256.h"
+#include "manifest/ManifestPastrat.h"
 
 namespace lansator {
 namespace {

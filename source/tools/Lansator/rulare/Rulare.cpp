@@ -5,17 +5,17 @@
 #include <vector>
 
 #include "comun/Octeti.h"
+#include "descarcare/Descarcare.h"
+#include "disc/CaiLocale.h"
+#include "disc/Disc.h"
+#include "manifest/Manifest.h"
+#include "manifest/ManifestPastrat.h"
+#include "manifest/NumarManifest.h"
 #include "rulare/LansatorNou.h"
-#include "sincronizare/Descarcare.h"
-#include "sincronizare/HashuireParalela.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Disc.h"
-#include "sincronizare/Manifest.h"
-#include "sincronizare/ManifestPastrat.h"
-#include "sincronizare/NumarManifest.h"
-#include "sincronizare/Plan.h"
-#include "sincronizare/StareLocala.h"
+#include "stare/StareLocala.h"
 #include "transport/HttpCuPauza.h"
+#include "verificare/HashuireParalela.h"
+#include "verificare/Plan.h"
 
 namespace lansator {
 namespace {
