@@ -271,7 +271,7 @@ double ModelCadere::NumarStari() {
     return numar;
 }
 
-std::vector<ImagineDisc> ModelCadere::StariSistematice(std::int64_t doarInod) {
+std::vector<ImagineDisc> ModelCadere::StariSistematice(bool omisiuni, std::int64_t rupturi) {
     const std::size_t n = inAsteptare_.size();
     const auto toate = [this](Alegeri& alegeri, const Supravietuitoare& raman) {
         for (const std::int64_t inod : Murdare(raman)) alegeri[inod] = 1;
@@ -284,7 +284,7 @@ std::vector<ImagineDisc> ModelCadere::StariSistematice(std::int64_t doarInod) {
     Alegeri totul;
     toate(totul, tot);
     stari.push_back(Construieste(tot, totul));
-    for (std::size_t omisa = 0; omisa < n; ++omisa) {
+    for (std::size_t omisa = 0; omisa < n && omisiuni; ++omisa) {
         if (golite_[omisa]) continue;
         // Lost with it: every later change that depends on it.
         Supravietuitoare raman(n, true);
@@ -299,7 +299,7 @@ std::vector<ImagineDisc> ModelCadere::StariSistematice(std::int64_t doarInod) {
         stari.push_back(Construieste(raman, alegeri));
     }
     for (const std::int64_t inod : Murdare(tot)) {
-        if (doarInod != 0 && inod != doarInod) continue;
+        if (rupturi != kToate && inod != rupturi) continue;
         for (std::size_t varianta = 0; varianta < Variante(inod).size(); ++varianta) {
             if (varianta == 1) continue;
             Alegeri alegeri = totul;

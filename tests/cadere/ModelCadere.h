@@ -42,10 +42,12 @@ public:
     double NumarStari();
 
     // The states a fault needs first: the two extremes, everything but one pending change (and
-    // what depends on it), and everything with one dirty file torn in one way: every dirty
-    // file, or only the inode doarInod when it is not 0. Linear in the pending changes and the
-    // files' pages.
-    std::vector<ImagineDisc> StariSistematice(std::int64_t doarInod = 0);
+    // what depends on it) when omisiuni, and everything with one dirty file torn in one way:
+    // every dirty file's tears when rupturi is kToate, none for kNiciuna, else only that
+    // inode's. Linear in the pending changes and the files' pages.
+    static constexpr std::int64_t kToate = 0;
+    static constexpr std::int64_t kNiciuna = -1;
+    std::vector<ImagineDisc> StariSistematice(bool omisiuni = true, std::int64_t rupturi = kToate);
 
     // Any allowed state, each pending change kept with probability 1/2 and each dirty file's
     // variant drawn uniformly.

@@ -256,8 +256,8 @@ Lansare Lansarea1() {
     Lansare lansare;
     lansare.numar = 1;
     // Names long enough that one batch's journal lines pass 4 KiB.
-    for (int i = 0; i < 20; ++i)
-        lansare.fisiere["date/" + std::string(120, 'n') + std::to_string(i) + ".dat"] =
+    for (int i = 0; i < 14; ++i)
+        lansare.fisiere["date/" + std::string(200, 'n') + std::to_string(i) + ".dat"] =
             OctetiAleatori(static_cast<std::size_t>(100 + i * 397), static_cast<std::uint32_t>(i + 1));
     lansare.fisiere["Tavorin2.exe"] = OctetiAleatori(20000, 101);
     lansare.fisiere["pack/mare.pak"] = OctetiAleatori(140000, 102);
@@ -273,7 +273,7 @@ Lansare Lansarea1() {
 Lansare Lansarea2(const Lansare& anterioara) {
     Lansare lansare = anterioara;
     lansare.numar = 2;
-    for (int i = 0; i < 20; i += 5) lansare.fisiere["date/" + std::string(120, 'n') + std::to_string(i) + ".dat"] += "versiunea 2";
+    for (int i = 0; i < 14; i += 4) lansare.fisiere["date/" + std::string(200, 'n') + std::to_string(i) + ".dat"] += "versiunea 2";
     // A change in the middle: the rest of the file is assembled from the old copy's blocks.
     std::string& mare = lansare.fisiere["pack/mare.pak"];
     mare.replace(70000, 1000, OctetiAleatori(1000, 201));

@@ -4,7 +4,7 @@
 // crashes the recovery run too, at every point of its own, and recovers again. Each state is
 // checked as found, then run again on against a good host and the result checked.
 //
-//   verificator_cadere [--samanta S] [--secunde T] [--scenariu NUME] [--fara-intrare-mare]
+//   verificator_cadere [--samanta S] [--secunde T] [--scenariu NUME] [--fara-intrare-mare] [--primul]
 // S replays a run (a fresh one each run otherwise; LANSATOR_CADERE_SAMANTA also sets it), T is
 // the budget in seconds (LANSATOR_CADERE_SECUNDE; 150 by default, 1200 before a release).
 // Prints "puncte de cadere: N; stari incercate: M; esuate: F; samanta: S"; each failure goes to
@@ -30,6 +30,7 @@ namespace lansator::teste {
 namespace {
 
 using Ceas = std::chrono::steady_clock;
+bool oprireLaPrimul = false;  // --primul: the first failure ends the run
 constexpr std::size_t kDubleMaxime = 12;          // states per scenario whose recovery is crashed too
 constexpr std::size_t kStariPePunctDublu = 3;     // per point of a recovery: the two extremes and one drawn
 
@@ -97,11 +98,13 @@ public:
             if (sistematic) {
                 ++cifre_.puncte;
                 cifre_.stariPePunct.push_back(model.NumarStari());
-                // A change of one file's bytes adds that file's tears; the others' were tried where
-                // their own bytes changed, and are again at every change of names.
-                const bool date = operatie.tip == TipOperatie::Scrie || operatie.tip == TipOperatie::Goleste ||
-                                  operatie.tip == TipOperatie::Creeaza;
-                std::vector<ImagineDisc> stari = model.StariSistematice(date ? operatie.inod : 0);
+                // A change of one file's bytes adds that file's tears, a new name its omission;
+                // the rest was tried at the last change of names, which they leave as it was.
+                const TipOperatie tip = operatie.tip;
+                const bool date = tip == TipOperatie::Scrie || tip == TipOperatie::Goleste;
+                const bool nou = tip == TipOperatie::Creeaza || tip == TipOperatie::CreeazaDosar;
+                std::vector<ImagineDisc> stari =
+                    model.StariSistematice(!date, date ? operatie.inod : nou ? ModelCadere::kNiciuna : ModelCadere::kToate);
                 if (doarExtreme_) stari.resize(2);
                 for (const ImagineDisc& stare : stari) incercate += Incearca(stare, punct) ? 1 : 0;
                 cifre_.incercatePePunct.push_back(incercate);
@@ -180,6 +183,7 @@ private:
     void Esec(const std::string& text) {
         ++cifre_.esuate;
         std::cerr << "samanta " << samanta_ << ", " << scenariu_.nume << ", " << text << "\n";
+        if (oprireLaPrimul) std::exit(1);
     }
 
     const Scenariu& scenariu_;
@@ -223,6 +227,7 @@ int main(int argc, char** argv) {
     bool cuIntrareMare = true;
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--fara-intrare-mare") == 0) cuIntrareMare = false;
+        else if (std::strcmp(argv[i], "--primul") == 0) oprireLaPrimul = true;
     const auto termen = inceput + std::chrono::seconds(secunde);
     // Ten minutes or more: the run before a release, which tries the costly scenarios whole.
     const bool lung = secunde >= 600;
