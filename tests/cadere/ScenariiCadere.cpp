@@ -11,6 +11,7 @@
 #include "comun/ControlRulare.h"
 #include "comun/Text.h"
 #include "manifest/ManifestPastrat.h"
+#include "manifest/NumarManifest.h"
 #include "rulare/LansatorNou.h"
 #include "rulare/Rulare.h"
 #include "sha256/Sha256.h"
@@ -66,7 +67,7 @@ void Porneste() {
     const std::string caleNoua = CaleJoc(kNumeLansatorNou);
     if (DiscCurent().Fapte(caleNoua).marime < 0) return;
     std::string asteptat, eroare, digest;
-    if (LansatorNouVerificat(caleNoua) && DigestLansatorSemnat(kDosarJoc, Semnat, asteptat, eroare) &&
+    if (LansatorNouVerificat(caleNoua) && DigestLansatorSemnat(kDosarJoc, GazdaNumarului(kBaza), Semnat, asteptat, eroare) &&
         Sha256Fisier(caleNoua, digest) && EgalFaraMajuscule(digest, asteptat)) {
         std::error_code eroareMutare;
         if (IaLoculLansatorului(caleNoua, CaleJoc(kNumeLansator), eroareMutare)) return;
@@ -181,7 +182,7 @@ std::string VerificaStarea(const Scenariu& scenariu, const Cunoscute& cunoscute,
         if (digest == nullptr || *digest != Sha256Text(*nou))
             return "Lansator.exe.new asteapta fara .sha256-ul care ii numeste digestul";
         std::string asteptat, eroare;
-        if (!DigestLansatorSemnat(kDosarJoc, Semnat, asteptat, eroare) || asteptat != Sha256Text(*nou))
+        if (!DigestLansatorSemnat(kDosarJoc, GazdaNumarului(kBaza), Semnat, asteptat, eroare) || asteptat != Sha256Text(*nou))
             return "Lansator.exe.new asteapta fara un manifest semnat pastrat care sa-l numeasca";
     }
     return "";

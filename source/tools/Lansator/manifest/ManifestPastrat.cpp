@@ -35,8 +35,12 @@ bool CitesteTot(const std::string& cale, std::string& text) {
 
 bool SalveazaManifestAcceptat(const std::string& radacina, const std::string& text, const std::string& semnatura,
                               std::string& eroare) {
-    return ScrieFisierDurabil(CaleLocala(radacina, kNumeSemnaturaPastrata), semnatura, eroare) &&
-           ScrieFisierDurabil(CaleLocala(radacina, kNumeManifestPastrat), text, eroare);
+    // Two files cannot change together: the new manifest waits flushed under its side name
+    // while the signature changes, and a reader that finds the pair out of step tries it.
+    const std::string caleManifest = CaleLocala(radacina, kNumeManifestPastrat);
+    return ScrieLateralGolit(caleManifest, text, eroare) &&
+           ScrieFisierDurabil(CaleLocala(radacina, kNumeSemnaturaPastrata), semnatura, eroare) &&
+           PuneLateralul(caleManifest, eroare);
 }
 
 bool DigestLansatorSemnat(const std::string& radacina, const std::string& gazda, const FunctieSemnatura& verifica,
@@ -44,16 +48,14 @@ bool DigestLansatorSemnat(const std::string& radacina, const std::string& gazda,
     const std::string caleManifest = CaleLocala(radacina, kNumeManifestPastrat);
     const std::string caleSemnatura = CaleLocala(radacina, kNumeSemnaturaPastrata);
     std::string text, semnatura;
-    if (!CitesteTot(caleManifest, text)) {
-        eroare = "nu pot citi " + caleManifest;
-        return false;
-    }
     if (!CitesteTot(caleSemnatura, semnatura)) {
         eroare = "nu pot citi " + caleSemnatura;
         return false;
     }
-    if (!verifica(text, semnatura)) {
-        eroare = "semnatura manifestului pastrat nu se potriveste";
+    // A save cut between its renames: the signature is new, the manifest still waits beside.
+    if (!(CitesteTot(caleManifest, text) && verifica(text, semnatura)) &&
+        !(CitesteTot(caleManifest + ".tmp", text) && verifica(text, semnatura))) {
+        eroare = "semnatura manifestului pastrat nu se potriveste sau " + caleManifest + " nu poate fi citit";
         return false;
     }
     Manifest manifest;

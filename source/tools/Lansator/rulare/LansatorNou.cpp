@@ -8,7 +8,6 @@
 #include "disc/Disc.h"
 #include "disc/Fisier.h"
 #include "sha256/Sha256.h"
-#include "manifest/ManifestPastrat.h"
 
 namespace lansator {
 namespace {
@@ -57,17 +56,13 @@ void StergeLansatorulNou(const std::string& caleNoua) {
     Sterge(caleNoua + kSufixDigest);
 }
 
-bool LansatorNouPastrat(const Manifest& manifest, const std::string& dosar, bool semnat) {
+void RenuntaLaLansatorulNouNenumit(const Manifest& manifest, const std::string& dosar) {
     const std::string caleNoua = CaleLocala(dosar, kNumeLansatorNou);
-    if (DiscCurent().Fapte(caleNoua).marime < 0) return false;
+    if (DiscCurent().Fapte(caleNoua).marime < 0) return;
     const IntrareManifest* intrare = IntrareLansator(manifest);
     std::string digest;
-    if (semnat && intrare != nullptr && Sha256Fisier(caleNoua, digest) && EgalFaraMajuscule(digest, intrare->sha256) &&
-        DiscCurent().Fapte(CaleLocala(dosar, kNumeManifestPastrat)).marime >= 0 &&
-        DiscCurent().Fapte(CaleLocala(dosar, kNumeSemnaturaPastrata)).marime >= 0)
-        return true;
+    if (intrare != nullptr && Sha256Fisier(caleNoua, digest) && EgalFaraMajuscule(digest, intrare->sha256)) return;
     StergeLansatorulNou(caleNoua);
-    return false;
 }
 
 bool LansatorNouVerificat(const std::string& caleNoua) {

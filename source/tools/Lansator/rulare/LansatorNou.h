@@ -32,11 +32,9 @@ bool IaLoculLansatorului(const std::string& caleNoua, const std::string& caleLan
 // without the digest that vouches for it.
 void StergeLansatorulNou(const std::string& caleNoua);
 
-// Before a manifest is kept: true when a waiting dosar/Lansator.exe.new is one the signed
-// manifest names and the kept pair that vouches for it is there, which then stays (two files
-// cannot be replaced together: a crash between them would leave the launcher unvouched). Any
-// other waiting one is deleted, so that no crash leaves it beside a pair that does not name it.
-bool LansatorNouPastrat(const Manifest& manifest, const std::string& dosar, bool semnat);
+// Deletes a waiting dosar/Lansator.exe.new that manifest does not name, before that manifest is
+// kept: no crash may leave it beside a kept manifest that does not vouch for it.
+void RenuntaLaLansatorulNouNenumit(const Manifest& manifest, const std::string& dosar);
 
 // Compares caleLansator with the manifest's entry and, when they differ, makes sure
 // dosar/Lansator.exe.new holds that launcher: the engine's downloader fetches it into

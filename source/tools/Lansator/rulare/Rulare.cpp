@@ -171,10 +171,8 @@ RezultatRulare Ruleaza(const CerereRulare& cerere, ControlRulare& control, IRapo
                                                             GazdaNumarului(cerere.setari.urlBaza), stare);
     if (!numar.acceptat) return FaraManifest(cerere, stare, control, numar.eroare, jurnal);
     if (!numar.nota.empty()) jurnal.Scrie(numar.nota);
-    if (LansatorNouPastrat(manifest, dosar, semnat))
-        jurnal.Scrie("manifestul pastrat ramane: numeste lansatorul nou care asteapta");
-    else
-        PastreazaManifestul(dosar, manifestAdus.text, semnat ? &semnatura : nullptr, jurnal);
+    RenuntaLaLansatorulNouNenumit(manifest, dosar);
+    PastreazaManifestul(dosar, manifestAdus.text, semnat ? &semnatura : nullptr, jurnal);
     manifestAdus = ManifestAdus();
     jurnal.Scrie("manifest: versiunea \"" + manifest.versiune + "\", numarul " + std::to_string(manifest.numar) +
                  ", " + std::to_string(manifest.fisiere.size()) + " fisiere");

@@ -130,23 +130,26 @@ std::string TextStare(const StareLocala& stare) {
 
 }  // namespace
 
-bool ScrieFisierDurabil(const std::string& destinatie, const std::string& text, std::string& eroare) {
+bool ScrieLateralGolit(const std::string& destinatie, const std::string& text, std::string& eroare) {
+    const std::string temporar = destinatie + ".tmp";
+    Fisier fisier = DeschideFisier(temporar, "wb");
+    if (!fisier) {
+        eroare = "nu pot deschide " + temporar;
+        return false;
+    }
+    // A failed flush must not put a truncated or unwritten file in place of a good one.
+    int codSistem = 0;
+    if (std::fwrite(text.data(), 1, text.size(), fisier.get()) != text.size() ||
+        !DiscCurent().GolesteDeschis(fisier.get(), temporar, codSistem)) {
+        eroare = "nu pot scrie in " + temporar;
+        return false;
+    }
+    return true;
+}
+
+bool PuneLateralul(const std::string& destinatie, std::string& eroare) {
     const std::string temporar = destinatie + ".tmp";
     Disc& disc = DiscCurent();
-    {
-        Fisier fisier = DeschideFisier(temporar, "wb");
-        if (!fisier) {
-            eroare = "nu pot deschide " + temporar;
-            return false;
-        }
-        // A failed flush must not put a truncated or unwritten file in place of a good one.
-        int codSistem = 0;
-        if (std::fwrite(text.data(), 1, text.size(), fisier.get()) != text.size() ||
-            !disc.GolesteDeschis(fisier.get(), temporar, codSistem)) {
-            eroare = "nu pot scrie in " + temporar;
-            return false;
-        }
-    }
     // The old file stays until the new one has replaced it: removing it first would lose the
     // state for good if the rename then failed or the process ended.
     const FunctieMutare muta = [&](std::error_code& e) { return disc.MutaDurabil(temporar, destinatie, e); };
@@ -157,6 +160,10 @@ bool ScrieFisierDurabil(const std::string& destinatie, const std::string& text, 
         return false;
     }
     return true;
+}
+
+bool ScrieFisierDurabil(const std::string& destinatie, const std::string& text, std::string& eroare) {
+    return ScrieLateralGolit(destinatie, text, eroare) && PuneLateralul(destinatie, eroare);
 }
 
 void IncarcaStare(const std::string& radacina, StareLocala& stare) {
