@@ -118,7 +118,10 @@ public:
 
     // Crashes the recovery of the kept sample at every point of its own.
     void Dublu(Ceas::time_point termen) {
-        for (const auto& [punct, stare] : esantion_) {
+        // The torn journals first: the case a second crash exists for.
+        std::vector<std::pair<std::string, ImagineDisc>> toate = cuJurnalRupt_;
+        toate.insert(toate.end(), esantion_.begin(), esantion_.end());
+        for (const auto& [punct, stare] : toate) {
             if (Ceas::now() >= termen || doarExtreme_) return;
             ImagineDisc ignorat;
             std::vector<Operatie> recuperare;
@@ -166,17 +169,16 @@ private:
         const auto jurnal = stare.fisiere.find(CaleJoc("stare_descarcare.jurnal"));
         const bool rupt = jurnal != stare.fisiere.end() && !jurnal->second.octeti.empty() &&
                           jurnal->second.octeti.back() != '\n';
-        ++vazute_;
-        if (rupt && rupte_ < kDubleMaxime / 2) {
-            ++rupte_;
-            esantion_.emplace_back(punct, stare);
+        if (rupt && cuJurnalRupt_.size() < kDubleMaxime / 2) {
+            cuJurnalRupt_.emplace_back(punct, stare);
             return;
         }
-        if (esantion_.size() < kDubleMaxime) {
+        ++vazute_;
+        if (esantion_.size() < kDubleMaxime / 2) {
             esantion_.emplace_back(punct, stare);
         } else {
             const std::size_t loc = std::uniform_int_distribution<std::size_t>(0, vazute_ - 1)(aleator_);
-            if (loc >= rupte_ && loc < kDubleMaxime) esantion_[loc] = {punct, stare};
+            if (loc < esantion_.size()) esantion_[loc] = {punct, stare};
         }
     }
 
@@ -193,9 +195,9 @@ private:
     std::mt19937_64 aleator_;
     std::vector<Operatie> operatii_;
     std::set<std::string> incercate_;
-    std::vector<std::pair<std::string, ImagineDisc>> esantion_;
+    std::vector<std::pair<std::string, ImagineDisc>> cuJurnalRupt_;
+    std::vector<std::pair<std::string, ImagineDisc>> esantion_;  // a reservoir of the others
     std::size_t vazute_ = 0;
-    std::size_t rupte_ = 0;
     std::size_t baza_ = 0;
     const bool doarExtreme_;
 };
