@@ -52,11 +52,15 @@ bool DigestLansatorSemnat(const std::string& radacina, const std::string& gazda,
         eroare = "nu pot citi " + caleSemnatura;
         return false;
     }
-    // A save cut between its renames: the signature is new, the manifest still waits beside.
-    if (!(CitesteTot(caleManifest, text) && verifica(text, semnatura)) &&
-        !(CitesteTot(caleManifest + ".tmp", text) && verifica(text, semnatura))) {
-        eroare = "semnatura manifestului pastrat nu se potriveste sau " + caleManifest + " nu poate fi citit";
-        return false;
+    const bool citit = CitesteTot(caleManifest, text);
+    if (!citit || !verifica(text, semnatura)) {
+        // A save cut between its renames: the signature is new, the manifest still waits beside.
+        std::string asteptat;
+        if (!CitesteTot(caleManifest + ".tmp", asteptat) || !verifica(asteptat, semnatura)) {
+            eroare = citit ? "semnatura manifestului pastrat nu se potriveste" : "nu pot citi " + caleManifest;
+            return false;
+        }
+        text = std::move(asteptat);
     }
     Manifest manifest;
     if (!ParseazaManifest(text, "", manifest, eroare)) return false;
