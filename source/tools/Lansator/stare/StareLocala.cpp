@@ -128,23 +128,27 @@ std::string TextStare(const StareLocala& stare) {
     return document.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-}  // namespace
-
-bool ScrieLateralGolit(const std::string& destinatie, const std::string& text, std::string& eroare) {
-    const std::string temporar = destinatie + ".tmp";
-    Fisier fisier = DeschideFisier(temporar, "wb");
+// Writes text into cale opened with mod and makes it durable.
+bool ScrieSiGoleste(const std::string& cale, const char* mod, const std::string& text, std::string& eroare) {
+    const Fisier fisier = DeschideFisier(cale, mod);
     if (!fisier) {
-        eroare = "nu pot deschide " + temporar;
+        eroare = "nu pot deschide " + cale;
         return false;
     }
-    // A failed flush must not put a truncated or unwritten file in place of a good one.
     int codSistem = 0;
     if (std::fwrite(text.data(), 1, text.size(), fisier.get()) != text.size() ||
-        !DiscCurent().GolesteDeschis(fisier.get(), temporar, codSistem)) {
-        eroare = "nu pot scrie in " + temporar;
+        !DiscCurent().GolesteDeschis(fisier.get(), cale, codSistem)) {
+        eroare = "nu pot scrie in " + cale;
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool ScrieLateralGolit(const std::string& destinatie, const std::string& text, std::string& eroare) {
+    // A failed flush must not put a truncated or unwritten file in place of a good one.
+    return ScrieSiGoleste(destinatie + ".tmp", "wb", text, eroare);
 }
 
 bool PuneLateralul(const std::string& destinatie, std::string& eroare) {
@@ -200,18 +204,7 @@ bool AdaugaInJurnal(const std::string& radacina, const std::vector<std::pair<std
     }
     const std::string jurnal = CaleLocala(radacina, kNumeJurnalStare);
     if (!UltimulOctetEsteLinieNoua(jurnal)) text.insert(text.begin(), '\n');
-    const Fisier fisier = DeschideFisier(jurnal, "ab");
-    if (!fisier) {
-        eroare = "nu pot deschide " + jurnal;
-        return false;
-    }
-    int codSistem = 0;
-    if (std::fwrite(text.data(), 1, text.size(), fisier.get()) != text.size() ||
-        !DiscCurent().GolesteDeschis(fisier.get(), jurnal, codSistem)) {
-        eroare = "nu pot scrie in " + jurnal;
-        return false;
-    }
-    return true;
+    return ScrieSiGoleste(jurnal, "ab", text, eroare);
 }
 
 void StergeVersiune(const std::string& radacina) {
