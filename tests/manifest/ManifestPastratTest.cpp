@@ -83,6 +83,36 @@ TEST(ManifestPastrat, OricePerecheCareNuSeVerificaEsteRefuzata) {
     }
 }
 
+// A save cut between its renames: the new signature beside the old manifest, the new manifest
+// waiting as its side file. The waiting one vouches; a side file the signature does not match
+// vouches for nothing.
+TEST(ManifestPastrat, PerecheaNeterminataSeCitesteDinManifestulCareAsteapta) {
+    const std::string vechi = ManifestCuLansator(std::string(64, 'a'));
+    const std::string nou = ManifestCuLansator(std::string(64, 'b'));
+    const struct {
+        const char* nume;
+        const char* manifest;  // null: none yet
+        std::string asteptat;
+        bool acceptat;
+    } cazuri[] = {
+        {"manifestul vechi", "m", nou, true},
+        {"fara manifest", nullptr, nou, true},
+        {"fisierul care asteapta nu se potriveste", "m", vechi, false},
+    };
+    for (const auto& caz : cazuri) {
+        SCOPED_TRACE(caz.nume);
+        teste::DosarTemporar dosar;
+        if (caz.manifest != nullptr) teste::ScrieFisier(dosar.Fisier("manifest_acceptat.json"), vechi);
+        teste::ScrieFisier(dosar.Fisier("manifest_acceptat.json.tmp"), caz.asteptat);
+        teste::ScrieFisier(dosar.Fisier("manifest_acceptat.json.sig"), Semneaza(nou));
+        std::string digest, eroare;
+        EXPECT_EQ(DigestLansatorSemnat(dosar.Cale(), kGazda, Verifica, digest, eroare), caz.acceptat) << eroare;
+        if (caz.acceptat) {
+            EXPECT_EQ(digest, std::string(64, 'b'));
+        }
+    }
+}
+
 // The kept manifest (serial 3) vouches for its launcher only while the folder's state, read
 // whole, has accepted nothing later from the update host, nor another manifest under serial 3.
 TEST(ManifestPastrat, UnManifestMaiVechiDecatStareaEsteRefuzat) {

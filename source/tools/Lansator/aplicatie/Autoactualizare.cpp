@@ -4,7 +4,6 @@
 #include <shellapi.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <system_error>
 #include <utility>
 
@@ -34,7 +33,7 @@ constexpr int kIncercariRedenumire = 100;  // every 100 ms while the old launche
 
 void Sterge(const std::string& cale) {
     std::error_code ignorat;
-    std::filesystem::remove(lansator::CaleDinUtf8(cale), ignorat);
+    lansator::DiscCurent().Sterge(cale, ignorat);
 }
 
 // The recorded digest is only a quick first check: anyone who can write into the folder could
@@ -55,8 +54,12 @@ std::wstring NumeFisier(const std::wstring& cale) {
     return pozitie == std::wstring::npos ? cale : cale.substr(pozitie + 1);
 }
 
+// MoveFileExW, replacing and written through, behind the Disc seam.
 bool MutareImplicita(const std::wstring& din, const std::wstring& in) {
-    return MoveFileExW(din.c_str(), in.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    std::error_code eroare;
+    if (lansator::DiscCurent().MutaDurabil(Utf8DinW(din), Utf8DinW(in), eroare)) return true;
+    SetLastError(static_cast<DWORD>(eroare.value()));
+    return false;
 }
 
 // Clears a read-only attribute, which makes Windows refuse the rename for ever; true when it
@@ -156,8 +159,7 @@ bool AplicaLansatorNou(const std::wstring& caleModul) {
     }
     // Not the launcher the manifest named, or one that cannot run: the old one goes on.
     Jurnal().Scrie("lansatorul: " + caleNoua + " nu e cel asteptat sau nu porneste; il sterg");
-    Sterge(caleNoua);
-    Sterge(caleNoua + lansator::kSufixDigest);
+    lansator::StergeLansatorulNou(caleNoua);
     return false;
 }
 

@@ -36,8 +36,12 @@ bool CitesteTot(const std::string& cale, std::string& text) {
 
 bool SalveazaManifestAcceptat(const std::string& radacina, const std::string& text, const std::string& semnatura,
                               std::string& eroare) {
-    return ScrieFisierDurabil(CaleLocala(radacina, kNumeSemnaturaPastrata), semnatura, eroare) &&
-           ScrieFisierDurabil(CaleLocala(radacina, kNumeManifestPastrat), text, eroare);
+    // Two files cannot change together: the new manifest waits flushed under its side name
+    // while the signature changes, and a reader that finds the pair out of step tries it.
+    const std::string caleManifest = CaleLocala(radacina, kNumeManifestPastrat);
+    return ScrieLateralGolit(caleManifest, text, eroare) &&
+           ScrieFisierDurabil(CaleLocala(radacina, kNumeSemnaturaPastrata), semnatura, eroare) &&
+           PuneLateralul(caleManifest, eroare);
 }
 
 bool DigestLansatorSemnat(const std::string& radacina, const std::string& gazda, const FunctieSemnatura& verifica,
@@ -45,17 +49,19 @@ bool DigestLansatorSemnat(const std::string& radacina, const std::string& gazda,
     const std::string caleManifest = CaleLocala(radacina, kNumeManifestPastrat);
     const std::string caleSemnatura = CaleLocala(radacina, kNumeSemnaturaPastrata);
     std::string text, semnatura;
-    if (!CitesteTot(caleManifest, text)) {
-        eroare = "nu pot citi " + caleManifest;
-        return false;
-    }
     if (!CitesteTot(caleSemnatura, semnatura)) {
         eroare = "nu pot citi " + caleSemnatura;
         return false;
     }
-    if (!verifica(text, semnatura)) {
-        eroare = "semnatura manifestului pastrat nu se potriveste";
-        return false;
+    const bool citit = CitesteTot(caleManifest, text);
+    if (!citit || !verifica(text, semnatura)) {
+        // A save cut between its renames: the signature is new, the manifest still waits beside.
+        std::string asteptat;
+        if (!CitesteTot(caleManifest + ".tmp", asteptat) || !verifica(asteptat, semnatura)) {
+            eroare = citit ? "semnatura manifestului pastrat nu se potriveste" : "nu pot citi " + caleManifest;
+            return false;
+        }
+        text = std::move(asteptat);
     }
     Manifest manifest;
     if (!ParseazaManifest(text, "", manifest, eroare)) return false;
