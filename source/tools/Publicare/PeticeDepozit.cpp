@@ -1,6 +1,6 @@
 #include "PeticeDepozit.h"
 
-#include <mutex>
+#include <algorithm>
 #include <set>
 
 #include "CitireFisier.h"
@@ -11,6 +11,8 @@
 
 namespace publicare {
 namespace {
+
+constexpr unsigned kPeticeInParalel = 2;
 
 struct SarcinaPetic {
     std::size_t fisier = 0;
@@ -106,7 +108,9 @@ bool ScriePeticele(const std::vector<FisierDepozit>& fisiere,
             if (sarcina.economie > 0) sarcini.push_back(std::move(sarcina));
         }
     }
-    PentruFiecare(sarcini.size(), optiuni.fire,
+    // Each task holds both versions (up to 128 MiB each) and a compressor with a window up to
+    // 256 MiB: two at a time keep a publish of large files within a few GiB.
+    PentruFiecare(sarcini.size(), std::min(FireEfective(optiuni.fire), kPeticeInParalel),
                   [&](std::size_t i) { Calculeaza(fisiere[sarcini[i].fisier], optiuni, sarcini[i]); });
     std::vector<PeticScris> scrise;
     for (const SarcinaPetic& sarcina : sarcini) {
