@@ -93,7 +93,8 @@ bool ScriePeticele(const std::vector<FisierDepozit>& fisiere,
             const FisierDepozit& nou = fisiere[gasit->second];
             lansator::DigestSha256 digestNou{};
             lansator::DigestDinHex(nou.sha256, digestNou);
-            if (vechi.sha256 == digestNou || vechi.octeti == 0 || nou.octeti == 0 || vechi.octeti > lansator::kOctetiMaximPetic ||
+            if (vechi.sha256 == digestNou || vechi.octeti == 0 || nou.octeti == 0 ||
+                vechi.octeti > lansator::kOctetiMaximPetic ||
                 static_cast<std::uint64_t>(nou.octeti) > lansator::kOctetiMaximPetic ||
                 !perechi.insert({vechi.sha256, nou.sha256}).second)
                 continue;

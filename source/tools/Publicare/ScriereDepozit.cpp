@@ -273,7 +273,8 @@ RezultatDepozit ScrieDepozitul(const std::vector<FisierDepozit>& toate, const Op
             }
     }
     const auto pachetFolosit = [&](const BucataStocata& bucata) {
-        return static_cast<double>(folosit[bucata.pachet]) >= optiuni.folosireMinima * static_cast<double>(bucata.marimePachet);
+        return static_cast<double>(folosit[bucata.pachet]) >=
+               optiuni.folosireMinima * static_cast<double>(bucata.marimePachet);
     };
 
     const std::vector<std::size_t> ordine = OrdineaPlanului(fisiere);
