@@ -363,6 +363,58 @@ TEST(IncearcaDescarcarea, DiscPlinPastreazaLateralulFaraReincercare) {
     EXPECT_LT(static_cast<long long>(ramas.size()) - progres.back(), 65536);
 }
 
+// Refuses every rename onto a file, by handle and by name, with `eroare`.
+class DiscFaraRedenumire : public Disc {
+public:
+    explicit DiscFaraRedenumire(std::error_code eroare) : eroare_(eroare) {}
+    bool Redenumeste(const std::string&, const std::string&, std::error_code& eroare) override {
+        ++incercari_;
+        eroare = eroare_;
+        return false;
+    }
+    bool RedenumesteDeschis(std::FILE*, const std::string& din, const std::string& in,
+                            std::error_code& eroare) override {
+        return Redenumeste(din, in, eroare);
+    }
+    int incercari_ = 0;
+
+private:
+    const std::error_code eroare_;
+};
+
+// A side file that cannot be renamed over the target leaves the old target where it was: it is
+// never removed to make room. A busy target is tried again a few times first.
+TEST(IncearcaDescarcarea, RedenumireaEsuataNuStergeTinta) {
+    const struct {
+        std::error_code eroare;
+        int cauza;
+        int incercari;  // the rename through the handle, then by name with its retries
+    } cazuri[] = {
+        {std::make_error_code(std::errc::io_error), EIO, 2},
+        {std::make_error_code(std::errc::permission_denied), EACCES, 2},
+        {std::make_error_code(std::errc::device_or_resource_busy), EBUSY, 6},
+    };
+    for (const auto& caz : cazuri) {
+        SCOPED_TRACE(caz.eroare.message());
+        Banc banc(OctetiDeTest(3000));
+        teste::ScrieFisier(banc.Tinta(), "versiunea veche");
+        DiscFaraRedenumire disc(caz.eroare);
+        RezultatDescarcare rezultat;
+        {
+            const DiscInlocuit inlocuit(disc);
+            rezultat = banc.Descarca();
+        }
+        EXPECT_EQ(rezultat.cod, EroareDisc);
+        EXPECT_EQ(rezultat.codSistem, caz.cauza);
+        EXPECT_EQ(disc.incercari_, caz.incercari);
+        EXPECT_EQ(rezultat.mesaj.rfind("nu pot redenumi " + banc.Lateral() + " -> " + banc.Tinta() + ": ", 0), 0u)
+            << rezultat.mesaj;
+        EXPECT_EQ(teste::CitesteFisier(banc.Tinta()), "versiunea veche");
+        EXPECT_EQ(Rezumat(teste::CitesteFisier(banc.Lateral())), Rezumat(banc.corp));
+        EXPECT_TRUE(banc.stare.fisiere.empty());
+    }
+}
+
 #ifdef _WIN32
 class ManerDeschis {
 public:

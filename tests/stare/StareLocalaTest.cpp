@@ -11,6 +11,8 @@
 
 #include "ajutor/DosarTemporar.h"
 #include "disc/CaiLocale.h"
+#include "disc/Disc.h"
+#include "manifest/ManifestPastrat.h"
 #include "stare/StareLocala.h"
 
 namespace lansator {
@@ -276,6 +278,121 @@ TEST(ScrieVersiune, ScrieDoarCandVersiuneaExista) {
         teste::ScrieFisier(cale, "continut vechi\n");
         ScrieVersiune(dosar.Cale(), caz.versiune);
         EXPECT_EQ(teste::CitesteFisier(cale), caz.asteptat) << caz.versiune;
+    }
+}
+
+// Refuses the first `esecuri` durable renames with `eroare`; counts them all.
+class DiscCuMutareRefuzata : public Disc {
+public:
+    DiscCuMutareRefuzata(std::error_code eroare, int esecuri) : eroare_(eroare), esecuri_(esecuri) {}
+
+    bool MutaDurabil(const std::string& din, const std::string& in, std::error_code& eroare) override {
+        if (incercari_++ < esecuri_) {
+            eroare = eroare_;
+            return false;
+        }
+        return Disc::MutaDurabil(din, in, eroare);
+    }
+
+    int Incercari() const { return incercari_; }
+
+private:
+    const std::error_code eroare_;
+    const int esecuri_;
+    int incercari_ = 0;
+};
+
+// A save whose durable rename fails leaves the state file and the journal as they were, with
+// every record, the serials and the complete mark; a file held by another program a moment
+// (busy) is tried again a few times. The same writer keeps version.txt and the kept manifest.
+TEST(SalveazaStare, RedenumireaEsuataPastreazaStareaSiJurnalul) {
+    const int kIncercari = 5;  // the first and four more after short pauses
+    const struct {
+        const char* descriere;
+        std::error_code eroare;
+        int esecuri;
+        int incercari;  // expected
+        bool reusit;
+    } cazuri[] = {
+        {"eroare de disc", std::make_error_code(std::errc::io_error), 1000, 1, false},
+        {"permisiune refuzata", std::make_error_code(std::errc::permission_denied), 1000, 1, false},
+        {"ocupat mereu", std::make_error_code(std::errc::device_or_resource_busy), 1000, kIncercari, false},
+        {"ocupat de doua ori", std::make_error_code(std::errc::device_or_resource_busy), 2, 3, true},
+    };
+    StareLocala veche = Stare("1.0.7", true, {{"a", {kDigest, 5, 6}}, {"b", {kDigest, 7, 8}}});
+    veche.numarComplet = 10;
+    veche.numerePeGazda["gazda.exemplu"] = {10, kDigest};
+    StareLocala noua = Stare("1.0.8", false, {{"c", {kDigest, 1, 1}}});
+    noua.numerePeGazda["gazda.exemplu"] = {11, kDigest};
+    for (const auto& caz : cazuri) {
+        SCOPED_TRACE(caz.descriere);
+        teste::DosarTemporar dosar;
+        std::string eroare;
+        ASSERT_TRUE(SalveazaStare(dosar.Cale(), veche, eroare)) << eroare;
+        // b withdrawn and d recorded since the state file was written.
+        ASSERT_TRUE(AdaugaInJurnal(dosar.Cale(), {{"b", {"", -1, -1}}, {"d", {kDigest, 2, 3}}}, eroare)) << eroare;
+        ScrieVersiune(dosar.Cale(), "1.0.7");
+        ASSERT_TRUE(SalveazaManifestAcceptat(dosar.Cale(), "manifest vechi", "semnatura veche", eroare)) << eroare;
+        {
+            DiscCuMutareRefuzata disc(caz.eroare, caz.esecuri);
+            const DiscInlocuit inlocuit(disc);
+            EXPECT_EQ(SalveazaStare(dosar.Cale(), noua, eroare), caz.reusit) << eroare;
+            EXPECT_EQ(disc.Incercari(), caz.incercari);
+            if (!caz.reusit) {
+                EXPECT_EQ(eroare.rfind("nu pot redenumi " + CaleStare(dosar) + ".tmp -> " + CaleStare(dosar) + ": ", 0),
+                          0u)
+                    << eroare;
+                ScrieVersiune(dosar.Cale(), "1.0.8");
+                EXPECT_FALSE(SalveazaManifestAcceptat(dosar.Cale(), "manifest nou", "semnatura noua", eroare));
+            }
+        }
+        StareLocala citita;
+        IncarcaStare(dosar.Cale(), citita);
+        if (caz.reusit) {
+            ExpectStariEgale(citita, noua);
+            EXPECT_FALSE(teste::ExistaFisier(dosar.Fisier(kNumeJurnalStare)));
+            continue;
+        }
+        ExpectStariEgale(citita, Stare("1.0.7", true, {{"a", {kDigest, 5, 6}}, {"d", {kDigest, 2, 3}}}));
+        EXPECT_EQ(citita.numarComplet, 10);
+        ASSERT_EQ(citita.numerePeGazda.count("gazda.exemplu"), 1u);
+        EXPECT_EQ(citita.numerePeGazda["gazda.exemplu"].numar, 10);
+        EXPECT_EQ(teste::CitesteFisier(dosar.Fisier("version.txt")), "version 1.0.7");
+        EXPECT_EQ(teste::CitesteFisier(dosar.Fisier(kNumeManifestPastrat)), "manifest vechi");
+        EXPECT_EQ(teste::CitesteFisier(dosar.Fisier(kNumeSemnaturaPastrata)), "semnatura veche");
+    }
+}
+
+// An append after a line cut short (a crash in a write) starts on a line of its own: the
+// fragment is dropped, the records after it, a withdrawal among them, hold.
+TEST(AdaugaInJurnal, DupaOLinieTaiataInceputPeLinieNoua) {
+    const std::string linieB = "{\"cale\":\"b\",\"mtime\":8,\"octeti\":2,\"sha256\":\"" + kDigest + "\"}\n";
+    const std::string taiata = linieB.substr(0, 25);
+    const struct {
+        const char* descriere;
+        std::string jurnal;
+        StareLocala asteptat;
+    } cazuri[] = {
+        {"linie taiata", linieB + taiata, Stare("1", false, {{"b", {kDigest, 2, 8}}, {"c", {kDigest, 3, 9}}})},
+        {"doar un fragment", taiata, Stare("1", false, {{"c", {kDigest, 3, 9}}})},
+        {"linie intreaga", linieB, Stare("1", false, {{"b", {kDigest, 2, 8}}, {"c", {kDigest, 3, 9}}})},
+        {"fara jurnal", "", Stare("1", false, {{"c", {kDigest, 3, 9}}})},
+    };
+    for (const auto& caz : cazuri) {
+        SCOPED_TRACE(caz.descriere);
+        teste::DosarTemporar dosar;
+        std::string eroare;
+        ASSERT_TRUE(SalveazaStare(dosar.Cale(), Stare("1", false, {{"a", {kDigest, 5, 6}}}), eroare)) << eroare;
+        if (!caz.jurnal.empty()) teste::ScrieFisier(dosar.Fisier(kNumeJurnalStare), caz.jurnal);
+        ASSERT_TRUE(AdaugaInJurnal(dosar.Cale(), {{"a", {"", -1, -1}}, {"c", {kDigest, 3, 9}}}, eroare)) << eroare;
+        StareLocala citita;
+        IncarcaStare(dosar.Cale(), citita);
+        ExpectStariEgale(citita, caz.asteptat);
+        // A later append still reads: the journal ends on a whole line.
+        ASSERT_TRUE(AdaugaInJurnal(dosar.Cale(), {{"e", {kDigest, 4, 4}}}, eroare)) << eroare;
+        IncarcaStare(dosar.Cale(), citita);
+        EXPECT_EQ(citita.fisiere.count("e"), 1u);
+        EXPECT_EQ(citita.fisiere.count("a"), 0u);
     }
 }
 

@@ -113,6 +113,57 @@ TEST(SelecteazaFisiere, ProfilulPcFaraLansator) {
 }
 
 // Creates only the entries the quick check samples (plus the largest): it passes exactly when
+// Entries that bring the same bytes to one target (in any letter case, as Windows folds it) are
+// planned once, the first in download order; entries naming the target with other contents all
+// stay, as they are.
+TEST(ConstruiestePlan, OTintaNumitaDeMaiMulteOriSeAduceOData) {
+    IntrareManifest mare = Intrare("lib/sub/b.pyd", "continut");
+    mare.sha256 = LaLitereMari(mare.sha256);
+    IntrareManifest altaMarime = Intrare("lib/sub/b.pyd", "continut");
+    altaMarime.octeti += 1;
+    IntrareManifest prioritara = Intrare("lib/sub/b.pyd", "continut");
+    prioritara.prioritate = 0;
+    prioritara.url += "?prioritar";
+    const struct {
+        const char* nume;
+        std::vector<IntrareManifest> intrari;
+        std::vector<std::string> asteptat;  // urls, in plan order
+        std::int32_t repetate;
+    } cazuri[] = {
+        {"aceeasi intrare de doua ori", {Intrare("lib/sub/b.pyd", "continut"), Intrare("lib/sub/b.pyd", "continut")},
+         {"http://127.0.0.1/date/lib/sub/b.pyd"}, 1},
+        {"alt caz al literelor", {Intrare("lib/sub/b.pyd", "continut"), Intrare("LIB/Sub/B.PYD", "continut")},
+         {"http://127.0.0.1/date/LIB/Sub/B.PYD"}, 1},
+        {"digest cu majuscule", {Intrare("lib/sub/b.pyd", "continut"), mare}, {"http://127.0.0.1/date/lib/sub/b.pyd"}, 1},
+        {"prima in ordinea descarcarii ramane", {Intrare("lib/sub/b.pyd", "continut"), prioritara},
+         {prioritara.url}, 1},
+        {"alt continut ramane", {Intrare("lib/sub/b.pyd", "unu"), Intrare("lib/sub/b.pyd", "doi")},
+         {"http://127.0.0.1/date/lib/sub/b.pyd", "http://127.0.0.1/date/lib/sub/b.pyd"}, 0},
+        {"alta marime ramane", {Intrare("lib/sub/b.pyd", "continut"), altaMarime},
+         {"http://127.0.0.1/date/lib/sub/b.pyd", "http://127.0.0.1/date/lib/sub/b.pyd"}, 0},
+        {"unu, doi, unu",
+         {Intrare("lib/sub/b.pyd", "unu"), Intrare("lib/sub/b.pyd", "doi"), Intrare("lib/sub/b.pyd", "unu"),
+          Intrare("alt.bin", "unu")},
+         {"http://127.0.0.1/date/alt.bin", "http://127.0.0.1/date/lib/sub/b.pyd", "http://127.0.0.1/date/lib/sub/b.pyd"},
+         1},
+    };
+    for (const auto& caz : cazuri) {
+        SCOPED_TRACE(caz.nume);
+        Instalare instalare;
+        for (const IntrareManifest& intrare : caz.intrari) instalare.Adauga(intrare, "");
+        const Plan plan = instalare.Construieste(false, false);
+        std::vector<std::string> urluri;
+        std::int64_t octeti = 0;
+        for (const IntrareManifest& intrare : plan.fisiere) {
+            urluri.push_back(intrare.url);
+            octeti += intrare.octeti;
+        }
+        EXPECT_EQ(urluri, caz.asteptat);
+        EXPECT_EQ(plan.octetiTotal, octeti);
+        EXPECT_EQ(plan.repetate, caz.repetate);
+    }
+}
+
 // it queries nothing else.
 TEST(ConstruiestePlan, VerificareaRapidaEsantioneaza) {
     const struct {

@@ -16,8 +16,10 @@
 #include "disc/Disc.h"
 #include "disc/Fisier.h"
 #include "manifest/ManifestPastrat.h"
+#include "manifest/NumarManifest.h"
 #include "platforma/BlocareDosar.h"
 #include "platforma/ManerWindows.h"
+#include "sha256/Sha256.h"
 #include "rulare/LansatorNou.h"
 #include "sha256/Sha256.h"
 
@@ -37,11 +39,12 @@ void Sterge(const std::string& cale) {
 }
 
 // The recorded digest is only a quick first check: anyone who can write into the folder could
-// write it. The launcher runs a .new only when the kept manifest, signed by a built-in key,
-// names exactly that file.
+// write it. The launcher runs a .new only when the kept manifest, signed by a built-in key and
+// no older than the manifests the folder has accepted from the update host, names exactly that file.
 bool NouNumitDeManifestulSemnat(const std::string& caleNoua, const std::string& dosar) {
     std::string asteptat, eroare, digest;
-    if (!lansator::DigestLansatorSemnat(dosar, SemnatDeOCheieIncorporata, asteptat, eroare)) {
+    const std::string gazda = lansator::GazdaNumarului(configurareRulare.urlBaza);
+    if (!lansator::DigestLansatorSemnat(dosar, gazda, SemnatDeOCheieIncorporata, asteptat, eroare)) {
         Jurnal().Scrie("lansatorul: " + eroare);
         return false;
     }

@@ -14,6 +14,7 @@
 #include "disc/CaiLocale.h"
 #include "disc/Disc.h"
 #include "disc/Fisier.h"
+#include "disc/InlocuireFisier.h"
 #include "sha256/Sha256.h"
 
 namespace lansator {
@@ -218,23 +219,18 @@ IntrareStare Inregistrare(const IntrareManifest& intrare, const std::string& tin
     return inregistrare;
 }
 
-// Moves the flushed side file over the target by name. A failed removal of the target tells why
-// it cannot be replaced (held open, or refused); the rename itself says "access denied" for both
-// on Windows.
+// Moves the flushed side file over the target by name, never removing the target first: a
+// failed rename leaves the old file in place. A target another program holds open is EBUSY,
+// which more rights would not cure; the rename itself says "access denied" for it on Windows.
 RezultatDescarcare RedenumesteLateral(const std::string& tinta, const std::string& fisierLateral) {
     Disc& disc = DiscCurent();
     std::error_code eroare;
-    int ignorat = 0;
-    CreeazaDosarulParinte(tinta, eroare, ignorat);
-    std::error_code eroareStergere;
-    if (!disc.Redenumeste(fisierLateral, tinta, eroare)) {
-        disc.Sterge(tinta, eroareStergere);
-        eroare.clear();
-        disc.Redenumeste(fisierLateral, tinta, eroare);
-    }
-    if (eroare)
+    int cauza = 0;
+    CreeazaDosarulParinte(tinta, eroare, cauza);
+    const FunctieMutare muta = [&](std::error_code& e) { return disc.Redenumeste(fisierLateral, tinta, e); };
+    if (!InlocuiesteFaraStergere(muta, tinta, eroare, cauza))
         return Rezultat(EroareDisc, "nu pot redenumi " + fisierLateral + " -> " + tinta + ": " + eroare.message(),
-                        CauzaEsecului(eroareStergere ? eroareStergere : eroare));
+                        cauza);
     return Rezultat(Reusit, "");
 }
 

@@ -6,6 +6,8 @@
 #include "disc/CaiLocale.h"
 #include "disc/Fisier.h"
 #include "manifest/Manifest.h"
+#include "manifest/NumarManifest.h"
+#include "sha256/Sha256.h"
 #include "stare/StareLocala.h"
 
 namespace lansator {
@@ -37,8 +39,8 @@ bool SalveazaManifestAcceptat(const std::string& radacina, const std::string& te
            ScrieFisierDurabil(CaleLocala(radacina, kNumeManifestPastrat), text, eroare);
 }
 
-bool DigestLansatorSemnat(const std::string& radacina, const FunctieSemnatura& verifica, std::string& digest,
-                          std::string& eroare) {
+bool DigestLansatorSemnat(const std::string& radacina, const std::string& gazda, const FunctieSemnatura& verifica,
+                          std::string& digest, std::string& eroare) {
     const std::string caleManifest = CaleLocala(radacina, kNumeManifestPastrat);
     const std::string caleSemnatura = CaleLocala(radacina, kNumeSemnaturaPastrata);
     std::string text, semnatura;
@@ -56,6 +58,13 @@ bool DigestLansatorSemnat(const std::string& radacina, const FunctieSemnatura& v
     }
     Manifest manifest;
     if (!ParseazaManifest(text, "", manifest, eroare)) return false;
+    StareLocala stare;
+    IncarcaStare(radacina, stare);
+    const std::string refuz = RefuzulNumarului(manifest, Sha256Text(text), gazda, stare);
+    if (!refuz.empty()) {
+        eroare = "manifestul pastrat (numarul " + std::to_string(manifest.numar) + "): " + refuz;
+        return false;
+    }
     for (const IntrareManifest& intrare : manifest.fisiere) {
         if (intrare.cale == kNumeLansator) {
             digest = LaLitereMici(intrare.sha256);

@@ -20,6 +20,11 @@ struct AcceptareNumar {
     std::string nota;    // for the log, when accepted: why a serial below another host's is fine
 };
 
+// Why a manifest whose bytes have the SHA-256 digest may not be accepted from gazda, by the rules
+// of AcceptaNumarulManifestului; "" when it may. Records nothing.
+std::string RefuzulNumarului(const Manifest& manifest, const std::string& digest, const std::string& gazda,
+                             const StareLocala& stare);
+
 // text: the manifest's exact bytes. Refused with "manifest mai vechi decat cel instalat" when the
 // serial is lower than the last one accepted from gazda (a folder without a record for gazda:
 // lower than stare.numarManifest); with "manifest diferit sub acelasi numar" when it equals that

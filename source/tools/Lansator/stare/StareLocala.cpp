@@ -9,6 +9,7 @@
 #include "disc/CaiLocale.h"
 #include "disc/Disc.h"
 #include "disc/Fisier.h"
+#include "disc/InlocuireFisier.h"
 
 namespace lansator {
 namespace {
@@ -92,6 +93,17 @@ void CitesteJurnalul(const std::string& radacina, StareLocala& stare) {
     }
 }
 
+// False when the journal ends in a line cut short (a crash in the middle of an append): the next
+// records must start on a line of their own, or the reader would drop them with the fragment.
+// True for a journal that is missing or empty; false for one that cannot be read, since an empty
+// line costs the reader nothing.
+bool UltimulOctetEsteLinieNoua(const std::string& jurnal) {
+    const Fisier fisier = DeschideFisier(jurnal, "rb");
+    if (!fisier) return DiscCurent().Fapte(jurnal).marime <= 0;
+    if (std::fseek(fisier.get(), -1, SEEK_END) != 0) return true;
+    return std::fgetc(fisier.get()) == '\n';
+}
+
 nlohmann::json ObiectInregistrare(const std::string& cale, const IntrareStare& intrare) {
     return {{"cale", cale}, {"sha256", intrare.sha256}, {"octeti", intrare.octeti}, {"mtime", intrare.mtime}};
 }
@@ -135,14 +147,12 @@ bool ScrieFisierDurabil(const std::string& destinatie, const std::string& text, 
             return false;
         }
     }
+    // The old file stays until the new one has replaced it: removing it first would lose the
+    // state for good if the rename then failed or the process ended.
+    const FunctieMutare muta = [&](std::error_code& e) { return disc.MutaDurabil(temporar, destinatie, e); };
     std::error_code eroareSistem;
-    if (!disc.MutaDurabil(temporar, destinatie, eroareSistem)) {
-        std::error_code ignorata;
-        disc.Sterge(destinatie, ignorata);
-        eroareSistem.clear();
-        disc.MutaDurabil(temporar, destinatie, eroareSistem);
-    }
-    if (eroareSistem) {
+    int cauza = 0;
+    if (!InlocuiesteFaraStergere(muta, destinatie, eroareSistem, cauza)) {
         eroare = "nu pot redenumi " + temporar + " -> " + destinatie + ": " + eroareSistem.message();
         return false;
     }
@@ -182,6 +192,7 @@ bool AdaugaInJurnal(const std::string& radacina, const std::vector<std::pair<std
         text += '\n';
     }
     const std::string jurnal = CaleLocala(radacina, kNumeJurnalStare);
+    if (!UltimulOctetEsteLinieNoua(jurnal)) text.insert(text.begin(), '\n');
     const Fisier fisier = DeschideFisier(jurnal, "ab");
     if (!fisier) {
         eroare = "nu pot deschide " + jurnal;

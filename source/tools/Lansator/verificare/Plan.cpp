@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <system_error>
+#include <tuple>
 #include <unordered_set>
 
+#include "comun/NumeWindows.h"
 #include "disc/CaiLocale.h"
 #include "sha256/Sha256.h"
 #include "verificare/HashuireParalela.h"
@@ -211,6 +214,19 @@ private:
     HashuireParalela hashuire_;  // last: its threads are joined before the rest goes
 };
 
+// Keeps the first of the entries that bring the same bytes to one target: a second download
+// would only fetch them again, and a kill between the two could leave its side file behind.
+std::int32_t ScoateRepetatele(std::vector<IntrareManifest>& fisiere) {
+    std::set<std::tuple<std::string, std::string, std::int64_t>> vazute;
+    const auto repetata = [&vazute](const IntrareManifest& intrare) {
+        return !vazute.emplace(CheieNumeWindows(intrare.cale), LaLitereMici(intrare.sha256), intrare.octeti).second;
+    };
+    const auto sfarsit = std::remove_if(fisiere.begin(), fisiere.end(), repetata);
+    const auto scoase = static_cast<std::int32_t>(fisiere.end() - sfarsit);
+    fisiere.erase(sfarsit, fisiere.end());
+    return scoase;
+}
+
 }  // namespace
 
 std::vector<IntrareManifest> FiltreazaDupaProfil(const Manifest& manifest, const std::string& profil) {
@@ -250,6 +266,7 @@ Plan ConstruiestePlan(const std::string& radacina, const std::vector<IntrareMani
     }
     plan = VerificareCompleta(radacina, selectie, stare, reparare, fire, control).Ruleaza(laProgres);
     std::sort(plan.fisiere.begin(), plan.fisiere.end(), OrdineDescarcare);
+    plan.repetate = ScoateRepetatele(plan.fisiere);
     for (const IntrareManifest& intrare : plan.fisiere) plan.octetiTotal += intrare.octeti;
     return plan;
 }

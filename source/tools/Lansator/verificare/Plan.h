@@ -20,6 +20,9 @@ struct Plan {
     bool verificareRapida = false;
     std::int32_t dupaStare = 0;
     std::int32_t hashuite = 0;
+    // Entries left out of fisiere because an earlier one fetches the same target (in any letter
+    // case, as Windows folds it) with the same size and digest.
+    std::int32_t repetate = 0;
 };
 
 // Entries of profile "comun" or profil, in manifest order.
@@ -28,7 +31,9 @@ std::vector<IntrareManifest> FiltreazaDupaProfil(const Manifest& manifest, const
 // The "pc" entries without the launcher's own executable (updated by the self-update).
 std::vector<IntrareManifest> SelecteazaFisiere(const Manifest& manifest);
 
-// Examines every selected entry on disk; records correct files it hashed in stare.fisiere.
+// Examines every selected entry on disk; records correct files it hashed in stare.fisiere. A
+// target named by several entries with the same size and digest is planned once; entries that
+// name it with other contents all stay in the plan, as the manifest gives them.
 // Files are hashed on FireVerificare(PenalizareCautare::Necunoscuta, NucleeMasina()) threads.
 Plan ConstruiestePlan(const std::string& radacina, const std::vector<IntrareManifest>& selectie,
                       const Manifest& manifest, StareLocala& stare, bool permiteRapid, bool reparare,
