@@ -197,6 +197,22 @@ TEST_F(Depozit, CompactareaStergeDoarCeNuMaiFolosesteNiciOLansareServita) {
     ExpectReconstruite(Index(doi), "v2");
 }
 
+// Packs deleted from the store only mean more to write: the release is still whole.
+TEST_F(Depozit, FaraPacheteleVechiLansareaSeScrieIntreaga) {
+    ScrieDouaLansari();
+    ASSERT_EQ(Publica("v1", "").cod, Succes);
+    for (const std::string& pachet : Pachete())
+        std::filesystem::remove(lansator::CaleDinUtf8(Depozitul() + "/pachete/" + pachet));
+    const RezultatGenerare doi = Publica("v2", dosar.Fisier("date/v1.json"));
+    ASSERT_EQ(doi.cod, Succes) << (doi.erori.empty() ? "" : doi.erori[0]);
+    EXPECT_EQ(doi.depozit.necitite, 1u);  // gol.txt alone: it has no chunk to miss
+    EXPECT_EQ(doi.depozit.bucatiNoi, doi.depozit.bucati);
+    EXPECT_EQ(doi.depozit.peticeFaraBaza, 1u);
+    const lansator::IndexDepozit index = Index(doi);
+    EXPECT_TRUE(index.petice.empty());
+    ExpectReconstruite(index, "v2");
+}
+
 // A fresh install reads the pack front to back in the launcher's download order.
 TEST_F(Depozit, BucatileStauInOrdineaDescarcarii) {
     const struct {

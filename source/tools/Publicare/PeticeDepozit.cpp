@@ -20,6 +20,7 @@ struct SarcinaPetic {
     const lansator::FisierIndex* vechi = nullptr;
     std::uint64_t economie = 0;  // stored bytes of the new chunks the old version lacks
     bool scris = false;
+    bool faraBaza = false;  // the store no longer holds the old version
     lansator::PeticIndex petic;
     std::string eroare;
 };
@@ -59,7 +60,10 @@ void Calculeaza(const FisierDepozit& nou, const OptiuniDepozit& optiuni, Sarcina
         }
         // An old version the store no longer holds only means no patch.
         std::string motiv;
-        if (!Reconstruieste(optiuni.dosar, *sarcina.index, *sarcina.vechi, *decomprimare, vechi, motiv)) return;
+        if (!Reconstruieste(optiuni.dosar, *sarcina.index, *sarcina.vechi, *decomprimare, vechi, motiv)) {
+            sarcina.faraBaza = true;
+            return;
+        }
         if (!CitesteFisier(nou.caleLocala, continutNou) || continutNou.size() != static_cast<std::size_t>(nou.octeti)) {
             sarcina.eroare = "nu pot citi " + nou.caleLocala;
             return;
@@ -79,7 +83,8 @@ void Calculeaza(const FisierDepozit& nou, const OptiuniDepozit& optiuni, Sarcina
 bool ScriePeticele(const std::vector<FisierDepozit>& fisiere,
                    const std::vector<std::vector<lansator::DigestSha256>>& bucatiFisiere,
                    const std::map<lansator::DigestSha256, std::uint32_t>& stocati, const DepozitAnterior& anterior,
-                   const OptiuniDepozit& optiuni, std::vector<PeticScris>& petice, std::string& eroare) {
+                   const OptiuniDepozit& optiuni, std::vector<PeticScris>& petice, std::size_t& faraBaza,
+                   std::string& eroare) {
     std::map<std::string, std::size_t> dupaCale;
     for (std::size_t i = 0; i < fisiere.size(); ++i) dupaCale[fisiere[i].cale] = i;
     std::vector<SarcinaPetic> sarcini;
@@ -120,6 +125,7 @@ bool ScriePeticele(const std::vector<FisierDepozit>& fisiere,
             return false;
         }
         if (sarcina.scris) scrise.push_back({fisiere[sarcina.fisier].cale, sarcina.petic});
+        if (sarcina.faraBaza) ++faraBaza;
     }
     petice = std::move(scrise);
     return true;

@@ -341,7 +341,8 @@ RezultatDepozit ScrieDepozitul(const std::vector<FisierDepozit>& toate, const Op
             stocati[bucata.sha256] = locuri.at(bucata.sha256).octetiStocati;
         }
     std::vector<PeticScris> petice;
-    if (!ScriePeticele(fisiere, bucatiFisiere, stocati, anterior, optiuni, petice, eroare)) return Esec(eroare);
+    if (!ScriePeticele(fisiere, bucatiFisiere, stocati, anterior, optiuni, petice, rezultat.peticeFaraBaza, eroare))
+        return Esec(eroare);
 
     // The index: packs numbered in the order a fresh install reaches them, chunks by pack and
     // offset, files by path.
