@@ -13,7 +13,6 @@
 #include "aplicatie/MediuAplicatie.h"
 #include "ajutor/ProcesCopil.h"
 #include "aplicatie/Proces.h"
-#include "aplicatie/StareComuna.h"
 #include "aplicatie/VersiuneTest.h"
 #include "ajutor/CaleWindows.h"
 #include "ajutor/DosarTemporar.h"

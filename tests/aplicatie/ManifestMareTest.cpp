@@ -22,7 +22,7 @@ protected:
         marimeManifest_ = static_cast<long long>(CitesteFisier(server_.cale + "\\manifest.json").size());
     }
 
-    StareComuna Ruleaza() {
+    InstantaneuStare Ruleaza() {
         Porneste();
         EXPECT_TRUE(AsteaptaSfarsitulRularii());
         return Copie();
@@ -61,7 +61,7 @@ TEST_F(ManifestMareTest, UnCorpPesteLimitaEsteRefuzatSiDosarulRamaneNeatins) {
         if (caz.limita > 0) configurareRulare.marimeMaximaManifest = caz.limita;
         const auto cereriInainte = CereriPrimite(cale).size();
         const auto semnaturiInainte = CereriPrimite(CaleServer("manifest.json.sig")).size();
-        const StareComuna stare = Ruleaza();
+        const InstantaneuStare stare = Ruleaza();
         configurareRulare.marimeMaximaManifest = kMarimeMaximaManifest;
         EXPECT_EQ(stare.etapa, caz.etapa) << stare.textEroare;
         if (caz.etapa == Etapa::Gata) {

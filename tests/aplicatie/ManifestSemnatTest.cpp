@@ -15,7 +15,6 @@
 #include "aplicatie/ManifestSemnat.h"
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/SemnareCng.h"
-#include "aplicatie/StareComuna.h"
 #include "aplicatie/VersiuneTest.h"
 #include "ajutor/DosarTemporar.h"
 #include "sincronizare/CaiLocale.h"
@@ -100,7 +99,7 @@ protected:
         manifest_ = CitesteFisier(server_.cale + "\\manifest.json");
     }
 
-    StareComuna Ruleaza(bool reparare = false) {
+    InstantaneuStare Ruleaza(bool reparare = false) {
         Porneste(reparare ? ModRulare::Reparare : ModRulare::Actualizare);
         EXPECT_TRUE(AsteaptaSfarsitulRularii());
         return Copie();
@@ -115,7 +114,7 @@ protected:
 };
 
 TEST_F(LucratorManifestSemnatTest, OVersiuneSemnataSeSincronizeaza) {
-    const StareComuna stare = Ruleaza();
+    const InstantaneuStare stare = Ruleaza();
     EXPECT_EQ(stare.etapa, Etapa::Gata) << stare.textEroare;
     for (const FisierVersiune& fisier : fisiere_) {
         const std::string cale = joc_.Fisier(fisier.cale == "Lansator.exe" ? "Lansator.exe.new" : fisier.cale);
@@ -168,7 +167,7 @@ TEST_F(LucratorManifestSemnatTest, UnManifestRefuzatNuSchimbaNimicInDosar) {
             const auto inainte = ContinutDosar(joc_.Cale());
 
             ReseteazaStareaLansatorului();
-            const StareComuna stare = Ruleaza(mod.reparare);
+            const InstantaneuStare stare = Ruleaza(mod.reparare);
             EXPECT_EQ(stare.etapa, mod.etapa);
             if (mod.etapa == Etapa::Eroare) {
                 EXPECT_EQ(stare.tipEroare, ServerIndisponibil);
@@ -202,7 +201,7 @@ TEST_F(LucratorManifestSemnatTest, RotatiaCheilor) {
         Semneaza(caz.semnatura);
         configurareRulare.cheiPublice = caz.chei;
         ReseteazaStareaLansatorului();
-        const StareComuna stare = Ruleaza();
+        const InstantaneuStare stare = Ruleaza();
         if (caz.acceptat) {
             EXPECT_EQ(stare.etapa, Etapa::Gata) << stare.textEroare;
         } else {
@@ -220,7 +219,7 @@ TEST_F(LucratorManifestSemnatTest, NesemnatPrinHttpSimpluEsteRefuzatSiCandHttpsN
         SCOPED_TRACE(permis ? "https nesemnat permis" : "https nesemnat nepermis");
         configurareRulare.acceptaNesemnatHttps = permis;
         ReseteazaStareaLansatorului();
-        const StareComuna stare = Ruleaza();
+        const InstantaneuStare stare = Ruleaza();
         EXPECT_EQ(stare.etapa, Etapa::Eroare);
         EXPECT_EQ(stare.textEroare, "manifest nesemnat");
         EXPECT_EQ(stare.detaliuEroare.cod, lansator::CodDetaliu::ManifestNesemnat);
@@ -264,7 +263,7 @@ TEST_F(LucratorManifestSemnatTest, UnManifestMaiVechiDecatCelAcceptatEsteRefuzat
         const auto inainte = ContinutDosar(joc_.Cale());
 
         ReseteazaStareaLansatorului();
-        const StareComuna stare = Ruleaza(caz.reparare);
+        const InstantaneuStare stare = Ruleaza(caz.reparare);
         EXPECT_EQ(stare.etapa, caz.etapa) << stare.textEroare;
         StareLocala dupa;
         IncarcaStare(joc_.Cale(), dupa);

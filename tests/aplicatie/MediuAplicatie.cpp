@@ -3,11 +3,11 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <memory>
 #include <mutex>
 
 #include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/Proces.h"
-#include "aplicatie/StareComuna.h"
 #include "ajutor/CaleWindows.h"
 #include "ajutor/DosarTemporar.h"
 #include "interfata/ResurseGrafice.h"
@@ -15,17 +15,24 @@
 
 namespace lansator::teste {
 
+namespace {
+
+std::unique_ptr<StareLansator>& RecordulDeTest() {
+    static std::unique_ptr<StareLansator> stare = std::make_unique<StareLansator>();
+    return stare;
+}
+
+}  // namespace
+
+StareLansator& StareaDeTest() { return *RecordulDeTest(); }
+
 void ReseteazaStareaLansatorului() {
     static std::once_flag initializat;
     std::call_once(initializat, [] {
         InitializeazaProces();
         InitializeazaConfigurareaDeTest();
     });
-    {
-        BlocareStare blocare;
-        stareComuna = StareComuna{};
-        GolesteIstoricEtape();
-    }
+    RecordulDeTest() = std::make_unique<StareLansator>();
     citesteTick = GetTickCount;
 }
 
@@ -34,12 +41,9 @@ void InitializeazaConfigurareaDeTest() {
     configurareRulare.cheiPublice.push_back(FisierSemnaturi("cheie.hex"));
 }
 
-bool AsteaptaSfarsitulRularii() {
+bool AsteaptaSfarsitulRularii(const StareLansator& stare) {
     for (int i = 0; i < 12000; ++i) {
-        {
-            BlocareStare blocare;
-            if (!stareComuna.ocupat) return true;
-        }
+        if (!stare.Instantaneu().ocupat) return true;
         Sleep(10);
     }
     return false;

@@ -116,7 +116,7 @@ void LucratorInProces::SetUp() {
     ReseteazaStareaLansatorului();
     server_ = DosarServitNou();
     ScrieFisier(joc_.Fisier("Lansator.exe"), "lansatorul de acum");
-    sincronizari_ = std::make_unique<Sincronizari>(joc_.Cale(), joc_.Fisier("Lansator.exe"));
+    sincronizari_ = std::make_unique<Sincronizari>(stare_, joc_.Cale(), joc_.Fisier("Lansator.exe"));
     std::string eroare;
     ASSERT_TRUE(RedirectioneazaActualizarea(UrlDefecte(), "", eroare)) << eroare;
 }
@@ -136,9 +136,8 @@ std::string LucratorInProces::CaleServer(const std::string& fisier) const {
     return "/date/" + server_.nume + "/" + fisier;
 }
 
-StareComuna LucratorInProces::Copie() {
-    BlocareStare blocare;
-    return stareComuna;
-}
+InstantaneuStare LucratorInProces::Copie() const { return stare_.Instantaneu(); }
+
+bool LucratorInProces::AsteaptaSfarsitulRularii() const { return teste::AsteaptaSfarsitulRularii(stare_); }
 
 }  // namespace lansator::teste

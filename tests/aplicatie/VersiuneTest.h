@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "aplicatie/FirSincronizare.h"
-#include "aplicatie/StareComuna.h"
 #include "ajutor/DosarTemporar.h"
+#include "rulare/StareLansator.h"
 
 namespace lansator::teste {
 
@@ -66,13 +66,17 @@ protected:
     std::string UrlDefecte() const;
     // The path of a served file as the fault server logs it.
     std::string CaleServer(const std::string& fisier) const;
-    static StareComuna Copie();
+    InstantaneuStare Copie() const;
+    // Waits until joc_'s run has ended; false after two minutes.
+    bool AsteaptaSfarsitulRularii() const;
 
     // Starts a run of joc_ the way the window's buttons do.
     void Porneste(ModRulare mod = ModRulare::Actualizare) { sincronizari_->Porneste(mod); }
 
     DosarServit server_;
     DosarTemporar joc_;
+    // What the runs of joc_ report into; outlives them.
+    StareLansator stare_;
     std::unique_ptr<Sincronizari> sincronizari_;
 };
 

@@ -13,7 +13,6 @@
 #include "aplicatie/ManifestSemnat.h"
 #include "platforma/ManerWindows.h"
 #include "aplicatie/Proces.h"
-#include "aplicatie/StareComuna.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/Disc.h"
 #include "sincronizare/Fisier.h"

@@ -7,7 +7,7 @@
 #include "aplicatie/Scara.h"
 #include "aplicatie/Setari.h"
 #include "aplicatie/StareFereastra.h"
-#include "aplicatie/StareServer.h"
+#include "rulare/DocumenteServer.h"
 #include "transport/winhttp/WinHttpImpl.h"
 #include "interfata/RandareBitmap.h"
 #include "interfata/ResurseGrafice.h"
@@ -42,8 +42,11 @@ namespace {
 
 void ScrieStareaVie(StareFereastra& stare) {
     lansator::WinHttpImpl http(configurareRulare.gazde);
-    InterogheazaServerul(http);
+    lansator::StareLansator server;
+    lansator::InterogheazaServerul(http, configurareRulare.urlBaza, server);
+    stare.stare = &server;
     CopiazaStareaAfisata(stare);
+    stare.stare = nullptr;
     stare.afisata.etapa = Etapa::Pregatire;
     stare.afisata.areConfig = ExistaConfigurarea() ? 1 : 0;
 }

@@ -10,7 +10,6 @@
 #include "platforma/ManerWindows.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/StareFereastra.h"
-#include "aplicatie/StareComuna.h"
 #include "sincronizare/CaiLocale.h"
 
 int JoculRuleaza() {
@@ -87,12 +86,4 @@ void PornesteConfigurarea(StareFereastra& fereastra) {
     if (!PornesteProgram(cale, eroare) && eroare == kCereElevare)
         ShellExecuteW(fereastraPrincipala, L"open", CaleScurta(cale).c_str(), nullptr,
                       CaleScurta(dosarLansatorW).c_str(), SW_SHOWNORMAL);
-}
-
-void PublicaJoculPornit() {
-    BlocareStare blocare;
-    stareComuna.progresNedeterminat = 0;
-    ScrieEtapa(Etapa::JocPornit);
-    stareComuna.procent = 100;
-    stareComuna.ocupat = 0;
 }

@@ -18,9 +18,6 @@ void PornesteConfigurarea(StareFereastra& fereastra);
 // dosarLansatorW\config.exe exists and is not a folder.
 bool ExistaConfigurarea();
 
-// Under the state lock, instead of a run: stage 8, 100 %, nothing busy.
-void PublicaJoculPornit();
-
 // Ids of the notices in the text table.
 enum MesajJoc : std::int32_t {
     MesajFaraJoc = 37,

@@ -1,7 +1,6 @@
 #include "aplicatie/Proces.h"
 
 #include "aplicatie/ConfigurareRulare.h"
-#include "aplicatie/StareComuna.h"
 
 std::wstring dosarLansatorW;
 std::string caleLansator;
@@ -78,7 +77,6 @@ std::wstring CaleScurta(const std::wstring& cale) {
 }
 
 void InitializeazaProces() {
-    InitializeCriticalSection(&lacatStare);
     const std::wstring modul = CaleModulW();
     dosarLansatorW = DosarParinte(modul);
     caleLansator = Utf8DinW(modul);

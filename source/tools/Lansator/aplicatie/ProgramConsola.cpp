@@ -1,11 +1,14 @@
 // LansatorConsola.exe: one synchronisation of the folder it lives in, run by the launcher's own
-// worker and followed the way the window follows it (a copy of the shared state every 50 ms).
+// worker and followed the way the window follows it (a copy of the record at each change).
 #include <windows.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,7 +24,6 @@
 #include "aplicatie/LinieProgres.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/StareFereastra.h"
-#include "aplicatie/StareComuna.h"
 #include "CheiSuplimentare.h"
 
 namespace {
@@ -150,10 +152,45 @@ private:
     std::string ultima_;
 };
 
+// The console's record, for its control handler, which reaches the program through globals
+// only; null while there is none.
+std::atomic<const lansator::StareLansator*> stareConsola{nullptr};
+
 bool RulareInCurs() {
-    BlocareStare blocare;
-    return stareComuna.ocupat != 0;
+    const lansator::StareLansator* stare = stareConsola.load();
+    return stare != nullptr && stare->Instantaneu().ocupat != 0;
 }
+
+// Shows the record to the control handler for its own lifetime.
+class InregistrareStareConsola {
+public:
+    explicit InregistrareStareConsola(const lansator::StareLansator& stare) { stareConsola = &stare; }
+    ~InregistrareStareConsola() { stareConsola = nullptr; }
+    InregistrareStareConsola(const InregistrareStareConsola&) = delete;
+    InregistrareStareConsola& operator=(const InregistrareStareConsola&) = delete;
+};
+
+// The record's changes wake the console's loop.
+class TrezireConsola {
+public:
+    void Anunta() {
+        {
+            const std::lock_guard<std::mutex> blocare(lacat_);
+            schimbat_ = true;
+        }
+        semnal_.notify_one();
+    }
+    void Asteapta() {
+        std::unique_lock<std::mutex> blocare(lacat_);
+        semnal_.wait(blocare, [this] { return schimbat_; });
+        schimbat_ = false;
+    }
+
+private:
+    std::mutex lacat_;
+    std::condition_variable semnal_;
+    bool schimbat_ = false;
+};
 
 // Ctrl+C, Ctrl+Break and the console closing cancel the run; it stops at its next block with
 // its finished files and side file kept. A closing console ends the process once this returns,
@@ -166,10 +203,10 @@ BOOL WINAPI LaSemnalConsola(DWORD semnal) {
     return TRUE;
 }
 
-int CodPentru(const StareAfisata& stare) {
-    if (stare.etapa == Etapa::Gata) return IesireGata;
-    if (stare.etapa == Etapa::FaraConexiune) return IesireFaraConexiune;
-    return stare.tipEroare == ServerIndisponibil ? IesireServer : IesireFisier;
+int CodPentru(const lansator::RezultatRulare& rezultat) {
+    if (rezultat.etapa == Etapa::Gata) return IesireGata;
+    if (rezultat.etapa == Etapa::FaraConexiune) return IesireFaraConexiune;
+    return rezultat.tipEroare == ServerIndisponibil ? IesireServer : IesireFisier;
 }
 
 int Ruleaza() {
@@ -214,50 +251,53 @@ int Ruleaza() {
     }
     std::printf("dosar: %s\nmanifest: %s\n", dosar.c_str(), configurareRulare.urlManifest.c_str());
 
+    // Declared before the runs, which report into it: destroyed after them.
+    lansator::StareLansator stare;
+    TrezireConsola trezire;
+    stare.LaSchimbare([&trezire] { trezire.Anunta(); });
+    const InregistrareStareConsola inregistrare(stare);
     SetConsoleCtrlHandler(LaSemnalConsola, TRUE);
     // The launcher it stands for is the one beside it, not this program.
-    Sincronizari sincronizari(dosar, dosar + "\\Lansator.exe");
+    Sincronizari sincronizari(stare, dosar, dosar + "\\Lansator.exe");
     sincronizari.Porneste(optiuni.reparare ? lansator::ModRulare::Reparare : lansator::ModRulare::Actualizare);
     AfisareProgres afisare;
     std::optional<Etapa> etapaAfisata;
     StareFereastra copie;
+    copie.stare = &stare;
     for (;;) {
         CopiazaStareaAfisata(copie);
-        const StareAfisata& stare = copie.afisata;
-        if (etapaAfisata != stare.etapa) {
+        const StareAfisata& afisata = copie.afisata;
+        if (etapaAfisata != afisata.etapa) {
             afisare.Termina();
-            std::printf("etapa %d %s\n", static_cast<int>(CodEtapa(stare.etapa)), NumeEtapa(stare.etapa));
+            std::printf("etapa %d %s\n", static_cast<int>(CodEtapa(afisata.etapa)), NumeEtapa(afisata.etapa));
             std::fflush(stdout);
-            etapaAfisata = stare.etapa;
+            etapaAfisata = afisata.etapa;
         }
-        if (!stare.ocupat) break;
-        if (!stare.progresNedeterminat) afisare.Arata(stare);
-        Sleep(50);
+        if (!afisata.ocupat) break;
+        if (!afisata.progresNedeterminat) afisare.Arata(afisata);
+        trezire.Asteapta();
     }
     afisare.Termina();
     sincronizari.Opreste(std::chrono::seconds(10));
 
     std::string etape;
-    {
-        BlocareStare blocare;
-        for (const Etapa etapa : IstoricEtape()) etape += (etape.empty() ? "" : " ") + std::to_string(CodEtapa(etapa));
-    }
-    const StareAfisata& stare = copie.afisata;
+    for (const Etapa etapa : stare.IstoricEtape()) etape += (etape.empty() ? "" : " ") + std::to_string(CodEtapa(etapa));
+    const lansator::RezultatRulare rezultat = stare.UltimulRezultat();
     std::printf("etape: %s\n", etape.c_str());
-    if (stare.etapa == Etapa::Eroare)
-        std::printf("eroare %d: %s\n", static_cast<int>(stare.tipEroare), stare.textEroare.c_str());
-    std::printf("rezultat: %s\n", NumeEtapa(stare.etapa));
+    if (rezultat.etapa == Etapa::Eroare)
+        std::printf("eroare %d: %s\n", static_cast<int>(rezultat.tipEroare), rezultat.textEroare.c_str());
+    std::printf("rezultat: %s\n", NumeEtapa(rezultat.etapa));
     std::fflush(stdout);
-    if (PreiaCerereaDeElevare()) {
+    if (stare.PreiaCerereaDeElevare()) {
         switch (RelanseazaElevat()) {
             case Elevare::Pornita: return IesireRelansareElevata;
             case Elevare::DosarPreluat:
-                std::printf("%s\n", kTextDosarPreluat);
+                std::printf("%s\n", lansator::kTextDosarPreluat);
                 return IesireDosarOcupat;
             default: break;
         }
     }
-    return CodPentru(stare);
+    return CodPentru(rezultat);
 }
 
 }  // namespace
