@@ -30,10 +30,13 @@ class ManifestAcceptatTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ReseteazaStareaLansatorului();
+        configurare_ = ConfigurareaDeTest();
         std::string eroare;
-        ASSERT_TRUE(RedirectioneazaActualizarea("https://Actualizare.test/date", "203.0.113.7", eroare)) << eroare;
+        ASSERT_TRUE(RedirectioneazaActualizarea(configurare_, "https://Actualizare.test/date", "203.0.113.7", eroare))
+            << eroare;
     }
-    void TearDown() override { InitializeazaConfigurareaDeTest(); }
+
+    ConfigurareRulare configurare_;
 
     const std::string cheie_ = FisierSemnaturi("cheie.hex");
     const std::string alta_ = FisierSemnaturi("alta-cheie.hex");
@@ -81,11 +84,11 @@ TEST_F(ManifestAcceptatTest, CereOSemnaturaDeLaOCheieIncorporataSauHttpsDeLaGazd
     };
     for (const Caz& caz : cazuri) {
         SCOPED_TRACE(caz.nume);
-        configurareRulare.cheiPublice = caz.chei;
-        configurareRulare.acceptaNesemnatHttps = caz.nesemnatHttps;
+        configurare_.cheiPublice = caz.chei;
+        configurare_.acceptaNesemnatHttps = caz.nesemnatHttps;
         std::string eroare = "neatins";
         const bool acceptat =
-            ManifestAcceptat(configurareRulare, caz.manifest, caz.semnatura ? &*caz.semnatura : nullptr, caz.raspuns, eroare);
+            ManifestAcceptat(configurare_, caz.manifest, caz.semnatura ? &*caz.semnatura : nullptr, caz.raspuns, eroare);
         EXPECT_EQ(acceptat, caz.eroare == nullptr);
         EXPECT_EQ(eroare, caz.eroare == nullptr ? "neatins" : caz.eroare);
     }
@@ -199,7 +202,7 @@ TEST_F(LucratorManifestSemnatTest, RotatiaCheilor) {
         SCOPED_TRACE(caz.nume);
         std::filesystem::remove(CaleDinUtf8(joc_.Fisier("stare_descarcare.json")));
         Semneaza(caz.semnatura);
-        configurareRulare.cheiPublice = caz.chei;
+        configurare_.cheiPublice = caz.chei;
         ReseteazaStareaLansatorului();
         const InstantaneuStare stare = Ruleaza();
         if (caz.acceptat) {
@@ -217,7 +220,7 @@ TEST_F(LucratorManifestSemnatTest, NesemnatPrinHttpSimpluEsteRefuzatSiCandHttpsN
     std::filesystem::remove(CaleDinUtf8(server_.cale + "\\manifest.json.sig"));
     for (const bool permis : {false, true}) {
         SCOPED_TRACE(permis ? "https nesemnat permis" : "https nesemnat nepermis");
-        configurareRulare.acceptaNesemnatHttps = permis;
+        configurare_.acceptaNesemnatHttps = permis;
         ReseteazaStareaLansatorului();
         const InstantaneuStare stare = Ruleaza();
         EXPECT_EQ(stare.etapa, Etapa::Eroare);
@@ -270,7 +273,7 @@ TEST_F(LucratorManifestSemnatTest, UnManifestMaiVechiDecatCelAcceptatEsteRefuzat
         if (caz.etapa == Etapa::Gata) {
             // Kept for the host the launcher is configured with; the serial from before hosts were
             // kept stays as it was.
-            const auto gazda = dupa.numerePeGazda.find(GazdaNumarului(configurareRulare.urlBaza));
+            const auto gazda = dupa.numerePeGazda.find(GazdaNumarului(configurare_.urlBaza));
             ASSERT_NE(gazda, dupa.numerePeGazda.end());
             EXPECT_EQ(gazda->second.numar, caz.numarPublicat);
             EXPECT_EQ(gazda->second.sha256.size(), 64u);

@@ -30,15 +30,15 @@ void ReseteazaStareaLansatorului() {
     static std::once_flag initializat;
     std::call_once(initializat, [] {
         InitializeazaProces();
-        InitializeazaConfigurareaDeTest();
     });
     RecordulDeTest() = std::make_unique<StareLansator>();
     citesteTick = GetTickCount;
 }
 
-void InitializeazaConfigurareaDeTest() {
-    InitializeazaConfigurareRulare();
-    configurareRulare.cheiPublice.push_back(FisierSemnaturi("cheie.hex"));
+ConfigurareRulare ConfigurareaDeTest() {
+    ConfigurareRulare configurare = ConfigurareaImplicita();
+    configurare.cheiPublice.push_back(FisierSemnaturi("cheie.hex"));
+    return configurare;
 }
 
 bool AsteaptaSfarsitulRularii(const StareLansator& stare) {

@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "aplicatie/ConfigurareRulare.h"
 #include "rulare/StareLansator.h"
 
 namespace lansator::teste {
 
-// Initialises the lock, the pause event and the update settings once per test program, and
-// brings the record, the displayed state and the pause back to their start values.
+// Initialises the process's start-up values once per test program, and brings the record, the displayed state and the pause back to their start values.
 void ReseteazaStareaLansatorului();
 
 // The build's update settings, plus the test key (cheie.hex) that the programs players get never
-// trust; called again to restore them after a test changed them.
-void InitializeazaConfigurareaDeTest();
+// trust.
+ConfigurareRulare ConfigurareaDeTest();
 
 // The record the tests' runs report into, new at each ReseteazaStareaLansatorului.
 StareLansator& StareaDeTest();

@@ -182,7 +182,7 @@ TEST_F(StareFereastraTest, MesajulExpiraDupa6000msSiPesteTrecereaLaZero) {
 TEST_F(StareFereastraTest, OPornireInTimpulUneiRulariNuSchimbaNimic) {
     InDescarcare(55, 100);
     DosarTemporar dosar;
-    Sincronizari sincronizari(StareaDeTest(), dosar.Cale(), dosar.Fisier("Lansator.exe"));
+    Sincronizari sincronizari(StareaDeTest(), ConfigurareaDeTest(), dosar.Cale(), dosar.Fisier("Lansator.exe"));
     sincronizari.Porneste(ModRulare::Reparare);
     const InstantaneuStare stare = Copie();
     EXPECT_EQ(stare.ocupat, 1);
@@ -196,8 +196,9 @@ TEST_F(StareFereastraTest, OPornireInTimpulUneiRulariNuSchimbaNimic) {
 TEST_F(StareFereastraTest, ORulareNouaPornesteFaraPauza) {
     DosarTemporar dosar;
     std::string eroare;
-    ASSERT_TRUE(RedirectioneazaActualizarea("http://127.0.0.1:1/date", "", eroare)) << eroare;
-    Sincronizari sincronizari(StareaDeTest(), dosar.Cale(), dosar.Fisier("Lansator.exe"));
+    ConfigurareRulare configurare = ConfigurareaDeTest();
+    ASSERT_TRUE(RedirectioneazaActualizarea(configurare, "http://127.0.0.1:1/date", "", eroare)) << eroare;
+    Sincronizari sincronizari(StareaDeTest(), configurare, dosar.Cale(), dosar.Fisier("Lansator.exe"));
     for (int rulare = 0; rulare < 2; ++rulare) {
         sincronizari.Porneste(ModRulare::Actualizare);
         EXPECT_FALSE(sincronizari.InPauza());
@@ -210,7 +211,6 @@ TEST_F(StareFereastraTest, ORulareNouaPornesteFaraPauza) {
         EXPECT_NE(stare.textEroare.find("127.0.0.1"), std::string::npos) << stare.textEroare;
         EXPECT_EQ(stare.inPauza, 0) << "an ended run shows no pause";
     }
-    InitializeazaConfigurareaDeTest();
 }
 
 }  // namespace

@@ -70,11 +70,13 @@ protected:
     // Waits until joc_'s run has ended; false after two minutes.
     bool AsteaptaSfarsitulRularii() const;
 
-    // Starts a run of joc_ the way the window's buttons do.
-    void Porneste(ModRulare mod = ModRulare::Actualizare) { sincronizari_->Porneste(mod); }
+    // Starts a run of joc_ with configurare_ the way the window's buttons do.
+    void Porneste(ModRulare mod = ModRulare::Actualizare);
 
     DosarServit server_;
     DosarTemporar joc_;
+    // The settings of the next run: the test settings, pointed at the fault server.
+    ConfigurareRulare configurare_;
     // What the runs of joc_ report into; outlives them.
     StareLansator stare_;
     std::unique_ptr<Sincronizari> sincronizari_;

@@ -38,9 +38,13 @@ void Sterge(const std::string& cale) {
 // The recorded digest is only a quick first check: anyone who can write into the folder could
 // write it. The launcher runs a .new only when the kept manifest, signed by a built-in key,
 // names exactly that file.
-bool NouNumitDeManifestulSemnat(const std::string& caleNoua, const std::string& dosar) {
+bool NouNumitDeManifestulSemnat(const std::string& caleNoua, const std::string& dosar,
+                                const std::vector<std::string>& chei) {
     std::string asteptat, eroare, digest;
-    if (!lansator::DigestLansatorSemnat(dosar, SemnatDeOCheieIncorporata, asteptat, eroare)) {
+    const auto verifica = [&chei](const std::string& text, const std::string& semnatura) {
+        return SemnatDeOCheie(chei, text, semnatura);
+    };
+    if (!lansator::DigestLansatorSemnat(dosar, verifica, asteptat, eroare)) {
         Jurnal().Scrie("lansatorul: " + eroare);
         return false;
     }
@@ -136,7 +140,7 @@ std::string MotivRefuzMutare(const std::wstring& cale, unsigned long eroare) {
     return "refuzat de sistem (cod " + std::to_string(eroare) + ")";
 }
 
-bool AplicaLansatorNou(const std::wstring& caleModul) {
+bool AplicaLansatorNou(const std::wstring& caleModul, const std::vector<std::string>& chei) {
     wchar_t tinta[32768] = {};
     if (GetEnvironmentVariableW(kVariabilaSchimb, tinta, 32768) > 0) {
         SetEnvironmentVariableW(kVariabilaSchimb, nullptr);
@@ -147,7 +151,7 @@ bool AplicaLansatorNou(const std::wstring& caleModul) {
     const std::string caleNoua = Utf8DinW(caleNouaW);
     if (GetFileAttributesW(CaleLunga(caleNouaW).c_str()) == INVALID_FILE_ATTRIBUTES) return false;
     if (lansator::LansatorNouVerificat(caleNoua) &&
-        NouNumitDeManifestulSemnat(caleNoua, Utf8DinW(DosarParinte(caleModul)))) {
+        NouNumitDeManifestulSemnat(caleNoua, Utf8DinW(DosarParinte(caleModul)), chei)) {
         Jurnal().Scrie("lansatorul: pornesc " + caleNoua + ", care ii va lua locul");
         if (PornesteNoul(caleNouaW, caleModul)) return true;
     }

@@ -2,6 +2,7 @@
 // The launcher replacing itself at start-up with the new executable a run fetched beside it
 // (rulare/LansatorNou); and the elevated restart after a permission failure.
 #include <string>
+#include <vector>
 
 #include <windows.h>
 #include <shellapi.h>
@@ -10,8 +11,9 @@
 // command line, and true tells the caller to end the process; the new launcher then takes
 // caleModul's name with one rename (the old one keeps it until then; a read-only attribute is
 // cleared for it and set on the new file) and goes on. A .new that fails the check, or cannot
-// start, is deleted. False when start-up should go on here.
-bool AplicaLansatorNou(const std::wstring& caleModul);
+// start, is deleted. False when start-up should go on here. chei: the keys the kept manifest must
+// be signed by.
+bool AplicaLansatorNou(const std::wstring& caleModul, const std::vector<std::string>& chei);
 
 // Why the launcher at cale could not be replaced, the rename having failed with eroare: its
 // read-only attribute, another program holding it open, or a refusal of the system (rights).

@@ -192,6 +192,10 @@ LRESULT CALLBACK ProceduraFereastra(HWND fereastra, UINT mesaj, WPARAM w, LPARAM
     return DefWindowProcW(fereastra, mesaj, w, l);
 }
 
+void AfiseazaMesajul(StareFereastra& stare, std::int32_t idText) {
+    if (idText != kFaraMesaj) AfiseazaMesaj(stare, idText);
+}
+
 POINT PozitieCentrata(int latime, int inaltime) {
     return POINT{(GetSystemMetrics(SM_CXSCREEN) - latime) / 2, (GetSystemMetrics(SM_CYSCREEN) - inaltime) / 2};
 }
@@ -220,13 +224,13 @@ void ExecutaActiunea(StareFereastra& stare, std::int32_t idButon) {
         case Repara:
             if (stare.sincronizari != nullptr) stare.sincronizari->Porneste(lansator::ModRulare::Reparare);
             break;
-        case Setari: PornesteConfigurarea(stare); break;
+        case Setari: AfiseazaMesajul(stare, PornesteConfigurarea()); break;
         case Joaca:
             if (stare.afisata.etapa == Etapa::Eroare) {
                 if (stare.sincronizari != nullptr) stare.sincronizari->Porneste(lansator::ModRulare::Actualizare);
             }
             else if (JocDisponibil(stare.afisata))
-                PornesteJocul(stare);
+                AfiseazaMesajul(stare, PornesteJocul());
             else
                 AfiseazaMesaj(stare, MesajAsteaptaActualizarea);
             break;

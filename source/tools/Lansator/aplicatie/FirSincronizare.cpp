@@ -1,6 +1,7 @@
 #include "aplicatie/FirSincronizare.h"
 
 #include <string>
+#include <utility>
 
 #include "aplicatie/Autoactualizare.h"
 #include "aplicatie/ConfigurareRulare.h"
@@ -27,9 +28,8 @@ bool VerificaFaraLegaturi(const std::string& dosar, std::string& eroare) {
 
 }  // namespace
 
-lansator::CerereRulare CerereCuConfigurareaCurenta(lansator::ModRulare mod, const std::string& dosar,
-                                                   const std::string& caleLansator) {
-    const ConfigurareRulare configurare = configurareRulare;
+lansator::CerereRulare CerereCuConfigurarea(lansator::ModRulare mod, const ConfigurareRulare& configurare,
+                                            const std::string& dosar, const std::string& caleLansator) {
     lansator::CerereRulare cerere;
     cerere.mod = mod;
     cerere.dosar = dosar;
@@ -51,7 +51,10 @@ lansator::CerereRulare CerereCuConfigurareaCurenta(lansator::ModRulare mod, cons
     return cerere;
 }
 
-Sincronizari::Sincronizari(lansator::StareLansator& stare, const std::string& dosar, const std::string& caleLansator)
+Sincronizari::Sincronizari(lansator::StareLansator& stare, ConfigurareRulare configurare, const std::string& dosar,
+                           const std::string& caleLansator)
     : Rulari(stare, Jurnal(),
-             [dosar, caleLansator](lansator::ModRulare mod) { return CerereCuConfigurareaCurenta(mod, dosar, caleLansator); },
+             [configurare = std::move(configurare), dosar, caleLansator](lansator::ModRulare mod) {
+                 return CerereCuConfigurarea(mod, configurare, dosar, caleLansator);
+             },
              &iesireProgram) {}

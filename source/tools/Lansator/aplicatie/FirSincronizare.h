@@ -2,6 +2,7 @@
 // The launcher's runs of its game folder and the program's own stop.
 #include <string>
 
+#include "aplicatie/ConfigurareRulare.h"
 #include "comun/ControlRulare.h"
 #include "rulare/Rulari.h"
 
@@ -10,15 +11,16 @@
 // handler reaches the process only through globals.
 extern lansator::ControlRulare iesireProgram;
 
-// The runs of the game folder the window's buttons and the console start, with the settings of
-// each start, reporting into the program's record.
+// The runs of the game folder the window's buttons and the console start, with the program's
+// settings, reporting into the program's record.
 class Sincronizari : public lansator::Rulari {
 public:
     // dosar: the game folder (UTF-8); caleLansator: the launcher a run compares with the
     // manifest's "Lansator.exe" entry.
-    Sincronizari(lansator::StareLansator& stare, const std::string& dosar, const std::string& caleLansator);
+    Sincronizari(lansator::StareLansator& stare, ConfigurareRulare configurare, const std::string& dosar,
+                 const std::string& caleLansator);
 };
 
-// The request of a run of dosar with configurareRulare as it is now.
-lansator::CerereRulare CerereCuConfigurareaCurenta(lansator::ModRulare mod, const std::string& dosar,
-                                                   const std::string& caleLansator);
+// The request of a run of dosar with the given settings.
+lansator::CerereRulare CerereCuConfigurarea(lansator::ModRulare mod, const ConfigurareRulare& configurare,
+                                            const std::string& dosar, const std::string& caleLansator);

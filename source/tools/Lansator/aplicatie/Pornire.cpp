@@ -77,20 +77,20 @@ bool OpresteFirele(Sincronizari& sincronizari, lansator::LucratorServer& server)
 }
 
 // The poll's client, made on the poller's own thread.
-lansator::FunctieClientRulare ClientStareServer() {
-    return [gazde = configurareRulare.gazde](lansator::ControlRulare& control) {
+lansator::FunctieClientRulare ClientStareServer(const ConfigurareRulare& configurare) {
+    return [gazde = configurare.gazde](lansator::ControlRulare& control) {
         NumesteFirul("stare-server");
         return std::make_unique<lansator::WinHttpImpl>(gazde, Jurnal(), &control);
     };
 }
 
-int RuleazaFereastra(HINSTANCE instanta, int comandaAfisare) {
+int RuleazaFereastra(HINSTANCE instanta, int comandaAfisare, const ConfigurareRulare& configurare) {
     int codOcupat = IesireNormala;
     if (!PreiaDosarul(codOcupat)) return codOcupat;
     // What the run and the poll report, and the window shows: declared first, destroyed last.
     lansator::StareLansator stareLansator;
     // Declared before the window's state, which points to it: destroyed after it.
-    Sincronizari sincronizari(stareLansator, Utf8DinW(dosarLansatorW), caleLansator);
+    Sincronizari sincronizari(stareLansator, configurare, Utf8DinW(dosarLansatorW), caleLansator);
     StareFereastra stare;
     stare.sincronizari = &sincronizari;
     stare.stare = &stareLansator;
@@ -112,7 +112,7 @@ int RuleazaFereastra(HINSTANCE instanta, int comandaAfisare) {
         PotrivesteFereastraLaScara(fereastraPrincipala, scara);
     }
     TrezesteFereastraLaSchimbari(stareLansator, fereastraPrincipala, stare);
-    lansator::LucratorServer server(configurareRulare.urlBaza, ClientStareServer(), stareLansator, Jurnal(),
+    lansator::LucratorServer server(configurare.urlBaza, ClientStareServer(configurare), stareLansator, Jurnal(),
                                     &iesireProgram);
     if (JoculRuleaza() == 1)
         stareLansator.ArataJoculPornit();
@@ -155,22 +155,23 @@ int RuleazaFereastra(HINSTANCE instanta, int comandaAfisare) {
 int RuleazaLansatorul(HINSTANCE instanta, int comandaAfisare, const std::string& urlActualizare,
                       const char* const* cheiSuplimentare) {
     InitializeazaProces();
-    if (cheiSuplimentare != nullptr) AdaugaCheiPublice(cheiSuplimentare);
+    ConfigurareRulare configurare = ConfigurareaImplicita();
+    if (cheiSuplimentare != nullptr) AdaugaCheiPublice(configurare, cheiSuplimentare);
     if (!urlActualizare.empty()) {
         std::string eroare;
-        if (!RedirectioneazaActualizarea(urlActualizare, "", eroare)) return IesireFaraGrafica;
+        if (!RedirectioneazaActualizarea(configurare, urlActualizare, "", eroare)) return IesireFaraGrafica;
     }
     const OptiuniLansator optiuni = CitesteOptiunile(ArgumenteleProcesului());
-    if (!optiuni.captura.empty()) return RuleazaCaptura(instanta, optiuni);
+    if (!optiuni.captura.empty()) return RuleazaCaptura(instanta, optiuni, configurare);
 
     NumesteFirul("fereastra");
     protectieElevata = DrepturiPesteUtilizator();
     DeschideJurnalul(dosarLansatorW, "Lansator");
-    if (AplicaLansatorNou(CaleModulW())) return IesireNormala;
+    if (AplicaLansatorNou(CaleModulW(), configurare.cheiPublice)) return IesireNormala;
     StabilesteDosarJoc();
     // The taskbar's progress is a COM object of this thread.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    const int cod = RuleazaFereastra(instanta, comandaAfisare);
+    const int cod = RuleazaFereastra(instanta, comandaAfisare, configurare);
     if (SUCCEEDED(com)) CoUninitialize();
     return cod;
 }

@@ -1,6 +1,5 @@
 #include "aplicatie/Proces.h"
 
-#include "aplicatie/ConfigurareRulare.h"
 
 std::wstring dosarLansatorW;
 std::string caleLansator;
@@ -80,7 +79,6 @@ void InitializeazaProces() {
     const std::wstring modul = CaleModulW();
     dosarLansatorW = DosarParinte(modul);
     caleLansator = Utf8DinW(modul);
-    InitializeazaConfigurareRulare();
 }
 
 void StabilesteDosarJoc() {

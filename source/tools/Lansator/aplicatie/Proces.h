@@ -25,7 +25,7 @@ std::wstring DosarParinte(const std::wstring& cale);
 // Module path of the running program, whatever its length.
 std::wstring CaleModulW();
 
-// First thing in every program: dosarLansatorW, caleLansator and the run-time update settings.
+// First thing in every program: dosarLansatorW and caleLansator.
 void InitializeazaProces();
 // A full path as the file functions take it past MAX_PATH: with the "\\?\" prefix when it is
 // that long, unchanged otherwise.

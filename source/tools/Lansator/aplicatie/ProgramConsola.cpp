@@ -105,13 +105,17 @@ bool CitesteOptiuni(const std::vector<std::string>& argumente, Optiuni& optiuni,
     return true;
 }
 
-bool AplicaGazde(const Optiuni& optiuni, std::string& eroare) {
-    if (!optiuni.urlActualizare.empty())
-        return RedirectioneazaActualizarea(optiuni.urlActualizare, optiuni.gazdaRezerva, eroare);
-    if (!optiuni.gazdaRezerva.empty()) {
-        configurareRulare.gazde.resize(1);
-        configurareRulare.gazde.push_back(lansator::GazdaRezerva{optiuni.gazdaRezerva, false});
+// The command line's changes to the settings.
+bool AplicaOptiunile(const Optiuni& optiuni, ConfigurareRulare& configurare, std::string& eroare) {
+    if (!optiuni.urlActualizare.empty()) {
+        if (!RedirectioneazaActualizarea(configurare, optiuni.urlActualizare, optiuni.gazdaRezerva, eroare))
+            return false;
+    } else if (!optiuni.gazdaRezerva.empty()) {
+        configurare.gazde.resize(1);
+        configurare.gazde.push_back(lansator::GazdaRezerva{optiuni.gazdaRezerva, false});
     }
+    if (optiuni.transferuri > 0) configurare.transferuri = static_cast<unsigned>(optiuni.transferuri);
+    if (optiuni.limitaViteza >= 0) configurare.limitaViteza = optiuni.limitaViteza * 1024;
     return true;
 }
 
@@ -227,13 +231,12 @@ int Ruleaza() {
         return IesireGata;
     }
     InitializeazaProces();
-    AdaugaCheiPublice(lansator::kCheiSuplimentare);
-    if (!AplicaGazde(optiuni, eroare)) {
+    ConfigurareRulare configurare = ConfigurareaImplicita();
+    AdaugaCheiPublice(configurare, lansator::kCheiSuplimentare);
+    if (!AplicaOptiunile(optiuni, configurare, eroare)) {
         std::fprintf(stderr, "%s\n", eroare.c_str());
         return IesireUtilizare;
     }
-    if (optiuni.transferuri > 0) configurareRulare.transferuri = static_cast<unsigned>(optiuni.transferuri);
-    if (optiuni.limitaViteza >= 0) configurareRulare.limitaViteza = optiuni.limitaViteza * 1024;
     StabilesteDosarJoc();
     protectieElevata = DrepturiPesteUtilizator();
     DeschideJurnalul(dosarLansatorW, "LansatorConsola");
@@ -249,7 +252,7 @@ int Ruleaza() {
             std::fprintf(stderr, "lansatorul altui utilizator actualizeaza deja dosarul %s\n", dosar.c_str());
             return IesireDosarOcupat;
     }
-    std::printf("dosar: %s\nmanifest: %s\n", dosar.c_str(), configurareRulare.urlManifest.c_str());
+    std::printf("dosar: %s\nmanifest: %s\n", dosar.c_str(), configurare.urlManifest.c_str());
 
     // Declared before the runs, which report into it: destroyed after them.
     lansator::StareLansator stare;
@@ -258,7 +261,7 @@ int Ruleaza() {
     const InregistrareStareConsola inregistrare(stare);
     SetConsoleCtrlHandler(LaSemnalConsola, TRUE);
     // The launcher it stands for is the one beside it, not this program.
-    Sincronizari sincronizari(stare, dosar, dosar + "\\Lansator.exe");
+    Sincronizari sincronizari(stare, configurare, dosar, dosar + "\\Lansator.exe");
     sincronizari.Porneste(optiuni.reparare ? lansator::ModRulare::Reparare : lansator::ModRulare::Actualizare);
     AfisareProgres afisare;
     std::optional<Etapa> etapaAfisata;
