@@ -126,10 +126,13 @@ TEST(StareLansator, FiecareSchimbareCheamaInapoiCuStareaNoua) {
     RezultatRulare gata;
     gata.etapa = Etapa::Gata;
     stare.Incheie(gata);
-    stare.ArataEroarea(kTextDosarPreluat);
+    DetaliuEroare preluat;
+    preluat.cod = CodDetaliu::DosarPreluat;
+    stare.ArataEroarea(preluat);
     EXPECT_EQ(vazute, (std::vector<Etapa>{Etapa::Pregatire, Etapa::Conectare, Etapa::Descarcare, Etapa::Descarcare,
                                           Etapa::Gata, Etapa::Gata}));
     EXPECT_EQ(stare.Instantaneu().detaliuEroare.cod, CodDetaliu::DosarPreluat);
+    EXPECT_EQ(stare.Instantaneu().textEroare, "alt proces a preluat dosarul jocului");
     EXPECT_EQ(stare.Instantaneu().procent, 100);
 }
 

@@ -70,7 +70,7 @@ void TrateazaElevarea(HWND fereastra, lansator::StareLansator& stare) {
     if (elevare == Elevare::Pornita)
         DestroyWindow(fereastra);
     else if (elevare == Elevare::DosarPreluat)
-        stare.ArataEroarea(lansator::kTextDosarPreluat);
+        stare.ArataEroarea(lansator::DetaliuEroare{lansator::CodDetaliu::DosarPreluat, {}, {}});
 }
 
 // The state the window was created with; null before WM_NCCREATE.

@@ -295,7 +295,7 @@ int Ruleaza() {
         switch (RelanseazaElevat()) {
             case Elevare::Pornita: return IesireRelansareElevata;
             case Elevare::DosarPreluat:
-                std::printf("%s\n", lansator::kTextDosarPreluat);
+                std::printf("%s\n", lansator::TextDetaliu({lansator::CodDetaliu::DosarPreluat, {}, {}}).c_str());
                 return IesireDosarOcupat;
             default: break;
         }

@@ -123,11 +123,11 @@ void StareLansator::ArataJoculPornit() {
     Anunta();
 }
 
-void StareLansator::ArataEroarea(const std::string& text) {
+void StareLansator::ArataEroarea(const DetaliuEroare& detaliu) {
     {
         const std::lock_guard<std::mutex> blocare(lacat_);
-        stare_.textEroare = text;
-        stare_.detaliuEroare = DetaliuDinText(text);
+        stare_.textEroare = TextDetaliu(detaliu);
+        stare_.detaliuEroare = detaliu;
     }
     Anunta();
 }

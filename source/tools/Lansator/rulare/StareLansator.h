@@ -20,10 +20,6 @@ struct SfarsitRulare {
     std::vector<Etapa> istoric;  // the stages it went through, in order
 };
 
-// The error detail when an elevated restart was declined and another process took the folder
-// while it was free.
-inline constexpr const char kTextDosarPreluat[] = "alt proces a preluat dosarul jocului";
-
 class StareLansator : public IRaportRulare {
 public:
     // Called after every change, on the thread that made it, with no lock held; must not block.
@@ -48,8 +44,8 @@ public:
     void ArataPauza(bool inPauza);
     // The game was already running at start-up: no run, PLAY only.
     void ArataJoculPornit();
-    // An error text shown in place of the last run's, after it ended.
-    void ArataEroarea(const std::string& text);
+    // An error shown in place of the last run's, after it ended.
+    void ArataEroarea(const DetaliuEroare& detaliu);
     // The elevation the last run asked for, cleared as it is read.
     bool PreiaCerereaDeElevare();
     // The stages the current (or last) run went through, in order.
