@@ -32,7 +32,7 @@ int main() {
     // The keys the launcher checks the kept manifest with: this build's test key.
     ConfigurareRulare configurare = ConfigurareaImplicita();
     AdaugaCheiPublice(configurare, lansator::kCheiSuplimentare);
-    if (AplicaLansatorNou(modul, configurare.cheiPublice)) return 0;  // a new launcher took over
+    if (AplicaLansatorNou(modul, configurare)) return 0;  // a new launcher took over
     const std::wstring nume = modul.substr(modul.find_last_of(L"\\/") + 1);
     if (std::FILE* fisier = _wfopen(CaleLunga(DosarParinte(modul) + L"\\porniri.txt").c_str(), L"ab")) {
         std::fputs((Utf8DinW(nume) + "\n").c_str(), fisier);

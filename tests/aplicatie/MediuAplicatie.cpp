@@ -6,12 +6,12 @@
 #include <memory>
 #include <mutex>
 
-#include "aplicatie/ConfigurareRulare.h"
-#include "aplicatie/Proces.h"
 #include "ajutor/CaleWindows.h"
 #include "ajutor/DosarTemporar.h"
+#include "aplicatie/ConfigurareRulare.h"
+#include "aplicatie/Proces.h"
+#include "disc/CaiLocale.h"
 #include "interfata/ResurseGrafice.h"
-#include "sincronizare/CaiLocale.h"
 
 namespace lansator::teste {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "ServereHttp.h"
-#include "aplicatie/MediuAplicatie.h"
-#include "aplicatie/VersiuneTest.h"
 #include "ajutor/DosarTemporar.h"
+#include "ajutor/VersiuniPublicate.h"
+#include "aplicatie/MediuAplicatie.h"
 
 namespace lansator::teste {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "aplicatie/ConfigurareRulare.h"
-#include "aplicatie/FirSincronizare.h"
+#include "aplicatie/Sincronizari.h"
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/StareFereastra.h"

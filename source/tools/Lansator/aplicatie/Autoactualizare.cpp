@@ -8,17 +8,19 @@
 #include <system_error>
 #include <utility>
 
-#include "aplicatie/BlocareDosar.h"
 #include "aplicatie/JurnalLansator.h"
 #include "aplicatie/ManifestSemnat.h"
-#include "platforma/ManerWindows.h"
 #include "aplicatie/Proces.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Disc.h"
-#include "sincronizare/Fisier.h"
-#include "sincronizare/ManifestPastrat.h"
-#include "sincronizare/Sha256.h"
+#include "disc/CaiLocale.h"
+#include "disc/Disc.h"
+#include "disc/Fisier.h"
+#include "manifest/ManifestPastrat.h"
+#include "manifest/NumarManifest.h"
+#include "platforma/BlocareDosar.h"
+#include "platforma/ManerWindows.h"
+#include "sha256/Sha256.h"
 #include "rulare/LansatorNou.h"
+#include "sha256/Sha256.h"
 
 BOOL(WINAPI* executieElevata)(SHELLEXECUTEINFOW*) = ShellExecuteExW;
 
@@ -36,15 +38,16 @@ void Sterge(const std::string& cale) {
 }
 
 // The recorded digest is only a quick first check: anyone who can write into the folder could
-// write it. The launcher runs a .new only when the kept manifest, signed by a built-in key,
-// names exactly that file.
+// write it. The launcher runs a .new only when the kept manifest, signed by a built-in key and
+// no older than the manifests the folder has accepted from the update host, names exactly that file.
 bool NouNumitDeManifestulSemnat(const std::string& caleNoua, const std::string& dosar,
-                                const std::vector<std::string>& chei) {
+                                const ConfigurareRulare& configurare) {
     std::string asteptat, eroare, digest;
-    const auto verifica = [&chei](const std::string& text, const std::string& semnatura) {
-        return SemnatDeOCheie(chei, text, semnatura);
+    const std::string gazda = lansator::GazdaNumarului(configurare.urlBaza);
+    const auto verifica = [&configurare](const std::string& text, const std::string& semnatura) {
+        return SemnatDeOCheie(configurare.cheiPublice, text, semnatura);
     };
-    if (!lansator::DigestLansatorSemnat(dosar, verifica, asteptat, eroare)) {
+    if (!lansator::DigestLansatorSemnat(dosar, gazda, verifica, asteptat, eroare)) {
         Jurnal().Scrie("lansatorul: " + eroare);
         return false;
     }
@@ -140,7 +143,7 @@ std::string MotivRefuzMutare(const std::wstring& cale, unsigned long eroare) {
     return "refuzat de sistem (cod " + std::to_string(eroare) + ")";
 }
 
-bool AplicaLansatorNou(const std::wstring& caleModul, const std::vector<std::string>& chei) {
+bool AplicaLansatorNou(const std::wstring& caleModul, const ConfigurareRulare& configurare) {
     wchar_t tinta[32768] = {};
     if (GetEnvironmentVariableW(kVariabilaSchimb, tinta, 32768) > 0) {
         SetEnvironmentVariableW(kVariabilaSchimb, nullptr);
@@ -151,7 +154,7 @@ bool AplicaLansatorNou(const std::wstring& caleModul, const std::vector<std::str
     const std::string caleNoua = Utf8DinW(caleNouaW);
     if (GetFileAttributesW(CaleLunga(caleNouaW).c_str()) == INVALID_FILE_ATTRIBUTES) return false;
     if (lansator::LansatorNouVerificat(caleNoua) &&
-        NouNumitDeManifestulSemnat(caleNoua, Utf8DinW(DosarParinte(caleModul)), chei)) {
+        NouNumitDeManifestulSemnat(caleNoua, Utf8DinW(DosarParinte(caleModul)), configurare)) {
         Jurnal().Scrie("lansatorul: pornesc " + caleNoua + ", care ii va lua locul");
         if (PornesteNoul(caleNouaW, caleModul)) return true;
     }
@@ -161,8 +164,6 @@ bool AplicaLansatorNou(const std::wstring& caleModul, const std::vector<std::str
     Sterge(caleNoua + lansator::kSufixDigest);
     return false;
 }
-
-bool protectieElevata = false;
 
 bool DrepturiPesteUtilizator() { return ProcesElevat() && !RuleazaSubWine(); }
 
@@ -213,7 +214,7 @@ Elevare PornesteCopiaElevata() {
     ElibereazaDosarul();
     if (!executieElevata(&executie)) {
         Jurnal().Scrie("repornirea cu drepturi de administrator a esuat (cod " + std::to_string(GetLastError()) + ")");
-        if (BlocheazaDosarul(dosarLansatorW)) return Elevare::Refuzata;
+        if (BlocheazaDosarul(dosarLansatorW, Jurnal())) return Elevare::Refuzata;
         Jurnal().Scrie("dosarul a fost preluat de alt proces cat timp era liber; rularea se opreste");
         return Elevare::DosarPreluat;
     }

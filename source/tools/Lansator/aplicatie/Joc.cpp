@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "platforma/ManerWindows.h"
 #include "aplicatie/Proces.h"
-#include "sincronizare/CaiLocale.h"
+#include "disc/CaiLocale.h"
+#include "platforma/ManerWindows.h"
 
 int JoculRuleaza() {
     const ManerWindows instantaneu(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));

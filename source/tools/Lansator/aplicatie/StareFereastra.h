@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "aplicatie/BaraActivitati.h"
-#include "aplicatie/FirSincronizare.h"
+#include "aplicatie/Sincronizari.h"
 #include "interfata/StratCadru.h"
 #include "prezentare/CheieCadru.h"
 #include "prezentare/EstimareViteza.h"

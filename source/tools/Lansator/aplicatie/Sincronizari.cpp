@@ -1,0 +1,61 @@
+#include "aplicatie/Sincronizari.h"
+
+#include <string>
+#include <utility>
+
+#include "aplicatie/Autoactualizare.h"
+#include "aplicatie/ConfigurareRulare.h"
+#include "aplicatie/JurnalLansator.h"
+#include "aplicatie/ManifestSemnat.h"
+#include "aplicatie/Proces.h"
+#include "platforma/DiscCuCautare.h"
+#include "platforma/JurnalFisier.h"
+#include "platforma/Legaturi.h"
+#include "transport/winhttp/Utf8InUtf16.h"
+#include "transport/winhttp/WinHttpImpl.h"
+
+lansator::ControlRulare iesireProgram;
+
+namespace {
+
+// With administrator rights, a link under the game folder (planted by any program of the user)
+// would carry the run's writes anywhere on the disk: the run stops before writing.
+bool VerificaFaraLegaturi(const std::string& dosar, std::string& eroare) {
+    const std::wstring legatura = PrimaLegatura(lansator::Utf8InUtf16(dosar));
+    if (legatura.empty()) return true;
+    eroare = "legatura in dosarul jocului: " + lansator::Utf8DinW(legatura);
+    return false;
+}
+
+}  // namespace
+
+lansator::CerereRulare CerereCuConfigurarea(lansator::ModRulare mod, const ConfigurareRulare& configurare,
+                                            const std::string& dosar, const std::string& lansatorDeComparat) {
+    lansator::CerereRulare cerere;
+    cerere.mod = mod;
+    cerere.dosar = dosar;
+    cerere.caleLansator = lansatorDeComparat;
+    cerere.setari.urlManifest = configurare.urlManifest;
+    cerere.setari.urlBaza = configurare.urlBaza;
+    cerere.setari.marimeMaximaManifest = configurare.marimeMaximaManifest;
+    cerere.setari.transferuri = configurare.transferuri;
+    cerere.setari.limitaViteza = configurare.limitaViteza;
+    cerere.client = [gazde = configurare.gazde](lansator::ControlRulare& control) {
+        return std::make_unique<lansator::WinHttpImpl>(gazde, Jurnal(), &control);
+    };
+    cerere.acceptaManifest = [configurare](const std::string& text, const std::string* semnatura,
+                                           const lansator::GazdaRezerva& raspuns, std::string& eroare) {
+        return ManifestAcceptat(configurare, text, semnatura, raspuns, eroare);
+    };
+    cerere.penalizareCautare = PenalizareCautareDosar(dosar);
+    if (protectieElevata) cerere.verificaDosarul = VerificaFaraLegaturi;
+    return cerere;
+}
+
+Sincronizari::Sincronizari(lansator::StareLansator& stare, ConfigurareRulare configurare, const std::string& dosar,
+                           const std::string& lansatorDeComparat)
+    : Rulari(stare, Jurnal(),
+             [configurare = std::move(configurare), dosar, lansatorDeComparat](lansator::ModRulare mod) {
+                 return CerereCuConfigurarea(mod, configurare, dosar, lansatorDeComparat);
+             },
+             &iesireProgram) {}
