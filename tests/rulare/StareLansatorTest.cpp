@@ -112,6 +112,21 @@ TEST(StareLansator, IncepereaGolesteRularea_PastreazaServerul) {
     ASSERT_EQ(s.noutati.size(), 1u);
     EXPECT_EQ(s.noutati[0].titlu_en, "Title");
     EXPECT_EQ(s.noutatiIncarcate, 1);
+
+    // A reader's own copy, with what an older value left in it, becomes the same value.
+    InstantaneuStare copie;
+    copie.elementCurent = "vechi.pak";
+    copie.noutati.resize(9);
+    copie.canale.clear();
+    copie.ocupat = 0;
+    stare.CopiazaIn(copie);
+    EXPECT_EQ(copie.elementCurent, s.elementCurent);
+    EXPECT_EQ(copie.ocupat, 1);
+    EXPECT_EQ(copie.etapa, Etapa::Reparare);
+    ASSERT_EQ(copie.noutati.size(), 1u);
+    EXPECT_EQ(copie.noutati[0].titlu_en, "Title");
+    ASSERT_EQ(copie.canale.size(), 1u);
+    EXPECT_EQ(copie.canale[0].nume, "CH1");
 }
 
 // Every change calls back once it is made, with no lock held: the callback reads the record.

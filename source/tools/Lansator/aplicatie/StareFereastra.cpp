@@ -16,7 +16,7 @@ void CopiazaStareaAfisata(StareFereastra& fereastra) {
     const Etapa etapaAnterioara = s.etapa;
     // Cleared first: a change after the copy posts again.
     fereastra.schimbareInAsteptare = false;
-    if (fereastra.stare != nullptr) static_cast<InstantaneuStare&>(s) = fereastra.stare->Instantaneu();
+    if (fereastra.stare != nullptr) fereastra.stare->CopiazaIn(s);
     // An update that ended well may have just installed the configuration program.
     if (s.etapa == Etapa::Gata && etapaAnterioara != Etapa::Gata) s.areConfig = ExistaConfigurarea() ? 1 : 0;
     AvanseazaTimpul(fereastra);

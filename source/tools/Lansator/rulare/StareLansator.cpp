@@ -15,6 +15,11 @@ InstantaneuStare StareLansator::Instantaneu() const {
     return stare_;
 }
 
+void StareLansator::CopiazaIn(InstantaneuStare& tinta) const {
+    const std::lock_guard<std::mutex> blocare(lacat_);
+    tinta = stare_;
+}
+
 void StareLansator::ScrieEtapa(Etapa etapa) {
     if (istoric_.empty() || istoric_.back() != etapa) istoric_.push_back(etapa);
     stare_.etapa = etapa;

@@ -31,6 +31,9 @@ public:
 
     void LaSchimbare(FunctieSchimbare laSchimbare);
     InstantaneuStare Instantaneu() const;
+    // The same value into tinta, whose strings and lists keep their storage: a reader that copies
+    // at every change allocates nothing once its copy has grown.
+    void CopiazaIn(InstantaneuStare& tinta) const;
 
     // A run begins in etapa (Pregatire, or Reparare for a repair): false, and nothing changed,
     // while another is in progress.
