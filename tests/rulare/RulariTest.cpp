@@ -4,7 +4,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ajutor/DosarTemporar.h"
@@ -72,15 +74,22 @@ TEST(Rulari, UnRetryLaSfarsitNuSchimbaLiniaDeSfarsitARulariiVechi) {
     }
     rulari.Porneste(ModRulare::Reparare);
     semnal.notify_all();
+    // The second run ends by itself too.
+    for (int i = 0; i < 4000 && LiniiSfarsit(jurnal).size() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(rulari.Opreste(std::chrono::seconds(20)));
 
     const std::vector<std::string> linii = LiniiSfarsit(jurnal);
     ASSERT_EQ(linii.size(), 2u);
-    const RezultatRulare ultimul = stare.UltimulRezultat();
+    const std::optional<RezultatRulare> ultimul = stare.UltimulRezultat();
     EXPECT_EQ(linii[0].find("sfarsit: etapa 9 Eroare, eroare 1: "), 0u) << linii[0];
     EXPECT_NE(linii[0].find("; etape 0 1 9;"), std::string::npos) << linii[0];
     EXPECT_NE(linii[1].find("; etape 3 1 9;"), std::string::npos) << linii[1];
-    EXPECT_EQ(ultimul.etapa, Etapa::Eroare);
+    ASSERT_TRUE(ultimul.has_value());
+    EXPECT_EQ(ultimul->etapa, Etapa::Eroare);
+    EXPECT_EQ(ultimul->textEroare, linii[1].substr(linii[1].find(": ", 9) + 2, ultimul->textEroare.size()))
+        << "the last run's own result";
+    EXPECT_FALSE(ultimul->anulata);
 }
 
 TEST(Rulari, OPornireInTimpulUneiRulariSauDupaIesireNuSchimbaNimic) {
@@ -91,6 +100,7 @@ TEST(Rulari, OPornireInTimpulUneiRulariSauDupaIesireNuSchimbaNimic) {
     StareLansator stare;
     ControlRulare iesire;
     Rulari rulari(stare, jurnal, CerereFaraManifest(gazda, dosar.Cale()), &iesire);
+    EXPECT_FALSE(stare.UltimulRezultat().has_value());
 
     rulari.Porneste(ModRulare::Actualizare);
     rulari.ComutaPauza();

@@ -207,10 +207,10 @@ BOOL WINAPI LaSemnalConsola(DWORD semnal) {
     return TRUE;
 }
 
-int CodPentru(const lansator::RezultatRulare& rezultat) {
-    if (rezultat.etapa == Etapa::Gata) return IesireGata;
-    if (rezultat.etapa == Etapa::FaraConexiune) return IesireFaraConexiune;
-    return rezultat.tipEroare == ServerIndisponibil ? IesireServer : IesireFisier;
+int CodPentru(Etapa etapa, std::int32_t tipEroare) {
+    if (etapa == Etapa::Gata) return IesireGata;
+    if (etapa == Etapa::FaraConexiune) return IesireFaraConexiune;
+    return tipEroare == ServerIndisponibil ? IesireServer : IesireFisier;
 }
 
 int Ruleaza() {
@@ -285,11 +285,15 @@ int Ruleaza() {
 
     std::string etape;
     for (const Etapa etapa : stare.IstoricEtape()) etape += (etape.empty() ? "" : " ") + std::to_string(CodEtapa(etapa));
-    const lansator::RezultatRulare rezultat = stare.UltimulRezultat();
+    // The run's result; a run that never started (the program was stopped first) leaves the
+    // record as it showed.
+    const std::optional<lansator::RezultatRulare> rezultat = stare.UltimulRezultat();
+    const Etapa etapa = rezultat ? rezultat->etapa : copie.afisata.etapa;
+    const std::int32_t tipEroare = rezultat ? rezultat->tipEroare : copie.afisata.tipEroare;
     std::printf("etape: %s\n", etape.c_str());
-    if (rezultat.etapa == Etapa::Eroare)
-        std::printf("eroare %d: %s\n", static_cast<int>(rezultat.tipEroare), rezultat.textEroare.c_str());
-    std::printf("rezultat: %s\n", NumeEtapa(rezultat.etapa));
+    if (etapa == Etapa::Eroare)
+        std::printf("eroare %d: %s\n", static_cast<int>(tipEroare), rezultat ? rezultat->textEroare.c_str() : "");
+    std::printf("rezultat: %s\n", NumeEtapa(etapa));
     std::fflush(stdout);
     if (stare.PreiaCerereaDeElevare()) {
         switch (RelanseazaElevat()) {
@@ -300,7 +304,7 @@ int Ruleaza() {
             default: break;
         }
     }
-    return CodPentru(rezultat);
+    return CodPentru(etapa, tipEroare);
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ std::vector<Etapa> StareLansator::IstoricEtape() const {
     return istoric_;
 }
 
-RezultatRulare StareLansator::UltimulRezultat() const {
+std::optional<RezultatRulare> StareLansator::UltimulRezultat() const {
     const std::lock_guard<std::mutex> blocare(lacat_);
     return rezultat_;
 }

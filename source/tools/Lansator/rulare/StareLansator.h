@@ -3,6 +3,7 @@
 // with a callback after every change. Each program's main owns one.
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,8 @@ public:
     bool PreiaCerereaDeElevare();
     // The stages the current (or last) run went through, in order.
     std::vector<Etapa> IstoricEtape() const;
-    // The last run's result; a failed default before any ended.
-    RezultatRulare UltimulRezultat() const;
+    // The last run's result; none before a run has ended.
+    std::optional<RezultatRulare> UltimulRezultat() const;
 
     // The status poll's documents.
     void PublicaStarea(bool online, std::int32_t jucatori, std::vector<CanalServer> canale);
@@ -69,7 +70,7 @@ private:
     InstantaneuStare stare_;
     std::vector<Etapa> istoric_;
     bool cerereElevare_ = false;
-    RezultatRulare rezultat_;
+    std::optional<RezultatRulare> rezultat_;
     FunctieSchimbare laSchimbare_;
 };
 
