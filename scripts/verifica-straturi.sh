@@ -14,11 +14,9 @@ radacina="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 sursa="${1:-$radacina/source/tools/Lansator}"
 
 # The circles of today, each as all the units of its knot in any order: reported, not failed,
-# until they open. The settings and the window's state open when settings become a value; the
-# disk's when a run carries its own disk instead of the process-wide DiscCurent().
+# until they open. The disk's opens when a run carries its own disk instead of the process-wide
+# DiscCurent().
 cunoscute=(
-  "aplicatie/ConfigurareRulare aplicatie/Proces aplicatie/Setari"
-  "aplicatie/Joc aplicatie/StareFereastra"
   "disc/CaiLocale disc/Disc disc/DiscSistem disc/Fisier"
 )
 

@@ -1,7 +1,8 @@
 // publicare generate with its content store against the same run without it (--fara-depozit):
 // 1 GiB across 20,000 files (half text-like, half random bytes) on two threads, with the time,
 // the share of both cores kept busy, and the index's size; the same release published again
-// after it (nothing to compress); then the index of 2,000 files of 4 KiB. With a folder, the store of that real tree at three chunk sizes instead.
+// after it (nothing to compress); then the index of 2,000 files of 4 KiB. With a folder, the
+// store of that real tree at four chunk sizes instead.
 //
 //   bench_publicare_depozit [LUCRU]            synthetic release, under LUCRU (default: temp)
 //   bench_publicare_depozit --arbore DOSAR     a real tree: bytes stored per chunk size
@@ -57,8 +58,8 @@ void ScrieLansarea(const std::string& dosar, int fisiere, std::int64_t total, bo
     const std::int64_t medie = total / fisiere;
     std::int64_t scrisi = 0;
     for (int i = 0; i < fisiere; ++i) {
-        std::int64_t marime = i + 1 == fisiere ? total - scrisi
-                                                : static_cast<std::int64_t>(generator() % static_cast<std::uint64_t>(2 * medie));
+        std::int64_t marime = total - scrisi;  // the last file takes the rest
+        if (i + 1 != fisiere) marime = static_cast<std::int64_t>(generator() % static_cast<std::uint64_t>(2 * medie));
         if (marime < 0) marime = 0;
         std::string octeti(static_cast<std::size_t>(marime), '\0');
         Umple(generator, !doarAleator && i % 2 == 0, octeti);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -37,6 +38,7 @@ protected:
         optiuni.dosarDepozit = Depozitul();
         optiuni.fire = 2;
         optiuni.nivelDepozit = 3;
+        std::filesystem::create_directories(lansator::CaleDinUtf8(dosar.Fisier("date")));
         return Genereaza(optiuni);
     }
     std::string Depozitul() const { return dosar.Fisier("date/depozit"); }
@@ -193,6 +195,47 @@ TEST_F(Depozit, CompactareaStergeDoarCeNuMaiFolosesteNiciOLansareServita) {
     EXPECT_FALSE(lansator::teste::ExistaFisier(CaleInDepozit(Depozitul(), intai.depozit.referinta.index)));
     EXPECT_TRUE(lansator::teste::ExistaFisier(Depozitul() + "/pachete/nou.pak.tmp"));
     ExpectReconstruite(Index(doi), "v2");
+}
+
+// Packs deleted from the store only mean more to write: the release is still whole.
+TEST_F(Depozit, FaraPacheteleVechiLansareaSeScrieIntreaga) {
+    ScrieDouaLansari();
+    ASSERT_EQ(Publica("v1", "").cod, Succes);
+    for (const std::string& pachet : Pachete())
+        std::filesystem::remove(lansator::CaleDinUtf8(Depozitul() + "/pachete/" + pachet));
+    const RezultatGenerare doi = Publica("v2", dosar.Fisier("date/v1.json"));
+    ASSERT_EQ(doi.cod, Succes) << (doi.erori.empty() ? "" : doi.erori[0]);
+    EXPECT_EQ(doi.depozit.necitite, 1u);  // gol.txt alone: it has no chunk to miss
+    EXPECT_EQ(doi.depozit.bucatiNoi, doi.depozit.bucati);
+    EXPECT_EQ(doi.depozit.peticeFaraBaza, 1u);
+    const lansator::IndexDepozit index = Index(doi);
+    EXPECT_TRUE(index.petice.empty());
+    ExpectReconstruite(index, "v2");
+}
+
+// A fresh install reads the pack front to back in the launcher's download order.
+TEST_F(Depozit, BucatileStauInOrdineaDescarcarii) {
+    const struct {
+        const char* cale;
+        std::size_t octeti;
+    } fisiere[] = {{"pack/a.bin", 900}, {"lib/mare.dll", 3000}, {"Tavorin2.exe", 2000}, {"override/index.txt", 5000},
+                   {"lib/mic.dll", 1000}, {"aaa/x.bin", 800}};
+    unsigned samanta = 10;
+    for (const auto& fisier : fisiere)
+        ScrieFisier(dosar.Fisier(std::string("v1/") + fisier.cale), Aleator(fisier.octeti, ++samanta));
+    const RezultatGenerare rezultat = Publica("v1", "");
+    ASSERT_EQ(rezultat.cod, Succes) << (rezultat.erori.empty() ? "" : rezultat.erori[0]);
+    const lansator::IndexDepozit index = Index(rezultat);
+    ASSERT_EQ(index.pachete.size(), 1u);
+    std::vector<std::pair<std::uint64_t, std::string>> dupaPozitie;
+    for (const lansator::FisierIndex& fisier : index.fisiere)
+        dupaPozitie.push_back({index.bucati[fisier.bucati.at(0)].pozitie, fisier.cale});
+    std::sort(dupaPozitie.begin(), dupaPozitie.end());
+    std::vector<std::string> ordine;
+    for (const auto& pereche : dupaPozitie) ordine.push_back(pereche.second);
+    // Class 0, then class 1 (lib/, top-level files) by size, then the rest by size.
+    EXPECT_EQ(ordine, (std::vector<std::string>{"override/index.txt", "lib/mic.dll", "Tavorin2.exe", "lib/mare.dll",
+                                                 "aaa/x.bin", "pack/a.bin"}));
 }
 
 // The same tree gives the same store whatever the number of threads.

@@ -1,6 +1,6 @@
 #include "PeticeDepozit.h"
 
-#include <mutex>
+#include <algorithm>
 #include <set>
 
 #include "CitireFisier.h"
@@ -12,12 +12,15 @@
 namespace publicare {
 namespace {
 
+constexpr unsigned kPeticeInParalel = 2;
+
 struct SarcinaPetic {
     std::size_t fisier = 0;
     const lansator::IndexDepozit* index = nullptr;
     const lansator::FisierIndex* vechi = nullptr;
     std::uint64_t economie = 0;  // stored bytes of the new chunks the old version lacks
     bool scris = false;
+    bool faraBaza = false;  // the store no longer holds the old version
     lansator::PeticIndex petic;
     std::string eroare;
 };
@@ -57,7 +60,10 @@ void Calculeaza(const FisierDepozit& nou, const OptiuniDepozit& optiuni, Sarcina
         }
         // An old version the store no longer holds only means no patch.
         std::string motiv;
-        if (!Reconstruieste(optiuni.dosar, *sarcina.index, *sarcina.vechi, *decomprimare, vechi, motiv)) return;
+        if (!Reconstruieste(optiuni.dosar, *sarcina.index, *sarcina.vechi, *decomprimare, vechi, motiv)) {
+            sarcina.faraBaza = true;
+            return;
+        }
         if (!CitesteFisier(nou.caleLocala, continutNou) || continutNou.size() != static_cast<std::size_t>(nou.octeti)) {
             sarcina.eroare = "nu pot citi " + nou.caleLocala;
             return;
@@ -77,7 +83,8 @@ void Calculeaza(const FisierDepozit& nou, const OptiuniDepozit& optiuni, Sarcina
 bool ScriePeticele(const std::vector<FisierDepozit>& fisiere,
                    const std::vector<std::vector<lansator::DigestSha256>>& bucatiFisiere,
                    const std::map<lansator::DigestSha256, std::uint32_t>& stocati, const DepozitAnterior& anterior,
-                   const OptiuniDepozit& optiuni, std::vector<PeticScris>& petice, std::string& eroare) {
+                   const OptiuniDepozit& optiuni, std::vector<PeticScris>& petice, std::size_t& faraBaza,
+                   std::string& eroare) {
     std::map<std::string, std::size_t> dupaCale;
     for (std::size_t i = 0; i < fisiere.size(); ++i) dupaCale[fisiere[i].cale] = i;
     std::vector<SarcinaPetic> sarcini;
@@ -91,7 +98,8 @@ bool ScriePeticele(const std::vector<FisierDepozit>& fisiere,
             const FisierDepozit& nou = fisiere[gasit->second];
             lansator::DigestSha256 digestNou{};
             lansator::DigestDinHex(nou.sha256, digestNou);
-            if (vechi.sha256 == digestNou || vechi.octeti == 0 || nou.octeti == 0 || vechi.octeti > lansator::kOctetiMaximPetic ||
+            if (vechi.sha256 == digestNou || vechi.octeti == 0 || nou.octeti == 0 ||
+                vechi.octeti > lansator::kOctetiMaximPetic ||
                 static_cast<std::uint64_t>(nou.octeti) > lansator::kOctetiMaximPetic ||
                 !perechi.insert({vechi.sha256, nou.sha256}).second)
                 continue;
@@ -106,7 +114,9 @@ bool ScriePeticele(const std::vector<FisierDepozit>& fisiere,
             if (sarcina.economie > 0) sarcini.push_back(std::move(sarcina));
         }
     }
-    PentruFiecare(sarcini.size(), optiuni.fire,
+    // Each task holds both versions (up to 128 MiB each) and a compressor with a window up to
+    // 256 MiB: two at a time keep a publish of large files within a few GiB.
+    PentruFiecare(sarcini.size(), std::min(FireEfective(optiuni.fire), kPeticeInParalel),
                   [&](std::size_t i) { Calculeaza(fisiere[sarcini[i].fisier], optiuni, sarcini[i]); });
     std::vector<PeticScris> scrise;
     for (const SarcinaPetic& sarcina : sarcini) {
@@ -115,6 +125,7 @@ bool ScriePeticele(const std::vector<FisierDepozit>& fisiere,
             return false;
         }
         if (sarcina.scris) scrise.push_back({fisiere[sarcina.fisier].cale, sarcina.petic});
+        if (sarcina.faraBaza) ++faraBaza;
     }
     petice = std::move(scrise);
     return true;

@@ -18,10 +18,12 @@ struct PeticScris {
 };
 
 // bucatiFisiere[i]: digests of fisiere[i]'s chunks; stocati: the stored size of each of them.
-// Patches already in the store (same pair of digests) are reused as they are.
+// Patches already in the store (same pair of digests) are reused as they are. faraBaza counts the
+// patches not made because the packs no longer hold the old version.
 bool ScriePeticele(const std::vector<FisierDepozit>& fisiere,
                    const std::vector<std::vector<lansator::DigestSha256>>& bucatiFisiere,
                    const std::map<lansator::DigestSha256, std::uint32_t>& stocati, const DepozitAnterior& anterior,
-                   const OptiuniDepozit& optiuni, std::vector<PeticScris>& petice, std::string& eroare);
+                   const OptiuniDepozit& optiuni, std::vector<PeticScris>& petice, std::size_t& faraBaza,
+                   std::string& eroare);
 
 }  // namespace publicare

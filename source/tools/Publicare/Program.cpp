@@ -179,6 +179,9 @@ int ComandaGenerare(int argc, char** argv) {
     for (const std::string& cale : depozit.lasate)
         std::fprintf(stderr, "publicare: atentie: %s nu are digestul din manifest; ramane doar in arborele pe fisiere\n",
                      cale.c_str());
+    if (depozit.peticeFaraBaza != 0)
+        std::fprintf(stderr, "publicare: %zu petice nefacute: pachetele versiunii vechi lipsesc\n",
+                     depozit.peticeFaraBaza);
     if (depozit.reusit) {
         std::printf("depozit: %s (%llu octeti), %zu bucati (%zu noi, %llu octeti), %zu pachete noi, %zu refolosite, "
                     "%llu octeti pentru o instalare noua, %zu petice, %zu fisiere necitite\n",

@@ -273,7 +273,8 @@ RezultatDepozit ScrieDepozitul(const std::vector<FisierDepozit>& toate, const Op
             }
     }
     const auto pachetFolosit = [&](const BucataStocata& bucata) {
-        return static_cast<double>(folosit[bucata.pachet]) >= optiuni.folosireMinima * static_cast<double>(bucata.marimePachet);
+        return static_cast<double>(folosit[bucata.pachet]) >=
+               optiuni.folosireMinima * static_cast<double>(bucata.marimePachet);
     };
 
     const std::vector<std::size_t> ordine = OrdineaPlanului(fisiere);
@@ -340,7 +341,8 @@ RezultatDepozit ScrieDepozitul(const std::vector<FisierDepozit>& toate, const Op
             stocati[bucata.sha256] = locuri.at(bucata.sha256).octetiStocati;
         }
     std::vector<PeticScris> petice;
-    if (!ScriePeticele(fisiere, bucatiFisiere, stocati, anterior, optiuni, petice, eroare)) return Esec(eroare);
+    if (!ScriePeticele(fisiere, bucatiFisiere, stocati, anterior, optiuni, petice, rezultat.peticeFaraBaza, eroare))
+        return Esec(eroare);
 
     // The index: packs numbered in the order a fresh install reaches them, chunks by pack and
     // offset, files by path.

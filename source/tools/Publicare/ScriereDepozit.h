@@ -46,6 +46,7 @@ struct RezultatDepozit {
     std::vector<std::string> lasate;  // paths left out: their bytes are not those of their digest
     lansator::ReferintaDepozit referinta;
     std::size_t bucati = 0, bucatiNoi = 0, pacheteNoi = 0, pacheteRefolosite = 0, petice = 0;
+    std::size_t peticeFaraBaza = 0;  // patches not made: the old version's packs are gone
     std::size_t necitite = 0;  // files cut as an earlier index gives their digest, without reading them
     std::uint64_t octetiPachete = 0;  // of every pack the release uses: a fresh install's bytes
     std::uint64_t octetiNoi = 0;      // written to new packs

@@ -150,8 +150,8 @@ bool CitesteFisiere(Cititor& cititor, std::size_t numar, IndexDepozit& index, st
             std::uint64_t pas = 0;
             if (!cititor.V(pas)) return Refuza(eroare, nume + " e trunchiat");
             const std::int64_t delta = DinZigZag(pas);
-            if ((delta < 0 && delta < -(precedenta + 1)) ||
-                (delta >= 0 && static_cast<std::uint64_t>(delta) >= index.bucati.size() - static_cast<std::uint64_t>(precedenta + 1)))
+            const auto ramase = index.bucati.size() - static_cast<std::uint64_t>(precedenta + 1);
+            if ((delta < 0 && delta < -(precedenta + 1)) || (delta >= 0 && static_cast<std::uint64_t>(delta) >= ramase))
                 return Refuza(eroare, nume + " numeste o bucata care nu exista");
             precedenta += 1 + delta;
             bucata = static_cast<std::uint32_t>(precedenta);

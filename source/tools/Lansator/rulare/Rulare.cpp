@@ -164,6 +164,7 @@ RezultatRulare Ruleaza(const CerereRulare& cerere, ControlRulare& control, IRapo
                                                             GazdaNumarului(cerere.setari.urlBaza), stare);
     if (!numar.acceptat) return FaraManifest(cerere, stare, control, numar.eroare, jurnal);
     if (!numar.nota.empty()) jurnal.Scrie(numar.nota);
+    RenuntaLaLansatorulNouNenumit(manifest, dosar);
     PastreazaManifestul(dosar, manifestAdus.text, semnat ? &semnatura : nullptr, jurnal);
     DepozitRulare depozit(manifestAdus.text, jurnal);
     manifestAdus = ManifestAdus();

@@ -504,6 +504,7 @@ RezultatSincronizare Sincronizeaza(const OptiuniTransfer& optiuni, const std::st
         }
         if (marcheazaVersiunea && stare.complet) {
             // An interrupted run must never pass for a complete installation.
+            StergeVersiune(radacina);
             stare.complet = false;
             SalveazaSauJurnalizeaza(radacina, stare, jurnal);
         }
