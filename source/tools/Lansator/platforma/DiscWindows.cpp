@@ -2,10 +2,12 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "platforma/Legaturi.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/CauzaWindows.h"
 #include "sincronizare/DiscSistem.h"
@@ -26,28 +28,49 @@ bool GolesteManer(HANDLE maner, int& codSistem) {
 }  // namespace
 
 // Files opened for writing can be renamed through the handle that wrote them (DELETE access),
-// and by name while it is open (FILE_SHARE_DELETE). Where DELETE is refused, or for reading,
-// the C library opens them as usual.
-Fisier DeschideFisierSistem(const std::string& cale, const char* mod) {
+// and by name while it is open (FILE_SHARE_DELETE). Where DELETE is refused they are opened
+// without it. A reparse point is opened itself, not followed, and the handle is checked before
+// a byte is truncated or written.
+Fisier DeschideFisierSistem(const std::string& cale, const char* mod, bool nou, Legatura& legatura) {
+    legatura = Legatura::Niciuna;
     const std::wstring lata = CaleDinUtf8(cale).wstring();
-    const bool scriere = std::strcmp(mod, "wb") == 0 || std::strcmp(mod, "r+b") == 0;
-    if (scriere) {
-        HANDLE maner = CreateFileW(lata.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   mod[0] == 'w' ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (maner != INVALID_HANDLE_VALUE) {
-            const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(maner), _O_BINARY);
-            if (descriptor < 0) {
-                CloseHandle(maner);
-                return Fisier();
-            }
-            std::FILE* fisier = _fdopen(descriptor, mod);
-            if (fisier == nullptr) _close(descriptor);
-            return Fisier(fisier);
-        }
-    }
+    const bool adaugare = std::strcmp(mod, "ab") == 0;
+    const bool trunchiere = std::strcmp(mod, "wb") == 0;
     const std::wstring modLat(mod, mod + std::strlen(mod));
-    return Fisier(_wfopen(lata.c_str(), modLat.c_str()));
+    if (!adaugare && !trunchiere && std::strcmp(mod, "r+b") != 0) return Fisier(_wfopen(lata.c_str(), modLat.c_str()));
+    const DWORD creare = nou ? CREATE_NEW : (adaugare || trunchiere) ? OPEN_ALWAYS : OPEN_EXISTING;
+    const auto deschide = [&](DWORD acces) {
+        return CreateFileW(lata.c_str(), acces, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, creare,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    };
+    HANDLE deschis = deschide(GENERIC_READ | GENERIC_WRITE | DELETE);
+    if (deschis == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
+        deschis = deschide(GENERIC_READ | GENERIC_WRITE);
+    if (deschis == INVALID_HANDLE_VALUE) {
+        errno = CauzaDinCodWindows(GetLastError());
+        return Fisier();
+    }
+    Maner maner(deschis);
+    switch (FelulFisierului(maner.get(), lata)) {
+        case FelFisier::Propriu:
+            break;
+        case FelFisier::Legatura:
+            legatura = Legatura::Stergibila;
+            return Fisier();
+        case FelFisier::LegaturaAscunsa:
+            legatura = Legatura::Nestergibila;
+            return Fisier();
+    }
+    if (trunchiere && !SetEndOfFile(maner.get())) {
+        errno = CauzaDinCodWindows(GetLastError());
+        return Fisier();
+    }
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(maner.get()), _O_BINARY | (adaugare ? _O_APPEND : 0));
+    if (descriptor < 0) return Fisier();
+    maner.release();
+    std::FILE* fisier = _fdopen(descriptor, mod);
+    if (fisier == nullptr) _close(descriptor);
+    return Fisier(fisier);
 }
 
 bool RedenumesteFisierDeschis(std::FILE* fisier, const std::string& din, const std::string& in,

@@ -99,11 +99,21 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
         }
         errno = 0;
         Fisier fisier = DeschideFisier(lateral, deLa > 0 ? "r+b" : "wb");
+        // A side file that cannot be reopened for writing (a link put in its place, now removed)
+        // is not resumed.
+        if (!fisier && deLa > 0 && errno != ELOOP) {
+            deLa = 0;
+            hash = Sha256();
+            errno = 0;
+            fisier = DeschideFisier(lateral, "wb");
+        }
         if (fisier) {
             // Unbuffered, so that a full disk shows up in the write of the block that hit it.
             std::setvbuf(fisier.get(), nullptr, _IONBF, 0);
             if (deLa > 0 && !Pozitioneaza(fisier.get(), deLa)) fisier.reset();
         }
+        if (!fisier && errno == ELOOP)
+            return Rezultat(EroareDisc, "legatura in dosarul jocului: " + intrare.cale + ".tmp", ELOOP);
         if (!fisier) return Rezultat(EroareDisc, "nu pot deschide " + lateral, CauzaEsecului(errno));
 
         GolireInFundal golireInFundal(DiscCurent(), fisier.get(), lateral, deLa);

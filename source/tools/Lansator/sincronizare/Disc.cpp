@@ -1,6 +1,8 @@
 #include "sincronizare/Disc.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -13,10 +15,40 @@ namespace {
 
 Disc discSimplu;
 Disc* discCurent = &discSimplu;
+std::atomic<IJurnal*> jurnalLegaturi{nullptr};
 
 }  // namespace
 
-Fisier Disc::Deschide(const std::string& cale, const char* mod) { return DeschideFisierSistem(cale, mod); }
+Fisier Disc::Deschide(const std::string& cale, const char* mod) {
+    Legatura legatura = Legatura::Niciuna;
+    Fisier fisier = DeschideFisierSistem(cale, mod, false, legatura);
+    if (legatura == Legatura::Niciuna) return fisier;
+    IJurnal* jurnal = jurnalLegaturi.load();
+    // A planted link or second name would carry the writes into a file the launcher does not
+    // own. Removing the name leaves that file as it was, where the system allows it.
+    if (legatura == Legatura::Nestergibila) {
+        if (jurnal != nullptr) jurnal->Scrie("legatura in locul fisierului " + cale + ": nu o pot sterge fara sa sterg tinta ei");
+        errno = ELOOP;
+        return Fisier();
+    }
+    std::error_code eroare;
+    Sterge(cale, eroare);
+    if (jurnal != nullptr) {
+        jurnal->Scrie("legatura in locul fisierului " + cale + ": " +
+                      (eroare ? "nu pot sterge numele: " + eroare.message() : std::string("am sters numele")));
+    }
+    if (eroare) {
+        errno = ELOOP;
+        return Fisier();
+    }
+    if (std::strcmp(mod, "r+b") == 0) {
+        errno = ENOENT;
+        return Fisier();
+    }
+    fisier = DeschideFisierSistem(cale, mod, true, legatura);
+    if (legatura != Legatura::Niciuna) errno = ELOOP;
+    return fisier;
+}
 
 FapteFisier Disc::Fapte(const std::string& cale) { return FapteFisierSistem(cale); }
 
@@ -65,6 +97,8 @@ bool Disc::GolesteNumele(const std::vector<std::string>& cai, std::error_code& e
         if (!GolesteDosarul(dosar, eroare)) return false;
     return true;
 }
+
+void JurnalizeazaLegaturileIn(IJurnal* jurnal) { jurnalLegaturi.store(jurnal); }
 
 Disc& DiscCurent() { return *discCurent; }
 

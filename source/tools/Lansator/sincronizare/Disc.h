@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "comun/Jurnal.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/Fisier.h"
 
@@ -16,6 +17,10 @@ class Disc {
 public:
     virtual ~Disc() = default;
     // mod is an fopen mode such as "rb", "r+b", "wb" or "ab"; empty, with errno set, on failure.
+    // The files opened for writing are the launcher's own: one found to be a link, or a file
+    // with another name too, is never written. Its name is removed (logged) and "wb" and "ab"
+    // make the file anew; "r+b" fails with ENOENT, the bytes it would resume from being another
+    // file's.
     virtual Fisier Deschide(const std::string& cale, const char* mod);
     // Size and time of a regular file (marime -1 for anything else or a failed query).
     virtual FapteFisier Fapte(const std::string& cale);
@@ -39,6 +44,9 @@ public:
     // Makes the names of files just renamed into place at cai durable (their folders, once each).
     virtual bool GolesteNumele(const std::vector<std::string>& cai, std::error_code& eroare);
 };
+
+// Where Deschide tells of the links it removed; none until set. The log must outlive its use.
+void JurnalizeazaLegaturileIn(IJurnal* jurnal);
 
 // The object used by the engine; the plain one unless a DiscInlocuit lives.
 Disc& DiscCurent();

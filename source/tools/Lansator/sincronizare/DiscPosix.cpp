@@ -1,9 +1,11 @@
 #include "sincronizare/DiscSistem.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "sincronizare/CaiLocale.h"
@@ -53,7 +55,47 @@ bool RedenumesteFisierDeschis(std::FILE*, const std::string& din, const std::str
     return !eroare;
 }
 
-Fisier DeschideFisierSistem(const std::string& cale, const char* mod) { return Fisier(std::fopen(cale.c_str(), mod)); }
+Fisier DeschideFisierSistem(const std::string& cale, const char* mod, bool nou, Legatura& legatura) {
+    legatura = Legatura::Niciuna;
+    const bool adaugare = std::strcmp(mod, "ab") == 0;
+    const bool trunchiere = std::strcmp(mod, "wb") == 0;
+    if (!adaugare && !trunchiere && std::strcmp(mod, "r+b") != 0) return Fisier(std::fopen(cale.c_str(), mod));
+    int indicatori = O_NOFOLLOW | O_CLOEXEC | (trunchiere ? O_WRONLY : adaugare ? O_WRONLY | O_APPEND : O_RDWR);
+    if (adaugare || trunchiere) indicatori |= O_CREAT;
+    if (nou) indicatori |= O_CREAT | O_EXCL;
+    // No O_TRUNC: a second name of another file must be seen before its bytes are gone.
+    const int descriptor = open(cale.c_str(), indicatori, 0666);
+    if (descriptor < 0) {
+        if (errno == ELOOP) legatura = Legatura::Stergibila;
+        return Fisier();
+    }
+    struct stat fapte = {};
+    if (fstat(descriptor, &fapte) != 0) {
+        const int cod = errno;
+        close(descriptor);
+        errno = cod;
+        return Fisier();
+    }
+    // unlink removes a symbolic link or one name of a file, never what it leads to.
+    if (!S_ISREG(fapte.st_mode) || fapte.st_nlink != 1) {
+        legatura = Legatura::Stergibila;
+        close(descriptor);
+        return Fisier();
+    }
+    if (trunchiere && ftruncate(descriptor, 0) != 0) {
+        const int cod = errno;
+        close(descriptor);
+        errno = cod;
+        return Fisier();
+    }
+    std::FILE* fisier = fdopen(descriptor, mod);
+    if (fisier == nullptr) {
+        const int cod = errno;
+        close(descriptor);
+        errno = cod;
+    }
+    return Fisier(fisier);
+}
 
 bool MutaCuScriereDirecta(const std::string& din, const std::string& in, std::error_code& eroare) {
     std::filesystem::rename(CaleDinUtf8(din), CaleDinUtf8(in), eroare);

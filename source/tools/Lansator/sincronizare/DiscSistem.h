@@ -10,7 +10,19 @@
 
 namespace lansator {
 
-Fisier DeschideFisierSistem(const std::string& cale, const char* mod);
+// What stood in place of a file opened for writing.
+enum class Legatura {
+    Niciuna,
+    Stergibila,    // a link or second name whose removal leaves the file it leads to as it is
+    Nestergibila,  // one that every call on its name would pass on to that file (Wine shows a
+                   // Unix symbolic link to a file as the file itself)
+};
+
+// "rb" opens as the C library does. The write modes ("wb", "r+b", "ab") follow no link and touch
+// nothing before the opened file is known to be a plain file with a single name, reached by its
+// own entry in its folder; otherwise it is closed untouched, the result is empty and legatura
+// says what it was. nou: the name must not exist yet (the file is made anew).
+Fisier DeschideFisierSistem(const std::string& cale, const char* mod, bool nou, Legatura& legatura);
 FapteFisier FapteFisierSistem(const std::string& cale);
 
 // Makes the bytes of the closed file at cale durable; errno-style code on failure.

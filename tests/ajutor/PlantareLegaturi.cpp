@@ -1,0 +1,129 @@
+#include "ajutor/PlantareLegaturi.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "ajutor/DosarTemporar.h"
+#include "ajutor/HttpScriptat.h"
+#include "ajutor/JurnalInregistrat.h"
+#include "sincronizare/CaiLocale.h"
+#include "sincronizare/Descarcare.h"
+#include "sincronizare/Disc.h"
+#include "sincronizare/Sha256.h"
+#include "sincronizare/StareLocala.h"
+
+namespace lansator::teste {
+namespace {
+
+std::string Octeti(std::size_t marime) {
+    std::string octeti(marime, '\0');
+    unsigned valoare = 777;
+    for (char& octet : octeti) {
+        valoare = valoare * 1103515245u + 12345u;
+        octet = static_cast<char>(valoare >> 24);
+    }
+    return octeti;
+}
+
+std::string Digest(const std::string& octeti) {
+    Sha256 hash;
+    hash.Actualizeaza(octeti.data(), octeti.size());
+    return hash.HexFinal();
+}
+
+// Sets the log of removed links for one scope.
+class JurnalLegaturi {
+public:
+    explicit JurnalLegaturi(IJurnal& jurnal) { JurnalizeazaLegaturileIn(&jurnal); }
+    ~JurnalLegaturi() { JurnalizeazaLegaturileIn(nullptr); }
+    JurnalLegaturi(const JurnalLegaturi&) = delete;
+    JurnalLegaturi& operator=(const JurnalLegaturi&) = delete;
+};
+
+struct Plantat {
+    const char* nume;
+    std::string numeFisier;  // relative to the game folder
+    std::string prefix;      // what the outside file holds
+    // Lets the engine write the file and checks what the launcher's files then hold.
+    std::function<void(const std::string& radacina, bool stergibila)> scrie;
+};
+
+}  // namespace
+
+void VerificaFisierelePlantate(const FaceLegatura& leaga, bool stergibila, const std::string& fel) {
+    const std::string corp = Octeti(300000);
+    IntrareStare inregistrare;
+    inregistrare.sha256 = Digest("x");
+    inregistrare.octeti = 1;
+    inregistrare.mtime = -5;
+    const std::string linieJurnal = "{\"cale\":\"a.bin\"";
+    const std::vector<Plantat> cazuri = {
+        {"fisierul lateral", "date/pachet.bin.tmp", corp.substr(0, 100000),
+         [&](const std::string& radacina, bool refacut) {
+             HttpScriptat http;
+             http.Serveste("http://gazda/pachet.bin", corp);
+             IntrareManifest intrare;
+             intrare.cale = "date/pachet.bin";
+             intrare.url = "http://gazda/pachet.bin";
+             intrare.octeti = static_cast<std::int64_t>(corp.size());
+             intrare.sha256 = Digest(corp);
+             StareLocala stare;
+             const RezultatDescarcare rezultat = IncearcaDescarcarea(http, intrare, radacina, stare, nullptr);
+             if (!refacut) {
+                 EXPECT_EQ(rezultat.cod, EroareDisc);
+                 EXPECT_EQ(rezultat.mesaj, "legatura in dosarul jocului: date/pachet.bin.tmp");
+                 EXPECT_TRUE(http.Cereri().empty());
+                 EXPECT_FALSE(ExistaFisier(CaleLocala(radacina, "date/pachet.bin")));
+                 return;
+             }
+             EXPECT_EQ(rezultat.cod, Reusit) << rezultat.mesaj;
+             EXPECT_EQ(http.DeLaCerute(), std::vector<long long>{0});
+             EXPECT_FALSE(ExistaFisier(CaleLocala(radacina, "date/pachet.bin.tmp")));
+             EXPECT_TRUE(CitesteFisier(CaleLocala(radacina, "date/pachet.bin")) == corp);
+         }},
+        {"jurnalul starii", kNumeJurnalStare, linieJurnal,
+         [&](const std::string& radacina, bool refacut) {
+             std::string eroare;
+             const bool adaugat = AdaugaInJurnal(radacina, {{"a.bin", inregistrare}}, eroare);
+             EXPECT_EQ(adaugat, refacut) << eroare;
+             if (!refacut) return;
+             StareLocala stare;
+             IncarcaStare(radacina, stare);
+             EXPECT_EQ(stare.fisiere.count("a.bin"), 1u);
+             const std::string scris = CitesteFisier(CaleLocala(radacina, kNumeJurnalStare));
+             EXPECT_EQ(scris.rfind(linieJurnal, 0), 0u) << scris;
+         }},
+        {"fisierul .tmp al unei salvari", "version.txt.tmp", "1.2",
+         [&](const std::string& radacina, bool refacut) {
+             std::string eroare;
+             const bool scris = ScrieFisierDurabil(CaleLocala(radacina, "version.txt"), "1.2.3", eroare);
+             EXPECT_EQ(scris, refacut) << eroare;
+             if (!refacut) return;
+             EXPECT_FALSE(ExistaFisier(CaleLocala(radacina, "version.txt.tmp")));
+             EXPECT_EQ(CitesteFisier(CaleLocala(radacina, "version.txt")), "1.2.3");
+         }},
+    };
+    for (const Plantat& caz : cazuri) {
+        SCOPED_TRACE(std::string(caz.nume) + ", " + fel);
+        DosarTemporar joc;
+        DosarTemporar afara;
+        const std::string strain = afara.Fisier("strain.bin");
+        ScrieFisier(strain, caz.prefix);
+        ScrieFisier(joc.Fisier("date/altul"), "");
+        if (!leaga(joc.Fisier(caz.numeFisier), strain)) continue;
+        JurnalInregistrat jurnal;
+        {
+            const JurnalLegaturi jurnalizare(jurnal);
+            caz.scrie(joc.Cale(), stergibila);
+        }
+        EXPECT_TRUE(CitesteFisier(strain) == caz.prefix);
+        const std::vector<std::string> evenimente = jurnal.Evenimente();
+        ASSERT_EQ(evenimente.size(), 1u);
+        EXPECT_EQ(evenimente[0], "legatura in locul fisierului " + CaleLocala(joc.Cale(), caz.numeFisier) +
+                                     (stergibila ? ": am sters numele" : ": nu o pot sterge fara sa sterg tinta ei"));
+    }
+}
+
+}  // namespace lansator::teste
