@@ -8,6 +8,7 @@
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/HttpScriptat.h"
 #include "ajutor/JurnalInregistrat.h"
+#include "ajutor/OctetiAleatori.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/Descarcare.h"
 #include "sincronizare/Disc.h"
@@ -16,31 +17,6 @@
 
 namespace lansator::teste {
 namespace {
-
-std::string Octeti(std::size_t marime) {
-    std::string octeti(marime, '\0');
-    unsigned valoare = 777;
-    for (char& octet : octeti) {
-        valoare = valoare * 1103515245u + 12345u;
-        octet = static_cast<char>(valoare >> 24);
-    }
-    return octeti;
-}
-
-std::string Digest(const std::string& octeti) {
-    Sha256 hash;
-    hash.Actualizeaza(octeti.data(), octeti.size());
-    return hash.HexFinal();
-}
-
-// Sets the log of removed links for one scope.
-class JurnalLegaturi {
-public:
-    explicit JurnalLegaturi(IJurnal& jurnal) { JurnalizeazaLegaturileIn(&jurnal); }
-    ~JurnalLegaturi() { JurnalizeazaLegaturileIn(nullptr); }
-    JurnalLegaturi(const JurnalLegaturi&) = delete;
-    JurnalLegaturi& operator=(const JurnalLegaturi&) = delete;
-};
 
 struct Plantat {
     const char* nume;
@@ -53,9 +29,9 @@ struct Plantat {
 }  // namespace
 
 void VerificaFisierelePlantate(const FaceLegatura& leaga, bool stergibila, const std::string& fel) {
-    const std::string corp = Octeti(300000);
+    const std::string corp = OctetiAleatori(300000, 777);
     IntrareStare inregistrare;
-    inregistrare.sha256 = Digest("x");
+    inregistrare.sha256 = Sha256Text("x");
     inregistrare.octeti = 1;
     inregistrare.mtime = -5;
     const std::string linieJurnal = "{\"cale\":\"a.bin\"";
@@ -68,7 +44,7 @@ void VerificaFisierelePlantate(const FaceLegatura& leaga, bool stergibila, const
              intrare.cale = "date/pachet.bin";
              intrare.url = "http://gazda/pachet.bin";
              intrare.octeti = static_cast<std::int64_t>(corp.size());
-             intrare.sha256 = Digest(corp);
+             intrare.sha256 = Sha256Text(corp);
              StareLocala stare;
              const RezultatDescarcare rezultat = IncearcaDescarcarea(http, intrare, radacina, stare, nullptr);
              if (!refacut) {
@@ -113,13 +89,13 @@ void VerificaFisierelePlantate(const FaceLegatura& leaga, bool stergibila, const
         ScrieFisier(strain, caz.prefix);
         ScrieFisier(joc.Fisier("date/altul"), "");
         if (!leaga(joc.Fisier(caz.numeFisier), strain)) continue;
-        JurnalInregistrat jurnal;
+        std::vector<std::string> evenimente;
         {
-            const JurnalLegaturi jurnalizare(jurnal);
+            const JurnalDiscInregistrat jurnal;
             caz.scrie(joc.Cale(), stergibila);
+            evenimente = jurnal.Evenimente();
         }
         EXPECT_TRUE(CitesteFisier(strain) == caz.prefix);
-        const std::vector<std::string> evenimente = jurnal.Evenimente();
         ASSERT_EQ(evenimente.size(), 1u);
         EXPECT_EQ(evenimente[0], "legatura in locul fisierului " + CaleLocala(joc.Cale(), caz.numeFisier) +
                                      (stergibila ? ": am sters numele" : ": nu o pot sterge fara sa sterg tinta ei"));

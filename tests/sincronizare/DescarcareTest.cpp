@@ -391,8 +391,8 @@ TEST(IncearcaDescarcarea, TintaTinutaDeschisaNuSeInlocuieste) {
         const RezultatDescarcare rezultat = banc.Descarca();
         EXPECT_EQ(rezultat.cod, EroareDisc);
         EXPECT_EQ(rezultat.codSistem, EBUSY);
-        const std::string inceput = "nu pot redenumi " + banc.Lateral() + " -> " + banc.Tinta() + ": ";
-        EXPECT_EQ(rezultat.mesaj.rfind(inceput, 0), 0u) << rezultat.mesaj;
+        // Named as the Restart Manager lists the holder (none under Wine).
+        EXPECT_EQ(rezultat.mesaj.rfind("folosit de ", 0), 0u) << rezultat.mesaj;
         EXPECT_EQ(Rezumat(teste::CitesteFisier(banc.Lateral())), Rezumat(banc.corp));
         EXPECT_EQ(Rezumat(teste::CitesteFisier(banc.Tinta())), Rezumat("versiunea veche"));
         EXPECT_TRUE(banc.stare.fisiere.empty());

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platforma/Legaturi.h"
+#include "platforma/ManerWindows.h"
+#include "platforma/ProgrameDetinatoare.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/CauzaWindows.h"
 #include "sincronizare/DiscSistem.h"
@@ -89,6 +91,33 @@ bool RedenumesteFisierDeschis(std::FILE* fisier, const std::string& din, const s
     if (MoveFileExW(CaleDinUtf8(din).c_str(), tinta.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
     eroare.assign(static_cast<int>(GetLastError()), std::system_category());
     return false;
+}
+
+bool DoarCitireSistem(const std::string& cale) {
+    const DWORD atribute = GetFileAttributesW(CaleDinUtf8(cale).c_str());
+    return atribute != INVALID_FILE_ATTRIBUTES && (atribute & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+bool SeteazaDoarCitireSistem(const std::string& cale, bool doarCitire) {
+    const std::wstring lata = CaleDinUtf8(cale).wstring();
+    const DWORD atribute = GetFileAttributesW(lata.c_str());
+    if (atribute == INVALID_FILE_ATTRIBUTES) return false;
+    DWORD noi = doarCitire ? atribute | FILE_ATTRIBUTE_READONLY : atribute & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+    if (noi == 0) noi = FILE_ATTRIBUTE_NORMAL;
+    return noi == atribute || SetFileAttributesW(lata.c_str(), noi) != 0;
+}
+
+// Opening for writing with every sharing allowed fails only for a file another program holds
+// without write sharing, or maps as a running program.
+ProbaInlocuire ProbeazaTintaSistem(const std::string& cale) {
+    const std::wstring lata = CaleDinUtf8(cale).wstring();
+    ProbaInlocuire proba;
+    proba.doarCitire = DoarCitireSistem(cale);
+    const ManerWindows maner(CreateFileW(lata.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!maner.Valid()) proba.cauzaDeschiderii = CauzaDinCodWindows(GetLastError());
+    proba.programe = ProgrameDetinatoare(lata);
+    return proba;
 }
 
 bool GolesteFisierul(const std::string& cale, int& codSistem) {

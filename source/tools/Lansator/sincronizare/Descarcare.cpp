@@ -14,6 +14,7 @@
 #include "sincronizare/Disc.h"
 #include "sincronizare/Fisier.h"
 #include "sincronizare/GolireInFundal.h"
+#include "sincronizare/RefuzInlocuire.h"
 #include "sincronizare/Sha256.h"
 
 namespace lansator {
@@ -248,6 +249,29 @@ RezultatDescarcare RedenumesteLateral(const std::string& tinta, const std::strin
     return Rezultat(Reusit, "");
 }
 
+// A refused replacement, told apart before anyone asks for more rights: a mark set again in
+// the meantime is cleared once more, a file another program holds is named (EBUSY), and only a
+// real refusal keeps its EACCES.
+RezultatDescarcare ExplicaRefuzul(const IntrareManifest& intrare, const std::string& tinta,
+                                  const std::string& fisierLateral, const RezultatDescarcare& esec) {
+    Disc& disc = DiscCurent();
+    const ProbaInlocuire proba = disc.ProbeazaTinta(tinta);
+    switch (CitesteRefuzul(esec.codSistem, proba)) {
+        case CauzaRefuzului::Refuzat:
+            return esec;
+        case CauzaRefuzului::Folosit:
+            JurnalDisc().Scrie(intrare.cale + ": " + TextFolosit(proba.programe) + "; nu cer drepturi de administrator");
+            return Rezultat(EroareDisc, TextFolosit(proba.programe), EBUSY);
+        case CauzaRefuzului::DoarCitire:
+            break;
+    }
+    if (!disc.SeteazaDoarCitire(tinta, false)) return esec;
+    JurnalDisc().Scrie(intrare.cale + ": fisier doar-citire; scot atributul pentru inlocuire");
+    RezultatDescarcare rezultat = RedenumesteLateral(tinta, fisierLateral);
+    disc.SeteazaDoarCitire(tinta, true);
+    return rezultat;
+}
+
 }  // namespace
 
 RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
@@ -290,14 +314,25 @@ RezultatDescarcare PuneInLoc(const IntrareManifest& intrare, const std::string& 
 
 RezultatDescarcare PuneInLocGolit(const IntrareManifest& intrare, const std::string& tinta,
                                   const std::string& fisierLateral, StareLocala& stare, Fisier deschis) {
+    Disc& disc = DiscCurent();
+    // Read-only game files are the player's own mark: Windows refuses to replace them, and
+    // administrator rights would not help. The mark goes for the replacement and comes back on
+    // the new file.
+    const bool doarCitire = disc.DoarCitire(tinta) && disc.SeteazaDoarCitire(tinta, false);
+    if (doarCitire) JurnalDisc().Scrie(intrare.cale + ": fisier doar-citire; scot atributul pentru inlocuire");
     std::error_code eroare;
-    const bool mutat = deschis && DiscCurent().RedenumesteDeschis(deschis.get(), fisierLateral, tinta, eroare);
+    const bool mutat = deschis && disc.RedenumesteDeschis(deschis.get(), fisierLateral, tinta, eroare);
     deschis.reset();
     // By name otherwise, and where the target is held open or read-only: that way tells why.
     if (!mutat) {
         RezultatDescarcare rezultat = RedenumesteLateral(tinta, fisierLateral);
-        if (rezultat.cod != Reusit) return rezultat;
+        if (rezultat.cod != Reusit && rezultat.codSistem != 0) rezultat = ExplicaRefuzul(intrare, tinta, fisierLateral, rezultat);
+        if (rezultat.cod != Reusit) {
+            if (doarCitire) disc.SeteazaDoarCitire(tinta, true);
+            return rezultat;
+        }
     }
+    if (doarCitire) disc.SeteazaDoarCitire(tinta, true);
     stare.fisiere[intrare.cale] = Inregistrare(intrare, tinta);
     return Rezultat(Reusit, "");
 }

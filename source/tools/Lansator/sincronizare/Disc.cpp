@@ -98,7 +98,20 @@ bool Disc::GolesteNumele(const std::vector<std::string>& cai, std::error_code& e
     return true;
 }
 
+bool Disc::DoarCitire(const std::string& cale) { return DoarCitireSistem(cale); }
+
+bool Disc::SeteazaDoarCitire(const std::string& cale, bool doarCitire) {
+    return SeteazaDoarCitireSistem(cale, doarCitire);
+}
+
+ProbaInlocuire Disc::ProbeazaTinta(const std::string& cale) { return ProbeazaTintaSistem(cale); }
+
 void JurnalizeazaLegaturileIn(IJurnal* jurnal) { jurnalLegaturi.store(jurnal); }
+
+IJurnal& JurnalDisc() {
+    IJurnal* jurnal = jurnalLegaturi.load();
+    return jurnal != nullptr ? *jurnal : JurnalNul();
+}
 
 Disc& DiscCurent() { return *discCurent; }
 

@@ -10,6 +10,7 @@
 #include "comun/Jurnal.h"
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/Fisier.h"
+#include "sincronizare/RefuzInlocuire.h"
 
 namespace lansator {
 
@@ -43,10 +44,19 @@ public:
                                     std::error_code& eroare);
     // Makes the names of files just renamed into place at cai durable (their folders, once each).
     virtual bool GolesteNumele(const std::vector<std::string>& cai, std::error_code& eroare);
+    // The read-only mark of a file (Windows; never set elsewhere): whether it is set (false for a
+    // missing file), and setting or clearing it (false when the system refused).
+    virtual bool DoarCitire(const std::string& cale);
+    virtual bool SeteazaDoarCitire(const std::string& cale, bool doarCitire);
+    // What the system shows of a target whose replacement just failed.
+    virtual ProbaInlocuire ProbeazaTinta(const std::string& cale);
 };
 
-// Where Deschide tells of the links it removed; none until set. The log must outlive its use.
+// Where Deschide tells of the links it removed, and the placement of the read-only marks it
+// cleared; none until set. The log must outlive its use.
 void JurnalizeazaLegaturileIn(IJurnal* jurnal);
+// That log, or JurnalNul.
+IJurnal& JurnalDisc();
 
 // The object used by the engine; the plain one unless a DiscInlocuit lives.
 Disc& DiscCurent();

@@ -104,3 +104,23 @@ bool MutaCuScriereDirecta(const std::string& din, const std::string& in, std::er
 }
 
 }  // namespace lansator
+
+namespace lansator {
+
+bool DoarCitireSistem(const std::string&) { return false; }
+
+bool SeteazaDoarCitireSistem(const std::string&, bool) { return true; }
+
+// A running program refuses writing with ETXTBSY.
+ProbaInlocuire ProbeazaTintaSistem(const std::string& cale) {
+    ProbaInlocuire proba;
+    const int descriptor = open(cale.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor >= 0) {
+        close(descriptor);
+    } else {
+        proba.cauzaDeschiderii = errno == ETXTBSY ? EBUSY : errno;
+    }
+    return proba;
+}
+
+}  // namespace lansator

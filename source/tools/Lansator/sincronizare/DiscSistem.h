@@ -7,6 +7,7 @@
 
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/Fisier.h"
+#include "sincronizare/RefuzInlocuire.h"
 
 namespace lansator {
 
@@ -24,6 +25,10 @@ enum class Legatura {
 // says what it was. nou: the name must not exist yet (the file is made anew).
 Fisier DeschideFisierSistem(const std::string& cale, const char* mod, bool nou, Legatura& legatura);
 FapteFisier FapteFisierSistem(const std::string& cale);
+
+bool DoarCitireSistem(const std::string& cale);
+bool SeteazaDoarCitireSistem(const std::string& cale, bool doarCitire);
+ProbaInlocuire ProbeazaTintaSistem(const std::string& cale);
 
 // Makes the bytes of the closed file at cale durable; errno-style code on failure.
 bool GolesteFisierul(const std::string& cale, int& codSistem);
