@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "sincronizare/CaiLocale.h"
 #include "sincronizare/Descarcare.h"
 #include "sincronizare/Disc.h"
+#include "sincronizare/Fisier.h"
 #include "sincronizare/Sha256.h"
 #include "sincronizare/StareLocala.h"
 
@@ -100,6 +102,60 @@ void VerificaFisierelePlantate(const FaceLegatura& leaga, bool stergibila, const
         EXPECT_EQ(evenimente[0], "legatura in locul fisierului " + CaleLocala(joc.Cale(), caz.numeFisier) +
                                      (stergibila ? ": am sters numele" : ": nu o pot sterge fara sa sterg tinta ei"));
     }
+}
+
+// FaraLegaturiSub for one scope.
+class FaraLegaturi {
+public:
+    explicit FaraLegaturi(const std::string& radacina) { FaraLegaturiSub(radacina); }
+    ~FaraLegaturi() { FaraLegaturiSub(""); }
+    FaraLegaturi(const FaraLegaturi&) = delete;
+    FaraLegaturi& operator=(const FaraLegaturi&) = delete;
+};
+
+void VerificaDosarulLegat(const FaceLegatura& leaga) {
+    const std::string corp = OctetiAleatori(5000, 778);
+    HttpScriptat http;
+    http.Serveste("http://gazda/a.bin", corp);
+    const auto intrare = [&](const std::string& cale) {
+        IntrareManifest rezultat;
+        rezultat.cale = cale;
+        rezultat.url = "http://gazda/a.bin";
+        rezultat.octeti = static_cast<std::int64_t>(corp.size());
+        rezultat.sha256 = Sha256Text(corp);
+        return rezultat;
+    };
+    DosarTemporar joc;
+    DosarTemporar afara;
+    ScrieFisier(afara.Fisier("pus.txt"), "");
+    if (!leaga(joc.Fisier("sub"), afara.Cale())) return;
+    StareLocala stare;
+    {
+        const FaraLegaturi protectie(joc.Cale());
+        const JurnalDiscInregistrat jurnal;
+        for (const char* cale : {"sub/a.bin", "sub/nou/b.bin"}) {
+            const RezultatDescarcare rezultat = IncearcaDescarcarea(http, intrare(cale), joc.Cale(), stare, nullptr);
+            EXPECT_EQ(rezultat.cod, EroareDisc) << cale;
+            EXPECT_EQ(rezultat.mesaj.rfind(std::string("nu pot crea directorul pentru ") + cale + ": ", 0), 0u)
+                << rezultat.mesaj;
+        }
+        // A link among the folders that is already there when the file is opened.
+        errno = 0;
+        EXPECT_FALSE(DeschideFisier(joc.Fisier("sub/c.bin.tmp"), "wb"));
+        EXPECT_EQ(errno, ELOOP);
+        EXPECT_FALSE(DeschideFisier(joc.Fisier("sub/pus.txt"), "ab"));
+        EXPECT_EQ(jurnal.Evenimente().size(), 4u);
+    }
+    EXPECT_TRUE(http.Cereri().empty());
+    EXPECT_FALSE(ExistaFisier(afara.Fisier("a.bin")));
+    EXPECT_FALSE(ExistaFisier(afara.Fisier("nou")));
+    EXPECT_FALSE(ExistaFisier(afara.Fisier("c.bin.tmp")));
+    EXPECT_EQ(CitesteFisier(afara.Fisier("pus.txt")), "");
+    EXPECT_TRUE(stare.fisiere.empty());
+
+    const RezultatDescarcare rezultat = IncearcaDescarcarea(http, intrare("sub/nou/b.bin"), joc.Cale(), stare, nullptr);
+    EXPECT_EQ(rezultat.cod, Reusit) << rezultat.mesaj;
+    EXPECT_TRUE(CitesteFisier(afara.Fisier("nou/b.bin")) == corp);
 }
 
 }  // namespace lansator::teste

@@ -99,6 +99,8 @@ TEST(LegaturiTest, UnFisierAlLansatoruluiPlantatCaLegaturaNuEsteScrisPrinEa) {
     VerificaFisierelePlantate(Leaga, false, "legatura simbolica");
 }
 
+TEST(LegaturiTest, CuDrepturiDeAdministratorNicioScriereNuTreceDeUnDosarLegat) { VerificaDosarulLegat(Leaga); }
+
 TEST(LegaturiTest, JurnalulPlantatCaLegaturaEsteRefacutFaraSaScriePrinEl) {
     for (const bool tare : {true, false}) {
         SCOPED_TRACE(tare ? "legatura tare" : "legatura simbolica");

@@ -28,6 +28,14 @@ TEST(LegaturiPosix, UnFisierAlLansatoruluiPlantatCaLegaturaNuEsteScrisPrinEa) {
         true, "legatura simbolica");
 }
 
+TEST(LegaturiPosix, CuDrepturiDeAdministratorNicioScriereNuTreceDeUnDosarLegat) {
+    VerificaDosarulLegat([](const std::string& cale, const std::string& tinta) {
+        const bool facut = symlink(tinta.c_str(), cale.c_str()) == 0;
+        EXPECT_TRUE(facut) << cale;
+        return facut;
+    });
+}
+
 }  // namespace
 }  // namespace lansator::teste
 #endif

@@ -13,6 +13,7 @@
 #include "platforma/DiscCuCautare.h"
 #include "platforma/JurnalFisier.h"
 #include "platforma/Legaturi.h"
+#include "sincronizare/Disc.h"
 #include "transport/winhttp/Utf8InUtf16.h"
 #include "transport/winhttp/WinHttpImpl.h"
 
@@ -114,6 +115,8 @@ lansator::CerereRulare CerereCuConfigurareaCurenta(lansator::ModRulare mod, cons
     };
     cerere.penalizareCautare = PenalizareCautareDosar(dosar);
     if (protectieElevata) cerere.verificaDosarul = VerificaFaraLegaturi;
+    // The listing above is made once; every write of the run is checked again when it is made.
+    lansator::FaraLegaturiSub(protectieElevata ? dosar : std::string());
     return cerere;
 }
 

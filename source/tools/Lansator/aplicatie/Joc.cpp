@@ -76,6 +76,11 @@ bool ExistaConfigurarea() {
 }
 
 void PornesteConfigurarea(StareFereastra& fereastra) {
+    {
+        // The button is dimmed then; this covers the click that came before the window knew.
+        BlocareStare blocare;
+        if (InlocuiesteFisiere(stareComuna.ocupat != 0, stareComuna.etapa)) return;
+    }
     if (!ExistaConfigurarea()) {
         AfiseazaMesaj(fereastra, MesajFaraConfigurare);
         return;

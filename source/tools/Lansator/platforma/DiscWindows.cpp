@@ -3,6 +3,7 @@
 #include <io.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -33,7 +34,45 @@ bool GolesteManer(HANDLE maner, int& codSistem) {
 // and by name while it is open (FILE_SHARE_DELETE). Where DELETE is refused they are opened
 // without it. A reparse point is opened itself, not followed, and the handle is checked before
 // a byte is truncated or written.
-Fisier DeschideFisierSistem(const std::string& cale, const char* mod, bool nou, Legatura& legatura) {
+namespace {
+
+// The part of cale under radacina, which CaleLocala joined to it, with Windows separators.
+std::wstring SubRadacina(const std::string& radacina, const std::string& cale) {
+    std::wstring parte = CaleDinUtf8(cale.substr(radacina.size())).wstring();
+    for (wchar_t& c : parte)
+        if (c == L'/') c = L'\\';
+    const std::wstring::size_type inceput = parte.find_first_not_of(L'\\');
+    return inceput == std::wstring::npos ? std::wstring() : parte.substr(inceput);
+}
+
+bool DeschisSubRadacina(HANDLE maner, const std::string& radacina, const std::string& cale) {
+    const std::wstring finala = CaleFinala(maner);
+    const std::wstring dosar = CaleFinala(CaleDinUtf8(radacina).wstring());
+    if (finala.empty() || dosar.empty()) return false;
+    const std::wstring asteptata = dosar + L"\\" + SubRadacina(radacina, cale);
+    return CompareStringOrdinal(finala.c_str(), static_cast<int>(finala.size()), asteptata.c_str(),
+                                static_cast<int>(asteptata.size()), TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+bool DrumFaraLegaturi(const std::string& radacina, const std::string& cale) {
+    if (cale.size() <= radacina.size()) return true;
+    const std::wstring parte = SubRadacina(radacina, cale);
+    std::wstring drum = CaleDinUtf8(radacina).wstring();
+    for (std::wstring::size_type inceput = 0; inceput < parte.size();) {
+        const std::wstring::size_type sfarsit = std::min(parte.find(L'\\', inceput), parte.size());
+        drum += L"\\" + parte.substr(inceput, sfarsit - inceput);
+        inceput = sfarsit + 1;
+        const DWORD atribute = GetFileAttributesW(drum.c_str());
+        if (atribute == INVALID_FILE_ATTRIBUTES) return true;
+        if ((atribute & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return false;
+    }
+    return true;
+}
+
+Fisier DeschideFisierSistem(const std::string& cale, const char* mod, bool nou, const std::string& radacina,
+                            Legatura& legatura) {
     legatura = Legatura::Niciuna;
     const std::wstring lata = CaleDinUtf8(cale).wstring();
     const bool adaugare = std::strcmp(mod, "ab") == 0;
@@ -55,7 +94,9 @@ Fisier DeschideFisierSistem(const std::string& cale, const char* mod, bool nou, 
     Maner maner(deschis);
     switch (FelulFisierului(maner.get(), lata)) {
         case FelFisier::Propriu:
-            break;
+            if (radacina.empty() || DeschisSubRadacina(maner.get(), radacina, cale)) break;
+            legatura = Legatura::PeDrum;
+            return Fisier();
         case FelFisier::Legatura:
             legatura = Legatura::Stergibila;
             return Fisier();

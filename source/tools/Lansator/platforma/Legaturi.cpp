@@ -25,7 +25,8 @@ std::wstring FormaExtinsa(const std::wstring& dosar) {
     return L"\\\\?\\" + cale;
 }
 
-// The path an open handle really reaches; empty when it cannot be told.
+}  // namespace
+
 std::wstring CaleFinala(HANDLE maner) {
     if (maner == nullptr || maner == INVALID_HANDLE_VALUE) return {};
     std::vector<wchar_t> cale(32768);
@@ -33,8 +34,6 @@ std::wstring CaleFinala(HANDLE maner) {
     if (lungime == 0 || lungime >= cale.size()) return {};
     return std::wstring(cale.data(), lungime);
 }
-
-}  // namespace
 
 std::wstring PrimaLegatura(const std::wstring& dosar) {
     const std::wstring radacina = FormaExtinsa(dosar);
@@ -71,13 +70,19 @@ ManerWindows DeschideFaraAcces(const std::wstring& cale) {
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
 }
 
+}  // namespace
+
+std::wstring CaleFinala(const std::wstring& cale) { return CaleFinala(DeschideFaraAcces(cale).Get()); }
+
+namespace {
+
 // Wine shows a symbolic link to a file as the file itself: what a path opens must still be the
 // entry of that name in its parent folder. What cannot be told counts as a link.
 bool AjunsPrinNumeleSau(HANDLE maner, const std::wstring& cale) {
     const std::wstring::size_type separator = cale.find_last_of(L"\\/");
     if (separator == std::wstring::npos) return false;
     const std::wstring fisier = CaleFinala(maner);
-    const std::wstring parinte = CaleFinala(DeschideFaraAcces(cale.substr(0, separator)).Get());
+    const std::wstring parinte = CaleFinala(cale.substr(0, separator));
     if (fisier.empty() || parinte.empty()) return false;
     const std::wstring asteptata = parinte + L"\\" + cale.substr(separator + 1);
     return CompareStringOrdinal(fisier.c_str(), static_cast<int>(fisier.size()), asteptata.c_str(),

@@ -13,6 +13,10 @@ std::wstring PrimaLegatura(const std::wstring& dosar);
 // cale exists and is a reparse point.
 bool EsteLegatura(const std::wstring& cale);
 
+// The path an open handle really reaches, or where cale really leads; empty when it cannot be told.
+std::wstring CaleFinala(HANDLE maner);
+std::wstring CaleFinala(const std::wstring& cale);
+
 // What an open file maner is to the launcher that opened it as cale.
 enum class FelFisier {
     Propriu,          // a plain file with a single name, reached through cale's own entry in its folder

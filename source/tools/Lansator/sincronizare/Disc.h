@@ -58,6 +58,12 @@ void JurnalizeazaLegaturileIn(IJurnal* jurnal);
 // That log, or JurnalNul.
 IJurnal& JurnalDisc();
 
+// For the process with administrator rights: from the call on, a file opened for writing or a
+// folder created must lie under radacina by its own path, no folder on the way being a link
+// (one put there after any earlier look included); otherwise the call fails with ELOOP. Empty
+// (the default): links among the folders are the player's own, and followed.
+void FaraLegaturiSub(const std::string& radacina);
+
 // The object used by the engine; the plain one unless a DiscInlocuit lives.
 Disc& DiscCurent();
 

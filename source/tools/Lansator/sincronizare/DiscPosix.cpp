@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "sincronizare/CaiLocale.h"
 
@@ -55,7 +58,41 @@ bool RedenumesteFisierDeschis(std::FILE*, const std::string& din, const std::str
     return !eroare;
 }
 
-Fisier DeschideFisierSistem(const std::string& cale, const char* mod, bool nou, Legatura& legatura) {
+namespace {
+
+// The part of cale under radacina, which CaleLocala joined to it.
+std::filesystem::path SubRadacina(const std::string& radacina, const std::string& cale) {
+    return std::filesystem::path(cale.substr(radacina.size())).relative_path();
+}
+
+// The real path of the open descriptor, as Linux's /proc tells it, against radacina's own.
+bool DeschisSubRadacina(int descriptor, const std::string& radacina, const std::string& cale) {
+    char* reala = realpath(radacina.c_str(), nullptr);
+    if (reala == nullptr) return false;
+    const std::filesystem::path asteptata = (std::filesystem::path(reala) / SubRadacina(radacina, cale)).lexically_normal();
+    std::free(reala);
+    char legatura[PATH_MAX];
+    const ssize_t lungime =
+        readlink(("/proc/self/fd/" + std::to_string(descriptor)).c_str(), legatura, sizeof(legatura) - 1);
+    return lungime > 0 && std::filesystem::path(std::string(legatura, static_cast<std::size_t>(lungime))) == asteptata;
+}
+
+}  // namespace
+
+bool DrumFaraLegaturi(const std::string& radacina, const std::string& cale) {
+    if (cale.size() <= radacina.size()) return true;
+    std::filesystem::path drum(radacina);
+    for (const std::filesystem::path& parte : SubRadacina(radacina, cale)) {
+        drum /= parte;
+        struct stat fapte = {};
+        if (lstat(drum.c_str(), &fapte) != 0) return errno == ENOENT;
+        if (S_ISLNK(fapte.st_mode)) return false;
+    }
+    return true;
+}
+
+Fisier DeschideFisierSistem(const std::string& cale, const char* mod, bool nou, const std::string& radacina,
+                            Legatura& legatura) {
     legatura = Legatura::Niciuna;
     const bool adaugare = std::strcmp(mod, "ab") == 0;
     const bool trunchiere = std::strcmp(mod, "wb") == 0;
@@ -79,6 +116,11 @@ Fisier DeschideFisierSistem(const std::string& cale, const char* mod, bool nou, 
     // unlink removes a symbolic link or one name of a file, never what it leads to.
     if (!S_ISREG(fapte.st_mode) || fapte.st_nlink != 1) {
         legatura = Legatura::Stergibila;
+        close(descriptor);
+        return Fisier();
+    }
+    if (!radacina.empty() && !DeschisSubRadacina(descriptor, radacina, cale)) {
+        legatura = Legatura::PeDrum;
         close(descriptor);
         return Fisier();
     }
