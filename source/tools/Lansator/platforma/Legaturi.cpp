@@ -25,6 +25,11 @@ std::wstring FormaExtinsa(const std::wstring& dosar) {
     return L"\\\\?\\" + cale;
 }
 
+bool Egale(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_EQUAL;
+}
+
 }  // namespace
 
 std::wstring CaleFinala(HANDLE maner) {
@@ -82,11 +87,11 @@ bool AjunsPrinNumeleSau(HANDLE maner, const std::wstring& cale) {
     const std::wstring::size_type separator = cale.find_last_of(L"\\/");
     if (separator == std::wstring::npos) return false;
     const std::wstring fisier = CaleFinala(maner);
+    if (fisier.empty()) return false;
+    // Most often no link is anywhere on the way: the path itself, made full, is the final one.
+    if (Egale(fisier, FormaExtinsa(cale))) return true;
     const std::wstring parinte = CaleFinala(cale.substr(0, separator));
-    if (fisier.empty() || parinte.empty()) return false;
-    const std::wstring asteptata = parinte + L"\\" + cale.substr(separator + 1);
-    return CompareStringOrdinal(fisier.c_str(), static_cast<int>(fisier.size()), asteptata.c_str(),
-                                static_cast<int>(asteptata.size()), TRUE) == CSTR_EQUAL;
+    return !parinte.empty() && Egale(fisier, parinte + L"\\" + cale.substr(separator + 1));
 }
 
 }  // namespace
@@ -99,10 +104,15 @@ bool EsteLegatura(const std::wstring& cale) {
 }
 
 FelFisier FelulFisierului(HANDLE maner, const std::wstring& cale) {
-    BY_HANDLE_FILE_INFORMATION informatii = {};
-    if (!GetFileInformationByHandle(maner, &informatii)) return FelFisier::LegaturaAscunsa;
-    if ((informatii.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0 ||
-        informatii.nNumberOfLinks != 1)
+    // The two small classes, not GetFileInformationByHandle: under Wine that one also asks for the
+    // volume, which costs about half a millisecond a file.
+    FILE_BASIC_INFO baza = {};
+    FILE_STANDARD_INFO standard = {};
+    if (!GetFileInformationByHandleEx(maner, FileBasicInfo, &baza, sizeof(baza)) ||
+        !GetFileInformationByHandleEx(maner, FileStandardInfo, &standard, sizeof(standard)))
+        return FelFisier::LegaturaAscunsa;
+    if ((baza.FileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0 ||
+        standard.Directory || standard.NumberOfLinks != 1)
         return FelFisier::Legatura;
     return AjunsPrinNumeleSau(maner, cale) ? FelFisier::Propriu : FelFisier::LegaturaAscunsa;
 }
