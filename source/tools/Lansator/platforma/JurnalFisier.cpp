@@ -88,10 +88,9 @@ JurnalFisier::JurnalFisier(const std::wstring& dosar, long long limita)
       limita_(limita),
       mutex_(CreateMutexW(nullptr, FALSE, NumeMutex(cale_).c_str())) {}
 
-bool JurnalFisier::Scriibil() const noexcept {
-    bool refacut = false;
-    return DeschideJurnalul(cale_, refacut).Valid();
-}
+// Opens without writing or repairing: a link in the log's place is dealt with, and said, by the
+// first line.
+bool JurnalFisier::Scriibil() const noexcept { return DeschideCu(cale_, OPEN_ALWAYS).Valid(); }
 
 void JurnalFisier::RotesteInainteDe(std::size_t lungimeLinie) const {
     const long long marime = Marime(cale_);
