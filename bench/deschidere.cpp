@@ -8,9 +8,9 @@
 #include <string>
 #include <system_error>
 
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Disc.h"
-#include "sincronizare/Fisier.h"
+#include "disc/CaiLocale.h"
+#include "disc/Disc.h"
+#include "disc/Fisier.h"
 
 namespace {
 

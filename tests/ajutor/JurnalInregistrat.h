@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "comun/Jurnal.h"
-#include "sincronizare/Disc.h"
+#include "disc/Disc.h"
 
 namespace lansator::teste {
 

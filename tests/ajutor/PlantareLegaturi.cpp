@@ -10,12 +10,12 @@
 #include "ajutor/HttpScriptat.h"
 #include "ajutor/JurnalInregistrat.h"
 #include "ajutor/OctetiAleatori.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Descarcare.h"
-#include "sincronizare/Disc.h"
-#include "sincronizare/Fisier.h"
-#include "sincronizare/Sha256.h"
-#include "sincronizare/StareLocala.h"
+#include "disc/CaiLocale.h"
+#include "descarcare/Descarcare.h"
+#include "disc/Disc.h"
+#include "disc/Fisier.h"
+#include "sha256/Sha256.h"
+#include "stare/StareLocala.h"
 
 namespace lansator::teste {
 namespace {
@@ -70,7 +70,9 @@ void VerificaFisierelePlantate(const FaceLegatura& leaga, bool stergibila, const
              StareLocala stare;
              IncarcaStare(radacina, stare);
              EXPECT_EQ(stare.fisiere.count("a.bin"), 1u);
-             const std::string scris = CitesteFisier(CaleLocala(radacina, kNumeJurnalStare));
+             // The append read the planted file's last byte to start on a line of its own.
+             std::string scris = CitesteFisier(CaleLocala(radacina, kNumeJurnalStare));
+             scris.erase(0, scris.find_first_not_of('\n'));
              EXPECT_EQ(scris.rfind(linieJurnal, 0), 0u) << scris;
          }},
         {"fisierul .tmp al unei salvari", "version.txt.tmp", "1.2",

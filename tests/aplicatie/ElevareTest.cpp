@@ -6,12 +6,13 @@
 #include <string>
 
 #include "ConfigurareLansator.h"
+#include "ajutor/DosarTemporar.h"
 #include "aplicatie/Autoactualizare.h"
-#include "aplicatie/BlocareDosar.h"
 #include "aplicatie/ConfigurareRulare.h"
+#include "aplicatie/JurnalLansator.h"
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/Proces.h"
-#include "ajutor/DosarTemporar.h"
+#include "platforma/BlocareDosar.h"
 #include "platforma/ManerWindows.h"
 #include "transport/winhttp/Utf8InUtf16.h"
 
@@ -56,7 +57,7 @@ protected:
         ReseteazaStareaLansatorului();
         dosarAnterior_ = dosarLansatorW;
         dosarLansatorW = Utf8InUtf16(dosar_.Cale());
-        ASSERT_TRUE(BlocheazaDosarul(dosarLansatorW));
+        ASSERT_TRUE(BlocheazaDosarul(dosarLansatorW, Jurnal()));
         executieElevata = ExecutieFalsa;
     }
     void TearDown() override {
@@ -94,7 +95,7 @@ TEST_F(ElevareTest, RefuzulIaInapoiBlocareaSauOpresteRulareaCandAltProcesAPrelua
         }
         EXPECT_TRUE(BlocareLibera(dosarLansatorW));
         ElibereazaDosarul();
-        ASSERT_TRUE(BlocheazaDosarul(dosarLansatorW));
+        ASSERT_TRUE(BlocheazaDosarul(dosarLansatorW, Jurnal()));
     }
 }
 

@@ -1,7 +1,7 @@
 // A game file that cannot be replaced for a reason administrator rights would not cure: the
 // player's read-only mark, or another program holding it. Under Wine, which runs everything as
 // administrator, replaces read-only files and files in use alike; what Windows refuses is shown
-// through a seam in tests/sincronizare/RefuzInlocuireTest.cpp.
+// through a seam in tests/descarcare/RefuzInlocuireTest.cpp.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "aplicatie/MediuAplicatie.h"
-#include "aplicatie/VersiuneTest.h"
+#include "ajutor/VersiuniPublicate.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/JurnalInregistrat.h"
 #include "platforma/ManerWindows.h"
-#include "sincronizare/Disc.h"
+#include "disc/Disc.h"
 #include "transport/winhttp/Utf8InUtf16.h"
 
 namespace lansator::teste {

@@ -5,9 +5,8 @@
 #include <memory>
 
 #include "ConfigurareLansator.h"
-#include "aplicatie/Autoactualizare.h"
 #include "platforma/JurnalFisier.h"
-#include "sincronizare/Disc.h"
+#include "disc/Disc.h"
 #include "aplicatie/Proces.h"
 
 namespace {

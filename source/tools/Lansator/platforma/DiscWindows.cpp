@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
+#include "disc/CaiLocale.h"
+#include "disc/CauzaWindows.h"
+#include "disc/DiscSistem.h"
 #include "platforma/Legaturi.h"
 #include "platforma/ManerWindows.h"
 #include "platforma/ProgrameDetinatoare.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/CauzaWindows.h"
-#include "sincronizare/DiscSistem.h"
 
 namespace lansator {
 namespace {
@@ -35,6 +35,13 @@ bool GolesteManer(HANDLE maner, int& codSistem) {
 // without it. A reparse point is opened itself, not followed, and the handle is checked before
 // a byte is truncated or written.
 namespace {
+
+// errno as the C library would leave it after a failed open, its _doserrno (which CauzaEsecului
+// reads) included.
+void EsecDeschidere(DWORD cod) {
+    _doserrno = cod;
+    errno = CauzaDinCodWindows(cod);
+}
 
 // The part of cale under radacina, which CaleLocala joined to it, with Windows separators.
 std::wstring SubRadacina(const std::string& radacina, const std::string& cale) {
@@ -88,7 +95,7 @@ Fisier DeschideFisierSistem(const std::string& cale, const char* mod, bool nou, 
     if (deschis == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
         deschis = deschide(GENERIC_READ | GENERIC_WRITE);
     if (deschis == INVALID_HANDLE_VALUE) {
-        errno = CauzaDinCodWindows(GetLastError());
+        EsecDeschidere(GetLastError());
         return Fisier();
     }
     Maner maner(deschis);
@@ -105,7 +112,7 @@ Fisier DeschideFisierSistem(const std::string& cale, const char* mod, bool nou, 
             return Fisier();
     }
     if (trunchiere && !SetEndOfFile(maner.get())) {
-        errno = CauzaDinCodWindows(GetLastError());
+        EsecDeschidere(GetLastError());
         return Fisier();
     }
     const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(maner.get()), _O_BINARY | (adaugare ? _O_APPEND : 0));

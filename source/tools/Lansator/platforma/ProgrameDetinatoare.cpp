@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "platforma/ManerWindows.h"
-#include "sincronizare/CaiLocale.h"
+#include "disc/CaiLocale.h"
 
 namespace {
 
