@@ -11,30 +11,21 @@
 namespace lansator::teste {
 namespace {
 
-TEST(LegaturiPosix, UnFisierAlLansatoruluiPlantatCaLegaturaNuEsteScrisPrinEa) {
-    VerificaFisierelePlantate(
-        [](const std::string& cale, const std::string& tinta) {
-            const bool facut = link(tinta.c_str(), cale.c_str()) == 0;
-            EXPECT_TRUE(facut) << cale;
-            return facut;
-        },
-        true, "legatura tare");
-    VerificaFisierelePlantate(
-        [](const std::string& cale, const std::string& tinta) {
-            const bool facut = symlink(tinta.c_str(), cale.c_str()) == 0;
-            EXPECT_TRUE(facut) << cale;
-            return facut;
-        },
-        true, "legatura simbolica");
-}
-
-TEST(LegaturiPosix, CuDrepturiDeAdministratorNicioScriereNuTreceDeUnDosarLegat) {
-    VerificaDosarulLegat([](const std::string& cale, const std::string& tinta) {
-        const bool facut = symlink(tinta.c_str(), cale.c_str()) == 0;
+// A FaceLegatura from link(2) or symlink(2).
+FaceLegatura Cu(int (*leaga)(const char*, const char*)) {
+    return [leaga](const std::string& cale, const std::string& tinta) {
+        const bool facut = leaga(tinta.c_str(), cale.c_str()) == 0;
         EXPECT_TRUE(facut) << cale;
         return facut;
-    });
+    };
 }
+
+TEST(LegaturiPosix, UnFisierAlLansatoruluiPlantatCaLegaturaNuEsteScrisPrinEa) {
+    VerificaFisierelePlantate(Cu(link), true, "legatura tare");
+    VerificaFisierelePlantate(Cu(symlink), true, "legatura simbolica");
+}
+
+TEST(LegaturiPosix, CuDrepturiDeAdministratorNicioScriereNuTreceDeUnDosarLegat) { VerificaDosarulLegat(Cu(symlink)); }
 
 }  // namespace
 }  // namespace lansator::teste
