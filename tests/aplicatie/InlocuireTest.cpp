@@ -34,9 +34,9 @@ TEST_F(InlocuireInProces, UnFisierDoarCitireAlJoculuiEsteInlocuitFaraElevareSiIs
     const JurnalDiscInregistrat jurnal;
     Porneste();
     ASSERT_TRUE(AsteaptaSfarsitulRularii());
-    const StareComuna stare = Copie();
+    const InstantaneuStare stare = Copie();
     EXPECT_EQ(stare.etapa, Etapa::Gata) << stare.textEroare;
-    EXPECT_EQ(stare.cerereElevare, 0);
+    EXPECT_FALSE(stare_.PreiaCerereaDeElevare());
     EXPECT_TRUE(CitesteFisier(tinta) == continut);
     EXPECT_NE(Atribute(tinta) & FILE_ATTRIBUTE_READONLY, 0u);
     const std::vector<std::string> linii = jurnal.Evenimente();
@@ -60,9 +60,9 @@ TEST_F(InlocuireInProces, UnFisierTinutDeAltProgramEsteNumitSiNuCereElevare) {
         Porneste();
         ASSERT_TRUE(AsteaptaSfarsitulRularii());
     }
-    const StareComuna stare = Copie();
+    const InstantaneuStare stare = Copie();
     EXPECT_EQ(stare.etapa, Etapa::Eroare);
-    EXPECT_EQ(stare.cerereElevare, 0);
+    EXPECT_FALSE(stare_.PreiaCerereaDeElevare());
     EXPECT_EQ(stare.detaliuEroare.intrare, "config.exe");
     // Wine's Restart Manager lists no holders: the program goes unnamed there.
     EXPECT_EQ(stare.detaliuEroare.cod, CodDetaliu::FolositDeAltProgram) << stare.textEroare;
