@@ -20,7 +20,6 @@
 #include "platforma/ManerWindows.h"
 #include "sha256/Sha256.h"
 #include "rulare/LansatorNou.h"
-#include "sha256/Sha256.h"
 
 BOOL(WINAPI* executieElevata)(SHELLEXECUTEINFOW*) = ShellExecuteExW;
 

@@ -1,5 +1,6 @@
 #include "manifest/ManifestPastrat.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "comun/Text.h"
@@ -64,21 +65,27 @@ bool DigestLansatorSemnat(const std::string& radacina, const std::string& gazda,
     }
     Manifest manifest;
     if (!ParseazaManifest(text, "", manifest, eroare)) return false;
+    const auto intrareLansator =
+        std::find_if(manifest.fisiere.begin(), manifest.fisiere.end(),
+                     [](const IntrareManifest& intrare) { return intrare.cale == kNumeLansator; });
+    if (intrareLansator == manifest.fisiere.end()) {
+        eroare = "manifestul pastrat nu numeste " + std::string(kNumeLansator);
+        return false;
+    }
+    // Without the state there is no serial to hold it to: whoever removed the state file could
+    // have planted an old manifest with it. The next run fetches the launcher again.
     StareLocala stare;
-    IncarcaStare(radacina, stare);
+    if (!IncarcaStare(radacina, stare)) {
+        eroare = "manifestul pastrat nu poate fi comparat cu starea dosarului, care lipseste sau e deteriorata";
+        return false;
+    }
     const std::string refuz = RefuzulNumarului(manifest, Sha256Text(text), gazda, stare);
     if (!refuz.empty()) {
         eroare = "manifestul pastrat (numarul " + std::to_string(manifest.numar) + "): " + refuz;
         return false;
     }
-    for (const IntrareManifest& intrare : manifest.fisiere) {
-        if (intrare.cale == kNumeLansator) {
-            digest = LaLitereMici(intrare.sha256);
-            return true;
-        }
-    }
-    eroare = "manifestul pastrat nu numeste " + std::string(kNumeLansator);
-    return false;
+    digest = LaLitereMici(intrareLansator->sha256);
+    return true;
 }
 
 }  // namespace lansator

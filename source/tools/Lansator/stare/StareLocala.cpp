@@ -170,21 +170,23 @@ bool ScrieFisierDurabil(const std::string& destinatie, const std::string& text, 
     return ScrieLateralGolit(destinatie, text, eroare) && PuneLateralul(destinatie, eroare);
 }
 
-void IncarcaStare(const std::string& radacina, StareLocala& stare) {
+bool IncarcaStare(const std::string& radacina, StareLocala& stare) {
     stare = StareLocala();
     std::string text;
-    bool deschis = false;
+    bool citit = false;
     {
         const Fisier fisier = DeschideFisier(CaleLocala(radacina, kNumeStare), "rb");
         if (fisier) text = CitesteTot(fisier.get());
-        deschis = static_cast<bool>(fisier);
+        citit = static_cast<bool>(fisier);
     }
     try {
-        if (deschis) CitesteDocument(nlohmann::json::parse(text, nullptr, true, false), stare);
+        if (citit) CitesteDocument(nlohmann::json::parse(text, nullptr, true, false), stare);
     } catch (const std::exception&) {
         stare = StareLocala();
+        citit = false;
     }
     CitesteJurnalul(radacina, stare);
+    return citit;
 }
 
 bool SalveazaStare(const std::string& radacina, const StareLocala& stare, std::string& eroare) {

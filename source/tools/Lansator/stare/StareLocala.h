@@ -45,8 +45,8 @@ constexpr const char* kNumeBlocareDosar = "lansator.blocare";
 
 // The state file, then the journal's lines in order over it. Never fails: anything wrong with
 // the state file yields the empty state, and a journal line that cannot be read (the last one,
-// cut short by a crash) is skipped.
-void IncarcaStare(const std::string& radacina, StareLocala& stare);
+// cut short by a crash) is skipped. False when the state file is missing or damaged.
+bool IncarcaStare(const std::string& radacina, StareLocala& stare);
 
 // Writes "stare_descarcare.json.tmp", makes it durable and moves it over the state file, then
 // removes the journal, whose records the state now holds.
