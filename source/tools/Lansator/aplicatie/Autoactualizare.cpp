@@ -10,7 +10,6 @@
 #include "aplicatie/JurnalLansator.h"
 #include "aplicatie/ManifestSemnat.h"
 #include "aplicatie/Proces.h"
-#include "aplicatie/StareComuna.h"
 #include "disc/CaiLocale.h"
 #include "disc/Disc.h"
 #include "disc/Fisier.h"
@@ -39,10 +38,14 @@ void Sterge(const std::string& cale) {
 // The recorded digest is only a quick first check: anyone who can write into the folder could
 // write it. The launcher runs a .new only when the kept manifest, signed by a built-in key and
 // no older than the manifests the folder has accepted from the update host, names exactly that file.
-bool NouNumitDeManifestulSemnat(const std::string& caleNoua, const std::string& dosar) {
+bool NouNumitDeManifestulSemnat(const std::string& caleNoua, const std::string& dosar,
+                                const ConfigurareRulare& configurare) {
     std::string asteptat, eroare, digest;
-    const std::string gazda = lansator::GazdaNumarului(configurareRulare.urlBaza);
-    if (!lansator::DigestLansatorSemnat(dosar, gazda, SemnatDeOCheieIncorporata, asteptat, eroare)) {
+    const std::string gazda = lansator::GazdaNumarului(configurare.urlBaza);
+    const auto verifica = [&configurare](const std::string& text, const std::string& semnatura) {
+        return SemnatDeOCheie(configurare.cheiPublice, text, semnatura);
+    };
+    if (!lansator::DigestLansatorSemnat(dosar, gazda, verifica, asteptat, eroare)) {
         Jurnal().Scrie("lansatorul: " + eroare);
         return false;
     }
@@ -142,7 +145,7 @@ std::string MotivRefuzMutare(const std::wstring& cale, unsigned long eroare) {
     return "refuzat de sistem (cod " + std::to_string(eroare) + ")";
 }
 
-bool AplicaLansatorNou(const std::wstring& caleModul) {
+bool AplicaLansatorNou(const std::wstring& caleModul, const ConfigurareRulare& configurare) {
     wchar_t tinta[32768] = {};
     if (GetEnvironmentVariableW(kVariabilaSchimb, tinta, 32768) > 0) {
         SetEnvironmentVariableW(kVariabilaSchimb, nullptr);
@@ -153,7 +156,7 @@ bool AplicaLansatorNou(const std::wstring& caleModul) {
     const std::string caleNoua = Utf8DinW(caleNouaW);
     if (GetFileAttributesW(CaleLunga(caleNouaW).c_str()) == INVALID_FILE_ATTRIBUTES) return false;
     if (lansator::LansatorNouVerificat(caleNoua) &&
-        NouNumitDeManifestulSemnat(caleNoua, Utf8DinW(DosarParinte(caleModul)))) {
+        NouNumitDeManifestulSemnat(caleNoua, Utf8DinW(DosarParinte(caleModul)), configurare)) {
         Jurnal().Scrie("lansatorul: pornesc " + caleNoua + ", care ii va lua locul");
         if (PornesteNoul(caleNouaW, caleModul)) return true;
     }

@@ -63,20 +63,17 @@ HCURSOR Cursor(const StareAfisata& afisata) {
     return LoadCursorW(nullptr, mana ? IDC_HAND : IDC_ARROW);
 }
 
-// The state the window was created with; null before WM_NCCREATE.
 // A run ended on a refused permission: an elevated copy may take the folder over. Here, on the
 // window's thread, which owns the program's end.
-void TrateazaElevarea(HWND fereastra) {
+void TrateazaElevarea(HWND fereastra, lansator::StareLansator& stare) {
     const Elevare elevare = RelanseazaElevat();
-    if (elevare == Elevare::Pornita) {
+    if (elevare == Elevare::Pornita)
         DestroyWindow(fereastra);
-    } else if (elevare == Elevare::DosarPreluat) {
-        BlocareStare blocare;
-        stareComuna.textEroare = kTextDosarPreluat;
-        stareComuna.detaliuEroare = lansator::DetaliuDinText(kTextDosarPreluat);
-    }
+    else if (elevare == Elevare::DosarPreluat)
+        stare.ArataEroarea(lansator::DetaliuEroare{lansator::CodDetaliu::DosarPreluat, {}, {}});
 }
 
+// The state the window was created with; null before WM_NCCREATE.
 StareFereastra* StareaFerestrei(HWND fereastra) {
     return reinterpret_cast<StareFereastra*>(GetWindowLongPtrW(fereastra, GWLP_USERDATA));
 }
@@ -91,11 +88,16 @@ LRESULT Proceseaza(HWND fereastra, StareFereastra& stare, UINT mesaj, WPARAM w, 
         case WM_CREATE:
             SetTimer(fereastra, kCronometru, kPerioadaMs, nullptr);
             return 0;
+        case kMesajStareSchimbata:
+            if (stare.stare != nullptr && stare.stare->PreiaCerereaDeElevare()) TrateazaElevarea(fereastra, *stare.stare);
+            CopiazaStareaAfisata(stare);
+            stare.baraActivitati.Actualizeaza(fereastra, afisata);
+            if (CheiaCadruluiCurent(fereastra, stare) != stare.cheieAfisata) Invalideaza(fereastra);
+            return 0;
         case WM_TIMER:
+            // The animation, the speed and the notice's end: what changes with time alone.
             if (w == kCronometru) {
-                if (PreiaCerereaDeElevare()) TrateazaElevarea(fereastra);
-                CopiazaStareaAfisata(stare);
-                stare.baraActivitati.Actualizeaza(fereastra, afisata);
+                AvanseazaTimpul(stare);
                 if (CheiaCadruluiCurent(fereastra, stare) != stare.cheieAfisata) Invalideaza(fereastra);
             }
             return 0;
@@ -190,6 +192,10 @@ LRESULT CALLBACK ProceduraFereastra(HWND fereastra, UINT mesaj, WPARAM w, LPARAM
     return DefWindowProcW(fereastra, mesaj, w, l);
 }
 
+void AfiseazaMesajul(StareFereastra& stare, std::int32_t idText) {
+    if (idText != kFaraMesaj) AfiseazaMesaj(stare, idText);
+}
+
 POINT PozitieCentrata(int latime, int inaltime) {
     return POINT{(GetSystemMetrics(SM_CXSCREEN) - latime) / 2, (GetSystemMetrics(SM_CYSCREEN) - inaltime) / 2};
 }
@@ -218,13 +224,13 @@ void ExecutaActiunea(StareFereastra& stare, std::int32_t idButon) {
         case Repara:
             if (stare.sincronizari != nullptr) stare.sincronizari->Porneste(lansator::ModRulare::Reparare);
             break;
-        case Setari: PornesteConfigurarea(stare); break;
+        case Setari: AfiseazaMesajul(stare, PornesteConfigurarea()); break;
         case Joaca:
             if (stare.afisata.etapa == Etapa::Eroare) {
                 if (stare.sincronizari != nullptr) stare.sincronizari->Porneste(lansator::ModRulare::Actualizare);
             }
             else if (JocDisponibil(stare.afisata))
-                PornesteJocul(stare);
+                AfiseazaMesajul(stare, PornesteJocul());
             else
                 AfiseazaMesaj(stare, MesajAsteaptaActualizarea);
             break;

@@ -1,45 +1,26 @@
 #pragma once
-// The launcher's runs of one game folder: at most one at a time, each a LucratorRulare (its own
-// thread and stop token) publishing into the shared state.
-#include <chrono>
-#include <memory>
+// The launcher's runs of its game folder and the program's own stop.
 #include <string>
 
+#include "aplicatie/ConfigurareRulare.h"
 #include "comun/ControlRulare.h"
-#include "rulare/LucratorRulare.h"
+#include "rulare/Rulari.h"
 
 // The program's own stop: the window closing, PLAY, the console's Ctrl+C. It cancels the run
 // in progress and the status poll, and no run starts after it. Global because a console control
 // handler reaches the process only through globals.
 extern lansator::ControlRulare iesireProgram;
 
-class Sincronizari {
+// The runs of the game folder the window's buttons and the console start, with the program's
+// settings, reporting into the program's record.
+class Sincronizari : public lansator::Rulari {
 public:
-    // dosar: the game folder (UTF-8); caleLansator: the launcher a run compares with the
+    // dosar: the game folder (UTF-8); lansatorDeComparat: the launcher a run compares with the
     // manifest's "Lansator.exe" entry.
-    Sincronizari(std::string dosar, std::string caleLansator);
-    // Cancels and joins the run in progress, if any.
-    ~Sincronizari();
-    Sincronizari(const Sincronizari&) = delete;
-    Sincronizari& operator=(const Sincronizari&) = delete;
-
-    // Starts a run with the settings of now unless one is in progress or the program is ending.
-    // A new run always starts unpaused.
-    void Porneste(lansator::ModRulare mod);
-    // Pause to resume and back, for the run in progress.
-    void ComutaPauza();
-    bool InPauza() const;
-    // Cancels the run in progress and waits up to limita for its thread: the files finished and
-    // the side files in flight are kept and the state is saved. False when it did not end in
-    // time; its thread then still runs, and the program must end without destroying this.
-    bool Opreste(std::chrono::milliseconds limita);
-
-private:
-    std::string dosar_;
-    std::string caleLansator_;
-    std::unique_ptr<lansator::LucratorRulare> lucrator_;
+    Sincronizari(lansator::StareLansator& stare, ConfigurareRulare configurare, const std::string& dosar,
+                 const std::string& lansatorDeComparat);
 };
 
-// The request of a run of dosar with configurareRulare as it is now.
-lansator::CerereRulare CerereCuConfigurareaCurenta(lansator::ModRulare mod, const std::string& dosar,
-                                                   const std::string& caleLansator);
+// The request of a run of dosar with the given settings.
+lansator::CerereRulare CerereCuConfigurarea(lansator::ModRulare mod, const ConfigurareRulare& configurare,
+                                            const std::string& dosar, const std::string& lansatorDeComparat);

@@ -11,6 +11,7 @@
 #include "manifest/Manifest.h"
 #include "manifest/ManifestPastrat.h"
 #include "manifest/NumarManifest.h"
+#include "rulare/DepozitRulare.h"
 #include "rulare/LansatorNou.h"
 #include "sincronizare/LateraleRamase.h"
 #include "sincronizare/SincronizareComuna.h"
@@ -169,6 +170,7 @@ RezultatRulare Ruleaza(const CerereRulare& cerere, ControlRulare& control, IRapo
     // The kept manifest vouches for a waiting launcher only beside a state that holds its serial:
     // a folder without one gets it before the launcher is fetched.
     if (!stareCitita && semnat && IntrareLansator(manifest) != nullptr) SalveazaSauJurnalizeaza(dosar, stare, jurnal);
+    DepozitRulare depozit(manifestAdus.text, jurnal);
     manifestAdus = ManifestAdus();
     jurnal.Scrie("manifest: versiunea \"" + manifest.versiune + "\", numarul " + std::to_string(manifest.numar) +
                  ", " + std::to_string(manifest.fisiere.size()) + " fisiere");
@@ -200,8 +202,9 @@ RezultatRulare Ruleaza(const CerereRulare& cerere, ControlRulare& control, IRapo
     // The quick check looks at a sample only; a run that completed the folder swept it already.
     if (!plan.verificareRapida)
         StergeLateraleNefolosite(dosar, selectie, plan, [&control] { return !control.Anulat(); }, jurnal);
+    if (!depozit.Pregateste(http, cerere.setari.urlBaza, plan.fisiere, dosar, stare, control, jurnal)) return RulareAnulata();
     OptiuniTransfer transfer;
-    transfer.client = [&cerere, &control] { return cerere.client(control); };
+    transfer.client = depozit.Client([&cerere, &control] { return cerere.client(control); });
     transfer.transferuri = cerere.setari.transferuri;
     transfer.limitaViteza = cerere.setari.limitaViteza;
     transfer.spatiuLiber = cerere.spatiuLiber;
