@@ -260,8 +260,10 @@ int main(int argc, char** argv) {
         verificatoare.push_back(std::move(verificator));
     }
     const auto dupaSistematice = Ceas::now();
-    // A quarter of what is left for second crashes, the rest for drawn states.
-    const auto termenDublu = dupaSistematice + (termen - dupaSistematice) / 4;
+    // A quarter of what is left for second crashes, the rest for drawn states; the second crashes
+    // get 20 s at least, even past the budget: the torn journals are tried first within them.
+    const auto termenDublu =
+        std::max(dupaSistematice + (termen - dupaSistematice) / 4, dupaSistematice + std::chrono::seconds(20));
     for (auto& verificator : verificatoare) verificator->Dublu(termenDublu);
     while (Ceas::now() < termen)
         for (auto& verificator : verificatoare) verificator->Parcurge(false, termen);
