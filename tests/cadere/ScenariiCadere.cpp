@@ -316,7 +316,8 @@ Lansare LansareaMare() {
     std::string mare(static_cast<std::size_t>(kMarimeMare), '\0');
     for (std::size_t i = 0; i < mare.size(); i += 4096) std::snprintf(&mare[i], 32, "pagina %zu", i / 4096);
     lansare.fisiere["mare.pak"] = std::move(mare);
-    lansare.fisiere["mic.pak"] = OctetiAleatori(3000, 401);
+    // In a folder: placed after the large entry, whose bytes close the first batch.
+    lansare.fisiere["date/mic.pak"] = OctetiAleatori(3000, 401);
     return lansare;
 }
 

@@ -6,7 +6,7 @@
 //
 //   verificator_cadere [--samanta S] [--secunde T] [--scenariu NUME] [--fara-intrare-mare] [--primul]
 // S replays a run (a fresh one each run otherwise; LANSATOR_CADERE_SAMANTA also sets it), T is
-// the budget in seconds (LANSATOR_CADERE_SECUNDE; 150 by default, 1200 before a release).
+// the budget in seconds (LANSATOR_CADERE_SECUNDE; 120 by default, 1200 before a release).
 // Prints "puncte de cadere: N; stari incercate: M; esuate: F; samanta: S"; each failure goes to
 // stderr with the seed and its point.
 #include <algorithm>
@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
     const std::string textSamanta = Argument(argc, argv, "--samanta", "LANSATOR_CADERE_SAMANTA");
     const std::string textSecunde = Argument(argc, argv, "--secunde", "LANSATOR_CADERE_SECUNDE");
     const std::uint64_t samanta = textSamanta.empty() ? std::random_device()() : std::strtoull(textSamanta.c_str(), nullptr, 10);
-    const long secunde = textSecunde.empty() ? 150 : std::strtol(textSecunde.c_str(), nullptr, 10);
+    const long secunde = textSecunde.empty() ? 120 : std::strtol(textSecunde.c_str(), nullptr, 10);
     bool cuIntrareMare = true;
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--fara-intrare-mare") == 0) cuIntrareMare = false;
@@ -260,8 +260,10 @@ int main(int argc, char** argv) {
         verificatoare.push_back(std::move(verificator));
     }
     const auto dupaSistematice = Ceas::now();
-    // A quarter of what is left for second crashes, the rest for drawn states.
-    const auto termenDublu = dupaSistematice + (termen - dupaSistematice) / 4;
+    // A quarter of what is left for second crashes, the rest for drawn states; the second crashes
+    // get 20 s at least, even past the budget: the torn journals are tried first within them.
+    const auto termenDublu =
+        std::max(dupaSistematice + (termen - dupaSistematice) / 4, dupaSistematice + std::chrono::seconds(20));
     for (auto& verificator : verificatoare) verificator->Dublu(termenDublu);
     while (Ceas::now() < termen)
         for (auto& verificator : verificatoare) verificator->Parcurge(false, termen);

@@ -102,10 +102,12 @@ TEST(ManifestPastrat, PerecheaNeterminataSeCitesteDinManifestulCareAsteapta) {
     for (const auto& caz : cazuri) {
         SCOPED_TRACE(caz.nume);
         teste::DosarTemporar dosar;
+        std::string eroare;
+        ASSERT_TRUE(SalveazaStare(dosar.Cale(), StareLocala(), eroare)) << eroare;
         if (caz.manifest != nullptr) teste::ScrieFisier(dosar.Fisier("manifest_acceptat.json"), vechi);
         teste::ScrieFisier(dosar.Fisier("manifest_acceptat.json.tmp"), caz.asteptat);
         teste::ScrieFisier(dosar.Fisier("manifest_acceptat.json.sig"), Semneaza(nou));
-        std::string digest, eroare;
+        std::string digest;
         EXPECT_EQ(DigestLansatorSemnat(dosar.Cale(), kGazda, Verifica, digest, eroare), caz.acceptat) << eroare;
         if (caz.acceptat) {
             EXPECT_EQ(digest, std::string(64, 'b'));

@@ -14,6 +14,7 @@
 #include "rulare/DepozitRulare.h"
 #include "rulare/LansatorNou.h"
 #include "sincronizare/LateraleRamase.h"
+#include "sincronizare/SincronizareComuna.h"
 #include "stare/StareLocala.h"
 #include "transport/HttpCuPauza.h"
 #include "verificare/HashuireParalela.h"
@@ -136,7 +137,7 @@ RezultatRulare Ruleaza(const CerereRulare& cerere, ControlRulare& control, IRapo
         }
     }
     StareLocala stare;
-    IncarcaStare(dosar, stare);
+    const bool stareCitita = IncarcaStare(dosar, stare);
     jurnal.Scrie(std::string(reparare ? "reparare" : "actualizare") + " pornita; starea locala: versiunea \"" +
                  stare.versiune + "\", " + (stare.complet ? "completa" : "incompleta") + ", " +
                  std::to_string(stare.fisiere.size()) + " fisiere");
@@ -166,6 +167,9 @@ RezultatRulare Ruleaza(const CerereRulare& cerere, ControlRulare& control, IRapo
     if (!numar.nota.empty()) jurnal.Scrie(numar.nota);
     RenuntaLaLansatorulNouNenumit(manifest, dosar);
     PastreazaManifestul(dosar, manifestAdus.text, semnat ? &semnatura : nullptr, jurnal);
+    // The kept manifest vouches for a waiting launcher only beside a state that holds its serial:
+    // a folder without one gets it before the launcher is fetched.
+    if (!stareCitita && semnat && IntrareLansator(manifest) != nullptr) SalveazaSauJurnalizeaza(dosar, stare, jurnal);
     DepozitRulare depozit(manifestAdus.text, jurnal);
     manifestAdus = ManifestAdus();
     jurnal.Scrie("manifest: versiunea \"" + manifest.versiune + "\", numarul " + std::to_string(manifest.numar) +
