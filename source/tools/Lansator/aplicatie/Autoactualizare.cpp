@@ -10,6 +10,7 @@
 
 #include "aplicatie/BlocareDosar.h"
 #include "aplicatie/JurnalLansator.h"
+#include "aplicatie/LansatorNouDeschis.h"
 #include "aplicatie/ManifestSemnat.h"
 #include "platforma/ManerWindows.h"
 #include "aplicatie/Proces.h"
@@ -39,13 +40,13 @@ void Sterge(const std::string& cale) {
 // The recorded digest is only a quick first check: anyone who can write into the folder could
 // write it. The launcher runs a .new only when the kept manifest, signed by a built-in key,
 // names exactly that file.
-bool NouNumitDeManifestulSemnat(const std::string& caleNoua, const std::string& dosar) {
-    std::string asteptat, eroare, digest;
+bool NumitDeManifestulSemnat(const std::string& digest, const std::string& dosar) {
+    std::string asteptat, eroare;
     if (!lansator::DigestLansatorSemnat(dosar, SemnatDeOCheieIncorporata, asteptat, eroare)) {
         Jurnal().Scrie("lansatorul: " + eroare);
         return false;
     }
-    return lansator::Sha256Fisier(caleNoua, digest) && lansator::EgalFaraMajuscule(digest, asteptat);
+    return lansator::EgalFaraMajuscule(digest, asteptat);
 }
 
 std::wstring NumeFisier(const std::wstring& cale) {
@@ -103,22 +104,28 @@ void PreiaNumele(const std::wstring& caleModul, const std::wstring& tinta) {
 }
 
 // A new launcher that cannot start, or ends at once with a failure, is not handed the folder.
-bool PornesteNoul(const std::wstring& caleNoua, const std::wstring& caleModul) {
+bool PornesteNoul(const LansatorNouDeschis& nou, const std::wstring& caleModul) {
     SetEnvironmentVariableW(kVariabilaSchimb, caleModul.c_str());
-    const wchar_t* linie = GetCommandLineW();
-    std::wstring linieComanda(linie);
-    STARTUPINFOW pornire = {};
-    pornire.cb = sizeof(pornire);
-    PROCESS_INFORMATION proces = {};
-    const bool pornit = CreateProcessW(CaleScurta(caleNoua).c_str(), linieComanda.data(), nullptr, nullptr, FALSE, 0,
-                                       nullptr, CaleScurta(DosarParinte(caleModul)).c_str(), &pornire, &proces) != 0;
+    ManerWindows procesNou;
+    const bool pornit = nou.Porneste(GetCommandLineW(), DosarParinte(caleModul), procesNou);
     SetEnvironmentVariableW(kVariabilaSchimb, nullptr);
     if (!pornit) return false;
-    ManerWindows procesNou(proces.hProcess);
-    ManerWindows firNou(proces.hThread);
     if (WaitForSingleObject(procesNou.Get(), kAsteptarePornire) != WAIT_OBJECT_0) return true;
     DWORD cod = 1;
     return GetExitCodeProcess(procesNou.Get(), &cod) && cod == 0;
+}
+
+// Hashed, checked and started through one handle held from the first read to the start.
+bool PornesteNoulVerificat(const std::wstring& caleNouaW, const std::wstring& caleModul) {
+    const std::string caleNoua = Utf8DinW(caleNouaW);
+    const LansatorNouDeschis nou(CaleLunga(caleNouaW));
+    std::string digest;
+    if (!nou.Sha256(digest) || !lansator::DigestInregistrat(caleNoua, digest) ||
+        !NumitDeManifestulSemnat(digest, Utf8DinW(DosarParinte(caleModul))))
+        return false;
+    Jurnal().Scrie("lansatorul: pornesc " + caleNoua + ", care ii va lua locul");
+    if (laLansatorNouVerificat != nullptr) laLansatorNouVerificat(caleNouaW);
+    return PornesteNoul(nou, caleModul);
 }
 
 }  // namespace
@@ -147,11 +154,7 @@ bool AplicaLansatorNou(const std::wstring& caleModul) {
     const std::wstring caleNouaW = DosarParinte(caleModul) + L"\\" + kNumeNou;
     const std::string caleNoua = Utf8DinW(caleNouaW);
     if (GetFileAttributesW(CaleLunga(caleNouaW).c_str()) == INVALID_FILE_ATTRIBUTES) return false;
-    if (lansator::LansatorNouVerificat(caleNoua) &&
-        NouNumitDeManifestulSemnat(caleNoua, Utf8DinW(DosarParinte(caleModul)))) {
-        Jurnal().Scrie("lansatorul: pornesc " + caleNoua + ", care ii va lua locul");
-        if (PornesteNoul(caleNouaW, caleModul)) return true;
-    }
+    if (PornesteNoulVerificat(caleNouaW, caleModul)) return true;
     // Not the launcher the manifest named, or one that cannot run: the old one goes on.
     Jurnal().Scrie("lansatorul: " + caleNoua + " nu e cel asteptat sau nu porneste; il sterg");
     Sterge(caleNoua);

@@ -22,6 +22,8 @@ const IntrareManifest* IntrareLansator(const Manifest& manifest);
 
 // True when the waiting new launcher dosar/Lansator.exe.new has the digest recorded beside it.
 bool LansatorNouVerificat(const std::string& caleNoua);
+// True when digest (hex) is the one recorded beside caleNoua.
+bool DigestInregistrat(const std::string& caleNoua, const std::string& digest);
 
 // Compares caleLansator with the manifest's entry and, when they differ, makes sure
 // dosar/Lansator.exe.new holds that launcher: the engine's downloader fetches it into
