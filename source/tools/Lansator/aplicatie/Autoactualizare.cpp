@@ -189,34 +189,3 @@ std::wstring ArgumenteFaraProgram(const std::wstring& linieComanda) {
     inceput = linieComanda.find_first_not_of(L' ', inceput);
     return inceput == std::wstring::npos ? std::wstring() : linieComanda.substr(inceput);
 }
-
-Elevare RelanseazaElevat() {
-    if (ProcesElevat()) {
-        Jurnal().Scrie("permisiune refuzata, dar procesul are deja drepturi de administrator");
-        return Elevare::DejaElevat;
-    }
-    return PornesteCopiaElevata();
-}
-
-Elevare PornesteCopiaElevata() {
-    Jurnal().Scrie("permisiune refuzata: repornesc cu drepturi de administrator");
-    const std::wstring caleModul = CaleScurta(CaleModulW());
-    const std::wstring argumente = ArgumenteFaraProgram(GetCommandLineW());
-    SHELLEXECUTEINFOW executie = {};
-    executie.cbSize = sizeof(executie);
-    executie.fMask = SEE_MASK_NOCLOSEPROCESS;
-    executie.lpVerb = L"runas";
-    executie.lpFile = caleModul.c_str();
-    executie.lpParameters = argumente.c_str();
-    executie.nShow = SW_SHOWNORMAL;
-    // The elevated copy takes the folder over: it must find the folder's lock free.
-    ElibereazaDosarul();
-    if (!executieElevata(&executie)) {
-        Jurnal().Scrie("repornirea cu drepturi de administrator a esuat (cod " + std::to_string(GetLastError()) + ")");
-        if (BlocheazaDosarul(dosarLansatorW)) return Elevare::Refuzata;
-        Jurnal().Scrie("dosarul a fost preluat de alt proces cat timp era liber; rularea se opreste");
-        return Elevare::DosarPreluat;
-    }
-    const ManerWindows procesNou(executie.hProcess);
-    return Elevare::Pornita;
-}

@@ -63,20 +63,13 @@ HCURSOR Cursor(const StareAfisata& afisata) {
     return LoadCursorW(nullptr, mana ? IDC_HAND : IDC_ARROW);
 }
 
-// The state the window was created with; null before WM_NCCREATE.
-// A run ended on a refused permission: an elevated copy may take the folder over. Here, on the
-// window's thread, which owns the program's end.
-void TrateazaElevarea(HWND fereastra) {
-    const Elevare elevare = RelanseazaElevat();
-    if (elevare == Elevare::Pornita) {
-        DestroyWindow(fereastra);
-    } else if (elevare == Elevare::DosarPreluat) {
-        BlocareStare blocare;
-        stareComuna.textEroare = kTextDosarPreluat;
-        stareComuna.detaliuEroare = lansator::DetaliuDinText(kTextDosarPreluat);
-    }
+// A run ended on a refused permission: an elevated helper may do its file work while this
+// window, its lock and PLAY stay here. On the window's thread, which shows the prompt.
+void TrateazaElevarea(StareFereastra& stare) {
+    if (stare.sincronizari != nullptr) stare.sincronizari->PornesteElevat(ArgumenteFaraProgram(GetCommandLineW()));
 }
 
+// The state the window was created with; null before WM_NCCREATE.
 StareFereastra* StareaFerestrei(HWND fereastra) {
     return reinterpret_cast<StareFereastra*>(GetWindowLongPtrW(fereastra, GWLP_USERDATA));
 }
@@ -93,7 +86,7 @@ LRESULT Proceseaza(HWND fereastra, StareFereastra& stare, UINT mesaj, WPARAM w, 
             return 0;
         case WM_TIMER:
             if (w == kCronometru) {
-                if (PreiaCerereaDeElevare()) TrateazaElevarea(fereastra);
+                if (PreiaCerereaDeElevare()) TrateazaElevarea(stare);
                 CopiazaStareaAfisata(stare);
                 stare.baraActivitati.Actualizeaza(fereastra, afisata);
                 if (CheiaCadruluiCurent(fereastra, stare) != stare.cheieAfisata) Invalideaza(fereastra);

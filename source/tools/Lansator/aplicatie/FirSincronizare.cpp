@@ -7,6 +7,7 @@
 #include "aplicatie/Autoactualizare.h"
 #include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/JurnalLansator.h"
+#include "aplicatie/RelaAjutor.h"
 #include "aplicatie/ManifestSemnat.h"
 #include "aplicatie/StareComuna.h"
 #include "comun/Octeti.h"
@@ -122,11 +123,11 @@ Sincronizari::Sincronizari(std::string dosar, std::string caleLansator)
 
 Sincronizari::~Sincronizari() = default;
 
-void Sincronizari::Porneste(lansator::ModRulare mod) {
+bool Sincronizari::IncepeRularea(lansator::ModRulare mod) {
     const bool reparare = mod == lansator::ModRulare::Reparare;
     {
         BlocareStare blocare;
-        if (stareComuna.ocupat || iesireProgram.Anulat()) return;
+        if (stareComuna.ocupat || iesireProgram.Anulat()) return false;
         stareComuna.ocupat = 1;
         stareComuna.inPauza = 0;
         stareComuna.cerereElevare = 0;
@@ -148,6 +149,13 @@ void Sincronizari::Porneste(lansator::ModRulare mod) {
     }
     // The last run has ended (ocupat was clear): its thread is at most returning.
     lucrator_.reset();
+    ajutor_.reset();
+    mod_ = mod;
+    return true;
+}
+
+void Sincronizari::Porneste(lansator::ModRulare mod) {
+    if (!IncepeRularea(mod)) return;
     const auto inceput = std::chrono::steady_clock::now();
     lucrator_ = std::make_unique<lansator::LucratorRulare>(
         CerereCuConfigurareaCurenta(mod, dosar_, caleLansator_), Raport(), Jurnal(),
@@ -162,9 +170,30 @@ void Sincronizari::ComutaPauza() {
     stareComuna.inPauza = stareComuna.ocupat && control.InPauza() ? 1 : 0;
 }
 
+Elevare Sincronizari::PornesteElevat(const std::wstring& argumente) {
+    // Under Wine an elevated process has only its user's rights: the helper runs there too.
+    if (DrepturiPesteUtilizator()) {
+        Jurnal().Scrie("permisiune refuzata, dar procesul are deja drepturi de administrator");
+        return Elevare::DejaElevat;
+    }
+    AjutorPornit pornit;
+    // The prompt, with the failed run's error still shown and the lock still held.
+    const Elevare elevare = PornesteAjutorul(mod_, argumente, pornit);
+    if (elevare != Elevare::Pornita || !IncepeRularea(mod_)) return elevare;
+    const auto inceput = std::chrono::steady_clock::now();
+    ajutor_ = std::make_unique<RelaAjutor>(
+        std::move(pornit), Raport(), Jurnal(),
+        [inceput](const lansator::RezultatRulare& rezultat) { PublicaSfarsitul(rezultat, inceput); });
+    return elevare;
+}
+
 bool Sincronizari::InPauza() const { return lucrator_ && lucrator_->Control().InPauza(); }
 
 bool Sincronizari::Opreste(std::chrono::milliseconds limita) {
+    if (ajutor_) {
+        if (!ajutor_->Opreste(limita)) return false;
+        ajutor_.reset();
+    }
     if (!lucrator_) return true;
     if (!lucrator_->Opreste(limita)) return false;
     lucrator_.reset();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "aplicatie/Autoactualizare.h"
 #include "comun/ControlRulare.h"
 #include "rulare/LucratorRulare.h"
 
@@ -12,6 +13,8 @@
 // in progress and the status poll, and no run starts after it. Global because a console control
 // handler reaches the process only through globals.
 extern lansator::ControlRulare iesireProgram;
+
+class RelaAjutor;
 
 class Sincronizari {
 public:
@@ -26,6 +29,10 @@ public:
     // Starts a run with the settings of now unless one is in progress or the program is ending.
     // A new run always starts unpaused.
     void Porneste(lansator::ModRulare mod);
+    // The last run ended on a refused permission: the same run again in an elevated helper
+    // (AjutorElevat.h), its reports published as a local run's; argumente are the front end's
+    // own, for the helper to read its settings from.
+    Elevare PornesteElevat(const std::wstring& argumente);
     // Pause to resume and back, for the run in progress.
     void ComutaPauza();
     bool InPauza() const;
@@ -35,9 +42,15 @@ public:
     bool Opreste(std::chrono::milliseconds limita);
 
 private:
+    // The shared state as a new run starts it; false when a run is in progress or the program
+    // is ending.
+    bool IncepeRularea(lansator::ModRulare mod);
+
     std::string dosar_;
     std::string caleLansator_;
+    lansator::ModRulare mod_ = lansator::ModRulare::Actualizare;
     std::unique_ptr<lansator::LucratorRulare> lucrator_;
+    std::unique_ptr<RelaAjutor> ajutor_;
 };
 
 // The request of a run of dosar with configurareRulare as it is now.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "aplicatie/AjutorElevat.h"
 #include "aplicatie/Autoactualizare.h"
 #include "aplicatie/BlocareDosar.h"
 #include "aplicatie/CautareDll.h"
@@ -32,7 +33,6 @@ enum CodIesire {
     IesireFaraConexiune = 2,
     IesireServer = 3,
     IesireFisier = 4,
-    IesireRelansareElevata = 5,
     IesireDosarOcupat = 6,
 };
 
@@ -50,9 +50,9 @@ const char kAjutor[] =
     "                             limita_viteza din lansator.ini)\n"
     "  --ajutor                   acest text\n"
     "Coduri de iesire: 0 gata de joc, 2 fara conexiune (jocul e instalat), 3 serverul de\n"
-    "actualizari nu raspunde, 4 un fisier n-a putut fi adus, 5 rularea continua intr-o copie\n"
-    "pornita cu drepturi de administrator, 6 alt lansator actualizeaza deja dosarul, 1 utilizare\n"
-    "gresita.\n"
+    "actualizari nu raspunde, 4 un fisier n-a putut fi adus, 6 alt lansator actualizeaza deja\n"
+    "dosarul, 1 utilizare gresita. Cand dosarul cere drepturi de administrator, consola porneste\n"
+    "un ajutor cu aceste drepturi si ii arata progresul.\n"
     "Fiecare rulare e descrisa in jurnalul %s\n"
     "(in dosarul jocului cand acela nu poate fi scris; cel anterior e lansator.1.log).\n";
 
@@ -172,13 +172,41 @@ int CodPentru(const StareAfisata& stare) {
     return stare.tipEroare == ServerIndisponibil ? IesireServer : IesireFisier;
 }
 
+// Prints the stages and the progress of the run in progress (local, or relayed from the
+// elevated helper) until it ends; copie holds the last state seen.
+void UrmaresteRularea(StareFereastra& copie) {
+    AfisareProgres afisare;
+    std::optional<Etapa> etapaAfisata;
+    for (;;) {
+        CopiazaStareaAfisata(copie);
+        const StareAfisata& stare = copie.afisata;
+        if (etapaAfisata != stare.etapa) {
+            afisare.Termina();
+            std::printf("etapa %d %s\n", static_cast<int>(CodEtapa(stare.etapa)), NumeEtapa(stare.etapa));
+            std::fflush(stdout);
+            etapaAfisata = stare.etapa;
+        }
+        if (!stare.ocupat) break;
+        if (!stare.progresNedeterminat) afisare.Arata(stare);
+        Sleep(50);
+    }
+    afisare.Termina();
+}
+
 int Ruleaza() {
     SetConsoleOutputCP(CP_UTF8);
     // The arguments as the shell split the wide command line, in UTF-8.
-    std::vector<std::string> argumente;
-    for (const std::wstring& argument : ArgumenteleProcesului()) argumente.push_back(Utf8DinW(argument));
-    Optiuni optiuni;
+    std::vector<std::wstring> argumenteW = ArgumenteleProcesului();
+    ParametriAjutor ajutor;
     std::string eroare;
+    const bool modAjutor = CitesteParametriAjutor(argumenteW, ajutor, eroare);
+    if (!eroare.empty()) {
+        std::fprintf(stderr, "%s\n", eroare.c_str());
+        return IesireUtilizare;
+    }
+    std::vector<std::string> argumente;
+    for (const std::wstring& argument : argumenteW) argumente.push_back(Utf8DinW(argument));
+    Optiuni optiuni;
     if (!CitesteOptiuni(argumente, optiuni, eroare)) {
         std::fprintf(stderr, "%s\n", eroare.c_str());
         std::fprintf(stderr, kAjutor, "lansator.log");
@@ -198,6 +226,7 @@ int Ruleaza() {
     if (optiuni.transferuri > 0) configurareRulare.transferuri = static_cast<unsigned>(optiuni.transferuri);
     if (optiuni.limitaViteza >= 0) configurareRulare.limitaViteza = optiuni.limitaViteza * 1024;
     StabilesteDosarJoc();
+    if (modAjutor) return RuleazaAjutorul(ajutor, "LansatorConsola (ajutor)");
     protectieElevata = DrepturiPesteUtilizator();
     DeschideJurnalul(dosarLansatorW, "LansatorConsola");
     const std::string dosar = Utf8DinW(dosarLansatorW);
@@ -218,23 +247,11 @@ int Ruleaza() {
     // The launcher it stands for is the one beside it, not this program.
     Sincronizari sincronizari(dosar, dosar + "\\Lansator.exe");
     sincronizari.Porneste(optiuni.reparare ? lansator::ModRulare::Reparare : lansator::ModRulare::Actualizare);
-    AfisareProgres afisare;
-    std::optional<Etapa> etapaAfisata;
     StareFereastra copie;
-    for (;;) {
-        CopiazaStareaAfisata(copie);
-        const StareAfisata& stare = copie.afisata;
-        if (etapaAfisata != stare.etapa) {
-            afisare.Termina();
-            std::printf("etapa %d %s\n", static_cast<int>(CodEtapa(stare.etapa)), NumeEtapa(stare.etapa));
-            std::fflush(stdout);
-            etapaAfisata = stare.etapa;
-        }
-        if (!stare.ocupat) break;
-        if (!stare.progresNedeterminat) afisare.Arata(stare);
-        Sleep(50);
-    }
-    afisare.Termina();
+    UrmaresteRularea(copie);
+    if (PreiaCerereaDeElevare() &&
+        sincronizari.PornesteElevat(ArgumenteFaraProgram(GetCommandLineW())) == Elevare::Pornita)
+        UrmaresteRularea(copie);
     sincronizari.Opreste(std::chrono::seconds(10));
 
     std::string etape;
@@ -248,15 +265,6 @@ int Ruleaza() {
         std::printf("eroare %d: %s\n", static_cast<int>(stare.tipEroare), stare.textEroare.c_str());
     std::printf("rezultat: %s\n", NumeEtapa(stare.etapa));
     std::fflush(stdout);
-    if (PreiaCerereaDeElevare()) {
-        switch (RelanseazaElevat()) {
-            case Elevare::Pornita: return IesireRelansareElevata;
-            case Elevare::DosarPreluat:
-                std::printf("%s\n", kTextDosarPreluat);
-                return IesireDosarOcupat;
-            default: break;
-        }
-    }
     return CodPentru(stare);
 }
 

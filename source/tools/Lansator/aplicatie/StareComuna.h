@@ -55,8 +55,7 @@ public:
 // The elevation a run asked for, cleared as it is read; lock not held.
 bool PreiaCerereaDeElevare();
 
-// The error detail when an elevated restart was declined and another process took the folder
-// while it was free.
+// The error of an elevated helper that found the folder's lock held by another process.
 inline constexpr const char kTextDosarPreluat[] = "alt proces a preluat dosarul jocului";
 
 // Writes stareComuna.etapa and notes every change in the run's stage history; lock held.

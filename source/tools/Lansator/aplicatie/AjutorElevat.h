@@ -1,0 +1,38 @@
+#pragma once
+// The elevated helper: the same program started through UAC by the player's own launcher (or
+// console) when a run needs administrator rights. It holds the folder's lock through a
+// duplicate of its parent's handle, does the run's file work only, reports to the parent over
+// the pipe the parent made, and ends when its parent ends. It starts no program (no PLAY, no
+// Settings, no new launcher) and writes nothing outside the game folder: its log goes there,
+// and it has no settings to save.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "rulare/CerereRulare.h"
+
+// The words the parent puts before its own arguments: kOptiuneAjutor, its process id, the
+// values of its lock handle (0 when it holds none) and of the pipe's write end, and the mode.
+inline constexpr wchar_t kOptiuneAjutor[] = L"--ajutor-elevat";
+
+struct ParametriAjutor {
+    DWORD idParinte = 0;
+    unsigned long long blocare = 0;  // handle value in the parent; 0: the helper takes the lock
+    unsigned long long teava = 0;    // handle value in the parent
+    lansator::ModRulare mod = lansator::ModRulare::Actualizare;
+};
+
+// The helper's words at the start of argumente: true with them in parametri and removed from
+// argumente. False (argumente unchanged) when the first word is not kOptiuneAjutor or when the
+// words after it are not exactly what a parent writes (eroare says which).
+bool CitesteParametriAjutor(std::vector<std::wstring>& argumente, ParametriAjutor& parametri, std::string& eroare);
+// The words for a parent to put first.
+std::wstring ArgumenteAjutor(const ParametriAjutor& parametri);
+
+// This process is an elevated helper: nothing may start a program from it.
+bool EsteAjutorElevat();
+
+// The helper's whole life, after InitializeazaProces and the front end's own settings; its exit
+// code (0 once its result reached the parent).
+int RuleazaAjutorul(const ParametriAjutor& parametri, const char* program);
