@@ -208,46 +208,103 @@ TEST_F(ElevareTest, AjutorulFaceRulareaSiRaporteazaIarLansatorulPastreazaBlocare
     const DosarServit server = DosarServitNou();
     const std::string continut = ContinutDeTest(300000, 7);
     PublicaVersiune(server.cale, "2", {{"date/a.bin", continut, "", ""}, {"b.txt", "b", "", ""}});
-    ScrieFisier(dosar_.Fisier("Lansator.exe"), "lansatorul de acum");
-    const std::string consola = dosar_.Fisier("LansatorConsola.exe");
-    ASSERT_TRUE(CopyFileW(Utf8InUtf16(CaleWindows(CALE_LANSATOR_CONSOLA)).c_str(), Utf8InUtf16(consola).c_str(), TRUE));
-    ProcesCopil ajutor;
-    laPrompt = [&](SHELLEXECUTEINFOW* executie) {
-        EXPECT_EQ(std::wstring(executie->lpVerb), L"runas");
-        if (!PornesteProces("\"" + consola + "\" " + Utf8DinW(executie->lpParameters), dosar_.Cale(),
-                            dosar_.Fisier("iesire-ajutor.txt"), ajutor))
-            return FALSE;
-        HANDLE copie = nullptr;
-        DuplicateHandle(GetCurrentProcess(), ajutor.proces.Get(), GetCurrentProcess(), &copie, 0, FALSE,
-                        DUPLICATE_SAME_ACCESS);
-        executie->hProcess = copie;
-        return TRUE;
-    };
-    ASSERT_EQ(sincronizari_->PornesteElevat(Utf8InUtf16("--url-actualizare " + server.url)), Elevare::Pornita);
-    ASSERT_TRUE(AsteaptaSfarsitulRularii());
-    EXPECT_EQ(AsteaptaProces(ajutor), 0) << CitesteFisier(dosar_.Fisier("iesire-ajutor.txt"));
-    const StareComuna stare = Copie();
-    EXPECT_EQ(stare.etapa, Etapa::Gata) << stare.textEroare;
-    EXPECT_EQ(stare.procent, 100);
-    EXPECT_EQ(stare.cerereElevare, 0);
-    const std::string etape = Etape();
-    EXPECT_EQ(etape.rfind("0 ", 0), 0u) << etape;
-    EXPECT_NE(etape.find(" 4 "), std::string::npos) << "the download stage was not relayed: " << etape;
-    EXPECT_TRUE(CitesteFisier(dosar_.Fisier("date\\a.bin")) == continut);
-    EXPECT_EQ(CitesteFisier(dosar_.Fisier("b.txt")), "b");
-    EXPECT_FALSE(BlocareLibera(dosarLansatorW)) << "the parent holds the lock after the helper";
+    const struct {
+        const char* program;
+        std::string cale;
+    } programe[] = {{"LansatorConsola.exe", CaleWindows(CALE_LANSATOR_CONSOLA)},
+                    {"Lansator.exe", CaleWindows(CALE_LANSATOR_DEMO)}};
+    for (const auto& program : programe) {
+        SCOPED_TRACE(program.program);
+        for (const char* fisier : {"date\\a.bin", "b.txt", "stare_descarcare.json", "lansator.log"})
+            DeleteFileW(Utf8InUtf16(dosar_.Fisier(fisier)).c_str());
+        const std::string caleProgram = dosar_.Fisier(program.program);
+        ASSERT_TRUE(CopyFileW(Utf8InUtf16(program.cale).c_str(), Utf8InUtf16(caleProgram).c_str(), FALSE));
+        ProcesCopil ajutor;
+        laPrompt = [&](SHELLEXECUTEINFOW* executie) {
+            EXPECT_EQ(std::wstring(executie->lpVerb), L"runas");
+            if (!PornesteProces("\"" + caleProgram + "\" " + Utf8DinW(executie->lpParameters), dosar_.Cale(),
+                                dosar_.Fisier("iesire-ajutor.txt"), ajutor))
+                return FALSE;
+            HANDLE copie = nullptr;
+            DuplicateHandle(GetCurrentProcess(), ajutor.proces.Get(), GetCurrentProcess(), &copie, 0, FALSE,
+                            DUPLICATE_SAME_ACCESS);
+            executie->hProcess = copie;
+            return TRUE;
+        };
+        ASSERT_EQ(sincronizari_->PornesteElevat(Utf8InUtf16("--url-actualizare " + server.url)), Elevare::Pornita);
+        ASSERT_TRUE(AsteaptaSfarsitulRularii());
+        EXPECT_EQ(AsteaptaProces(ajutor), 0) << CitesteFisier(dosar_.Fisier("iesire-ajutor.txt"));
+        const StareComuna stare = Copie();
+        EXPECT_EQ(stare.etapa, Etapa::Gata) << stare.textEroare;
+        EXPECT_EQ(stare.procent, 100);
+        EXPECT_EQ(stare.cerereElevare, 0);
+        const std::string etape = Etape();
+        EXPECT_EQ(etape.rfind("0 ", 0), 0u) << etape;
+        EXPECT_NE(etape.find(" 4 "), std::string::npos) << "the download stage was not relayed: " << etape;
+        EXPECT_TRUE(CitesteFisier(dosar_.Fisier("date\\a.bin")) == continut);
+        EXPECT_EQ(CitesteFisier(dosar_.Fisier("b.txt")), "b");
+        EXPECT_FALSE(BlocareLibera(dosarLansatorW)) << "the parent holds the lock after the helper";
 
-    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION contabilitate = {};
-    ASSERT_TRUE(QueryInformationJobObject(ajutor.lucrare.Get(), JobObjectBasicAccountingInformation, &contabilitate,
-                                          sizeof(contabilitate), nullptr));
-    EXPECT_EQ(contabilitate.TotalProcesses, 1u) << "the helper started a program";
-    const std::string linie = "ajutor elevat pentru procesul " + std::to_string(GetCurrentProcessId());
-    EXPECT_NE(CitesteFisier(dosar_.Fisier("lansator.log")).find(linie), std::string::npos);
-    const std::wstring jurnalUtilizator = CaleJurnalImplicita();
-    if (!jurnalUtilizator.empty()) {
-        EXPECT_EQ(CitesteFisier(Utf8DinW(jurnalUtilizator)).find(linie), std::string::npos)
-            << "the helper wrote outside the game folder";
+        JOBOBJECT_BASIC_ACCOUNTING_INFORMATION contabilitate = {};
+        ASSERT_TRUE(QueryInformationJobObject(ajutor.lucrare.Get(), JobObjectBasicAccountingInformation,
+                                              &contabilitate, sizeof(contabilitate), nullptr));
+        EXPECT_EQ(contabilitate.TotalProcesses, 1u) << "the helper started a program";
+        const std::string linie = "ajutor elevat pentru procesul " + std::to_string(GetCurrentProcessId());
+        EXPECT_NE(CitesteFisier(dosar_.Fisier("lansator.log")).find(linie), std::string::npos);
+        const std::wstring jurnalUtilizator = CaleJurnalImplicita();
+        if (!jurnalUtilizator.empty()) {
+            EXPECT_EQ(CitesteFisier(Utf8DinW(jurnalUtilizator)).find(linie), std::string::npos)
+                << "the helper wrote outside the game folder";
+        }
     }
+}
+
+// The helper's words are the last five, exactly as a parent writes them; any other use of the
+// option is refused before anything runs.
+TEST(CitesteParametriAjutor, DoarCuvinteleScriseDeLansatorPornescUnAjutor) {
+    const struct {
+        const char* caz;
+        std::vector<std::wstring> argumente;
+        bool ajutor, eroare;
+        std::size_t ramase;
+    } cazuri[] = {
+        {"fara ajutor", {L"--url-actualizare", L"http://h/date"}, false, false, 2},
+        {"la sfarsit", {L"--url-actualizare", L"http://h/date", L"--ajutor-elevat", L"12", L"0", L"344", L"1"}, true,
+         false, 2},
+        {"singur", {L"--ajutor-elevat", L"12", L"88", L"344", L"0"}, true, false, 0},
+        {"nu la sfarsit", {L"--ajutor-elevat", L"12", L"0", L"344", L"1", L"--reparare"}, false, true, 6},
+        {"prea putine", {L"--ajutor-elevat", L"12", L"0", L"344"}, false, true, 4},
+        {"proces 0", {L"--ajutor-elevat", L"0", L"0", L"344", L"0"}, false, true, 5},
+        {"proces peste 32 de biti", {L"--ajutor-elevat", L"4294967296", L"0", L"344", L"0"}, false, true, 5},
+        {"teava 0", {L"--ajutor-elevat", L"12", L"0", L"0", L"0"}, false, true, 5},
+        {"mod necunoscut", {L"--ajutor-elevat", L"12", L"0", L"344", L"2"}, false, true, 5},
+        {"semn", {L"--ajutor-elevat", L"+12", L"0", L"344", L"0"}, false, true, 5},
+        {"hex", {L"--ajutor-elevat", L"12", L"0x10", L"344", L"0"}, false, true, 5},
+        {"prea lung", {L"--ajutor-elevat", L"12", L"0", L"123456789012345678901", L"0"}, false, true, 5},
+    };
+    for (const auto& caz : cazuri) {
+        SCOPED_TRACE(caz.caz);
+        std::vector<std::wstring> argumente = caz.argumente;
+        ParametriAjutor parametri;
+        std::string eroare;
+        EXPECT_EQ(CitesteParametriAjutor(argumente, parametri, eroare), caz.ajutor);
+        EXPECT_EQ(!eroare.empty(), caz.eroare) << eroare;
+        EXPECT_EQ(argumente.size(), caz.ramase);
+        if (caz.ajutor) {
+            EXPECT_EQ(parametri.idParinte, 12u);
+            EXPECT_EQ(parametri.teava, 344u);
+        }
+    }
+    ParametriAjutor scris;
+    scris.idParinte = 4000;
+    scris.blocare = 0x1234;
+    scris.teava = 0x88;
+    scris.mod = ModRulare::Reparare;
+    const ParametriAjutor citit = ParametriDin(L"--reparare " + ArgumenteAjutor(scris));
+    EXPECT_EQ(citit.idParinte, scris.idParinte);
+    EXPECT_EQ(citit.blocare, scris.blocare);
+    EXPECT_EQ(citit.teava, scris.teava);
+    EXPECT_EQ(citit.mod, scris.mod);
 }
 
 std::string Mesaj(TipMesajAjutor tip, Etapa etapa, bool cereElevare = false) {

@@ -99,11 +99,14 @@ private:
 bool EsteAjutorElevat() { return ajutorElevat; }
 
 bool CitesteParametriAjutor(std::vector<std::wstring>& argumente, ParametriAjutor& parametri, std::string& eroare) {
-    if (argumente.empty() || argumente[0] != kOptiuneAjutor) return false;
+    bool numit = false;
+    for (const std::wstring& argument : argumente) numit = numit || argument == kOptiuneAjutor;
+    if (!numit) return false;
+    const std::size_t i = argumente.size() >= 5 ? argumente.size() - 5 : 0;
     unsigned long long id = 0, blocare = 0, teava = 0, mod = 0;
-    if (argumente.size() < 5 || !Numar(argumente[1], id) || id == 0 || id > 0xFFFFFFFFull ||
-        !Numar(argumente[2], blocare) || !Numar(argumente[3], teava) || teava == 0 || !Numar(argumente[4], mod) ||
-        mod > 1) {
+    if (argumente.size() < 5 || argumente[i] != kOptiuneAjutor || !Numar(argumente[i + 1], id) || id == 0 ||
+        id > 0xFFFFFFFFull || !Numar(argumente[i + 2], blocare) || !Numar(argumente[i + 3], teava) || teava == 0 ||
+        !Numar(argumente[i + 4], mod) || mod > 1) {
         eroare = "parametri gresiti pentru " + lansator::Utf8DinW(kOptiuneAjutor);
         return false;
     }
@@ -111,7 +114,7 @@ bool CitesteParametriAjutor(std::vector<std::wstring>& argumente, ParametriAjuto
     parametri.blocare = blocare;
     parametri.teava = teava;
     parametri.mod = mod == 1 ? lansator::ModRulare::Reparare : lansator::ModRulare::Actualizare;
-    argumente.erase(argumente.begin(), argumente.begin() + 5);
+    argumente.resize(i);
     return true;
 }
 
@@ -121,7 +124,7 @@ std::wstring ArgumenteAjutor(const ParametriAjutor& parametri) {
            (parametri.mod == lansator::ModRulare::Reparare ? L"1" : L"0");
 }
 
-int RuleazaAjutorul(const ParametriAjutor& parametri, const char* program) {
+int RuleazaAjutorul(const ParametriAjutor& parametri, const char* program, const std::string& lansatorRulare) {
     ajutorElevat = true;
     // Whatever this process is under Wine, a helper behaves as one with rights beyond its user's.
     protectieElevata = true;
@@ -161,7 +164,7 @@ int RuleazaAjutorul(const ParametriAjutor& parametri, const char* program) {
 
     const ManerWindows terminat(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     lansator::LucratorRulare lucrator(
-        CerereCuConfigurareaCurenta(parametri.mod, lansator::Utf8DinW(dosarLansatorW), caleLansator), raport, Jurnal(),
+        CerereCuConfigurareaCurenta(parametri.mod, lansator::Utf8DinW(dosarLansatorW), lansatorRulare), raport, Jurnal(),
         [&](const lansator::RezultatRulare& rezultat) {
             sfarsit.rezultat = rezultat;
             SetEvent(terminat.Get());

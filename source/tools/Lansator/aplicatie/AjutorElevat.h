@@ -12,8 +12,9 @@
 
 #include "rulare/CerereRulare.h"
 
-// The words the parent puts before its own arguments: kOptiuneAjutor, its process id, the
-// values of its lock handle (0 when it holds none) and of the pipe's write end, and the mode.
+// The words the parent puts after the front end's own arguments (which each front end reads
+// first, as it always does): kOptiuneAjutor, its process id, the values of its lock handle (0
+// when it holds none) and of the pipe's write end, and the mode.
 inline constexpr wchar_t kOptiuneAjutor[] = L"--ajutor-elevat";
 
 struct ParametriAjutor {
@@ -23,16 +24,18 @@ struct ParametriAjutor {
     lansator::ModRulare mod = lansator::ModRulare::Actualizare;
 };
 
-// The helper's words at the start of argumente: true with them in parametri and removed from
-// argumente. False (argumente unchanged) when the first word is not kOptiuneAjutor or when the
-// words after it are not exactly what a parent writes (eroare says which).
+// The helper's words at the end of argumente: true with them in parametri and removed from
+// argumente. False (argumente unchanged) when kOptiuneAjutor is not among the arguments, or
+// (eroare says so) when it is but not as the fifth word from the end followed by exactly what a
+// parent writes.
 bool CitesteParametriAjutor(std::vector<std::wstring>& argumente, ParametriAjutor& parametri, std::string& eroare);
-// The words for a parent to put first.
+// The words for a parent to put last.
 std::wstring ArgumenteAjutor(const ParametriAjutor& parametri);
 
 // This process is an elevated helper: nothing may start a program from it.
 bool EsteAjutorElevat();
 
 // The helper's whole life, after InitializeazaProces and the front end's own settings; its exit
-// code (0 once its result reached the parent).
-int RuleazaAjutorul(const ParametriAjutor& parametri, const char* program);
+// code (0 once its result reached the parent). lansatorRulare: the launcher the run compares
+// with the manifest's, as the front end's own runs do (UTF-8).
+int RuleazaAjutorul(const ParametriAjutor& parametri, const char* program, const std::string& lansatorRulare);

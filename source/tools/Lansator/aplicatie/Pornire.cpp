@@ -153,7 +153,7 @@ int RuleazaLansatorul(HINSTANCE instanta, int comandaAfisare, const std::string&
         // No window, no new launcher, no settings: the run's file work for the parent only.
         NumesteFirul("ajutor");
         StabilesteDosarJoc();
-        return RuleazaAjutorul(ajutor, "Lansator (ajutor)");
+        return RuleazaAjutorul(ajutor, "Lansator (ajutor)", caleLansator);
     }
     if (!eroareAjutor.empty()) return IesireFaraGrafica;
     const OptiuniLansator optiuni = CitesteOptiunile(argumente);

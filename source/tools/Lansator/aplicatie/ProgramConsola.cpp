@@ -226,7 +226,9 @@ int Ruleaza() {
     if (optiuni.transferuri > 0) configurareRulare.transferuri = static_cast<unsigned>(optiuni.transferuri);
     if (optiuni.limitaViteza >= 0) configurareRulare.limitaViteza = optiuni.limitaViteza * 1024;
     StabilesteDosarJoc();
-    if (modAjutor) return RuleazaAjutorul(ajutor, "LansatorConsola (ajutor)");
+    // The launcher it stands for is the one beside it, not this program.
+    if (modAjutor)
+        return RuleazaAjutorul(ajutor, "LansatorConsola (ajutor)", Utf8DinW(dosarLansatorW) + "\\Lansator.exe");
     protectieElevata = DrepturiPesteUtilizator();
     DeschideJurnalul(dosarLansatorW, "LansatorConsola");
     const std::string dosar = Utf8DinW(dosarLansatorW);

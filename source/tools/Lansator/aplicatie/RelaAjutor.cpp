@@ -33,7 +33,7 @@ Elevare PornesteAjutorul(lansator::ModRulare mod, const std::wstring& argumente,
     parametri.blocare = reinterpret_cast<ULONG_PTR>(ManerBlocare());
     parametri.teava = reinterpret_cast<ULONG_PTR>(scriere);
     parametri.mod = mod;
-    const std::wstring linie = ArgumenteAjutor(parametri) + (argumente.empty() ? L"" : L" " + argumente);
+    const std::wstring linie = (argumente.empty() ? L"" : argumente + L" ") + ArgumenteAjutor(parametri);
     const std::wstring caleModul = CaleScurta(CaleModulW());
     Jurnal().Scrie("permisiune refuzata: pornesc un ajutor cu drepturi de administrator; blocarea ramane tinuta");
     SHELLEXECUTEINFOW executie = {};

@@ -24,7 +24,7 @@ struct AjutorPornit {
 };
 
 // Starts this program as a helper through executieElevata, with argumente (the front end's own)
-// after the helper's words. The folder's lock stays held here all along, the prompt included.
+// before the helper's words. The folder's lock stays held here all along, the prompt included.
 // Pornita with the helper in ajutor; Refuzata when the player declined or it could not start.
 Elevare PornesteAjutorul(lansator::ModRulare mod, const std::wstring& argumente, AjutorPornit& ajutor);
 
