@@ -150,11 +150,20 @@ consola() {
   rc=$?
   demo-host/demo-host.sh stop "$gazda"
   [ "$rc" = 0 ] || return 1
+  # The files of this launcher's profiles arrive byte-identical; another client's never arrive.
   while IFS= read -r -d '' fisier; do
-    cmp "$gazda/lansari/1/joc/$fisier" "$joc/$fisier" || return 1
-    numar=$((numar + 1))
-  done < <(cd "$gazda/lansari/1/joc" && find . -type f -print0)
-  echo "release $(cat "$joc/version.txt"): all $numar files byte-identical to the published ones"
+    case "$fisier" in
+      +*) cmp "$gazda/lansari/1/joc/${fisier#+}" "$joc/${fisier#+}" || return 1
+          numar=$((numar + 1)) ;;
+      -*) [ ! -e "$joc/${fisier#-}" ] || { echo "${fisier#-}: another profile's file was installed"; return 1; } ;;
+    esac
+  done < <(python3 -c '
+import json, sys
+for intrare in json.load(open(sys.argv[1], encoding="utf-8"))["fisiere"]:
+    semn = "+" if intrare.get("profil", "comun") in ("comun", "pc") else "-"
+    sys.stdout.write(semn + intrare["cale"] + "\0")
+' "$gazda/lansari/1/manifest.json")
+  echo "release $(cat "$joc/version.txt"): all $numar files of its profiles byte-identical to the published ones"
 }
 
 captura() {

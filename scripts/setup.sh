@@ -10,7 +10,7 @@ packages=(
   cmake ninja-build g++ make pkg-config
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-  nlohmann-json3-dev googletest libssl-dev
+  nlohmann-json3-dev googletest libssl-dev libzstd-dev dpkg-dev
   wine wine64 wine32:i386
   xvfb xdotool imagemagick x11-utils
   fonts-liberation  # Liberation Serif: Wine's generic serif family, the text fallback
@@ -49,3 +49,6 @@ if command -v systemctl >/dev/null 2>&1; then $SUDO systemctl disable --now ngin
 
 # The pinned typefaces the launcher embeds (npm registry, checked by SHA-256).
 bash "$(dirname "${BASH_SOURCE[0]}")/fonturi.sh"
+
+# zstd for the Windows builds, from Debian's source package of the native library's version.
+bash "$(dirname "${BASH_SOURCE[0]}")/zstd-windows.sh"

@@ -6,8 +6,7 @@
 # build of the launcher, no test and no shipped program uses it.
 # DOSAR (default build/curl-windows in the repository) keeps the result: DOSAR/bin/curl.exe is
 # built once and reused while it exists. Prints the path of curl.exe on its last line.
-# Needs apt-get source: the script enables Debian's source lists (deb-src beside each deb entry
-# of /etc/apt/sources.list.d/*.sources) when none is enabled yet, which takes root (or sudo).
+# Needs apt-get source, which scripts/surse-debian.sh enables (root or sudo).
 set -euo pipefail
 radacina="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 dosar="${1:-$radacina/build/curl-windows}"
@@ -21,22 +20,8 @@ if [ -x "$tinta" ] && [ -f "$dosar/bin/libwinpthread-1.dll" ]; then
   exit 0
 fi
 
-radacina_sistem() {
-  if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
-}
-
-# Debian's source lists: a deb-src twin of every deb entry, written once to a file of its own.
-if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-  surse=/etc/apt/sources.list.d/surse-curl-windows.sources
-  for fisier in /etc/apt/sources.list.d/*.sources; do
-    sed -e 's/^Types:.*$/Types: deb-src/' "$fisier"
-    echo
-  done | radacina_sistem tee "$surse" >/dev/null
-  [ -s "$surse" ] || { echo "no deb822 source list to derive deb-src entries from" >&2; exit 1; }
-  radacina_sistem apt-get update -qq
-fi
+bash "$radacina/scripts/surse-debian.sh"
 command -v "$gazda-gcc" >/dev/null || { echo "$gazda-gcc is missing (package gcc-mingw-w64-x86-64)" >&2; exit 1; }
-command -v dpkg-source >/dev/null || { echo "dpkg-source is missing (package dpkg-dev)" >&2; exit 1; }
 
 # The sources, unpacked with Debian's patches applied, in a fresh folder.
 surse_curl="$dosar/surse"
