@@ -113,7 +113,7 @@ BOOL CALLBACK VerificaFereastra(HWND fereastra, LPARAM parametru) {
     return FALSE;
 }
 
-// The lock file's owner is this process's user or one of its groups (an elevated copy's files
+// The lock file's owner is this process's user or one of its groups (an elevated helper's files
 // belong to the administrators' group). Unknown owners count as ours: the caller then waits.
 bool ProprietarulEsteAlNostru(const std::wstring& cale) {
     PSID proprietar = nullptr;

@@ -25,8 +25,9 @@ std::wstring CheieDosar(const std::wstring& dosar);
 
 enum class Blocare {
     Luata,
-    // The folder takes no new files from this user: there is nothing to hold, and a run that
-    // must write asks for an elevated copy, which takes the lock itself.
+    // The folder takes no new files from this user (or a lock file nobody holds refuses this
+    // user): there is nothing to hold, and a run that must write asks for an elevated helper,
+    // which takes the lock itself.
     FaraScriere,
     TinutaDeAltProces,
     TinutaDeAltUtilizator,

@@ -15,14 +15,45 @@ namespace {
 constexpr DWORD kPerioadaCitireMs = 50;  // within the 250 ms every stop must take
 constexpr DWORD kMarimeTeava = 1 << 16;
 
+// Rights on the pipe for this process's user only: the helper gets its end by duplication,
+// which asks for none, and nobody else may open it, not even the logon session's other
+// processes that a default DACL admits for reading.
+struct SecuritateTeava {
+    std::vector<unsigned char> utilizator;
+    AclLocala acl{nullptr, LocalFree};
+    SECURITY_DESCRIPTOR descriptor = {};
+    SECURITY_ATTRIBUTES atribute = {sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
+
+    bool Pregateste() {
+        HANDLE jetonBrut = nullptr;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &jetonBrut)) return false;
+        const ManerWindows jeton(jetonBrut);
+        DWORD marime = 0;
+        GetTokenInformation(jeton.Get(), TokenUser, nullptr, 0, &marime);
+        utilizator.resize(marime);
+        if (marime == 0 || !GetTokenInformation(jeton.Get(), TokenUser, utilizator.data(), marime, &marime)) return false;
+        const PSID sid = reinterpret_cast<TOKEN_USER*>(utilizator.data())->User.Sid;
+        const DWORD marimeAcl = sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(sid);
+        acl = AclLocala(static_cast<ACL*>(LocalAlloc(LPTR, marimeAcl)), LocalFree);
+        if (!acl || !InitializeAcl(acl.get(), marimeAcl, ACL_REVISION) ||
+            !AddAccessAllowedAce(acl.get(), ACL_REVISION, GENERIC_ALL, sid) ||
+            !InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) ||
+            !SetSecurityDescriptorDacl(&descriptor, TRUE, acl.get(), FALSE))
+            return false;
+        atribute.lpSecurityDescriptor = &descriptor;
+        return true;
+    }
+};
+
 }  // namespace
 
 Elevare PornesteAjutorul(lansator::ModRulare mod, const std::wstring& argumente, AjutorPornit& ajutor) {
     // Not inheritable: the helper duplicates the write end from this process, and nothing else
     // this process starts gets either end.
+    SecuritateTeava securitate;
     HANDLE citire = nullptr;
     HANDLE scriere = nullptr;
-    if (!CreatePipe(&citire, &scriere, nullptr, kMarimeTeava)) {
+    if (!securitate.Pregateste() || !CreatePipe(&citire, &scriere, &securitate.atribute, kMarimeTeava)) {
         Jurnal().Scrie("nu pot crea teava pentru ajutorul elevat (cod " + std::to_string(GetLastError()) + ")");
         return Elevare::Refuzata;
     }

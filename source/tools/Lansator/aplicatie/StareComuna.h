@@ -28,7 +28,7 @@ struct StareComuna {
     std::uint8_t ocupat = 0;
     std::uint8_t inPauza = 0;  // of the run in progress
     // The run ended on a refused permission: the window's thread (or the console's) decides
-    // whether an elevated copy takes over.
+    // whether an elevated helper does the run's file work.
     std::uint8_t cerereElevare = 0;
     std::uint8_t stareIncarcata = 0;
     std::uint8_t serverOnline = 0;
