@@ -25,6 +25,7 @@
 #include "ajutor/CaleWindows.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/ProcesCopil.h"
+#include "ServereHttp.h"
 #include "platforma/ManerWindows.h"
 #include "rulare/MesajeAjutor.h"
 #include "transport/winhttp/Utf8InUtf16.h"
@@ -378,6 +379,64 @@ TEST_F(ElevareTest, ReleulSeOpresteLaCerereSiAjutorulOdataCuEl) {
     Sleep(100);
     EXPECT_TRUE(sincronizari_->Opreste(std::chrono::milliseconds(250)));
     EXPECT_EQ(Copie().ocupat, 0);
+}
+
+// A helper whose parent ends stops its run and ends; the lock goes once both have let it go.
+// The parent here is a suspended process holding duplicates of this test's lock and pipe.
+TEST_F(ElevareTest, UnAjutorAlCaruiParinteSeIncheieSeOpreste) {
+    const DosarServit server = DosarServitNou();
+    PublicaVersiune(server.cale, "1", {{"data/mare.pak", ContinutDeTest(300000, 3), "", ""}});
+    const std::string caleServita = "/date/" + server.nume + "/data/mare.pak";
+    AdaugaComportament(caleServita, "opreste=100000&asteapta=60");
+    ScrieFisier(dosar_.Fisier("Lansator.exe"), "lansatorul de acum");
+    const std::string consola = dosar_.Fisier("LansatorConsola.exe");
+    ASSERT_TRUE(CopyFileW(Utf8InUtf16(CaleWindows(CALE_LANSATOR_CONSOLA)).c_str(), Utf8InUtf16(consola).c_str(), TRUE));
+
+    std::wstring linieParinte = L"\"" + Utf8InUtf16(CaleWindows(CALE_JOC_DEMO)) + L"\"";
+    STARTUPINFOW pornire = {};
+    pornire.cb = sizeof(pornire);
+    PROCESS_INFORMATION informatii = {};
+    ASSERT_TRUE(CreateProcessW(nullptr, linieParinte.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                               nullptr, &pornire, &informatii));
+    const ManerWindows parinte(informatii.hProcess);
+    const ManerWindows firParinte(informatii.hThread);
+    HANDLE citire = nullptr;
+    HANDLE scriere = nullptr;
+    ASSERT_TRUE(CreatePipe(&citire, &scriere, nullptr, 1 << 16));
+    const ManerWindows capatCitire(citire);
+    const ManerWindows capatScriere(scriere);
+    HANDLE blocareLaParinte = nullptr;
+    HANDLE scriereLaParinte = nullptr;
+    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), ManerBlocare(), parinte.Get(), &blocareLaParinte, 0, FALSE,
+                                DUPLICATE_SAME_ACCESS));
+    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), scriere, parinte.Get(), &scriereLaParinte, 0, FALSE,
+                                DUPLICATE_SAME_ACCESS));
+    ParametriAjutor parametri;
+    parametri.idParinte = informatii.dwProcessId;
+    parametri.blocare = reinterpret_cast<ULONG_PTR>(blocareLaParinte);
+    parametri.teava = reinterpret_cast<ULONG_PTR>(scriereLaParinte);
+
+    ProcesCopil ajutor;
+    const std::string urlDefecte = "http://" + AdresaServer("defecte") + "/date/" + server.nume;
+    ASSERT_TRUE(PornesteProces("\"" + consola + "\" --url-actualizare " + urlDefecte + " " +
+                                   Utf8DinW(ArgumenteAjutor(parametri)),
+                               dosar_.Cale(), dosar_.Fisier("iesire-ajutor.txt"), ajutor));
+    for (int i = 0; i < 3000 && CereriPrimite(caleServita).empty(); ++i) Sleep(10);
+    ASSERT_FALSE(CereriPrimite(caleServita).empty())
+        << "the helper never reached the download: " << CitesteFisier(dosar_.Fisier("lansator.log"));
+    EXPECT_EQ(WaitForSingleObject(ajutor.proces.Get(), 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "ended early";
+
+    ASSERT_TRUE(TerminateProcess(parinte.Get(), 1));
+    // The run stops at its next wait; the hanging host is not waited for.
+    EXPECT_EQ(WaitForSingleObject(ajutor.proces.Get(), 20000), static_cast<DWORD>(WAIT_OBJECT_0))
+        << "the helper outlived its parent";
+    EXPECT_EQ(AsteaptaProces(ajutor), 10);
+    ElibereazaOprirea(caleServita);
+    EXPECT_NE(CitesteFisier(dosar_.Fisier("lansator.log")).find("lansatorul s-a incheiat; rularea se opreste"),
+              std::string::npos);
+    EXPECT_FALSE(BlocareLibera(dosarLansatorW)) << "this process still holds it";
+    ElibereazaDosarul();
+    EXPECT_TRUE(BlocareLibera(dosarLansatorW)) << "the helper's duplicate outlived it";
 }
 
 }  // namespace

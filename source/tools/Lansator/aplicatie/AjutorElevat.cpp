@@ -22,6 +22,8 @@ enum CodIesireAjutor { AjutorGata = 0, AjutorFaraParinte = 10, AjutorFaraTeava =
 
 bool ajutorElevat = false;
 
+constexpr int kAsteptareOprireMs = 500;
+
 // A decimal number of at most 20 digits, nothing else.
 bool Numar(const std::wstring& text, unsigned long long& valoare) {
     if (text.empty() || text.size() > 20 || text.find_first_not_of(L"0123456789") != std::wstring::npos) return false;
@@ -174,7 +176,13 @@ int RuleazaAjutorul(const ParametriAjutor& parametri, const char* program, const
     if (WaitForMultipleObjects(2, asteptate, FALSE, INFINITE) != WAIT_OBJECT_0) {
         Jurnal().Scrie("ajutorul: lansatorul s-a incheiat; rularea se opreste");
         iesireProgram.Anuleaza();
-        if (!lucrator.Opreste(std::chrono::seconds(10))) TerminateProcess(GetCurrentProcess(), AjutorFaraParinte);
+        // As the window's end does: what the run wrote survives an end at any moment, and a
+        // request no cancel reaches (a host that never answers) is not waited for.
+        if (!lucrator.Opreste(std::chrono::milliseconds(kAsteptareOprireMs))) {
+            Jurnal().Scrie("ajutorul: rularea nu s-a oprit in " + std::to_string(kAsteptareOprireMs) +
+                           " ms; procesul se incheie fara ea");
+            TerminateProcess(GetCurrentProcess(), AjutorFaraParinte);
+        }
         return AjutorFaraParinte;
     }
     lucrator.Opreste(std::chrono::seconds(10));
