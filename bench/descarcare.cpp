@@ -18,10 +18,10 @@
 #include <sys/resource.h>
 #endif
 
+#include "descarcare/Descarcare.h"
+#include "disc/CaiLocale.h"
+#include "sha256/Sha256.h"
 #include "transport/IHttp.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Descarcare.h"
-#include "sincronizare/Sha256.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Sha256.h"
-#include "sincronizare/Sha256Compresie.h"
+#include "disc/CaiLocale.h"
+#include "sha256/Sha256.h"
+#include "sha256/Sha256Compresie.h"
 
 int main(int argc, char** argv) {
     const bool portabil = argc == 3 && std::strcmp(argv[1], "--portabil") == 0;

@@ -22,13 +22,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Fisier.h"
-#include "sincronizare/HashuireParalela.h"
-#include "sincronizare/Manifest.h"
-#include "sincronizare/Plan.h"
-#include "sincronizare/Sha256.h"
-#include "sincronizare/StareLocala.h"
+#include "disc/CaiLocale.h"
+#include "disc/Fisier.h"
+#include "manifest/Manifest.h"
+#include "sha256/Sha256.h"
+#include "stare/StareLocala.h"
+#include "verificare/HashuireParalela.h"
+#include "verificare/Plan.h"
 
 #if defined(__linux__)
 #include <dlfcn.h>

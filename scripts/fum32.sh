@@ -106,7 +106,7 @@ raporteaza() {
 }
 
 sha256() {
-  local teste=teste_sincronizare.exe
+  local teste=teste_sha256.exe
   # The known vectors run on the code the program picks for this processor, then on the portable
   # code; the test says which it picked. The comparison on long random input runs where the
   # processor offers the SHA extensions.

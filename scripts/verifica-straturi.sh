@@ -1,26 +1,44 @@
 #!/usr/bin/env bash
 # The launcher's folders are layers, lowest first:
-#   comun < transport < sincronizare < rulare < platforma < prezentare < interfata (and resurse)
-#   < aplicatie
-# A file may include its own folder and the folders below it, never one above. comun/,
-# transport/ (outside transport/winhttp/), sincronizare/, rulare/ and prezentare/ build on every
-# platform, so they include no <windows.h>. A header CMake generates from a template (NAME.h.in,
+#   comun < transport < disc < sha256 < stare < manifest < verificare < descarcare < blocuri
+#   < sincronizare < rulare < platforma < prezentare < interfata (and resurse) < aplicatie
+# A file may include its own folder and the folders below it, never one above. Every folder up
+# to rulare/ (transport/ outside transport/winhttp/) and prezentare/ builds on every platform,
+# so they include no <windows.h>. A header CMake generates from a template (NAME.h.in,
 # or the output of a configure_file) belongs to its template's folder, wherever it is written
-# and however it is included. Exit status 1 lists every offending line.
+# and however it is included. No two units (NAME.h with NAME.cpp) may include each other, however
+# long the circle, except the circles in cunoscute below. Exit status 1 lists every offending
+# line and every circle.
 set -euo pipefail
 radacina="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 sursa="${1:-$radacina/source/tools/Lansator}"
+
+# The circles of today, each as all the units of its knot in any order: reported, not failed,
+# until they open. The settings and the window's state open when settings become a value; the
+# disk's when a run carries its own disk instead of the process-wide DiscCurent().
+cunoscute=(
+  "aplicatie/ConfigurareRulare aplicatie/Proces aplicatie/Setari"
+  "aplicatie/Joc aplicatie/StareFereastra"
+  "disc/CaiLocale disc/Disc disc/DiscSistem disc/Fisier"
+)
 
 nivel() {
   case "$1" in
     comun) echo 0 ;;
     transport) echo 1 ;;
-    sincronizare) echo 2 ;;
-    rulare) echo 3 ;;
-    platforma) echo 4 ;;
-    prezentare) echo 5 ;;
-    interfata | resurse) echo 6 ;;
-    aplicatie) echo 7 ;;
+    disc) echo 2 ;;
+    sha256) echo 3 ;;
+    stare) echo 4 ;;
+    manifest) echo 5 ;;
+    verificare) echo 6 ;;
+    descarcare) echo 7 ;;
+    blocuri) echo 8 ;;
+    sincronizare) echo 9 ;;
+    rulare) echo 10 ;;
+    platforma) echo 11 ;;
+    prezentare) echo 12 ;;
+    interfata | resurse) echo 13 ;;
+    aplicatie) echo 14 ;;
     *) echo "" ;;
   esac
 }
@@ -42,6 +60,8 @@ while IFS= read -r -d '' lista; do
 done < <(find "$sursa" -type f -name CMakeLists.txt -print0)
 
 gresit=0
+muchii="$(mktemp)"
+trap 'rm -f "$muchii"' EXIT
 while IFS= read -r -d '' fisier; do
   relativ="${fisier#"$sursa"/}"
   dosar="${relativ%%/*}"
@@ -50,7 +70,8 @@ while IFS= read -r -d '' fisier; do
   portabil=0
   case "$relativ" in
     transport/winhttp/*) ;;
-    comun/* | transport/* | sincronizare/* | rulare/* | prezentare/*) portabil=1 ;;
+    comun/* | transport/* | disc/* | sha256/* | stare/* | manifest/* | verificare/* | descarcare/* | blocuri/* | \
+      sincronizare/* | rulare/* | prezentare/*) portabil=1 ;;
   esac
   numar=0
   while IFS= read -r linie; do
@@ -60,6 +81,10 @@ while IFS= read -r -d '' fisier; do
       gresit=1
     fi
     inclus="" generat=""
+    if [[ "$linie" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"(([^/\"]+)/[^\"]*)\.h\" ]] &&
+      [ -e "$sursa/${BASH_REMATCH[1]}.h" ]; then
+      echo "${relativ%.*} ${BASH_REMATCH[1]}" >>"$muchii"
+    fi
     if [[ "$linie" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^/\"]+)/ ]]; then
       inclus="${BASH_REMATCH[1]}"
     elif [[ "$linie" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^/\"]+)\" ]] &&
@@ -77,5 +102,86 @@ while IFS= read -r -d '' fisier; do
   done <"$fisier"
 done < <(find "$sursa" -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.in' \) -print0 | sort -z)
 
-if [ "$gresit" = 0 ]; then echo "verifica-straturi: every include goes to its own folder or a lower one"; fi
+# Circles between units: each strongly connected part of the include graph, shown as one circle
+# through it.
+cercuri="$(python3 - "$muchii" "${cunoscute[@]}" <<'PY'
+import sys
+from collections import defaultdict, deque
+graf = defaultdict(set)
+for linie in open(sys.argv[1]):
+    de_la, la = linie.split()
+    if de_la != la:
+        graf[de_la].add(la)
+cunoscute = {frozenset(c.split()) for c in sys.argv[2:]}
+# Tarjan, iteratively.
+index, jos, stiva, pe_stiva, parti = {}, {}, [], set(), []
+for start in sorted(graf):
+    if start in index:
+        continue
+    lucru = [(start, iter(sorted(graf[start])))]
+    index[start] = jos[start] = len(index)
+    stiva.append(start); pe_stiva.add(start)
+    while lucru:
+        nod, urmatori = lucru[-1]
+        for urm in urmatori:
+            if urm not in index:
+                index[urm] = jos[urm] = len(index)
+                stiva.append(urm); pe_stiva.add(urm)
+                lucru.append((urm, iter(sorted(graf[urm]))))
+                break
+            if urm in pe_stiva:
+                jos[nod] = min(jos[nod], index[urm])
+        else:
+            lucru.pop()
+            if lucru:
+                jos[lucru[-1][0]] = min(jos[lucru[-1][0]], jos[nod])
+            if jos[nod] == index[nod]:
+                parte = set()
+                while True:
+                    n = stiva.pop(); pe_stiva.discard(n); parte.add(n)
+                    if n == nod:
+                        break
+                if len(parte) > 1:
+                    parti.append(parte)
+for parte in sorted(parti, key=min):
+    # The shortest circle through the part's first unit.
+    inceput = min(parte)
+    inapoi = {inceput: None}
+    coada = deque([inceput])
+    capat = None
+    while coada and capat is None:
+        n = coada.popleft()
+        for urm in sorted(graf[n] & parte):
+            if urm == inceput:
+                capat = n
+                break
+            if urm not in inapoi:
+                inapoi[urm] = n
+                coada.append(urm)
+    drum = [capat]
+    while drum[-1] != inceput:
+        drum.append(inapoi[drum[-1]])
+    cerc = " -> ".join(list(reversed(drum)) + [inceput])
+    stare = "known" if frozenset(parte) in cunoscute else "new"
+    rest = sorted(parte - set(drum))
+    print(f"{stare} {cerc}" + (f", with {' '.join(rest)} in the same knot" if rest else ""))
+for cunoscut in sorted(cunoscute, key=sorted):
+    if cunoscut not in [frozenset(p) for p in parti]:
+        print("gone " + " ".join(sorted(cunoscut)))
+PY
+)"
+while read -r stare cerc; do
+  case "$stare" in
+    new)
+      echo "include circle: $cerc"
+      gresit=1
+      ;;
+    known) echo "verifica-straturi: known include circle, to open: $cerc" ;;
+    gone) echo "verifica-straturi: the circle of $cerc is open: take it out of cunoscute" ;;
+  esac
+done <<<"$cercuri"
+
+if [ "$gresit" = 0 ]; then
+  echo "verifica-straturi: every include goes to its own folder or a lower one, and no new circle"
+fi
 exit "$gresit"

@@ -11,13 +11,13 @@
 #include <system_error>
 #include <vector>
 
-#include "transport/winhttp/WinHttpImpl.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Disc.h"
-#include "sincronizare/Fisier.h"
-#include "sincronizare/Manifest.h"
-#include "sincronizare/Plan.h"
+#include "disc/CaiLocale.h"
+#include "disc/Disc.h"
+#include "disc/Fisier.h"
+#include "manifest/Manifest.h"
 #include "sincronizare/Sincronizare.h"
+#include "transport/winhttp/WinHttpImpl.h"
+#include "verificare/Plan.h"
 
 namespace {
 

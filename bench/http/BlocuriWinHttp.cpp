@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "blocuri/Blocuri.h"
+#include "blocuri/DescarcarePeBlocuri.h"
+#include "blocuri/HartaBlocuri.h"
+#include "disc/CaiLocale.h"
+#include "disc/Fisier.h"
+#include "sha256/Sha256.h"
 #include "transport/winhttp/WinHttpImpl.h"
-#include "sincronizare/Blocuri.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/DescarcarePeBlocuri.h"
-#include "sincronizare/Fisier.h"
-#include "sincronizare/HartaBlocuri.h"
-#include "sincronizare/Sha256.h"
 
 namespace {
 

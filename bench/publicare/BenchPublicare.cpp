@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "Generare.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Fisier.h"
+#include "disc/CaiLocale.h"
+#include "disc/Fisier.h"
 
 namespace {
 

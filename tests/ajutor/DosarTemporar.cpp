@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "sincronizare/CaiLocale.h"
+#include "disc/CaiLocale.h"
 
 namespace lansator::teste {
 namespace fs = std::filesystem;

@@ -9,19 +9,24 @@
 #include <string>
 #include <vector>
 
+#include "ajutor/CaleWindows.h"
+#include "ajutor/DosarTemporar.h"
+#include "ajutor/ProcesCopil.h"
+#include "ajutor/VersiuniPublicate.h"
 #include "aplicatie/Autoactualizare.h"
 #include "aplicatie/MediuAplicatie.h"
-#include "ajutor/ProcesCopil.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/StareComuna.h"
 #include "aplicatie/VariabilaMediu.h"
-#include "aplicatie/VersiuneTest.h"
-#include "ajutor/CaleWindows.h"
-#include "ajutor/DosarTemporar.h"
+#include "disc/CaiLocale.h"
 #include "platforma/ManerWindows.h"
+#include "sha256/Sha256.h"
 #include "transport/winhttp/Utf8InUtf16.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Sha256.h"
+#include "ConfigurareLansator.h"
+#include "disc/CaiLocale.h"
+#include "manifest/NumarManifest.h"
+#include "sha256/Sha256.h"
+#include "stare/StareLocala.h"
 
 namespace lansator::teste {
 namespace {
@@ -64,9 +69,10 @@ protected:
 
     // The manifest listing fisiere and its signature by this build's test key, kept in dosar as
     // the worker keeps the last one it accepted.
-    static void PastreazaManifestSemnat(const std::string& dosar, const std::vector<FisierVersiune>& fisiere) {
+    static void PastreazaManifestSemnat(const std::string& dosar, const std::vector<FisierVersiune>& fisiere,
+                                        std::int64_t numar = 0) {
         const std::string publicat = dosar + "\\publicat";
-        PublicaVersiune(publicat, "2", fisiere);
+        PublicaVersiune(publicat, "2", fisiere, numar);
         ScrieFisier(dosar + "\\manifest_acceptat.json", CitesteFisier(publicat + "\\manifest.json"));
         ScrieFisier(dosar + "\\manifest_acceptat.json.sig", CitesteFisier(publicat + "\\manifest.json.sig"));
         std::filesystem::remove_all(CaleDinUtf8(publicat));
@@ -236,6 +242,49 @@ TEST_F(AplicaLansatorNouTest, UnNouSchimbatIntreVerificareSiPornireRuleazaCaVeri
         EXPECT_TRUE(lansator == vechi_);
     }
     EXPECT_FALSE(ExistaFisier(dosar_.Fisier("Lansator.exe.new")));
+}
+
+// A genuinely signed kept manifest older than the one the folder's state accepted from the update
+// host (a rollback to a launcher with a known fault), or another one under the same serial, does
+// not vouch for the program it names: planted as Lansator.exe.new with its digest, it never runs.
+TEST_F(AplicaLansatorNouTest, UnManifestPastratMaiVechiDecatStareaNuPornesteLansatorulNumit) {
+    const std::string cale = dosar_.Cale();
+    const std::string martor = nou_;  // notes "Lansator.exe.new" in porniri.txt if it ever runs
+    const std::string gazda = GazdaNumarului(kUrlBazaActualizare);
+    const struct {
+        const char* nume;
+        std::int64_t numarPastrat;  // the kept manifest's serial
+        std::int64_t numarStare;    // accepted from the update host, by the state
+        bool alteOctetiSubNumar;    // the state accepted other bytes under that serial
+        bool porneste;
+    } cazuri[] = {
+        {"numarul 3 sub 10", 3, 10, false, false},
+        {"alt manifest sub numarul 10", 10, 10, true, false},
+        {"fara numar sub 10", 0, 10, false, false},
+        {"acelasi manifest sub numarul 10", 10, 10, false, true},
+        {"numarul 11 peste 10", 11, 10, false, true},
+    };
+    for (const auto& caz : cazuri) {
+        SCOPED_TRACE(caz.nume);
+        Pregateste(cale, "Lansator.exe", vechi_, martor, Sha256Text(martor));
+        PastreazaManifestSemnat(cale, {{"Lansator.exe", martor, "", ""}}, caz.numarPastrat);
+        const std::string pastrat = CitesteFisier(dosar_.Fisier("manifest_acceptat.json"));
+        StareLocala stare;
+        stare.numerePeGazda[gazda] = {caz.numarStare, Sha256Text(caz.alteOctetiSubNumar ? pastrat + " " : pastrat)};
+        std::string eroare;
+        ASSERT_TRUE(SalveazaStare(cale, stare, eroare)) << eroare;
+        EXPECT_EQ(Porneste(cale), caz.porneste ? 0 : 7);
+        if (caz.porneste) {
+            EXPECT_EQ(AsteaptaPornirea(cale), "Lansator.exe.new\n") << "the new launcher did not start";
+            EXPECT_TRUE(CitesteFisier(dosar_.Fisier("Lansator.exe")) == martor);
+            Sleep(200);  // lets the new launcher end before the folder is reused
+            continue;
+        }
+        EXPECT_EQ(CitesteFisier(dosar_.Fisier("porniri.txt")), "Lansator.exe\n") << "the planted program ran";
+        EXPECT_TRUE(CitesteFisier(dosar_.Fisier("Lansator.exe")) == vechi_);
+        EXPECT_FALSE(ExistaFisier(dosar_.Fisier("Lansator.exe.new")));
+        EXPECT_FALSE(ExistaFisier(dosar_.Fisier("Lansator.exe.new.sha256")));
+    }
 }
 
 // Stage 5 (the console front end downloading the new launcher from a rate-limited host) and the

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "ServereHttp.h"
+#include "ajutor/DosarTemporar.h"
+#include "ajutor/VersiuniPublicate.h"
 #include "aplicatie/LinieProgres.h"
 #include "aplicatie/VariabilaMediu.h"
-#include "aplicatie/VersiuneTest.h"
-#include "ajutor/DosarTemporar.h"
 #include "transport/winhttp/Utf8InUtf16.h"
 
 namespace lansator::teste {

@@ -9,16 +9,17 @@
 #include <vector>
 
 #include "ServereHttp.h"
+#include "ajutor/DosarTemporar.h"
+#include "ajutor/VersiuniPublicate.h"
 #include "aplicatie/Autoactualizare.h"
-#include "aplicatie/BlocareDosar.h"
-#include "platforma/ManerWindows.h"
+#include "aplicatie/JurnalLansator.h"
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/SemnareCng.h"
-#include "aplicatie/VersiuneTest.h"
-#include "ajutor/DosarTemporar.h"
+#include "disc/CaiLocale.h"
+#include "platforma/BlocareDosar.h"
+#include "platforma/ManerWindows.h"
+#include "stare/StareLocala.h"
 #include "transport/winhttp/Utf8InUtf16.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/StareLocala.h"
 
 namespace lansator::teste {
 namespace {
@@ -344,7 +345,7 @@ TEST(ConsolaTest, UnDosarPeCareLucreazaAltLansatorNuEAtins) {
     PublicaVersiune(server.cale, "1", {{"a.bin", ContinutDeTest(1000, 1), "", ""}});
     DosarTemporar joc;
     // This test program stands for the other launcher: it holds the folder's lock.
-    ASSERT_TRUE(BlocheazaDosarul(Utf8InUtf16(joc.Cale())));
+    ASSERT_TRUE(BlocheazaDosarul(Utf8InUtf16(joc.Cale()), Jurnal()));
     const RezultatConsola rezultat = RuleazaConsola(joc.Cale(), "--url-actualizare " + server.url);
     ElibereazaDosarul();
     EXPECT_EQ(rezultat.cod, 6) << rezultat.iesire;
@@ -359,7 +360,7 @@ TEST(ConsolaTest, UnDosarPeCareLucreazaAltLansatorNuEAtinsNiciPrinAltDrum) {
     const std::vector<std::string> cai = CaiSpreDosar("consola");
     // The link and the drive letter; the console's output file is no "\\?\" path.
     const std::vector<std::string> alteCai(cai.begin() + 1, cai.begin() + 3);
-    ASSERT_TRUE(BlocheazaDosarul(Utf8InUtf16(cai[0])));
+    ASSERT_TRUE(BlocheazaDosarul(Utf8InUtf16(cai[0]), Jurnal()));
     for (const std::string& cale : alteCai) {
         SCOPED_TRACE(cale);
         const RezultatConsola rezultat = RuleazaConsola(cale, "--url-actualizare " + server.url);

@@ -14,17 +14,17 @@
 #include "ConfigurareLansator.h"
 #include "aplicatie/AjutorElevat.h"
 #include "aplicatie/Autoactualizare.h"
-#include "aplicatie/BlocareDosar.h"
 #include "aplicatie/ConfigurareRulare.h"
-#include "aplicatie/FirSincronizare.h"
+#include "aplicatie/Sincronizari.h"
 #include "aplicatie/JurnalLansator.h"
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/StareComuna.h"
-#include "aplicatie/VersiuneTest.h"
 #include "ajutor/CaleWindows.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/ProcesCopil.h"
+#include "ajutor/VersiuniPublicate.h"
+#include "platforma/BlocareDosar.h"
 #include "ServereHttp.h"
 #include "platforma/ManerWindows.h"
 #include "rulare/MesajeAjutor.h"
@@ -109,7 +109,7 @@ TEST(IaBlocarea, OBlocareRamasaFaraDetinatorEstePreluata) {
         SCOPED_TRACE(atribute);
         ManerWindows(CreateFileW(cale.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, atribute, nullptr));
         ASSERT_NE(GetFileAttributesW(cale.c_str()), INVALID_FILE_ATTRIBUTES);
-        const Blocare blocare = IaBlocarea(dosarW);
+        const Blocare blocare = IaBlocarea(dosarW, Jurnal());
         EXPECT_TRUE(blocare == Blocare::Luata || blocare == Blocare::FaraScriere) << static_cast<int>(blocare);
         ElibereazaDosarul();
         SetFileAttributesW(cale.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -162,7 +162,7 @@ protected:
         ReseteazaStareaLansatorului();
         dosarAnterior_ = dosarLansatorW;
         dosarLansatorW = Utf8InUtf16(dosar_.Cale());
-        ASSERT_TRUE(BlocheazaDosarul(dosarLansatorW));
+        ASSERT_TRUE(BlocheazaDosarul(dosarLansatorW, Jurnal()));
         executieElevata = ExecutieFalsa;
         sincronizari_ = std::make_unique<Sincronizari>(dosar_.Cale(), dosar_.Fisier("Lansator.exe"));
     }

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "aplicatie/VariabilaMediu.h"
 #include "ajutor/DosarTemporar.h"
+#include "aplicatie/VariabilaMediu.h"
+#include "disc/CaiLocale.h"
 #include "transport/winhttp/Utf8InUtf16.h"
-#include "sincronizare/CaiLocale.h"
 
 namespace lansator::teste {
 namespace {

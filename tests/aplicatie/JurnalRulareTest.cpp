@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "ServereHttp.h"
-#include "platforma/ManerWindows.h"
-#include "aplicatie/VariabilaMediu.h"
-#include "aplicatie/VersiuneTest.h"
 #include "ajutor/DosarTemporar.h"
+#include "ajutor/VersiuniPublicate.h"
+#include "aplicatie/VariabilaMediu.h"
+#include "platforma/ManerWindows.h"
 #include "transport/winhttp/Utf8InUtf16.h"
 
 namespace lansator::teste {

@@ -6,13 +6,14 @@
 
 #include <string>
 
+#include "ajutor/DosarTemporar.h"
+#include "ajutor/ProcesCopil.h"
+#include "ajutor/VersiuniPublicate.h"
 #include "aplicatie/Autoactualizare.h"
 #include "aplicatie/JurnalLansator.h"
 #include "aplicatie/MediuAplicatie.h"
+#include "aplicatie/Proces.h"
 #include "aplicatie/VariabilaMediu.h"
-#include "aplicatie/VersiuneTest.h"
-#include "ajutor/DosarTemporar.h"
-#include "ajutor/ProcesCopil.h"
 #include "platforma/Legaturi.h"
 #include "transport/winhttp/Utf8InUtf16.h"
 

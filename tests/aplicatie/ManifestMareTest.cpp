@@ -6,10 +6,10 @@
 
 #include "ConfigurareLansator.h"
 #include "ServereHttp.h"
+#include "ajutor/VersiuniPublicate.h"
 #include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/MediuAplicatie.h"
-#include "aplicatie/VersiuneTest.h"
-#include "sincronizare/StareLocala.h"
+#include "stare/StareLocala.h"
 
 namespace lansator::teste {
 namespace {

@@ -11,16 +11,16 @@
 #include <vector>
 
 #include "ServereHttp.h"
+#include "ajutor/DosarTemporar.h"
+#include "ajutor/VersiuniPublicate.h"
 #include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/ManifestSemnat.h"
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/SemnareCng.h"
 #include "aplicatie/StareComuna.h"
-#include "aplicatie/VersiuneTest.h"
-#include "ajutor/DosarTemporar.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/NumarManifest.h"
-#include "sincronizare/StareLocala.h"
+#include "disc/CaiLocale.h"
+#include "manifest/NumarManifest.h"
+#include "stare/StareLocala.h"
 
 namespace lansator::teste {
 namespace {

@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <mutex>
 
+#include "ajutor/CaleWindows.h"
+#include "ajutor/DosarTemporar.h"
 #include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/StareComuna.h"
-#include "ajutor/CaleWindows.h"
-#include "ajutor/DosarTemporar.h"
+#include "disc/CaiLocale.h"
 #include "interfata/ResurseGrafice.h"
-#include "sincronizare/CaiLocale.h"
 
 namespace lansator::teste {
 

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "aplicatie/MediuAplicatie.h"
-#include "ajutor/ProcesCopil.h"
-#include "aplicatie/VersiuneTest.h"
 #include "ajutor/CaleWindows.h"
 #include "ajutor/DosarTemporar.h"
+#include "ajutor/ProcesCopil.h"
+#include "ajutor/VersiuniPublicate.h"
+#include "aplicatie/MediuAplicatie.h"
+#include "disc/CaiLocale.h"
 #include "transport/winhttp/Utf8InUtf16.h"
-#include "sincronizare/CaiLocale.h"
 
 namespace lansator::teste {
 namespace {
@@ -231,6 +231,64 @@ TEST(OmorireTest, ActualizareAsamblataOmorataSeTerminaIdentic) {
                 trimisi, kMarime);
     EXPECT_EQ(intregi, 0);
     EXPECT_LT(trimisi, static_cast<long long>(kMarime / 2));
+}
+
+// A release whose manifest names one file twice (as the format allows), killed at random moments:
+// no run fetches that file twice, and the last complete run leaves no side file, neither one a
+// kill left nor a complete one planted beside a file that is already correct.
+TEST(OmorireTest, OIntrareNumitaDeDouaOriSeAduceODataPeRulare) {
+    constexpr std::size_t kMarime = 4000000;
+    constexpr int kOmoriri = 8;
+    const std::string nume = "omorire-repetata-" + std::to_string(GetCurrentProcessId());
+    const std::string dosarServer = CaleWindows(DOSAR_SERVER_LENT) + "\\radacina\\date\\" + nume;
+    const std::string url = std::string("http://") + ADRESA_SERVER_LENT + "/date/" + nume;
+    const std::string caleServer = "/date/" + nume + "/lib/sub/b.pyd";
+    const auto lansare = [](unsigned samanta) {
+        const std::string repetat = ContinutDeTest(kMarime, samanta);
+        return std::vector<FisierVersiune>{{"lib/sub/b.pyd", repetat, "", ""},
+                                           {"pack/neschimbat.bin", ContinutDeTest(900000, 5), "", ""},
+                                           {"pack/schimbat.bin", ContinutDeTest(1200000, samanta + 1), "", ""},
+                                           {"lib/sub/b.pyd", repetat, "", ""}};
+    };
+    const std::vector<FisierVersiune> prima = lansare(10);
+    PublicaVersiune(dosarServer, "1", prima, 1);
+    DosarTemporar joc;
+    const std::string program = joc.Fisier("LansatorConsola.exe");
+    ASSERT_TRUE(CopyFileW(Utf8InUtf16(CaleWindows(CALE_LANSATOR_CONSOLA)).c_str(), Utf8InUtf16(program).c_str(), TRUE));
+    const std::string argumente = "--url-actualizare " + url;
+
+    // One whole run: the repeated file comes once.
+    ASSERT_EQ(RuleazaConsola(joc.Cale(), argumente).cod, 0);
+    std::vector<CerereLenta> cereri;
+    for (int i = 0; i < 300 && cereri.empty(); ++i, Sleep(10)) cereri = CitesteJurnalul(caleServer);
+    Sleep(300);  // a second download, were there one, would be logged by now
+    cereri = CitesteJurnalul(caleServer);
+    ASSERT_EQ(cereri.size(), 1u);
+    EXPECT_EQ(cereri[0].trimisi, static_cast<long long>(kMarime));
+
+    // Release 2, killed again and again; a complete side file lies beside the unchanged file.
+    const std::vector<FisierVersiune> aDoua = lansare(20);
+    PublicaVersiune(dosarServer, "2", aDoua, 2);
+    ScrieFisier(joc.Fisier("pack/neschimbat.bin.tmp"), aDoua[1].continut);
+    const int omorate =
+        OmoaraDeMaiMulteOri("\"" + program + "\" " + argumente, joc, kOmoriri, 1400, 1500);
+    const RezultatConsola rezultat = RuleazaConsola(joc.Cale(), argumente);
+    ASSERT_EQ(rezultat.cod, 0) << rezultat.iesire;
+    for (const FisierVersiune& fisier : aDoua) {
+        EXPECT_TRUE(CitesteFisier(joc.Fisier(fisier.cale)) == fisier.continut) << fisier.cale;
+        EXPECT_FALSE(ExistaFisier(joc.Fisier(fisier.cale) + ".tmp")) << fisier.cale;
+    }
+
+    Sleep(500);  // the host logs a response once it has ended
+    cereri = CitesteJurnalul(caleServer);
+    long long trimisi = 0;
+    for (std::size_t i = 1; i < cereri.size(); ++i) trimisi += cereri[i].trimisi;
+    std::printf("omoriri %d, cereri pentru fisierul repetat %zu, octeti trimisi %lld din %zu\n", omorate,
+                cereri.size() - 1, trimisi, kMarime);
+    // At most one request per run, and the bytes once, but for those a kill cut off in flight.
+    EXPECT_LE(cereri.size() - 1, static_cast<std::size_t>(kOmoriri + 1));
+    EXPECT_GE(trimisi, static_cast<long long>(kMarime));
+    EXPECT_LT(trimisi, static_cast<long long>(2 * kMarime));
 }
 
 // One entry large enough to come over several connections at once, killed at random moments: it

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "ServereHttp.h"
+#include "ajutor/DosarTemporar.h"
+#include "ajutor/VersiuniPublicate.h"
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/StareComuna.h"
-#include "aplicatie/VersiuneTest.h"
-#include "ajutor/DosarTemporar.h"
 
 namespace lansator::teste {
 namespace {

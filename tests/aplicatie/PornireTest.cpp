@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "aplicatie/BlocareDosar.h"
+#include "ajutor/DosarTemporar.h"
+#include "aplicatie/JurnalLansator.h"
 #include "aplicatie/LinieComanda.h"
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/Scara.h"
 #include "aplicatie/Setari.h"
-#include "ajutor/DosarTemporar.h"
+#include "platforma/BlocareDosar.h"
 #include "platforma/ManerWindows.h"
 #include "transport/winhttp/Utf8InUtf16.h"
 
@@ -153,10 +154,10 @@ TEST(BlocareDosarTest, UnSingurDetinatorPeDosarOricumArScrie) {
     EXPECT_EQ(CheieDosar(cale), CheieDosar(cale + L"\\sub\\.."));
     EXPECT_NE(CheieDosar(cale), CheieDosar(cale + L"\\sub"));
 
-    ASSERT_TRUE(BlocheazaDosarul(cale));
-    EXPECT_FALSE(BlocheazaDosarul(altaScriere));
+    ASSERT_TRUE(BlocheazaDosarul(cale, Jurnal()));
+    EXPECT_FALSE(BlocheazaDosarul(altaScriere, Jurnal()));
     ElibereazaDosarul();
-    EXPECT_TRUE(BlocheazaDosarul(altaScriere));
+    EXPECT_TRUE(BlocheazaDosarul(altaScriere, Jurnal()));
     ElibereazaDosarul();
 }
 
@@ -167,8 +168,8 @@ TEST(BlocareDosarTest, OriceDrumSpreDosarDaAceeasiBlocare) {
     for (const std::string& cale : cai) {
         SCOPED_TRACE(cale);
         EXPECT_EQ(Utf8DinW(CheieDosar(Utf8InUtf16(cale))), Utf8DinW(nume));
-        ASSERT_TRUE(BlocheazaDosarul(Utf8InUtf16(cale)));
-        for (const std::string& alta : cai) EXPECT_FALSE(BlocheazaDosarul(Utf8InUtf16(alta))) << alta;
+        ASSERT_TRUE(BlocheazaDosarul(Utf8InUtf16(cale), Jurnal()));
+        for (const std::string& alta : cai) EXPECT_FALSE(BlocheazaDosarul(Utf8InUtf16(alta), Jurnal())) << alta;
         ElibereazaDosarul();
         EXPECT_FALSE(ExistaFisier(cai[0] + "\\lansator.blocare")) << "the lock file outlives its holder";
     }
@@ -220,7 +221,7 @@ TEST(BlocareDosarTest, FisierulBlocariiNuSePoateDeschideCatETinut) {
     DosarTemporar dosar;
     const std::wstring cale = Utf8InUtf16(dosar.Cale());
     const std::wstring fisier = CaleBlocare(cale);
-    ASSERT_EQ(IaBlocarea(cale), Blocare::Luata);
+    ASSERT_EQ(IaBlocarea(cale, Jurnal()), Blocare::Luata);
     for (const DWORD acces : {DWORD{GENERIC_READ}, DWORD{GENERIC_WRITE}, DWORD{DELETE}}) {
         const ManerWindows alta(CreateFileW(fisier.c_str(), acces, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                             nullptr, OPEN_EXISTING, 0, nullptr));
@@ -233,9 +234,9 @@ TEST(BlocareDosarTest, FisierulBlocariiNuSePoateDeschideCatETinut) {
     ManerWindows alta(CreateFileW(fisier.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
                                   FILE_FLAG_DELETE_ON_CLOSE, nullptr));
     ASSERT_TRUE(alta.Valid());
-    EXPECT_EQ(IaBlocarea(cale), Blocare::TinutaDeAltProces);
+    EXPECT_EQ(IaBlocarea(cale, Jurnal()), Blocare::TinutaDeAltProces);
     alta = ManerWindows();
-    EXPECT_EQ(IaBlocarea(cale), Blocare::Luata);
+    EXPECT_EQ(IaBlocarea(cale, Jurnal()), Blocare::Luata);
     ElibereazaDosarul();
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platforma/Semnatura.h"
-#include "sincronizare/Sha256.h"
+#include "sha256/Sha256.h"
 
 namespace lansator::teste {
 namespace {

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "ajutor/DosarTemporar.h"
 #include "aplicatie/ConfigurareRulare.h"
-#include "aplicatie/FirSincronizare.h"
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/Proces.h"
-#include "aplicatie/StareFereastra.h"
+#include "aplicatie/Sincronizari.h"
 #include "aplicatie/StareComuna.h"
-#include "ajutor/DosarTemporar.h"
+#include "aplicatie/StareFereastra.h"
 #include "interfata/ResurseGrafice.h"
 #include "transport/winhttp/Utf8InUtf16.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "sincronizare/CaiLocale.h"
+#include "disc/CaiLocale.h"
 
 namespace lansator::teste {
 namespace {

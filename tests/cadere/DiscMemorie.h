@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "sincronizare/Disc.h"
+#include "disc/Disc.h"
 
 namespace lansator::teste {
 

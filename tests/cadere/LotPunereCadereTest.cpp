@@ -7,10 +7,10 @@
 
 #include "cadere/DiscMemorie.h"
 #include "cadere/ModelCadere.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/LotPunere.h"
-#include "sincronizare/Sha256.h"
-#include "sincronizare/StareLocala.h"
+#include "descarcare/LotPunere.h"
+#include "disc/CaiLocale.h"
+#include "sha256/Sha256.h"
+#include "stare/StareLocala.h"
 
 namespace lansator::teste {
 namespace {

@@ -17,13 +17,13 @@
 #include "ajutor/HttpScriptat.h"
 #include "ajutor/JurnalInregistrat.h"
 #include "ajutor/OctetiAleatori.h"
+#include "blocuri/HartaBlocuri.h"
 #include "cadere/DiscMemorie.h"
 #include "cadere/ModelCadere.h"
 #include "comun/ControlRulare.h"
 #include "rulare/Rulare.h"
-#include "sincronizare/HartaBlocuri.h"
-#include "sincronizare/Sha256.h"
-#include "sincronizare/StareLocala.h"
+#include "sha256/Sha256.h"
+#include "stare/StareLocala.h"
 
 namespace lansator::teste {
 namespace {

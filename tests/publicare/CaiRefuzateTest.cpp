@@ -5,8 +5,8 @@
 #include "CaiPublicabile.h"
 #include "Generare.h"
 #include "ajutor/DosarTemporar.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Manifest.h"
+#include "disc/CaiLocale.h"
+#include "manifest/Manifest.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>

@@ -5,9 +5,9 @@
 
 #include "Generare.h"
 #include "ajutor/DosarTemporar.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Manifest.h"
-#include "sincronizare/Sha256.h"
+#include "disc/CaiLocale.h"
+#include "manifest/Manifest.h"
+#include "sha256/Sha256.h"
 
 namespace publicare {
 namespace {

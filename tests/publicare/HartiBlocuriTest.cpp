@@ -6,10 +6,10 @@
 #include "Generare.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/OctetiAleatori.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/HartaBlocuri.h"
-#include "sincronizare/Manifest.h"
-#include "sincronizare/Sha256.h"
+#include "blocuri/HartaBlocuri.h"
+#include "disc/CaiLocale.h"
+#include "manifest/Manifest.h"
+#include "sha256/Sha256.h"
 
 namespace publicare {
 namespace {

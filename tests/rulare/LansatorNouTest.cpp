@@ -7,7 +7,7 @@
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/HttpScriptat.h"
 #include "rulare/LansatorNou.h"
-#include "sincronizare/Sha256.h"
+#include "sha256/Sha256.h"
 
 namespace lansator::teste {
 namespace {

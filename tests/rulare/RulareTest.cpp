@@ -13,14 +13,15 @@
 #include <vector>
 
 #include "ajutor/DosarTemporar.h"
+#include "ajutor/JurnalInregistrat.h"
 #include "ajutor/OctetiAleatori.h"
+#include "disc/CaiLocale.h"
 #include "rulare/GazdaTest.h"
 #include "rulare/LansatorNou.h"
 #include "rulare/LucratorRulare.h"
 #include "rulare/Rulare.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Sha256.h"
-#include "sincronizare/StareLocala.h"
+#include "sha256/Sha256.h"
+#include "stare/StareLocala.h"
 
 namespace lansator {
 namespace {
@@ -153,6 +154,47 @@ TEST(Rulare, AduceDosarulLaZiSiPuneLansatorulNouDeoparte) {
     ControlRulare alt;
     EXPECT_EQ(Ruleaza(aDoua, alt, raport, JurnalNul()).etapa, Etapa::Gata);
     EXPECT_EQ(aDouaGazda.Cereri(), (std::vector<std::string>{kUrlManifest, kUrlManifest + ".sig"}));
+}
+
+// A manifest naming one file twice with the same bytes fetches it once; a later run that finds a
+// side file beside a file it does not need (left by a kill between two such downloads) removes
+// it and says so, while a side file of a file it does fetch is resumed, not removed.
+TEST(Rulare, OIntrareRepetataSeAduceODataSiLateraleleNefolositeSeSterg) {
+    DosarTemporar dosar;
+    GazdaTest gazda;
+    std::vector<FisierLansare> lansare = LansareMica();
+    lansare.push_back({"pack/sub/b.pak", lansare[2].continut});
+    Publica(gazda, lansare, 1);
+    CerereRulare cerere = Cerere(gazda, dosar.Cale());
+    ControlRulare control;
+    RaportInregistrat raport;
+    teste::JurnalInregistrat jurnal;
+    ASSERT_EQ(Ruleaza(cerere, control, raport, jurnal).etapa, Etapa::Gata);
+    const std::vector<std::string> cereri = gazda.Cereri();
+    EXPECT_EQ(std::count(cereri.begin(), cereri.end(), kBaza + "/pack/sub/b.pak"), 1);
+    const std::vector<std::string> evenimente = jurnal.Evenimente();
+    EXPECT_TRUE(std::any_of(evenimente.begin(), evenimente.end(), [](const std::string& linie) {
+        return linie.find("; 1 intrari repetate, aduse o data") != std::string::npos;
+    }));
+    EXPECT_FALSE(ExistaFisier(dosar.Fisier("pack/sub/b.pak.tmp")));
+
+    // Release 2 changes Tavorin2.exe, whose side file holds a prefix of the new bytes.
+    lansare[0].continut = OctetiAleatori(70000, 9);
+    Publica(gazda, lansare, 2);
+    ScrieFisier(dosar.Fisier("pack/sub/b.pak.tmp"), lansare[2].continut);
+    ScrieFisier(dosar.Fisier("Tavorin2.exe.tmp"), lansare[0].continut.substr(0, 30000));
+    teste::JurnalInregistrat alDoilea;
+    ASSERT_EQ(Ruleaza(cerere, control, raport, alDoilea).etapa, Etapa::Gata);
+    EXPECT_FALSE(ExistaFisier(dosar.Fisier("pack/sub/b.pak.tmp")));
+    EXPECT_FALSE(ExistaFisier(dosar.Fisier("Tavorin2.exe.tmp")));
+    EXPECT_EQ(CitesteFisier(dosar.Fisier("Tavorin2.exe")), lansare[0].continut);
+    EXPECT_EQ(CitesteFisier(dosar.Fisier("pack/sub/b.pak")), lansare[2].continut);
+    const std::vector<std::string> linii = alDoilea.Evenimente();
+    const std::string sters = "fisier lateral nefolosit sters: " + dosar.Fisier("pack/sub/b.pak") + ".tmp";
+    EXPECT_EQ(std::count(linii.begin(), linii.end(), sters), 1);
+    EXPECT_EQ(std::count_if(linii.begin(), linii.end(),
+                            [](const std::string& linie) { return linie.rfind("fisier lateral nefolosit", 0) == 0; }),
+              1);
 }
 
 TEST(Rulare, FaraManifestFolositorNuScrieNimic) {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "disc/CaiLocale.h"
 #include "transport/winhttp/WinHttpImpl.h"
-#include "sincronizare/CaiLocale.h"
 
 namespace lansator::teste {
 namespace {

@@ -18,11 +18,11 @@
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/HttpScriptat.h"
 #include "ajutor/OctetiAleatori.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/HartaBlocuri.h"
-#include "sincronizare/Plan.h"
-#include "sincronizare/Sha256.h"
+#include "blocuri/HartaBlocuri.h"
+#include "disc/CaiLocale.h"
+#include "sha256/Sha256.h"
 #include "sincronizare/Sincronizare.h"
+#include "verificare/Plan.h"
 
 namespace lansator {
 namespace {

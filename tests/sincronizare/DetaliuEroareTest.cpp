@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "comun/ControlRulare.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/HttpScriptat.h"
-#include "sincronizare/Descarcare.h"
-#include "sincronizare/Manifest.h"
-#include "sincronizare/NumarManifest.h"
+#include "comun/ControlRulare.h"
+#include "descarcare/Descarcare.h"
+#include "manifest/Manifest.h"
+#include "manifest/NumarManifest.h"
 #include "sincronizare/SpatiuLiber.h"
 
 namespace lansator {

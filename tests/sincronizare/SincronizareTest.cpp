@@ -12,10 +12,10 @@
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/HttpScriptat.h"
 #include "ajutor/JurnalInregistrat.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Descarcare.h"
-#include "sincronizare/Disc.h"
-#include "sincronizare/Sha256.h"
+#include "descarcare/Descarcare.h"
+#include "disc/CaiLocale.h"
+#include "disc/Disc.h"
+#include "sha256/Sha256.h"
 
 namespace lansator {
 namespace {

@@ -10,9 +10,10 @@
 
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/HttpScriptat.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Descarcare.h"
-#include "sincronizare/Sha256.h"
+#include "descarcare/Descarcare.h"
+#include "disc/CaiLocale.h"
+#include "sha256/Sha256.h"
+#include "sincronizare/Sincronizare.h"
 
 namespace lansator {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // The hashing progress bar, drawn on stderr only when stderr is a terminal.
-#include "sincronizare/HashuireParalela.h"
+#include "verificare/HashuireParalela.h"
 
 namespace publicare {
 

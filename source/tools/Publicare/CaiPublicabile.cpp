@@ -4,10 +4,10 @@
 #include <map>
 
 #include "comun/NumeWindows.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Manifest.h"
-#include "sincronizare/ManifestPastrat.h"
-#include "sincronizare/StareLocala.h"
+#include "disc/CaiLocale.h"
+#include "manifest/Manifest.h"
+#include "manifest/ManifestPastrat.h"
+#include "stare/StareLocala.h"
 
 namespace publicare {
 namespace {

@@ -1,7 +1,7 @@
 #include "CitireFisier.h"
 
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Fisier.h"
+#include "disc/CaiLocale.h"
+#include "disc/Fisier.h"
 
 namespace publicare {
 

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #endif
 
-#include "sincronizare/CaiLocale.h"
+#include "disc/CaiLocale.h"
 
 namespace publicare {
 namespace {

@@ -10,7 +10,7 @@
 #include "Reguli.h"
 #include "ScriereManifest.h"
 #include "Semnare.h"
-#include "sincronizare/CaiLocale.h"
+#include "disc/CaiLocale.h"
 
 namespace publicare {
 namespace {

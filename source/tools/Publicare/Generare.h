@@ -7,7 +7,7 @@
 
 #include "CoduriIesire.h"
 #include "HartiBlocuri.h"
-#include "sincronizare/HashuireParalela.h"
+#include "verificare/HashuireParalela.h"
 
 namespace publicare {
 

@@ -7,9 +7,9 @@
 
 #include "CitireFisier.h"
 #include "ScriereManifest.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/HartaBlocuri.h"
-#include "sincronizare/Sha256.h"
+#include "blocuri/HartaBlocuri.h"
+#include "disc/CaiLocale.h"
+#include "sha256/Sha256.h"
 
 namespace publicare {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "CitireFisier.h"
 #include "ScriereManifest.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Manifest.h"
+#include "disc/CaiLocale.h"
+#include "manifest/Manifest.h"
 
 namespace publicare {
 namespace {

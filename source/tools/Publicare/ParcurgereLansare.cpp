@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "CaiPublicabile.h"
-#include "sincronizare/CaiLocale.h"
+#include "disc/CaiLocale.h"
 
 namespace publicare {
 namespace fs = std::filesystem;

@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Fisier.h"
+#include "disc/CaiLocale.h"
+#include "disc/Fisier.h"
 
 namespace publicare {
 namespace {

@@ -17,7 +17,7 @@
 #include <system_error>
 
 #include "CitireFisier.h"
-#include "sincronizare/CaiLocale.h"
+#include "disc/CaiLocale.h"
 
 namespace publicare {
 namespace {

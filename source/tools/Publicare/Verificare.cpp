@@ -10,9 +10,9 @@
 #include "ParcurgereLansare.h"
 #include "ScriereManifest.h"
 #include "Semnare.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/HashuireParalela.h"
-#include "sincronizare/Manifest.h"
+#include "disc/CaiLocale.h"
+#include "manifest/Manifest.h"
+#include "verificare/HashuireParalela.h"
 
 namespace publicare {
 namespace {

@@ -1,13 +1,12 @@
 #include "aplicatie/AjutorElevat.h"
 
-#include <cerrno>
 #include <cwchar>
 #include <mutex>
 #include <utility>
 
 #include "aplicatie/Autoactualizare.h"
-#include "aplicatie/BlocareDosar.h"
-#include "aplicatie/FirSincronizare.h"
+#include "platforma/BlocareDosar.h"
+#include "aplicatie/Sincronizari.h"
 #include "aplicatie/JurnalLansator.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/StareComuna.h"
@@ -23,15 +22,6 @@ enum CodIesireAjutor { AjutorGata = 0, AjutorFaraParinte = 10, AjutorFaraTeava =
 bool ajutorElevat = false;
 
 constexpr int kAsteptareOprireMs = 500;
-
-// A decimal number of at most 20 digits, nothing else.
-bool Numar(const std::wstring& text, unsigned long long& valoare) {
-    if (text.empty() || text.size() > 20 || text.find_first_not_of(L"0123456789") != std::wstring::npos) return false;
-    wchar_t* sfarsit = nullptr;
-    errno = 0;
-    valoare = std::wcstoull(text.c_str(), &sfarsit, 10);
-    return errno == 0 && sfarsit != nullptr && *sfarsit == L'\0';
-}
 
 // The parent's handle, duplicated into this process with the parent's own access.
 ManerWindows Duplica(HANDLE parinte, unsigned long long valoare) {
@@ -100,32 +90,6 @@ private:
 
 bool EsteAjutorElevat() { return ajutorElevat; }
 
-bool CitesteParametriAjutor(std::vector<std::wstring>& argumente, ParametriAjutor& parametri, std::string& eroare) {
-    bool numit = false;
-    for (const std::wstring& argument : argumente) numit = numit || argument == kOptiuneAjutor;
-    if (!numit) return false;
-    const std::size_t i = argumente.size() >= 5 ? argumente.size() - 5 : 0;
-    unsigned long long id = 0, blocare = 0, teava = 0, mod = 0;
-    if (argumente.size() < 5 || argumente[i] != kOptiuneAjutor || !Numar(argumente[i + 1], id) || id == 0 ||
-        id > 0xFFFFFFFFull || !Numar(argumente[i + 2], blocare) || !Numar(argumente[i + 3], teava) || teava == 0 ||
-        !Numar(argumente[i + 4], mod) || mod > 1) {
-        eroare = "parametri gresiti pentru " + lansator::Utf8DinW(kOptiuneAjutor);
-        return false;
-    }
-    parametri.idParinte = static_cast<DWORD>(id);
-    parametri.blocare = blocare;
-    parametri.teava = teava;
-    parametri.mod = mod == 1 ? lansator::ModRulare::Reparare : lansator::ModRulare::Actualizare;
-    argumente.resize(i);
-    return true;
-}
-
-std::wstring ArgumenteAjutor(const ParametriAjutor& parametri) {
-    return std::wstring(kOptiuneAjutor) + L" " + std::to_wstring(parametri.idParinte) + L" " +
-           std::to_wstring(parametri.blocare) + L" " + std::to_wstring(parametri.teava) + L" " +
-           (parametri.mod == lansator::ModRulare::Reparare ? L"1" : L"0");
-}
-
 int RuleazaAjutorul(const ParametriAjutor& parametri, const char* program, const std::string& lansatorRulare) {
     ajutorElevat = true;
     // Whatever this process is under Wine, a helper behaves as one with rights beyond its user's.
@@ -158,7 +122,7 @@ int RuleazaAjutorul(const ParametriAjutor& parametri, const char* program, const
             raport.Trimite(sfarsit);
             return AjutorDosarOcupat;
         }
-    } else if (IaBlocarea(dosarLansatorW) != Blocare::Luata) {
+    } else if (IaBlocarea(dosarLansatorW, Jurnal()) != Blocare::Luata) {
         sfarsit.rezultat.textEroare = kTextDosarPreluat;
         raport.Trimite(sfarsit);
         return AjutorDosarOcupat;

@@ -8,19 +8,21 @@
 #include <system_error>
 #include <utility>
 
-#include "aplicatie/BlocareDosar.h"
 #include "aplicatie/JurnalLansator.h"
 #include "aplicatie/LansatorNouDeschis.h"
 #include "aplicatie/ManifestSemnat.h"
-#include "platforma/ManerWindows.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/StareComuna.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Disc.h"
-#include "sincronizare/Fisier.h"
-#include "sincronizare/ManifestPastrat.h"
-#include "sincronizare/Sha256.h"
+#include "disc/CaiLocale.h"
+#include "disc/Disc.h"
+#include "disc/Fisier.h"
+#include "manifest/ManifestPastrat.h"
+#include "manifest/NumarManifest.h"
+#include "platforma/BlocareDosar.h"
+#include "platforma/ManerWindows.h"
+#include "sha256/Sha256.h"
 #include "rulare/LansatorNou.h"
+#include "sha256/Sha256.h"
 
 BOOL(WINAPI* executieElevata)(SHELLEXECUTEINFOW*) = ShellExecuteExW;
 
@@ -38,11 +40,12 @@ void Sterge(const std::string& cale) {
 }
 
 // The recorded digest is only a quick first check: anyone who can write into the folder could
-// write it. The launcher runs a .new only when the kept manifest, signed by a built-in key,
-// names exactly that file.
+// write it. The launcher runs a .new only when the kept manifest, signed by a built-in key and
+// no older than the manifests the folder has accepted from the update host, names exactly that file.
 bool NumitDeManifestulSemnat(const std::string& digest, const std::string& dosar) {
     std::string asteptat, eroare;
-    if (!lansator::DigestLansatorSemnat(dosar, SemnatDeOCheieIncorporata, asteptat, eroare)) {
+    const std::string gazda = lansator::GazdaNumarului(configurareRulare.urlBaza);
+    if (!lansator::DigestLansatorSemnat(dosar, gazda, SemnatDeOCheieIncorporata, asteptat, eroare)) {
         Jurnal().Scrie("lansatorul: " + eroare);
         return false;
     }
@@ -161,8 +164,6 @@ bool AplicaLansatorNou(const std::wstring& caleModul) {
     Sterge(caleNoua + lansator::kSufixDigest);
     return false;
 }
-
-bool protectieElevata = false;
 
 bool DrepturiPesteUtilizator() { return ProcesElevat() && !RuleazaSubWine(); }
 

@@ -25,11 +25,7 @@ extern FunctieMutareLansator mutareLansator;
 
 bool ProcesElevat();
 
-// The process holds administrator rights beyond its user's own: elevated, and not under Wine,
-// whose administrator has only the rights of the Unix user. Such a process follows no link in
-// the game folder (a run stops at one) and writes its log in the game folder only. Set at start;
-// tests set it themselves.
-extern bool protectieElevata;
+// What start-up sets protectieElevata (Proces.h) from.
 bool DrepturiPesteUtilizator();
 
 enum class Elevare {

@@ -6,20 +6,20 @@
 #include <exception>
 #include <string>
 
-#include "aplicatie/BaraActivitati.h"
 #include "aplicatie/Autoactualizare.h"
-#include "prezentare/CheieCadru.h"
-#include "aplicatie/FirSincronizare.h"
+#include "aplicatie/BaraActivitati.h"
 #include "aplicatie/Joc.h"
 #include "aplicatie/JurnalLansator.h"
 #include "aplicatie/PaginiSite.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/Scara.h"
 #include "aplicatie/Setari.h"
+#include "aplicatie/Sincronizari.h"
 #include "aplicatie/StareFereastra.h"
 #include "interfata/Cadru.h"
 #include "interfata/ResurseGrafice.h"
 #include "interfata/SuprafataMemorie.h"
+#include "prezentare/CheieCadru.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "aplicatie/AjutorElevat.h"
-#include "platforma/ManerWindows.h"
 #include "aplicatie/Proces.h"
-#include "aplicatie/StareFereastra.h"
 #include "aplicatie/StareComuna.h"
-#include "sincronizare/CaiLocale.h"
+#include "aplicatie/StareFereastra.h"
+#include "disc/CaiLocale.h"
+#include "platforma/ManerWindows.h"
 
 int JoculRuleaza() {
     const ManerWindows instantaneu(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "ConfigurareLansator.h"
-#include "aplicatie/Autoactualizare.h"
 #include "platforma/JurnalFisier.h"
 #include "platforma/Legaturi.h"
 #include "aplicatie/Proces.h"

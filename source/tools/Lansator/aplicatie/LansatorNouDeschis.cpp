@@ -4,7 +4,7 @@
 
 #include "aplicatie/JurnalLansator.h"
 #include "aplicatie/Proces.h"
-#include "sincronizare/Sha256.h"
+#include "sha256/Sha256.h"
 
 void (*laLansatorNouVerificat)(const std::wstring& cale) = nullptr;
 

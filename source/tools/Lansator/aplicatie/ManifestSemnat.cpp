@@ -1,8 +1,8 @@
 #include "aplicatie/ManifestSemnat.h"
 
+#include "disc/CaiLocale.h"
 #include "platforma/Semnatura.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Sha256.h"
+#include "sha256/Sha256.h"
 
 namespace {
 

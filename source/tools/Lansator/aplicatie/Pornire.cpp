@@ -6,22 +6,22 @@
 
 #include "aplicatie/AjutorElevat.h"
 #include "aplicatie/Autoactualizare.h"
-#include "aplicatie/BlocareDosar.h"
 #include "aplicatie/Captura.h"
 #include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/Fereastra.h"
-#include "aplicatie/FirSincronizare.h"
 #include "aplicatie/Joc.h"
-#include "platforma/JurnalFisier.h"
 #include "aplicatie/JurnalLansator.h"
 #include "aplicatie/LinieComanda.h"
-#include "platforma/ManerWindows.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/Scara.h"
 #include "aplicatie/Setari.h"
+#include "aplicatie/Sincronizari.h"
 #include "aplicatie/StareFereastra.h"
 #include "aplicatie/StareServer.h"
 #include "interfata/ResurseGrafice.h"
+#include "platforma/BlocareDosar.h"
+#include "platforma/JurnalFisier.h"
+#include "platforma/ManerWindows.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ constexpr DWORD kAsteptareOprireMs = 500;
 // other's window, once it shows, is brought forward instead.
 bool PreiaDosarul(int& cod) {
     for (int incercare = 0; incercare < 80; ++incercare) {
-        const Blocare blocare = IaBlocarea(dosarLansatorW);
+        const Blocare blocare = IaBlocarea(dosarLansatorW, Jurnal());
         if (blocare == Blocare::Luata || blocare == Blocare::FaraScriere) return true;
         if (blocare == Blocare::TinutaDeAltUtilizator) {
             Jurnal().Scrie("dosarul e tinut de lansatorul altui utilizator; nu pornesc");

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platforma/CaiWindows.h"
 #include "transport/winhttp/Utf8InUtf16.h"
 
 using lansator::Utf8DinW;
@@ -17,28 +18,14 @@ extern std::wstring dosarLansatorW;
 extern std::string caleLansator;
 // The main window; null until it exists.
 extern HWND fereastraPrincipala;
-
-// The part of cale before its last backslash or slash; "." when there is neither.
-std::string DosarParinte(const std::string& cale);
-std::wstring DosarParinte(const std::wstring& cale);
-
-// Module path of the running program, whatever its length.
-std::wstring CaleModulW();
+// The process holds administrator rights beyond its user's own: elevated, and not under Wine,
+// whose administrator has only the rights of the Unix user. Such a process follows no link in
+// the game folder (a run stops at one) and writes its log in the game folder only. Set at start;
+// tests set it themselves.
+extern bool protectieElevata;
 
 // First thing in every program: the state lock, dosarLansatorW, caleLansator and the run-time
 // update settings.
 void InitializeazaProces();
-// A full path as the file functions take it past MAX_PATH: with the "\\?\" prefix when it is
-// that long, unchanged otherwise.
-std::wstring CaleLunga(const std::wstring& cale);
-// A full path as process creation and the current directory take it: past MAX_PATH its short
-// (8.3) form when the volume has one, unchanged otherwise.
-std::wstring CaleScurta(const std::wstring& cale);
-// The path with every short (8.3) name replaced by the long one; cale when that fails.
-std::wstring FormaLunga(const std::wstring& cale);
-
 // Makes dosarLansatorW the current directory.
 void StabilesteDosarJoc();
-
-// The program runs under Wine (or Proton).
-bool RuleazaSubWine();

@@ -10,20 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "CheiSuplimentare.h"
 #include "aplicatie/AjutorElevat.h"
 #include "aplicatie/Autoactualizare.h"
-#include "aplicatie/BlocareDosar.h"
 #include "aplicatie/CautareDll.h"
 #include "aplicatie/ConfigurareRulare.h"
-#include "aplicatie/FirSincronizare.h"
-#include "platforma/JurnalFisier.h"
 #include "aplicatie/JurnalLansator.h"
 #include "aplicatie/LinieComanda.h"
 #include "aplicatie/LinieProgres.h"
 #include "aplicatie/Proces.h"
-#include "aplicatie/StareFereastra.h"
+#include "aplicatie/Sincronizari.h"
 #include "aplicatie/StareComuna.h"
-#include "CheiSuplimentare.h"
+#include "aplicatie/StareFereastra.h"
+#include "platforma/BlocareDosar.h"
+#include "platforma/JurnalFisier.h"
 
 namespace {
 
@@ -232,7 +232,7 @@ int Ruleaza() {
     protectieElevata = DrepturiPesteUtilizator();
     DeschideJurnalul(dosarLansatorW, "LansatorConsola");
     const std::string dosar = Utf8DinW(dosarLansatorW);
-    switch (IaBlocarea(dosarLansatorW)) {
+    switch (IaBlocarea(dosarLansatorW, Jurnal())) {
         case Blocare::Luata:
         case Blocare::FaraScriere:
             break;

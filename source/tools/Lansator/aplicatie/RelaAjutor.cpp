@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "aplicatie/AjutorElevat.h"
-#include "aplicatie/BlocareDosar.h"
+#include "aplicatie/ParametriAjutor.h"
+#include "platforma/BlocareDosar.h"
 #include "aplicatie/JurnalLansator.h"
 #include "aplicatie/Proces.h"
 #include "platforma/JurnalFisier.h"

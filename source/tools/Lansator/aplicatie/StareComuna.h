@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "prezentare/StareAfisata.h"
-#include "sincronizare/Progres.h"
+#include "verificare/Progres.h"
 
 struct StareComuna {
     Etapa etapa = Etapa::Pregatire;

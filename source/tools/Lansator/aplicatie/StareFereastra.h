@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "aplicatie/BaraActivitati.h"
-#include "aplicatie/FirSincronizare.h"
+#include "aplicatie/Sincronizari.h"
 #include "aplicatie/StareComuna.h"
 #include "interfata/StratCadru.h"
 #include "prezentare/CheieCadru.h"

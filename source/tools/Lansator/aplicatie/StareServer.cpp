@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "aplicatie/ConfigurareRulare.h"
-#include "aplicatie/FirSincronizare.h"
-#include "platforma/JurnalFisier.h"
 #include "aplicatie/JurnalLansator.h"
+#include "aplicatie/Sincronizari.h"
 #include "aplicatie/StareComuna.h"
+#include "platforma/JurnalFisier.h"
 #include "transport/winhttp/WinHttpImpl.h"
 
 namespace {

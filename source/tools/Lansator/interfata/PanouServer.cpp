@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "interfata/Cadru.h"
 #include "interfata/Forme.h"
 #include "interfata/Formate.h"
 #include "interfata/ObiecteGdiPlus.h"

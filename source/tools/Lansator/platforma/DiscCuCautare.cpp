@@ -1,7 +1,7 @@
 #include "platforma/DiscCuCautare.h"
 
+#include "disc/CaiLocale.h"
 #include "platforma/ManerWindows.h"
-#include "sincronizare/CaiLocale.h"
 
 using lansator::PenalizareCautare;
 

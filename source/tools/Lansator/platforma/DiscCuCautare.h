@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "sincronizare/Plan.h"
+#include "verificare/Plan.h"
 
 // Necunoscuta when the volume cannot be opened or gives no usable answer.
 lansator::PenalizareCautare PenalizareCautareDosar(const std::string& dosar);

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/CauzaWindows.h"
-#include "sincronizare/DiscSistem.h"
+#include "disc/CaiLocale.h"
+#include "disc/CauzaWindows.h"
+#include "disc/DiscSistem.h"
 
 namespace lansator {
 namespace {

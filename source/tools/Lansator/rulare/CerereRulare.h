@@ -5,10 +5,10 @@
 #include <string>
 
 #include "comun/ControlRulare.h"
-#include "sincronizare/Plan.h"
 #include "sincronizare/Sincronizare.h"
 #include "transport/GazdaRezerva.h"
 #include "transport/IHttp.h"
+#include "verificare/Plan.h"
 
 namespace lansator {
 

@@ -4,10 +4,10 @@
 #include <system_error>
 
 #include "comun/Text.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Disc.h"
-#include "sincronizare/Fisier.h"
-#include "sincronizare/Sha256.h"
+#include "disc/CaiLocale.h"
+#include "disc/Disc.h"
+#include "disc/Fisier.h"
+#include "sha256/Sha256.h"
 
 namespace lansator {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "comun/ControlRulare.h"
 #include "comun/Jurnal.h"
-#include "sincronizare/Descarcare.h"
-#include "sincronizare/Manifest.h"
+#include "descarcare/Descarcare.h"
+#include "manifest/Manifest.h"
 #include "transport/IHttp.h"
 
 namespace lansator {

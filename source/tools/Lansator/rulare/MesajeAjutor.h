@@ -7,7 +7,7 @@
 
 #include "comun/Etapa.h"
 #include "rulare/Rulare.h"
-#include "sincronizare/Progres.h"
+#include "verificare/Progres.h"
 
 namespace lansator {
 

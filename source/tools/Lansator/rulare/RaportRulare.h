@@ -1,7 +1,7 @@
 #pragma once
 // Where a run tells how far it got: the window's shared state, the console, a test.
 #include "comun/Etapa.h"
-#include "sincronizare/Progres.h"
+#include "verificare/Progres.h"
 
 namespace lansator {
 

@@ -5,17 +5,26 @@
 #include <vector>
 
 #include "comun/Octeti.h"
+#include "descarcare/Descarcare.h"
+#include "disc/CaiLocale.h"
+#include "disc/Disc.h"
+#include "manifest/Manifest.h"
+#include "manifest/ManifestPastrat.h"
+#include "manifest/NumarManifest.h"
 #include "rulare/LansatorNou.h"
-#include "sincronizare/Descarcare.h"
-#include "sincronizare/HashuireParalela.h"
-#include "sincronizare/CaiLocale.h"
-#include "sincronizare/Disc.h"
-#include "sincronizare/Manifest.h"
-#include "sincronizare/ManifestPastrat.h"
-#include "sincronizare/NumarManifest.h"
-#include "sincronizare/Plan.h"
-#include "sincronizare/StareLocala.h"
+#include "descarcare/Descarcare.h"
+#include "disc/CaiLocale.h"
+#include "disc/Disc.h"
+#include "manifest/Manifest.h"
+#include "manifest/ManifestPastrat.h"
+#include "manifest/NumarManifest.h"
+#include "sincronizare/LateraleRamase.h"
+#include "stare/StareLocala.h"
+#include "verificare/HashuireParalela.h"
+#include "verificare/Plan.h"
 #include "transport/HttpCuPauza.h"
+#include "verificare/HashuireParalela.h"
+#include "verificare/Plan.h"
 
 namespace lansator {
 namespace {
@@ -57,8 +66,10 @@ std::string DescrierePlan(const Plan& plan, std::size_t examinate) {
     const std::string inceput =
         "plan: " + std::to_string(plan.fisiere.size()) + " fisiere, " + FormateazaOcteti(plan.octetiTotal);
     if (plan.verificareRapida) return inceput + "; verificare rapida a " + std::to_string(examinate) + " fisiere";
+    const std::string repetate =
+        plan.repetate > 0 ? "; " + std::to_string(plan.repetate) + " intrari repetate, aduse o data" : "";
     return inceput + "; din " + std::to_string(examinate) + " fisiere, " + std::to_string(plan.dupaStare) +
-           " verificate dupa stare si " + std::to_string(plan.hashuite) + " hashuite";
+           " verificate dupa stare si " + std::to_string(plan.hashuite) + " hashuite" + repetate;
 }
 
 // The accepted manifest with its signature beside the state: at the next start, the only word
@@ -189,6 +200,9 @@ RezultatRulare Ruleaza(const CerereRulare& cerere, ControlRulare& control, IRapo
         return RulareAnulata();
     }
     jurnal.Scrie(DescrierePlan(plan, selectie.size()));
+    // The quick check looks at a sample only; a run that completed the folder swept it already.
+    if (!plan.verificareRapida)
+        StergeLateraleNefolosite(dosar, selectie, plan, [&control] { return !control.Anulat(); }, jurnal);
     OptiuniTransfer transfer;
     transfer.client = [&cerere, &control] { return cerere.client(control); };
     transfer.transferuri = cerere.setari.transferuri;

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "comun/Jurnal.h"
-#include "sincronizare/LotPunere.h"
-#include "sincronizare/Sincronizare.h"
-#include "sincronizare/StareLocala.h"
+#include "descarcare/LotPunere.h"
+#include "sincronizare/OptiuniSincronizare.h"
+#include "stare/StareLocala.h"
 
 namespace lansator {
 

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "sincronizare/CaiLocale.h"
+#include "disc/CaiLocale.h"
 #include "sincronizare/SincronizareComuna.h"
 
 namespace lansator {

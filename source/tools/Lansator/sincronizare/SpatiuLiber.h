@@ -2,8 +2,8 @@
 // Whether the disk can hold what a plan still has to download, checked before the first byte.
 #include <string>
 
-#include "sincronizare/Plan.h"
-#include "sincronizare/Sincronizare.h"
+#include "sincronizare/OptiuniSincronizare.h"
+#include "verificare/Plan.h"
 
 namespace lansator {
 

@@ -1,0 +1,291 @@
+#include "descarcare/Descarcare.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "descarcare/GolireInFundal.h"
+#include "disc/CaiLocale.h"
+#include "disc/Disc.h"
+#include "disc/Fisier.h"
+#include "disc/InlocuireFisier.h"
+#include "sha256/Sha256.h"
+
+namespace lansator {
+namespace {
+namespace fs = std::filesystem;
+
+constexpr std::size_t kBlocCitire = 1048576;
+constexpr int kPasAsteptare = 1500;
+constexpr int kAsteptareMaxima = 4500;  // reached after the third attempt
+constexpr long long kNumarateInPlus = 64LL << 20;  // bytes past the entry's size counted before a body is cut off
+
+RezultatDescarcare Rezultat(int cod, std::string mesaj, int codSistem = 0) {
+    RezultatDescarcare rezultat;
+    rezultat.cod = cod;
+    rezultat.mesaj = std::move(mesaj);
+    rezultat.codSistem = codSistem;
+    return rezultat;
+}
+
+void Sterge(const std::string& cale) {
+    std::error_code ignorat;
+    DiscCurent().Sterge(cale, ignorat);
+}
+
+// codSistem: errno of the failed call, or the error's own value when the library set no errno.
+bool CreeazaDosarulParinte(const std::string& tinta, std::error_code& eroare, int& codSistem) {
+    const fs::path parinte = CaleDinUtf8(tinta).parent_path();
+    if (parinte.empty()) return true;
+    errno = 0;
+    DiscCurent().CreeazaDosare(Utf8DinCale(parinte), eroare);
+    codSistem = errno != 0 ? CauzaEsecului(errno) : CauzaEsecului(eroare);
+    return !eroare;
+}
+
+enum class Citire { Reusita, Esuata, Oprita };
+
+// Feeds the first `marime` bytes of the side file to the hash: Esuata when they cannot all be
+// read, Oprita when continua refused.
+Citire HasuiesteLateral(const std::string& lateral, long long marime, Sha256& hash,
+                        const FunctieContinuare& continua) {
+    const Fisier fisier = DeschideFisier(lateral, "rb");
+    if (!fisier) return Citire::Esuata;
+    std::vector<char> bloc(kBlocCitire);
+    for (long long ramas = marime; ramas > 0;) {
+        if (continua && !continua()) return Citire::Oprita;
+        const auto cerut = static_cast<std::size_t>(std::min<long long>(ramas, kBlocCitire));
+        const std::size_t citit = std::fread(bloc.data(), 1, cerut, fisier.get());
+        if (citit == 0) return Citire::Esuata;
+        hash.Actualizeaza(bloc.data(), citit);
+        ramas -= static_cast<long long>(citit);
+    }
+    return Citire::Reusita;
+}
+
+// One attempt, with its single allowance for restarting after a range the server did not honour,
+// and one fresh start when a resumed side file turns out to hold another release's bytes.
+RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const std::string& tinta,
+                             const std::string& lateral, const FunctieContinuare& continua,
+                             const FunctiePunere& puneInLoc, const FunctieProgresFisier& laProgresFisier,
+                             IJurnal& jurnal) {
+    bool repornirePermisa = true;
+    bool lateralVechiPermis = true;
+    for (;;) {
+        Sha256 hash;
+        long long deLa = 0;
+        const long long marimeTmp = MarimeFisier(lateral);
+        if (marimeTmp > intrare.octeti) {
+            Sterge(lateral);
+        } else if (marimeTmp > 0) {
+            const Citire citire = HasuiesteLateral(lateral, marimeTmp, hash, continua);
+            if (citire == Citire::Oprita) return Anulata();
+            if (citire == Citire::Esuata) {
+                Sterge(lateral);
+                hash = Sha256();
+            } else if (marimeTmp == intrare.octeti) {
+                if (EgalFaraMajuscule(hash.HexFinal(), intrare.sha256))
+                    return puneInLoc(intrare, tinta, lateral, Fisier());
+                Sterge(lateral);
+                hash = Sha256();
+            } else {
+                deLa = marimeTmp;
+            }
+        }
+        errno = 0;
+        Fisier fisier = DeschideFisier(lateral, deLa > 0 ? "r+b" : "wb");
+        if (fisier) {
+            // Unbuffered, so that a full disk shows up in the write of the block that hit it.
+            std::setvbuf(fisier.get(), nullptr, _IONBF, 0);
+            if (deLa > 0 && !Pozitioneaza(fisier.get(), deLa)) fisier.reset();
+        }
+        if (!fisier) return Rezultat(EroareDisc, "nu pot deschide " + lateral, CauzaEsecului(errno));
+
+        GolireInFundal golireInFundal(DiscCurent(), fisier.get(), lateral, deLa);
+        long long prezenti = deLa;
+        int codHttp = 0;
+        bool scriereEsuata = false;
+        int errnoScriere = 0;
+        // Error bodies are never written, nor a whole body sent in answer to a range: appended
+        // after the resume point it would pass for valid bytes if the transfer then broke off.
+        const FunctieDate laDate = [&](const char* date, unsigned lungime) {
+            const bool acceptat = codHttp == 0 || codHttp == 206 || (codHttp == 200 && deLa == 0);
+            if (scriereEsuata || !acceptat) return false;
+            // Nothing past the entry's size is written; what still arrives is only counted, for the
+            // wrong-size message, and a host that never stops sending is cut off.
+            if (static_cast<long long>(lungime) > intrare.octeti - prezenti) {
+                prezenti += lungime;
+                return prezenti - intrare.octeti <= kNumarateInPlus;
+            }
+            errno = 0;
+            if (std::fwrite(date, 1, lungime, fisier.get()) != lungime) {
+                scriereEsuata = true;
+                errnoScriere = CauzaEsecului(errno);
+                return false;
+            }
+            hash.Actualizeaza(date, lungime);
+            prezenti += lungime;
+            golireInFundal.DupaScriere(prezenti);
+            if (laProgresFisier) laProgresFisier(prezenti, intrare.octeti);
+            return true;
+        };
+        long long lungime = -1;
+        std::string eroare;
+        const bool primit = http.Get(intrare.url, deLa, laDate, codHttp, lungime, eroare);
+        int codGolire = 0;
+        if (!golireInFundal.Incheie(codGolire) && !scriereEsuata) {
+            scriereEsuata = true;
+            errnoScriere = codGolire;
+        }
+        const bool complet = !scriereEsuata && primit && (codHttp == 200 || codHttp == 206) &&
+                             prezenti == intrare.octeti;
+        const bool digestBun = complet && EgalFaraMajuscule(hash.HexFinal(), intrare.sha256);
+        // Placed through the handle that wrote it: the file is never opened again by name.
+        if (digestBun) return puneInLoc(intrare, tinta, lateral, std::move(fisier));
+        errno = 0;
+        if (std::fclose(fisier.release()) != 0 && !scriereEsuata) {
+            scriereEsuata = true;
+            errnoScriere = CauzaEsecului(errno);
+        }
+
+        if (scriereEsuata) return Rezultat(EroareDisc, "nu pot scrie in " + lateral, errnoScriere);
+        if (!primit) return Rezultat(EroareTransfer, eroare.empty() ? "eroare de retea la " + intrare.cale : eroare);
+        if ((codHttp == 200 && deLa > 0) || codHttp == 416) {
+            Sterge(lateral);
+            if (repornirePermisa) {
+                repornirePermisa = false;
+                jurnal.Scrie(intrare.cale + ": HTTP " + std::to_string(codHttp) + " la cererea de la octetul " +
+                             std::to_string(deLa) + "; reiau de la zero");
+                continue;
+            }
+            return Rezultat(EroareTransfer, "prea multe reporniri de Range pentru " + intrare.cale);
+        }
+        if (codHttp == 200 || codHttp == 206) {
+            if (prezenti != intrare.octeti) {
+                Sterge(lateral);
+                // A body cut off past the size still tells its full length when it declared one.
+                const long long primiti = lungime >= 0 ? std::max(prezenti, deLa + lungime) : prezenti;
+                return Rezultat(EroareTransfer, "marime gresita la " + intrare.cale + ": " + std::to_string(primiti) +
+                                                    " != " + std::to_string(intrare.octeti));
+            }
+            Sterge(lateral);
+            // The side file may have been left by an earlier release of the entry.
+            if (deLa > 0 && lateralVechiPermis) {
+                lateralVechiPermis = false;
+                continue;
+            }
+            return Rezultat(DigestGresit, "sha256 gresit la " + intrare.cale);
+        }
+        return Rezultat(EroareTransfer, "HTTP " + std::to_string(codHttp) + " pentru " + intrare.url);
+    }
+}
+
+bool DormeIntreIncercari(int milisecunde) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milisecunde));
+    return true;
+}
+
+RezultatDescarcare Descarca(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
+                            const FunctieProgresFisier& laProgresFisier, const FunctieAsteptare& asteapta,
+                            const FunctieContinuare& continua, const FunctiePunere& puneInLoc, IJurnal& jurnal) {
+    const std::string tinta = CaleLocala(radacina, intrare);
+    const std::string lateral = tinta + ".tmp";
+    std::error_code eroare;
+    int codSistem = 0;
+    if (!CreeazaDosarulParinte(tinta, eroare, codSistem))
+        return Rezultat(EroareDisc, "nu pot crea directorul pentru " + intrare.cale + ": " + eroare.message(),
+                        codSistem);
+    for (int asteptare = kPasAsteptare;; asteptare += kPasAsteptare) {
+        RezultatDescarcare rezultat =
+            Incercare(http, intrare, tinta, lateral, continua, puneInLoc, laProgresFisier, jurnal);
+        if (rezultat.cod != EroareTransfer || asteptare >= kAsteptareMaxima) return rezultat;
+        jurnal.Scrie(intrare.cale + ": " + rezultat.mesaj + "; reincerc peste " + std::to_string(asteptare) + " ms");
+        if (!asteapta(asteptare)) return rezultat;
+    }
+}
+
+// The record of the target just renamed into place.
+IntrareStare Inregistrare(const IntrareManifest& intrare, const std::string& tinta) {
+    IntrareStare inregistrare;
+    inregistrare.sha256 = LaLitereMici(intrare.sha256);
+    inregistrare.octeti = MarimeFisier(tinta);
+    inregistrare.mtime = TimpModificare(tinta);
+    return inregistrare;
+}
+
+// Moves the flushed side file over the target by name, never removing the target first: a
+// failed rename leaves the old file in place. A target another program holds open is EBUSY,
+// which more rights would not cure; the rename itself says "access denied" for it on Windows.
+RezultatDescarcare RedenumesteLateral(const std::string& tinta, const std::string& fisierLateral) {
+    Disc& disc = DiscCurent();
+    std::error_code eroare;
+    int cauza = 0;
+    CreeazaDosarulParinte(tinta, eroare, cauza);
+    const FunctieMutare muta = [&](std::error_code& e) { return disc.Redenumeste(fisierLateral, tinta, e); };
+    if (!InlocuiesteFaraStergere(muta, tinta, eroare, cauza))
+        return Rezultat(EroareDisc, "nu pot redenumi " + fisierLateral + " -> " + tinta + ": " + eroare.message(),
+                        cauza);
+    return Rezultat(Reusit, "");
+}
+
+}  // namespace
+
+RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
+                                       StareLocala& stare, const FunctieProgresFisier& laProgresFisier,
+                                       const FunctieAsteptare& asteapta, IJurnal& jurnal) {
+    return Descarca(http, intrare, radacina, laProgresFisier, asteapta, nullptr,
+                    [&stare](const IntrareManifest& deAdus, const std::string& tinta, const std::string& lateral,
+                             Fisier deschis) { return PuneInLoc(deAdus, tinta, lateral, stare, std::move(deschis)); },
+                    jurnal);
+}
+
+RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
+                                       StareLocala& stare, const FunctieProgresFisier& laProgresFisier,
+                                       IJurnal& jurnal) {
+    return IncearcaDescarcarea(http, intrare, radacina, stare, laProgresFisier, DormeIntreIncercari, jurnal);
+}
+
+RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
+                                       const FunctieProgresFisier& laProgresFisier, const FunctieAsteptare& asteapta,
+                                       const FunctieContinuare& continua, const FunctiePunere& puneInLoc,
+                                       IJurnal& jurnal) {
+    return Descarca(http, intrare, radacina, laProgresFisier, asteapta, continua, puneInLoc, jurnal);
+}
+
+RezultatDescarcare Anulata() { return Rezultat(EroareTransfer, kTextAnulat); }
+
+RezultatDescarcare GolireEsuata(const std::string& fisierLateral, int codSistem) {
+    return Rezultat(EroareDisc, "nu pot scrie in " + fisierLateral, codSistem);
+}
+
+RezultatDescarcare PuneInLoc(const IntrareManifest& intrare, const std::string& tinta, const std::string& fisierLateral,
+                             StareLocala& stare, Fisier deschis) {
+    int codSistem = 0;
+    Disc& disc = DiscCurent();
+    const bool golit = deschis ? disc.GolesteDeschis(deschis.get(), fisierLateral, codSistem)
+                               : disc.GolesteCale(fisierLateral, codSistem);
+    if (!golit) return GolireEsuata(fisierLateral, codSistem);
+    return PuneInLocGolit(intrare, tinta, fisierLateral, stare, std::move(deschis));
+}
+
+RezultatDescarcare PuneInLocGolit(const IntrareManifest& intrare, const std::string& tinta,
+                                  const std::string& fisierLateral, StareLocala& stare, Fisier deschis) {
+    std::error_code eroare;
+    const bool mutat = deschis && DiscCurent().RedenumesteDeschis(deschis.get(), fisierLateral, tinta, eroare);
+    deschis.reset();
+    // By name otherwise, and where the target is held open or read-only: that way tells why.
+    if (!mutat) {
+        RezultatDescarcare rezultat = RedenumesteLateral(tinta, fisierLateral);
+        if (rezultat.cod != Reusit) return rezultat;
+    }
+    stare.fisiere[intrare.cale] = Inregistrare(intrare, tinta);
+    return Rezultat(Reusit, "");
+}
+
+}  // namespace lansator

@@ -1,0 +1,58 @@
+#pragma once
+// Every operation the engine performs on the game folder, through one replaceable object, so
+// that a test can record their order, make them fail, or keep the folder in memory. Reads and
+// writes go through the stdio stream Deschide gives.
+#include <cstdio>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "disc/CaiLocale.h"
+#include "disc/Fisier.h"
+
+namespace lansator {
+
+class Disc {
+public:
+    virtual ~Disc() = default;
+    // mod is an fopen mode such as "rb", "r+b", "wb" or "ab"; empty, with errno set, on failure.
+    virtual Fisier Deschide(const std::string& cale, const char* mod);
+    // Size and time of a regular file (marime -1 for anything else or a failed query).
+    virtual FapteFisier Fapte(const std::string& cale);
+    // Removes a file; no error for one that is not there.
+    virtual bool Sterge(const std::string& cale, std::error_code& eroare);
+    // Creates the folder and its missing parents.
+    virtual bool CreeazaDosare(const std::string& cale, std::error_code& eroare);
+    // Makes the bytes of the closed file at cale durable. False, with an errno-style code, when
+    // the system cannot tell that they are.
+    virtual bool GolesteCale(const std::string& cale, int& codSistem);
+    // Empties the stdio buffer of an open file (named cale) and makes its bytes durable.
+    virtual bool GolesteDeschis(std::FILE* fisier, const std::string& cale, int& codSistem);
+    // Renames din over in, replacing it; the new name is durable when it returns.
+    virtual bool MutaDurabil(const std::string& din, const std::string& in, std::error_code& eroare);
+    // Renames din over in, replacing it; for side files already flushed.
+    virtual bool Redenumeste(const std::string& din, const std::string& in, std::error_code& eroare);
+    // Redenumeste for the file din while it is open (its stdio buffer empty) as fisier: on
+    // Windows through that handle, which spares opening the file again by name.
+    virtual bool RedenumesteDeschis(std::FILE* fisier, const std::string& din, const std::string& in,
+                                    std::error_code& eroare);
+    // Makes the names of files just renamed into place at cai durable (their folders, once each).
+    virtual bool GolesteNumele(const std::vector<std::string>& cai, std::error_code& eroare);
+};
+
+// The object used by the engine; the plain one unless a DiscInlocuit lives.
+Disc& DiscCurent();
+
+// Puts disc in place of the current one for its own lifetime.
+class DiscInlocuit {
+public:
+    explicit DiscInlocuit(Disc& disc);
+    ~DiscInlocuit();
+    DiscInlocuit(const DiscInlocuit&) = delete;
+    DiscInlocuit& operator=(const DiscInlocuit&) = delete;
+
+private:
+    Disc* anterior_;
+};
+
+}  // namespace lansator

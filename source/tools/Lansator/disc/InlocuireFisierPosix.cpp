@@ -1,0 +1,8 @@
+#include "disc/InlocuireFisier.h"
+
+namespace lansator {
+
+// rename() replaces a file that others hold open: they keep the old inode.
+bool TintaTinutaDeschisa(const std::string&) { return false; }
+
+}  // namespace lansator
