@@ -13,8 +13,9 @@
 #   FUM32_BUILD       another i686 build tree (default build/windows)
 #   FUM32_VERIFICARI  the checks to run, by name (default all four; under the emulator all but
 #                     consola, whose threads the emulator cannot run: see below)
-# A check that fails runs once more, from a fresh folder: under the emulator a Wine process now
-# and then loses its connection to the Wine server. Every Wine program has a time limit
+# Under the emulator a check that fails runs once more, from a fresh folder: there a Wine process
+# now and then loses its connection to the Wine server, a failure of Wine's, not the check's
+# (the suite's one rerun rule, scripts/reia-esecurile-wine.py). Natively a failure stands. Every Wine program has a time limit
 # (LANSATOR_WINE_SECUNDE of scripts/wine-run.sh; by default 1500 s under the emulator, where a
 # process start alone takes minutes on a busy machine), and a crash fails at once.
 # The Wine servers of the suite's prefixes end with it.
@@ -80,7 +81,9 @@ porneste() {
   rm -rf "${lucru:?}/$1" "$lucru/$1".*
   (
     inceput=$(date +%s) rc=1
-    for incercare in 1 2; do
+    incercari=1
+    if [ "$mod" = emulated ]; then incercari=2; fi
+    for incercare in $(seq 1 "$incercari"); do
       rm -rf "${lucru:?}/$1"
       mkdir -p "$lucru/$1"
       "$1" > "$lucru/$1.log" 2>&1 && { rc=0; break; }

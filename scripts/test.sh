@@ -48,14 +48,15 @@ echo "test: the Windows tests run on $WINE_BUILD_IMPLICIT ($WINE_LATIME-bit Wine
 # Wine has one too (scripts/wine-run.sh), after which it is ended with every process it started.
 status=0
 (cd build/native && ctest --output-on-failure --timeout 600 -j "$jobs") || status=1
-# A test that Wine never started (it printed nothing) runs once more; every other failure stands.
+# A failed test runs once more only when its own output shows that Wine failed it, not the test
+# (scripts/reia-esecurile-wine.py: the one rerun rule); every other failure stands. The window
+# scenarios drive a real window under a virtual display, one at a time.
 junit_wine="$radacina/$WINE_BUILD_IMPLICIT/teste-wine.xml"
 (cd "$WINE_BUILD_IMPLICIT" && ctest --output-on-failure --timeout 600 -j "$jobs" -E '^fereastra\.' \
-  --output-junit "$junit_wine") || python3 scripts/reia-fara-iesire.py "$WINE_BUILD_IMPLICIT" "$junit_wine" || status=1
-# The window scenarios drive a real window under a virtual display and Wine, whose start-up
-# under that display now and then never brings the program up; a scenario that fails runs once
-# more, and fails the suite when it fails again.
-(cd "$WINE_BUILD_IMPLICIT" && ctest --output-on-failure -R '^fereastra\.' --repeat until-pass:2) || status=1
+  --output-junit "$junit_wine") || python3 scripts/reia-esecurile-wine.py "$WINE_BUILD_IMPLICIT" "$junit_wine" || status=1
+junit_ferestre="$radacina/$WINE_BUILD_IMPLICIT/teste-ferestre.xml"
+(cd "$WINE_BUILD_IMPLICIT" && ctest --output-on-failure -R '^fereastra\.' --output-junit "$junit_ferestre") ||
+  python3 scripts/reia-esecurile-wine.py "$WINE_BUILD_IMPLICIT" "$junit_ferestre" || status=1
 # The shipped 32-bit programs themselves, also where only an emulator runs them.
 fum32="$(mktemp)"
 bash scripts/fum32.sh 2>&1 | tee "$fum32" || status=1

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The launcher's folders are layers, lowest first:
 #   comun < transport < disc < sha256 < stare < manifest < verificare < descarcare < blocuri
-#   < sincronizare < rulare < platforma < prezentare < interfata (and resurse) < aplicatie
+#   < sincronizare < depozit < rulare < platforma < prezentare < interfata (and resurse) < aplicatie
 # A file may include its own folder and the folders below it, never one above. Every folder up
 # to rulare/ (transport/ outside transport/winhttp/) and prezentare/ builds on every platform,
 # so they include no <windows.h>. A header CMake generates from a template (NAME.h.in,
@@ -14,11 +14,9 @@ radacina="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 sursa="${1:-$radacina/source/tools/Lansator}"
 
 # The circles of today, each as all the units of its knot in any order: reported, not failed,
-# until they open. The settings and the window's state open when settings become a value; the
-# disk's when a run carries its own disk instead of the process-wide DiscCurent().
+# until they open. The disk's opens when a run carries its own disk instead of the process-wide
+# DiscCurent().
 cunoscute=(
-  "aplicatie/ConfigurareRulare aplicatie/Proces aplicatie/Setari"
-  "aplicatie/Joc aplicatie/StareFereastra"
   "disc/CaiLocale disc/Disc disc/DiscSistem disc/Fisier"
 )
 
@@ -34,11 +32,12 @@ nivel() {
     descarcare) echo 7 ;;
     blocuri) echo 8 ;;
     sincronizare) echo 9 ;;
-    rulare) echo 10 ;;
-    platforma) echo 11 ;;
-    prezentare) echo 12 ;;
-    interfata | resurse) echo 13 ;;
-    aplicatie) echo 14 ;;
+    depozit) echo 10 ;;
+    rulare) echo 11 ;;
+    platforma) echo 12 ;;
+    prezentare) echo 13 ;;
+    interfata | resurse) echo 14 ;;
+    aplicatie) echo 15 ;;
     *) echo "" ;;
   esac
 }
@@ -71,7 +70,7 @@ while IFS= read -r -d '' fisier; do
   case "$relativ" in
     transport/winhttp/*) ;;
     comun/* | transport/* | disc/* | sha256/* | stare/* | manifest/* | verificare/* | descarcare/* | blocuri/* | \
-      sincronizare/* | rulare/* | prezentare/*) portabil=1 ;;
+      sincronizare/* | depozit/* | rulare/* | prezentare/*) portabil=1 ;;
   esac
   numar=0
   while IFS= read -r linie; do

@@ -1,5 +1,5 @@
-// The window thread copies the whole shared state every 50 ms while the worker publishes
-// progress into it: how long one copy takes, and how long each holds the lock.
+// The window thread copies the launcher's record at each change while the worker reports
+// progress into it: how long one copy takes, and how long each report holds the record.
 #include <windows.h>
 
 #include <algorithm>
@@ -10,7 +10,7 @@
 
 #include "aplicatie/Proces.h"
 #include "aplicatie/StareFereastra.h"
-#include "aplicatie/StareComuna.h"
+#include "rulare/StareLansator.h"
 
 namespace {
 
@@ -27,20 +27,28 @@ double Mediana(std::vector<double> valori) {
 
 int main() {
     InitializeazaProces();
+    lansator::StareLansator stare;
     {
-        BlocareStare blocare;
-        stareComuna.elementCurent = "pack/texturi/munti_nord_inalta_rezolutie.bin";
-        stareComuna.textEroare = std::string(120, 'e');
-        for (int i = 0; i < 4; ++i) stareComuna.canale.push_back(CanalServer{"CH" + std::to_string(i + 1), 0.25f * i});
+        std::vector<CanalServer> canale;
+        for (int i = 0; i < 4; ++i) canale.push_back(CanalServer{"CH" + std::to_string(i + 1), 0.25f * i});
+        stare.PublicaStarea(true, 100, std::move(canale));
+        std::vector<Stire> noutati;
         for (int i = 0; i < 6; ++i)
-            stareComuna.noutati.push_back(Stire{"20 ianuarie 2026", "Eveniment de iarna " + std::to_string(i),
-                                                std::string(300, 't'), "January 20, 2026", "Winter event",
-                                                std::string(300, 'b')});
+            noutati.push_back(Stire{"20 ianuarie 2026", "Eveniment de iarna " + std::to_string(i),
+                                    std::string(300, 't'), "January 20, 2026", "Winter event", std::string(300, 'b')});
+        stare.PublicaNoutatile(std::move(noutati));
+        lansator::RezultatRulare rezultat;
+        rezultat.textEroare = std::string(120, 'e');
+        stare.Incheie(rezultat);
+        lansator::Progres progres;
+        progres.element = "pack/texturi/munti_nord_inalta_rezolutie.bin";
+        stare.LaProgres(Etapa::Eroare, progres);
     }
     constexpr int kCopii = 20000;
     std::vector<double> copii;
     copii.reserve(kCopii);
     StareFereastra fereastra;
+    fereastra.stare = &stare;
     for (int i = 0; i < kCopii; ++i) {
         const auto inceput = Ceas::now();
         CopiazaStareaAfisata(fereastra);
@@ -58,13 +66,13 @@ int main() {
         progres.fisierCurent = i % 31 + 1;
         progres.octetiFacuti = i * 512LL;
         const auto inceput = Ceas::now();
-        PublicaProgres(Etapa::Descarcare, progres);
+        stare.LaProgres(Etapa::Descarcare, progres);
         publicari.push_back(Microsecunde(Ceas::now() - inceput));
     }
-    std::printf("PublicaProgres: median %.2f us, max %.2f us (%d reports)\n", Mediana(publicari),
+    std::printf("LaProgres: median %.2f us, max %.2f us (%d reports)\n", Mediana(publicari),
                 *std::max_element(publicari.begin(), publicari.end()), kCopii);
     std::printf("CopiazaStareaAfisata (4 channels, 6 news): max %.2f us over %d copies\n",
                 *std::max_element(copii.begin(), copii.end()), kCopii);
-    std::printf("CopiazaStareaAfisata median: %.2f us per copy (every 50 ms)\n", Mediana(copii));
+    std::printf("CopiazaStareaAfisata median: %.2f us per copy (at most one per change)\n", Mediana(copii));
     return 0;
 }

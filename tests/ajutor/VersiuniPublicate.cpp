@@ -116,16 +116,15 @@ void LucratorInProces::SetUp() {
     ReseteazaStareaLansatorului();
     server_ = DosarServitNou();
     ScrieFisier(joc_.Fisier("Lansator.exe"), "lansatorul de acum");
-    sincronizari_ = std::make_unique<Sincronizari>(joc_.Cale(), joc_.Fisier("Lansator.exe"));
+    configurare_ = ConfigurareaDeTest();
     std::string eroare;
-    ASSERT_TRUE(RedirectioneazaActualizarea(UrlDefecte(), "", eroare)) << eroare;
+    ASSERT_TRUE(RedirectioneazaActualizarea(configurare_, UrlDefecte(), "", eroare)) << eroare;
 }
 
 void LucratorInProces::TearDown() {
     AsteaptaSfarsitulRularii();
     sincronizari_.reset();
     ReseteazaStareaLansatorului();
-    InitializeazaConfigurareaDeTest();
 }
 
 std::string LucratorInProces::UrlDefecte() const {
@@ -136,9 +135,17 @@ std::string LucratorInProces::CaleServer(const std::string& fisier) const {
     return "/date/" + server_.nume + "/" + fisier;
 }
 
-StareComuna LucratorInProces::Copie() {
-    BlocareStare blocare;
-    return stareComuna;
+void LucratorInProces::Porneste(ModRulare mod) {
+    // The settings of now, the way a program's main passes its own.
+    if (!sincronizari_ || !stare_.Instantaneu().ocupat) {
+        sincronizari_.reset();
+        sincronizari_ = std::make_unique<Sincronizari>(stare_, configurare_, joc_.Cale(), joc_.Fisier("Lansator.exe"));
+    }
+    sincronizari_->Porneste(mod);
 }
+
+InstantaneuStare LucratorInProces::Copie() const { return stare_.Instantaneu(); }
+
+bool LucratorInProces::AsteaptaSfarsitulRularii() const { return teste::AsteaptaSfarsitulRularii(stare_); }
 
 }  // namespace lansator::teste

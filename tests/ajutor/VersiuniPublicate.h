@@ -12,7 +12,7 @@
 
 #include "ajutor/DosarTemporar.h"
 #include "aplicatie/Sincronizari.h"
-#include "aplicatie/StareComuna.h"
+#include "rulare/StareLansator.h"
 
 namespace lansator::teste {
 
@@ -66,13 +66,19 @@ protected:
     std::string UrlDefecte() const;
     // The path of a served file as the fault server logs it.
     std::string CaleServer(const std::string& fisier) const;
-    static StareComuna Copie();
+    InstantaneuStare Copie() const;
+    // Waits until joc_'s run has ended; false after two minutes.
+    bool AsteaptaSfarsitulRularii() const;
 
-    // Starts a run of joc_ the way the window's buttons do.
-    void Porneste(ModRulare mod = ModRulare::Actualizare) { sincronizari_->Porneste(mod); }
+    // Starts a run of joc_ with configurare_ the way the window's buttons do.
+    void Porneste(ModRulare mod = ModRulare::Actualizare);
 
     DosarServit server_;
     DosarTemporar joc_;
+    // The settings of the next run: the test settings, pointed at the fault server.
+    ConfigurareRulare configurare_;
+    // What the runs of joc_ report into; outlives them.
+    StareLansator stare_;
     std::unique_ptr<Sincronizari> sincronizari_;
 };
 

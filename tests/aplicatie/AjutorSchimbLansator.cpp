@@ -61,9 +61,9 @@ int main() {
     laLansatorNouVerificat = InlocuiesteNoul;
     const std::wstring modul = CaleModulW();
     // The keys the launcher checks the kept manifest with: this build's test key.
-    InitializeazaConfigurareRulare();
-    AdaugaCheiPublice(lansator::kCheiSuplimentare);
-    if (AplicaLansatorNou(modul)) return 0;  // a new launcher took over
+    ConfigurareRulare configurare = ConfigurareaImplicita();
+    AdaugaCheiPublice(configurare, lansator::kCheiSuplimentare);
+    if (AplicaLansatorNou(modul, configurare)) return 0;  // a new launcher took over
     const std::wstring nume = modul.substr(modul.find_last_of(L"\\/") + 1);
     if (std::FILE* fisier = _wfopen(CaleLunga(DosarParinte(modul) + L"\\porniri.txt").c_str(), L"ab")) {
         std::fputs((Utf8DinW(nume) + "\n").c_str(), fisier);

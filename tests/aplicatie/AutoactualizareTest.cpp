@@ -16,17 +16,14 @@
 #include "aplicatie/Autoactualizare.h"
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/Proces.h"
-#include "aplicatie/StareComuna.h"
 #include "aplicatie/VariabilaMediu.h"
 #include "disc/CaiLocale.h"
 #include "platforma/ManerWindows.h"
 #include "sha256/Sha256.h"
-#include "transport/winhttp/Utf8InUtf16.h"
 #include "ConfigurareLansator.h"
-#include "disc/CaiLocale.h"
 #include "manifest/NumarManifest.h"
-#include "sha256/Sha256.h"
 #include "stare/StareLocala.h"
+#include "transport/winhttp/Utf8InUtf16.h"
 
 namespace lansator::teste {
 namespace {
@@ -65,6 +62,8 @@ protected:
         ScrieFisier(dosar + "\\Lansator.exe.new.sha256", digest);
         ScrieFisier(dosar + "\\porniri.txt", "");
         PastreazaManifestSemnat(dosar, {{"Lansator.exe", nou, "", ""}});
+        std::string eroare;
+        ASSERT_TRUE(SalveazaStare(dosar, StareLocala(), eroare)) << eroare;
     }
 
     // The manifest listing fisiere and its signature by this build's test key, kept in dosar as
@@ -245,8 +244,9 @@ TEST_F(AplicaLansatorNouTest, UnNouSchimbatIntreVerificareSiPornireRuleazaCaVeri
 }
 
 // A genuinely signed kept manifest older than the one the folder's state accepted from the update
-// host (a rollback to a launcher with a known fault), or another one under the same serial, does
-// not vouch for the program it names: planted as Lansator.exe.new with its digest, it never runs.
+// host (a rollback to a launcher with a known fault), another one under the same serial, or one
+// beside a removed state, does not vouch for the program it names: planted as Lansator.exe.new
+// with its digest, it never runs.
 TEST_F(AplicaLansatorNouTest, UnManifestPastratMaiVechiDecatStareaNuPornesteLansatorulNumit) {
     const std::string cale = dosar_.Cale();
     const std::string martor = nou_;  // notes "Lansator.exe.new" in porniri.txt if it ever runs
@@ -257,7 +257,9 @@ TEST_F(AplicaLansatorNouTest, UnManifestPastratMaiVechiDecatStareaNuPornesteLans
         std::int64_t numarStare;    // accepted from the update host, by the state
         bool alteOctetiSubNumar;    // the state accepted other bytes under that serial
         bool porneste;
+        bool faraStare = false;  // the state file removed
     } cazuri[] = {
+        {"starea stearsa", 3, 10, false, false, true},
         {"numarul 3 sub 10", 3, 10, false, false},
         {"alt manifest sub numarul 10", 10, 10, true, false},
         {"fara numar sub 10", 0, 10, false, false},
@@ -273,6 +275,7 @@ TEST_F(AplicaLansatorNouTest, UnManifestPastratMaiVechiDecatStareaNuPornesteLans
         stare.numerePeGazda[gazda] = {caz.numarStare, Sha256Text(caz.alteOctetiSubNumar ? pastrat + " " : pastrat)};
         std::string eroare;
         ASSERT_TRUE(SalveazaStare(cale, stare, eroare)) << eroare;
+        if (caz.faraStare) std::filesystem::remove(CaleDinUtf8(dosar_.Fisier("stare_descarcare.json")));
         EXPECT_EQ(Porneste(cale), caz.porneste ? 0 : 7);
         if (caz.porneste) {
             EXPECT_EQ(AsteaptaPornirea(cale), "Lansator.exe.new\n") << "the new launcher did not start";

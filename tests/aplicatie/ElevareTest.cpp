@@ -19,7 +19,6 @@
 #include "aplicatie/JurnalLansator.h"
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/Proces.h"
-#include "aplicatie/StareComuna.h"
 #include "ajutor/CaleWindows.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/ProcesCopil.h"
@@ -144,15 +143,12 @@ bool BlocareLibera(const std::wstring& dosar) {
     return GetFileAttributesW(CaleBlocare(dosar).c_str()) == INVALID_FILE_ATTRIBUTES;
 }
 
-StareComuna Copie() {
-    BlocareStare blocare;
-    return stareComuna;
-}
+InstantaneuStare Copie() { return StareaDeTest().Instantaneu(); }
 
 std::string Etape() {
-    BlocareStare blocare;
     std::string text;
-    for (const Etapa etapa : IstoricEtape()) text += (text.empty() ? "" : " ") + std::to_string(static_cast<int>(etapa));
+    for (const Etapa etapa : StareaDeTest().IstoricEtape())
+        text += (text.empty() ? "" : " ") + std::to_string(static_cast<int>(etapa));
     return text;
 }
 
@@ -164,7 +160,8 @@ protected:
         dosarLansatorW = Utf8InUtf16(dosar_.Cale());
         ASSERT_TRUE(BlocheazaDosarul(dosarLansatorW, Jurnal()));
         executieElevata = ExecutieFalsa;
-        sincronizari_ = std::make_unique<Sincronizari>(dosar_.Cale(), dosar_.Fisier("Lansator.exe"));
+        sincronizari_ = std::make_unique<Sincronizari>(StareaDeTest(), ConfigurareaDeTest(), dosar_.Cale(),
+                                                       dosar_.Fisier("Lansator.exe"));
     }
     void TearDown() override {
         AsteaptaSfarsitulRularii();
@@ -173,7 +170,6 @@ protected:
         laPrompt = nullptr;
         ElibereazaDosarul();
         ReseteazaStareaLansatorului();
-        InitializeazaConfigurareaDeTest();
         if (!dosarAnterior_.empty()) dosarLansatorW = dosarAnterior_;
     }
 
@@ -196,7 +192,7 @@ TEST_F(ElevareTest, BlocareaNuEsteLiberaNiciCatTimpAsteaptaPromptul) {
         SetLastError(ERROR_CANCELLED);
         return FALSE;
     };
-    EXPECT_EQ(sincronizari_->PornesteElevat(L""), Elevare::Refuzata);
+    EXPECT_EQ(sincronizari_->PornesteElevat(ModRulare::Actualizare, L""), Elevare::Refuzata);
     EXPECT_TRUE(verificat);
     EXPECT_FALSE(BlocareLibera(dosarLansatorW)) << "declined: the lock must still be held";
     EXPECT_EQ(Copie().ocupat, 0) << "no run after a declined prompt";
@@ -232,14 +228,13 @@ TEST_F(ElevareTest, AjutorulFaceRulareaSiRaporteazaIarLansatorulPastreazaBlocare
             executie->hProcess = copie;
             return TRUE;
         };
-        ASSERT_EQ(sincronizari_->PornesteElevat(Utf8InUtf16("--url-actualizare " + server.url)), Elevare::Pornita);
+        ASSERT_EQ(sincronizari_->PornesteElevat(ModRulare::Actualizare, Utf8InUtf16("--url-actualizare " + server.url)), Elevare::Pornita);
         ASSERT_TRUE(AsteaptaSfarsitulRularii());
         EXPECT_EQ(AsteaptaProces(ajutor), 0) << CitesteFisier(dosar_.Fisier("iesire-ajutor.txt"));
-        const StareComuna stare = Copie();
+        const InstantaneuStare stare = Copie();
         EXPECT_EQ(stare.etapa, Etapa::Gata) << stare.textEroare;
         EXPECT_EQ(stare.procent, 100);
-        EXPECT_EQ(stare.cerereElevare, 0);
-        const std::string etape = Etape();
+                const std::string etape = Etape();
         EXPECT_EQ(etape.rfind("0 ", 0), 0u) << etape;
         EXPECT_NE(etape.find(" 4 "), std::string::npos) << "the download stage was not relayed: " << etape;
         EXPECT_TRUE(CitesteFisier(dosar_.Fisier("date\\a.bin")) == continut);
@@ -356,13 +351,12 @@ TEST_F(ElevareTest, DoarMesajeleAjutoruluiAjungInStareaComuna) {
             }
             return TRUE;
         };
-        ASSERT_EQ(sincronizari_->PornesteElevat(L""), Elevare::Pornita);
+        ASSERT_EQ(sincronizari_->PornesteElevat(ModRulare::Actualizare, L""), Elevare::Pornita);
         ASSERT_TRUE(AsteaptaSfarsitulRularii());
-        const StareComuna stare = Copie();
+        const InstantaneuStare stare = Copie();
         EXPECT_EQ(stare.etapa, caz.etapa);
         EXPECT_EQ(stare.textEroare, caz.eroare);
-        EXPECT_EQ(stare.cerereElevare, 0);
-        EXPECT_EQ(PreiaCerereaDeElevare(), false);
+                EXPECT_FALSE(StareaDeTest().PreiaCerereaDeElevare()) << "a second prompt was asked for";
         EXPECT_NE(Etape().find("2 4"), std::string::npos) << "the reports before it were relayed: " << Etape();
         AsteaptaProces(scurt);
     }
@@ -375,7 +369,7 @@ TEST_F(ElevareTest, ReleulSeOpresteLaCerereSiAjutorulOdataCuEl) {
         ScrieInTeava(*executie, Mesaj(TipMesajAjutor::Etapa, Etapa::Conectare));
         return TRUE;
     };
-    ASSERT_EQ(sincronizari_->PornesteElevat(L""), Elevare::Pornita);
+    ASSERT_EQ(sincronizari_->PornesteElevat(ModRulare::Actualizare, L""), Elevare::Pornita);
     Sleep(100);
     EXPECT_TRUE(sincronizari_->Opreste(std::chrono::milliseconds(250)));
     EXPECT_EQ(Copie().ocupat, 0);

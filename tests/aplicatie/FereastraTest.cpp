@@ -10,6 +10,7 @@
 #include "aplicatie/BaraActivitati.h"
 #include "aplicatie/Captura.h"
 #include "aplicatie/Fereastra.h"
+#include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/PaginiSite.h"
 #include "prezentare/StareAfisata.h"
 #include "transport/winhttp/Utf8InUtf16.h"
@@ -114,7 +115,7 @@ TEST(CapturaTest, FaraGraficaIeseCu2SiNuScrieNimic) {
     optiuni.captura = Utf8InUtf16(cale);
     optiuni.demo = true;
     optiuni.limba = 1;
-    EXPECT_EQ(RuleazaCaptura(GetModuleHandleW(nullptr), optiuni, GraficaIndisponibila), CapturaFaraGrafica);
+    EXPECT_EQ(RuleazaCaptura(GetModuleHandleW(nullptr), optiuni, ConfigurareaDeTest(), GraficaIndisponibila), CapturaFaraGrafica);
     EXPECT_EQ(CapturaFaraGrafica, 2);
     EXPECT_FALSE(ExistaFisier(cale));
 }

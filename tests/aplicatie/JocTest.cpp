@@ -5,11 +5,10 @@
 
 #include <string>
 
-#include "aplicatie/Joc.h"
 #include "platforma/ManerWindows.h"
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/Proces.h"
-#include "aplicatie/StareFereastra.h"
+#include "aplicatie/Joc.h"
 #include "ajutor/CaleWindows.h"
 #include "ajutor/DosarTemporar.h"
 #include "transport/winhttp/Utf8InUtf16.h"
@@ -36,26 +35,19 @@ protected:
     }
     DosarTemporar joc;
     std::wstring dosarVechiW;
-    StareFereastra fereastra;
 };
 
 TEST_F(JocTest, MesajePentruCeLipsesteSauNuPorneste) {
-    PornesteJocul(fereastra);
-    EXPECT_EQ(fereastra.afisata.mesajTemporar, MesajFaraJoc);
-    PornesteConfigurarea(fereastra);
-    EXPECT_EQ(fereastra.afisata.mesajTemporar, MesajFaraConfigurare);
+    EXPECT_EQ(PornesteJocul(), MesajFaraJoc);
+    EXPECT_EQ(PornesteConfigurarea(), MesajFaraConfigurare);
     EXPECT_FALSE(ExistaConfigurarea());
 
     // Folders under the programs' names: the game's passes the existence test, then fails to
     // start; the configuration program's counts as missing.
     CreateDirectoryW(Utf8InUtf16(joc.Fisier("Tavorin2.exe")).c_str(), nullptr);
     CreateDirectoryW(Utf8InUtf16(joc.Fisier("config.exe")).c_str(), nullptr);
-    fereastra.afisata.mesajTemporar = -1;
-    PornesteJocul(fereastra);
-    EXPECT_EQ(fereastra.afisata.mesajTemporar, MesajJoculNuPorneste);
-    fereastra.afisata.mesajTemporar = -1;
-    PornesteConfigurarea(fereastra);
-    EXPECT_EQ(fereastra.afisata.mesajTemporar, MesajFaraConfigurare);
+    EXPECT_EQ(PornesteJocul(), MesajJoculNuPorneste);
+    EXPECT_EQ(PornesteConfigurarea(), MesajFaraConfigurare);
     EXPECT_FALSE(ExistaConfigurarea());
     MSG mesaj;
     EXPECT_FALSE(PeekMessageW(&mesaj, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
@@ -102,9 +94,7 @@ TEST_F(JocTest, PornesteJoculDinOriceDosarSiIncheieBucla) {
         dosarLansatorW = dosarW;
         ASSERT_TRUE(CopyFileW(Utf8InUtf16(CaleWindows(CALE_JOC_DEMO)).c_str(),
                               CaleLunga(dosarW + L"\\Tavorin2.exe").c_str(), FALSE));
-        fereastra.afisata.mesajTemporar = -1;
-        PornesteJocul(fereastra);
-        EXPECT_EQ(fereastra.afisata.mesajTemporar, -1);
+        EXPECT_EQ(PornesteJocul(), kFaraMesaj);
         MSG mesaj;
         ASSERT_TRUE(PeekMessageW(&mesaj, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
         EXPECT_EQ(mesaj.wParam, 0u);

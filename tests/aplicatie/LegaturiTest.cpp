@@ -78,7 +78,7 @@ TEST_F(LegaturiInProces, RulareaCuDrepturiDeAdministratorSeOpresteLaOLegaturaFar
         Porneste();
         ASSERT_TRUE(AsteaptaSfarsitulRularii());
     }
-    const StareComuna stare = Copie();
+    const InstantaneuStare stare = Copie();
     EXPECT_EQ(stare.etapa, Etapa::Eroare);
     EXPECT_EQ(stare.textEroare, "legatura in dosarul jocului: sub");
     EXPECT_EQ(stare.detaliuEroare.cod, CodDetaliu::LegaturaInDosar);

@@ -22,7 +22,7 @@ protected:
         marimeManifest_ = static_cast<long long>(CitesteFisier(server_.cale + "\\manifest.json").size());
     }
 
-    StareComuna Ruleaza() {
+    InstantaneuStare Ruleaza() {
         Porneste();
         EXPECT_TRUE(AsteaptaSfarsitulRularii());
         return Copie();
@@ -58,11 +58,11 @@ TEST_F(ManifestMareTest, UnCorpPesteLimitaEsteRefuzatSiDosarulRamaneNeatins) {
         const auto inainte = ContinutDosar(joc_.Cale());
 
         ReseteazaStareaLansatorului();
-        if (caz.limita > 0) configurareRulare.marimeMaximaManifest = caz.limita;
+        if (caz.limita > 0) configurare_.marimeMaximaManifest = caz.limita;
         const auto cereriInainte = CereriPrimite(cale).size();
         const auto semnaturiInainte = CereriPrimite(CaleServer("manifest.json.sig")).size();
-        const StareComuna stare = Ruleaza();
-        configurareRulare.marimeMaximaManifest = kMarimeMaximaManifest;
+        const InstantaneuStare stare = Ruleaza();
+        configurare_.marimeMaximaManifest = kMarimeMaximaManifest;
         EXPECT_EQ(stare.etapa, caz.etapa) << stare.textEroare;
         if (caz.etapa == Etapa::Gata) {
             EXPECT_EQ(CitesteFisier(joc_.Fisier("Tavorin2.exe")), ContinutDeTest(3000, 51));

@@ -17,7 +17,6 @@
 #include "aplicatie/ManifestSemnat.h"
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/SemnareCng.h"
-#include "aplicatie/StareComuna.h"
 #include "disc/CaiLocale.h"
 #include "manifest/NumarManifest.h"
 #include "stare/StareLocala.h"
@@ -31,10 +30,13 @@ class ManifestAcceptatTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ReseteazaStareaLansatorului();
+        configurare_ = ConfigurareaDeTest();
         std::string eroare;
-        ASSERT_TRUE(RedirectioneazaActualizarea("https://Actualizare.test/date", "203.0.113.7", eroare)) << eroare;
+        ASSERT_TRUE(RedirectioneazaActualizarea(configurare_, "https://Actualizare.test/date", "203.0.113.7", eroare))
+            << eroare;
     }
-    void TearDown() override { InitializeazaConfigurareaDeTest(); }
+
+    ConfigurareRulare configurare_;
 
     const std::string cheie_ = FisierSemnaturi("cheie.hex");
     const std::string alta_ = FisierSemnaturi("alta-cheie.hex");
@@ -82,11 +84,11 @@ TEST_F(ManifestAcceptatTest, CereOSemnaturaDeLaOCheieIncorporataSauHttpsDeLaGazd
     };
     for (const Caz& caz : cazuri) {
         SCOPED_TRACE(caz.nume);
-        configurareRulare.cheiPublice = caz.chei;
-        configurareRulare.acceptaNesemnatHttps = caz.nesemnatHttps;
+        configurare_.cheiPublice = caz.chei;
+        configurare_.acceptaNesemnatHttps = caz.nesemnatHttps;
         std::string eroare = "neatins";
         const bool acceptat =
-            ManifestAcceptat(configurareRulare, caz.manifest, caz.semnatura ? &*caz.semnatura : nullptr, caz.raspuns, eroare);
+            ManifestAcceptat(configurare_, caz.manifest, caz.semnatura ? &*caz.semnatura : nullptr, caz.raspuns, eroare);
         EXPECT_EQ(acceptat, caz.eroare == nullptr);
         EXPECT_EQ(eroare, caz.eroare == nullptr ? "neatins" : caz.eroare);
     }
@@ -100,7 +102,7 @@ protected:
         manifest_ = CitesteFisier(server_.cale + "\\manifest.json");
     }
 
-    StareComuna Ruleaza(bool reparare = false) {
+    InstantaneuStare Ruleaza(bool reparare = false) {
         Porneste(reparare ? ModRulare::Reparare : ModRulare::Actualizare);
         EXPECT_TRUE(AsteaptaSfarsitulRularii());
         return Copie();
@@ -115,7 +117,7 @@ protected:
 };
 
 TEST_F(LucratorManifestSemnatTest, OVersiuneSemnataSeSincronizeaza) {
-    const StareComuna stare = Ruleaza();
+    const InstantaneuStare stare = Ruleaza();
     EXPECT_EQ(stare.etapa, Etapa::Gata) << stare.textEroare;
     for (const FisierVersiune& fisier : fisiere_) {
         const std::string cale = joc_.Fisier(fisier.cale == "Lansator.exe" ? "Lansator.exe.new" : fisier.cale);
@@ -168,7 +170,7 @@ TEST_F(LucratorManifestSemnatTest, UnManifestRefuzatNuSchimbaNimicInDosar) {
             const auto inainte = ContinutDosar(joc_.Cale());
 
             ReseteazaStareaLansatorului();
-            const StareComuna stare = Ruleaza(mod.reparare);
+            const InstantaneuStare stare = Ruleaza(mod.reparare);
             EXPECT_EQ(stare.etapa, mod.etapa);
             if (mod.etapa == Etapa::Eroare) {
                 EXPECT_EQ(stare.tipEroare, ServerIndisponibil);
@@ -200,9 +202,9 @@ TEST_F(LucratorManifestSemnatTest, RotatiaCheilor) {
         SCOPED_TRACE(caz.nume);
         std::filesystem::remove(CaleDinUtf8(joc_.Fisier("stare_descarcare.json")));
         Semneaza(caz.semnatura);
-        configurareRulare.cheiPublice = caz.chei;
+        configurare_.cheiPublice = caz.chei;
         ReseteazaStareaLansatorului();
-        const StareComuna stare = Ruleaza();
+        const InstantaneuStare stare = Ruleaza();
         if (caz.acceptat) {
             EXPECT_EQ(stare.etapa, Etapa::Gata) << stare.textEroare;
         } else {
@@ -218,9 +220,9 @@ TEST_F(LucratorManifestSemnatTest, NesemnatPrinHttpSimpluEsteRefuzatSiCandHttpsN
     std::filesystem::remove(CaleDinUtf8(server_.cale + "\\manifest.json.sig"));
     for (const bool permis : {false, true}) {
         SCOPED_TRACE(permis ? "https nesemnat permis" : "https nesemnat nepermis");
-        configurareRulare.acceptaNesemnatHttps = permis;
+        configurare_.acceptaNesemnatHttps = permis;
         ReseteazaStareaLansatorului();
-        const StareComuna stare = Ruleaza();
+        const InstantaneuStare stare = Ruleaza();
         EXPECT_EQ(stare.etapa, Etapa::Eroare);
         EXPECT_EQ(stare.textEroare, "manifest nesemnat");
         EXPECT_EQ(stare.detaliuEroare.cod, lansator::CodDetaliu::ManifestNesemnat);
@@ -264,14 +266,14 @@ TEST_F(LucratorManifestSemnatTest, UnManifestMaiVechiDecatCelAcceptatEsteRefuzat
         const auto inainte = ContinutDosar(joc_.Cale());
 
         ReseteazaStareaLansatorului();
-        const StareComuna stare = Ruleaza(caz.reparare);
+        const InstantaneuStare stare = Ruleaza(caz.reparare);
         EXPECT_EQ(stare.etapa, caz.etapa) << stare.textEroare;
         StareLocala dupa;
         IncarcaStare(joc_.Cale(), dupa);
         if (caz.etapa == Etapa::Gata) {
             // Kept for the host the launcher is configured with; the serial from before hosts were
             // kept stays as it was.
-            const auto gazda = dupa.numerePeGazda.find(GazdaNumarului(configurareRulare.urlBaza));
+            const auto gazda = dupa.numerePeGazda.find(GazdaNumarului(configurare_.urlBaza));
             ASSERT_NE(gazda, dupa.numerePeGazda.end());
             EXPECT_EQ(gazda->second.numar, caz.numarPublicat);
             EXPECT_EQ(gazda->second.sha256.size(), 64u);

@@ -3,43 +3,47 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <memory>
 #include <mutex>
 
 #include "ajutor/CaleWindows.h"
 #include "ajutor/DosarTemporar.h"
 #include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/Proces.h"
-#include "aplicatie/StareComuna.h"
 #include "disc/CaiLocale.h"
 #include "interfata/ResurseGrafice.h"
 
 namespace lansator::teste {
 
+namespace {
+
+std::unique_ptr<StareLansator>& RecordulDeTest() {
+    static std::unique_ptr<StareLansator> stare = std::make_unique<StareLansator>();
+    return stare;
+}
+
+}  // namespace
+
+StareLansator& StareaDeTest() { return *RecordulDeTest(); }
+
 void ReseteazaStareaLansatorului() {
     static std::once_flag initializat;
     std::call_once(initializat, [] {
         InitializeazaProces();
-        InitializeazaConfigurareaDeTest();
     });
-    {
-        BlocareStare blocare;
-        stareComuna = StareComuna{};
-        GolesteIstoricEtape();
-    }
+    RecordulDeTest() = std::make_unique<StareLansator>();
     citesteTick = GetTickCount;
 }
 
-void InitializeazaConfigurareaDeTest() {
-    InitializeazaConfigurareRulare();
-    configurareRulare.cheiPublice.push_back(FisierSemnaturi("cheie.hex"));
+ConfigurareRulare ConfigurareaDeTest() {
+    ConfigurareRulare configurare = ConfigurareaImplicita();
+    configurare.cheiPublice.push_back(FisierSemnaturi("cheie.hex"));
+    return configurare;
 }
 
-bool AsteaptaSfarsitulRularii() {
+bool AsteaptaSfarsitulRularii(const StareLansator& stare) {
     for (int i = 0; i < 12000; ++i) {
-        {
-            BlocareStare blocare;
-            if (!stareComuna.ocupat) return true;
-        }
+        if (!stare.Instantaneu().ocupat) return true;
         Sleep(10);
     }
     return false;

@@ -3,18 +3,23 @@
 #include <string>
 #include <vector>
 
+#include "aplicatie/ConfigurareRulare.h"
+#include "rulare/StareLansator.h"
+
 namespace lansator::teste {
 
-// Initialises the lock, the pause event and the update settings once per test program, and
-// brings the shared state, the displayed state and the pause back to their start values.
+// Initialises the process's start-up values once per test program, and brings the record, the displayed state and the pause back to their start values.
 void ReseteazaStareaLansatorului();
 
 // The build's update settings, plus the test key (cheie.hex) that the programs players get never
-// trust; called again to restore them after a test changed them.
-void InitializeazaConfigurareaDeTest();
+// trust.
+ConfigurareRulare ConfigurareaDeTest();
 
-// Waits (polling) until no worker run is in progress; false after two minutes.
-bool AsteaptaSfarsitulRularii();
+// The record the tests' runs report into, new at each ReseteazaStareaLansatorului.
+StareLansator& StareaDeTest();
+
+// Waits (polling) until no run reporting into stare is in progress; false after two minutes.
+bool AsteaptaSfarsitulRularii(const StareLansator& stare = StareaDeTest());
 
 // Paths to one fresh, empty folder named nume, under the folder alta_scriere.sh prepared: its
 // own path, then the path through a symbolic link, through a drive letter and with "\\?\".

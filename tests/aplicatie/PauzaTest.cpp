@@ -10,16 +10,15 @@
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/VersiuniPublicate.h"
 #include "aplicatie/MediuAplicatie.h"
-#include "aplicatie/StareComuna.h"
 
 namespace lansator::teste {
 namespace {
 
 class PauzaTest : public LucratorInProces {
 protected:
-    // Polls the shared state until cerinta holds; false after a minute.
+    // Polls the record until cerinta holds; false after a minute.
     template <typename Cerinta>
-    static bool AsteaptaStarea(Cerinta cerinta) {
+    bool AsteaptaStarea(Cerinta cerinta) const {
         for (int i = 0; i < 6000; ++i) {
             if (cerinta(Copie())) return true;
             Sleep(10);
@@ -35,11 +34,11 @@ TEST_F(PauzaTest, InTimpulDescarcariiSeReiaDeLaPrimulOctetNelivrat) {
     AdaugaComportament(cale, "opreste=100000&asteapta=60");
 
     Porneste();
-    ASSERT_TRUE(AsteaptaStarea([](const StareComuna& s) { return s.etapa == Etapa::Descarcare && s.octetiFacuti == 100000; }));
+    ASSERT_TRUE(AsteaptaStarea([](const InstantaneuStare& s) { return s.etapa == Etapa::Descarcare && s.octetiFacuti == 100000; }));
     sincronizari_->ComutaPauza();
     ElibereazaOprirea(cale);  // the rest arrives while paused and is dropped
     Sleep(300);
-    StareComuna stare = Copie();
+    InstantaneuStare stare = Copie();
     EXPECT_EQ(stare.ocupat, 1);
     EXPECT_EQ(stare.etapa, Etapa::Descarcare);
     EXPECT_EQ(stare.octetiFacuti, 100000);
@@ -69,10 +68,10 @@ TEST_F(PauzaTest, InTimpulVerificariiOpresteLucratorulPanaLaReluare) {
     for (int i = 0; i < 6000 && CereriPrimite(caleManifest).empty(); ++i) Sleep(10);
     sincronizari_->ComutaPauza();
     ElibereazaOprirea(caleManifest);  // the manifest itself is never paused
-    ASSERT_TRUE(AsteaptaStarea([](const StareComuna& s) { return s.etapa == Etapa::Verificare; }));
-    const StareComuna laPauza = Copie();
+    ASSERT_TRUE(AsteaptaStarea([](const InstantaneuStare& s) { return s.etapa == Etapa::Verificare; }));
+    const InstantaneuStare laPauza = Copie();
     Sleep(300);
-    StareComuna stare = Copie();
+    InstantaneuStare stare = Copie();
     EXPECT_EQ(stare.ocupat, 1);
     EXPECT_EQ(stare.etapa, Etapa::Verificare);
     EXPECT_EQ(stare.fisierCurent, laPauza.fisierCurent);

@@ -64,7 +64,8 @@ const char* NumeOperatie(TipOperatie tip) {
     return "?";
 }
 
-DiscMemorie::DiscMemorie(const ImagineDisc& imagine) : dosare_(imagine.dosare) {
+DiscMemorie::DiscMemorie(const ImagineDisc& imagine, bool inregistreaza)
+    : dosare_(imagine.dosare), inregistreaza_(inregistreaza) {
     for (const auto& [cale, continut] : imagine.fisiere) {
         auto inod = std::make_shared<Inod>();
         inod->id = urmatorulInod_++;
@@ -77,6 +78,7 @@ DiscMemorie::DiscMemorie(const ImagineDisc& imagine) : dosare_(imagine.dosare) {
 DiscMemorie::~DiscMemorie() = default;
 
 void DiscMemorie::Noteaza(Operatie operatie) {
+    if (!inregistreaza_) return;
     // Consecutive writes that continue one another are one step: the model's cuts stand for
     // every moment between them.
     if (operatie.tip == TipOperatie::Scrie && !operatii_.empty()) {
@@ -137,6 +139,7 @@ long long DiscMemorie::ScrieLa(Inod& inod, long long pozitie, const char* date, 
     if (octeti.size() < inceput + lungime) octeti.resize(inceput + lungime, '\0');
     std::memcpy(octeti.data() + inceput, date, lungime);
     inod.continut.versiune = urmatoareaVersiune_++;
+    if (!inregistreaza_) return pozitie + static_cast<long long>(lungime);
     Operatie operatie;
     operatie.tip = TipOperatie::Scrie;
     operatie.inod = inod.id;
@@ -254,10 +257,15 @@ bool DiscMemorie::Redenumeste(const std::string& din, const std::string& in, std
 bool DiscMemorie::GolesteNumele(const std::vector<std::string>& cai, std::error_code& eroare) {
     const std::lock_guard<std::mutex> blocare(lacat_);
     eroare.clear();
-    Operatie operatie;
-    operatie.tip = TipOperatie::GolesteNume;
-    if (!cai.empty()) operatie.cale = Parinte(cai.front());
-    Noteaza(std::move(operatie));
+    // One flush per folder, as the real implementations do: only the folders named.
+    std::set<std::string> dosare;
+    for (const std::string& cale : cai) dosare.insert(Parinte(cale));
+    for (const std::string& dosar : dosare) {
+        Operatie operatie;
+        operatie.tip = TipOperatie::GolesteNume;
+        operatie.cale = dosar;
+        Noteaza(std::move(operatie));
+    }
     return true;
 }
 

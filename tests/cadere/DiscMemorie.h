@@ -30,7 +30,7 @@ enum class TipOperatie { Creeaza, Scrie, Goleste, Redenumeste, MutaDurabil, Ster
 
 struct Operatie {
     TipOperatie tip = TipOperatie::Scrie;
-    std::string cale;   // Creeaza, Redenumeste, MutaDurabil (from), Sterge, CreeazaDosar
+    std::string cale;   // Creeaza, Redenumeste, MutaDurabil (from), Sterge, CreeazaDosar; GolesteNume: the folder
     std::string tinta;  // Redenumeste, MutaDurabil
     std::int64_t inod = 0;  // Creeaza, Scrie, Goleste
     long long pozitie = 0;  // Scrie
@@ -41,7 +41,8 @@ const char* NumeOperatie(TipOperatie tip);
 
 class DiscMemorie : public Disc {
 public:
-    explicit DiscMemorie(const ImagineDisc& imagine);
+    // inregistreaza false: a disk for a run whose operations nobody replays (no copies kept).
+    explicit DiscMemorie(const ImagineDisc& imagine, bool inregistreaza = true);
     ~DiscMemorie() override;
 
     Fisier Deschide(const std::string& cale, const char* mod) override;
@@ -80,6 +81,7 @@ private:
     std::map<std::string, std::shared_ptr<Inod>> nume_;
     std::set<std::string> dosare_;
     std::vector<Operatie> operatii_;
+    bool inregistreaza_ = true;
     std::int64_t urmatorulInod_ = 1;
     std::int64_t urmatoareaVersiune_ = 1;
 };

@@ -1,9 +1,19 @@
-// Walks every crash point of a fresh install and of an update, each run on the in-memory disk:
-// for each state the power-cut model allows after each recorded change (ModelCadere.h), it
-// checks the state as found, then runs again on it against a good host and checks the result.
-// Prints "puncte de cadere: N; stari incercate: M; esuate: F"; each failure goes to stderr.
+// Walks every crash point of the scenarios (ScenariiCadere.h), each run on the in-memory disk.
+// At each point it tries the states a fault needs first (ModelCadere::StariSistematice), then,
+// while the time budget lasts, states drawn at random at every point; for a sample of them it
+// crashes the recovery run too, at every point of its own, and recovers again. Each state is
+// checked as found, then run again on against a good host and the result checked.
+//
+//   verificator_cadere [--samanta S] [--secunde T] [--scenariu NUME] [--fara-intrare-mare] [--primul]
+// S replays a run (a fresh one each run otherwise; LANSATOR_CADERE_SAMANTA also sets it), T is
+// the budget in seconds (LANSATOR_CADERE_SECUNDE; 150 by default, 1200 before a release).
+// Prints "puncte de cadere: N; stari incercate: M; esuate: F; samanta: S"; each failure goes to
+// stderr with the seed and its point.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -12,30 +22,17 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "ajutor/HttpScriptat.h"
-#include "ajutor/JurnalInregistrat.h"
-#include "ajutor/OctetiAleatori.h"
-#include "blocuri/HartaBlocuri.h"
 #include "cadere/DiscMemorie.h"
 #include "cadere/ModelCadere.h"
-#include "comun/ControlRulare.h"
-#include "rulare/Rulare.h"
-#include "sha256/Sha256.h"
-#include "stare/StareLocala.h"
+#include "cadere/ScenariiCadere.h"
 
 namespace lansator::teste {
 namespace {
 
-const std::string kDosar = "/joc";
-const std::string kBaza = "http://gazda/date";
-const std::string kUrlManifest = kBaza + "/manifest.json";
-const std::string kNumeStare = "stare_descarcare.json";
-constexpr std::size_t kStariPePunct = 8;
-constexpr std::uint64_t kSamanta = 20261214;
-
-std::string Cale(const std::string& relativ) { return kDosar + "/" + relativ; }
+using Ceas = std::chrono::steady_clock;
+bool oprireLaPrimul = false;  // --primul: the first failure ends the run
+constexpr std::size_t kDubleMaxime = 12;          // states per scenario whose recovery is crashed too
+constexpr std::size_t kStariPePunctDublu = 3;     // per point of a recovery: the two extremes and one drawn
 
 std::string Amprenta(const ImagineDisc& imagine) {
     std::string amprenta;
@@ -46,261 +43,241 @@ std::string Amprenta(const ImagineDisc& imagine) {
     return amprenta;
 }
 
-struct Lansare {
-    int numar = 0;
-    std::map<std::string, std::string> fisiere;  // by manifest path
-    std::map<std::string, std::string> harti;    // manifest path -> its block map
-};
-
-class RaportTacut : public IRaportRulare {
-public:
-    void LaEtapa(Etapa) override {}
-    void LaProgres(Etapa, const Progres&) override {}
-};
-
-std::string HartaDe(const std::string& continut) {
-    ImagineDisc imagine;
-    imagine.dosare = {"/"};
-    imagine.fisiere["/harta"] = Continut{continut, 1};
-    DiscMemorie disc(imagine);
-    const DiscInlocuit inlocuit(disc);
-    HartaBlocuri harta;
-    if (!HartaFisierului("/harta", ParametriBlocuri(), harta)) std::abort();
-    return SerializeazaHarta(harta);
-}
-
-void Publica(HttpScriptat& http, const Lansare& lansare) {
-    nlohmann::json fisiere = nlohmann::json::array();
-    for (const auto& [cale, continut] : lansare.fisiere) {
-        nlohmann::json intrare = {{"cale", cale}, {"octeti", continut.size()}, {"sha256", Sha256Text(continut)}};
-        const auto harta = lansare.harti.find(cale);
-        if (harta != lansare.harti.end()) {
-            intrare["harta_blocuri"] = "harti/" + cale + ".map";
-            intrare["sha256_harta"] = Sha256Text(harta->second);
-            http.Serveste(kBaza + "/harti/" + cale + ".map", harta->second);
-        }
-        fisiere.push_back(std::move(intrare));
-        http.Serveste(kBaza + "/" + cale, continut);
+std::string Descrie(const Operatie& operatie, const std::map<std::int64_t, std::string>& numeInod) {
+    std::string numit = operatie.cale;
+    if (numit.empty()) {
+        const auto nume = numeInod.find(operatie.inod);
+        numit = nume == numeInod.end() ? "#" + std::to_string(operatie.inod) : nume->second;
     }
-    const nlohmann::json manifest = {{"versiune", "1." + std::to_string(lansare.numar)},
-                                     {"numar", lansare.numar},
-                                     {"fisiere", std::move(fisiere)}};
-    http.Serveste(kUrlManifest, manifest.dump());
-    http.Serveste(kUrlManifest + ".sig", "semnat");
+    return std::string(NumeOperatie(operatie.tip)) + " " + numit + (operatie.tinta.empty() ? "" : " -> " + operatie.tinta);
 }
 
-RezultatRulare Ruleaza(DiscMemorie& disc, HttpScriptat& http) {
-    CerereRulare cerere;
-    cerere.dosar = kDosar;
-    cerere.caleLansator = Cale("Lansator.exe");
-    cerere.setari.urlManifest = kUrlManifest;
-    cerere.setari.urlBaza = kBaza;
-    cerere.setari.transferuri = 1;  // one order of operations, the same in every run
-    cerere.client = [&http](ControlRulare&) { return http.Client(); };
-    cerere.acceptaManifest = [](const std::string&, const std::string* semnatura, const GazdaRezerva&,
-                                std::string& eroare) {
-        if (semnatura != nullptr && *semnatura == "semnat") return true;
-        eroare = "manifest nesemnat";
-        return false;
-    };
-    cerere.spatiuLiber = [](const std::string&, long long& liberi, std::string& volum) {
-        liberi = 1LL << 40;
-        volum = "M:";
-        return true;
-    };
-    const DiscInlocuit inlocuit(disc);
-    ControlRulare control;
-    RaportTacut raport;
-    JurnalInregistrat jurnal;
-    return lansator::Ruleaza(cerere, control, raport, jurnal);
-}
-
-struct Scenariu {
-    std::string nume;
-    ImagineDisc inceput;
-    Lansare lansare;
-    std::string lansatorVechi;        // Lansator.exe before the run: it stays, the new one waits
-    std::set<std::string> dinBlocuri;  // entries whose old copy is on disk: never fetched whole
+struct Cifre {
+    std::size_t puncte = 0;
+    std::size_t stari = 0;
+    std::size_t esuate = 0;
+    std::size_t dubluIncercate = 0;
+    std::vector<double> stariPePunct;        // the model's count at each point
+    std::vector<std::size_t> incercatePePunct;  // how many this run tried at each point
 };
 
 class Verificator {
 public:
-    explicit Verificator(const Scenariu& scenariu) : scenariu_(scenariu) {}
+    // doarExtreme: only the two extremes at each point, and no drawn states (a scenario whose
+    // every state costs a second or more, left whole to the long run).
+    Verificator(const Scenariu& scenariu, const Cunoscute& cunoscute, std::uint64_t samanta, Cifre& cifre,
+                bool doarExtreme)
+        : scenariu_(scenariu), cunoscute_(cunoscute), samanta_(samanta), cifre_(cifre), aleator_(samanta),
+          doarExtreme_(doarExtreme) {}
 
-    // Records one whole run, then tries every crash state of it.
-    void Parcurge(std::size_t& puncte, std::size_t& stari, std::size_t& esuate) {
+    bool Inregistreaza() {
         DiscMemorie disc(scenariu_.inceput);
         HttpScriptat http;
         Publica(http, scenariu_.lansare);
-        const RezultatRulare rezultat = Ruleaza(disc, http);
-        if (rezultat.etapa != Etapa::Gata) {
-            Esec(0, "rularea inregistrata: " + rezultat.textEroare, esuate);
-            return;
+        std::string problema = RuleazaScenariul(scenariu_, disc, http);
+        if (problema.empty()) problema = VerificaFinal(scenariu_, disc.Imagine());
+        if (!problema.empty()) {
+            Esec("punctul 0 (rularea inregistrata): " + problema);
+            return false;
         }
-        std::string problema = VerificaFinal(disc.Imagine());
-        if (!problema.empty()) Esec(0, "rularea inregistrata: " + problema, esuate);
-        const std::vector<Operatie> operatii = disc.Inregistrare();
+        operatii_ = disc.Inregistrare();
+        return true;
+    }
+
+    // One walk over every point: the systematic states when sistematic, else one drawn state
+    // per point; stops at the deadline.
+    void Parcurge(bool sistematic, Ceas::time_point termen) {
         ModelCadere model(scenariu_.inceput);
-        std::set<std::string> incercate;
-        std::mt19937_64 aleator(kSamanta);
-        std::map<std::int64_t, std::string> numeInod;  // for the messages: the name each file was created by
-        for (std::size_t k = 0; k < operatii.size(); ++k) {
-            model.Aplica(operatii[k]);
-            if (operatii[k].tip == TipOperatie::Creeaza) numeInod[operatii[k].inod] = operatii[k].cale;
-            const std::string numit = operatii[k].cale.empty() ? numeInod[operatii[k].inod] : operatii[k].cale;
-            ++puncte;
-            for (const ImagineDisc& stare : model.Stari(kStariPePunct, aleator)) {
-                // The same state reached from another point needs no second run.
-                if (!incercate.insert(Amprenta(stare)).second) continue;
-                ++stari;
-                problema = VerificaStarea(stare);
-                if (problema.empty()) problema = VerificaReluarea(stare);
-                if (!problema.empty())
-                    Esec(k + 1, std::string("dupa ") + NumeOperatie(operatii[k].tip) + " " + numit +
-                                    (operatii[k].tinta.empty() ? "" : " -> " + operatii[k].tinta) + ": " + problema,
-                         esuate);
+        std::map<std::int64_t, std::string> numeInod;
+        for (std::size_t k = 0; k < operatii_.size(); ++k) {
+            const Operatie& operatie = operatii_[k];
+            model.Aplica(operatie);
+            if (operatie.tip == TipOperatie::Creeaza) numeInod[operatie.inod] = operatie.cale;
+            const std::string punct = "punctul " + std::to_string(k + 1) + " (dupa " + Descrie(operatie, numeInod) + ")";
+            std::size_t incercate = 0;
+            if (sistematic) {
+                ++cifre_.puncte;
+                cifre_.stariPePunct.push_back(model.NumarStari());
+                // A change of one file's bytes adds that file's tears, a new name its omission;
+                // the rest was tried at the last change of names, which they leave as it was.
+                const TipOperatie tip = operatie.tip;
+                const bool date = tip == TipOperatie::Scrie || tip == TipOperatie::Goleste;
+                const bool nou = tip == TipOperatie::Creeaza || tip == TipOperatie::CreeazaDosar;
+                std::vector<ImagineDisc> stari =
+                    model.StariSistematice(!date, date ? operatie.inod : nou ? ModelCadere::kNiciuna : ModelCadere::kToate);
+                if (doarExtreme_) stari.resize(2);
+                for (const ImagineDisc& stare : stari) incercate += Incearca(stare, punct) ? 1 : 0;
+                cifre_.incercatePePunct.push_back(incercate);
+            } else {
+                if (Ceas::now() >= termen || doarExtreme_) return;
+                incercate = Incearca(model.StareAleatoare(aleator_), punct) ? 1 : 0;
+                if (baza_ + k < cifre_.incercatePePunct.size()) cifre_.incercatePePunct[baza_ + k] += incercate;
             }
         }
     }
 
+    // Crashes the recovery of the kept sample at every point of its own.
+    void Dublu(Ceas::time_point termen) {
+        // The torn journals first: the case a second crash exists for.
+        std::vector<std::pair<std::string, ImagineDisc>> toate = cuJurnalRupt_;
+        toate.insert(toate.end(), esantion_.begin(), esantion_.end());
+        for (const auto& [punct, stare] : toate) {
+            if (Ceas::now() >= termen || doarExtreme_) return;
+            ImagineDisc ignorat;
+            std::vector<Operatie> recuperare;
+            if (!Recupereaza(scenariu_, stare, &ignorat, &recuperare).empty()) continue;  // already reported
+            ModelCadere model(stare);
+            std::map<std::int64_t, std::string> numeInod;
+            for (std::size_t k = 0; k < recuperare.size(); ++k) {
+                model.Aplica(recuperare[k]);
+                if (recuperare[k].tip == TipOperatie::Creeaza) numeInod[recuperare[k].inod] = recuperare[k].cale;
+                std::vector<ImagineDisc> stari = model.StariSistematice();
+                stari.resize(std::min<std::size_t>(stari.size(), 2));
+                while (stari.size() < kStariPePunctDublu) stari.push_back(model.StareAleatoare(aleator_));
+                for (const ImagineDisc& aDoua : stari) {
+                    ++cifre_.dubluIncercate;
+                    ++cifre_.stari;
+                    const std::string unde = punct + ", apoi reluarea la punctul " + std::to_string(k + 1) + " (dupa " +
+                                             Descrie(recuperare[k], numeInod) + ")";
+                    std::string problema = VerificaStarea(scenariu_, cunoscute_, aDoua);
+                    if (problema.empty()) problema = Recupereaza(scenariu_, aDoua, nullptr, nullptr);
+                    if (!problema.empty()) Esec(unde + ": " + problema);
+                }
+            }
+        }
+    }
+
+    void PornesteNumararea() { baza_ = cifre_.incercatePePunct.size(); }
+
 private:
-    void Esec(std::size_t punct, const std::string& text, std::size_t& esuate) const {
-        ++esuate;
-        std::cerr << scenariu_.nume << ", punctul " << punct << " " << text << "\n";
+    bool Incearca(const ImagineDisc& stare, const std::string& punct) {
+        if (!incercate_.insert(Amprenta(stare)).second) return false;
+        ++cifre_.stari;
+        std::string problema = VerificaStarea(scenariu_, cunoscute_, stare);
+        if (problema.empty()) problema = Recupereaza(scenariu_, stare, nullptr, nullptr);
+        if (!problema.empty()) {
+            Esec(punct + ": " + problema);
+            return true;
+        }
+        Esantioneaza(stare, punct);
+        return true;
     }
 
-    // Before any recovery: the state file is whole, and every entry it records is on disk as
-    // recorded.
-    std::string VerificaStarea(const ImagineDisc& stare) const {
-        const auto fisierStare = stare.fisiere.find(Cale(kNumeStare));
-        if (scenariu_.inceput.fisiere.count(Cale(kNumeStare)) != 0 && fisierStare == stare.fisiere.end())
-            return "fisierul de stare lipseste";
-        if (fisierStare != stare.fisiere.end() &&
-            !nlohmann::json::accept(fisierStare->second.octeti))
-            return "fisierul de stare e rupt";
-        DiscMemorie disc(stare);
-        StareLocala locala;
-        {
-            const DiscInlocuit inlocuit(disc);
-            IncarcaStare(kDosar, locala);
+    // Keeps every state with a journal line torn short (the case a second crash finds), and a
+    // reservoir sample of the others.
+    void Esantioneaza(const ImagineDisc& stare, const std::string& punct) {
+        const auto jurnal = stare.fisiere.find(CaleJoc("stare_descarcare.jurnal"));
+        const bool rupt = jurnal != stare.fisiere.end() && !jurnal->second.octeti.empty() &&
+                          jurnal->second.octeti.back() != '\n';
+        if (rupt && cuJurnalRupt_.size() < kDubleMaxime / 2) {
+            cuJurnalRupt_.emplace_back(punct, stare);
+            return;
         }
-        for (const auto& [cale, intrare] : locala.fisiere) {
-            const auto fisier = stare.fisiere.find(Cale(cale));
-            if (fisier == stare.fisiere.end()) return "starea inregistreaza " + cale + ", care lipseste";
-            if (Sha256Text(fisier->second.octeti) != intrare.sha256)
-                return "starea inregistreaza " + cale + " cu alti octeti decat are pe disc";
+        ++vazute_;
+        if (esantion_.size() < kDubleMaxime / 2) {
+            esantion_.emplace_back(punct, stare);
+        } else {
+            const std::size_t loc = std::uniform_int_distribution<std::size_t>(0, vazute_ - 1)(aleator_);
+            if (loc < esantion_.size()) esantion_[loc] = {punct, stare};
         }
-        return "";
     }
 
-    // A run on the state ends complete, fetches whole only what was not on disk yet, and never
-    // an entry it can assemble from its old copy.
-    std::string VerificaReluarea(const ImagineDisc& stare) const {
-        DiscMemorie disc(stare);
-        HttpScriptat http;
-        Publica(http, scenariu_.lansare);
-        const RezultatRulare rezultat = Ruleaza(disc, http);
-        if (rezultat.etapa != Etapa::Gata) return "reluarea esueaza: " + rezultat.textEroare;
-        std::string problema = VerificaFinal(disc.Imagine());
-        if (!problema.empty()) return "dupa reluare: " + problema;
-        for (const Cerere& cerere : http.Cereri()) {
-            if (cerere.panaLa >= 0 || cerere.deLa != 0 || cerere.url.rfind(kBaza + "/", 0) != 0) continue;
-            const std::string cale = cerere.url.substr(kBaza.size() + 1);
-            const auto continut = scenariu_.lansare.fisiere.find(cale);
-            if (continut == scenariu_.lansare.fisiere.end() || cale == "Lansator.exe") continue;
-            const auto peDisc = stare.fisiere.find(Cale(cale));
-            if (peDisc != stare.fisiere.end() && peDisc->second.octeti == continut->second)
-                return "descarca din nou " + cale + ", care era pe disc";
-            const auto vechi = scenariu_.inceput.fisiere.find(Cale(cale));
-            if (scenariu_.dinBlocuri.count(cale) != 0 && peDisc != stare.fisiere.end() &&
-                vechi != scenariu_.inceput.fisiere.end() && peDisc->second.octeti == vechi->second.octeti)
-                return "descarca intreg " + cale + ", care se putea asambla din blocuri";
-        }
-        return "";
-    }
-
-    std::string VerificaFinal(const ImagineDisc& imagine) const {
-        for (const auto& [cale, continut] : scenariu_.lansare.fisiere) {
-            const bool lansator = cale == "Lansator.exe";
-            const auto fisier = imagine.fisiere.find(Cale(lansator ? "Lansator.exe.new" : cale));
-            if (fisier == imagine.fisiere.end()) return cale + " lipseste";
-            if (fisier->second.octeti != continut) return cale + " difera de lansare";
-        }
-        const auto lansator = imagine.fisiere.find(Cale("Lansator.exe"));
-        if (lansator == imagine.fisiere.end() || lansator->second.octeti != scenariu_.lansatorVechi)
-            return "lansatorul care ruleaza a fost atins";
-        return "";
+    void Esec(const std::string& text) {
+        ++cifre_.esuate;
+        std::cerr << "samanta " << samanta_ << ", " << scenariu_.nume << ", " << text << "\n";
+        if (oprireLaPrimul) std::exit(1);
     }
 
     const Scenariu& scenariu_;
+    const Cunoscute& cunoscute_;
+    const std::uint64_t samanta_;
+    Cifre& cifre_;
+    std::mt19937_64 aleator_;
+    std::vector<Operatie> operatii_;
+    std::set<std::string> incercate_;
+    std::vector<std::pair<std::string, ImagineDisc>> cuJurnalRupt_;
+    std::vector<std::pair<std::string, ImagineDisc>> esantion_;  // a reservoir of the others
+    std::size_t vazute_ = 0;
+    std::size_t baza_ = 0;
+    const bool doarExtreme_;
 };
 
-Lansare Lansarea1() {
-    Lansare lansare;
-    lansare.numar = 1;
-    for (int i = 0; i < 24; ++i)
-        lansare.fisiere["date/f" + std::to_string(i) + ".dat"] = OctetiAleatori(static_cast<std::size_t>(100 + i * 397), static_cast<std::uint32_t>(i + 1));
-    lansare.fisiere["Tavorin2.exe"] = OctetiAleatori(40000, 101);
-    lansare.fisiere["pack/mare.pak"] = OctetiAleatori(240000, 102);
-    lansare.fisiere["pack/sub/mic.pak"] = OctetiAleatori(5000, 103);
-    lansare.fisiere["pack/vechi.pak"] = OctetiAleatori(20000, 104);
-    lansare.fisiere["reluat.pak"] = OctetiAleatori(50000, 105);
-    lansare.fisiere["gol.txt"] = "";
-    lansare.fisiere["Lansator.exe"] = OctetiAleatori(30000, 106);
-    return lansare;
+std::string Argument(int argc, char** argv, const char* nume, const char* variabila) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], nume) == 0) return argv[i + 1];
+    const char* valoare = std::getenv(variabila);
+    return valoare != nullptr ? valoare : "";
 }
 
-Lansare Lansarea2(const Lansare& anterioara) {
-    Lansare lansare = anterioara;
-    lansare.numar = 2;
-    for (int i = 0; i < 24; i += 5) lansare.fisiere["date/f" + std::to_string(i) + ".dat"] += "versiunea 2";
-    // A change in the middle: the rest of the file is assembled from the old copy's blocks.
-    std::string& mare = lansare.fisiere["pack/mare.pak"];
-    mare.replace(120000, 1000, OctetiAleatori(1000, 201));
-    lansare.harti["pack/mare.pak"] = HartaDe(mare);
-    lansare.fisiere.erase("pack/vechi.pak");
-    lansare.fisiere["reluat.pak"] = OctetiAleatori(50000, 202);
-    return lansare;
-}
-
-ImagineDisc DosarGol(const std::string& lansator) {
-    ImagineDisc imagine;
-    imagine.dosare = {"/", kDosar};
-    imagine.fisiere[Cale("Lansator.exe")] = Continut{lansator, 1};
-    return imagine;
+template <typename T>
+T Mediana(std::vector<T> valori) {
+    if (valori.empty()) return T();
+    std::nth_element(valori.begin(), valori.begin() + static_cast<std::ptrdiff_t>(valori.size() / 2), valori.end());
+    return valori[valori.size() / 2];
 }
 
 }  // namespace
 }  // namespace lansator::teste
 
-int main() {
+int main(int argc, char** argv) {
     using namespace lansator::teste;
-    const std::string lansatorVechi = OctetiAleatori(20000, 1000);
-    std::vector<Scenariu> scenarii;
-    scenarii.push_back(Scenariu{"instalare", DosarGol(lansatorVechi), Lansarea1(), lansatorVechi, {}});
+    const auto inceput = Ceas::now();
+    const std::string textSamanta = Argument(argc, argv, "--samanta", "LANSATOR_CADERE_SAMANTA");
+    const std::string textSecunde = Argument(argc, argv, "--secunde", "LANSATOR_CADERE_SECUNDE");
+    const std::uint64_t samanta = textSamanta.empty() ? std::random_device()() : std::strtoull(textSamanta.c_str(), nullptr, 10);
+    const long secunde = textSecunde.empty() ? 150 : std::strtol(textSecunde.c_str(), nullptr, 10);
+    bool cuIntrareMare = true;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--fara-intrare-mare") == 0) cuIntrareMare = false;
+        else if (std::strcmp(argv[i], "--primul") == 0) oprireLaPrimul = true;
+    const auto termen = inceput + std::chrono::seconds(secunde);
+    // Ten minutes or more: the run before a release, which tries the costly scenarios whole.
+    const bool lung = secunde >= 600;
+    std::printf("samanta: %llu; buget: %ld s\n", static_cast<unsigned long long>(samanta), secunde);
+    std::fflush(stdout);
 
-    // The update starts from the folder a clean install left, with half of one entry's new bytes
-    // in its side file, as an interrupted run leaves them.
-    ImagineDisc instalat;
-    {
-        DiscMemorie disc(DosarGol(lansatorVechi));
-        HttpScriptat http;
-        Publica(http, scenarii[0].lansare);
-        if (Ruleaza(disc, http).etapa != Etapa::Gata) {
-            std::cerr << "instalarea de pornire a esuat\n";
-            return 2;
-        }
-        instalat = disc.Imagine();
+    const std::string doar = Argument(argc, argv, "--scenariu", "LANSATOR_CADERE_SCENARIU");
+    std::vector<Scenariu> scenarii = Scenarii(cuIntrareMare);
+    Cunoscute cunoscute;
+    for (const Scenariu& scenariu : scenarii) {
+        cunoscute.lansari[VersiuneaLansarii(scenariu.lansare)] = &scenariu.lansare;
+        cunoscute.lansatoare.insert(scenariu.lansatorInitial);
+        const auto lansator = scenariu.lansare.fisiere.find("Lansator.exe");
+        if (lansator != scenariu.lansare.fisiere.end()) cunoscute.lansatoare.insert(lansator->second);
     }
-    Lansare lansare2 = Lansarea2(scenarii[0].lansare);
-    instalat.fisiere[Cale("reluat.pak.tmp")] = Continut{lansare2.fisiere["reluat.pak"].substr(0, 20000), 1};
-    // The new launcher of release 1 is already waiting: release 2 keeps it.
-    scenarii.push_back(Scenariu{"actualizare", instalat, lansare2, lansatorVechi, {"pack/mare.pak"}});
+    Cifre cifre;
+    std::vector<std::unique_ptr<Verificator>> verificatoare;
+    for (std::size_t i = 0; i < scenarii.size(); ++i) {
+        if (!doar.empty() && scenarii[i].nume != doar) continue;
+        auto verificator = std::make_unique<Verificator>(scenarii[i], cunoscute, samanta + i, cifre,
+                                                          scenarii[i].scump && !lung);
+        verificator->PornesteNumararea();
+        const auto pornit = Ceas::now();
+        const std::size_t inainte = cifre.stari;
+        if (verificator->Inregistreaza()) verificator->Parcurge(true, termen);
+        std::fprintf(stderr, "%s: %zu stari in %lld ms\n", scenarii[i].nume.c_str(), cifre.stari - inainte,
+                     static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(Ceas::now() - pornit).count()));
+        verificatoare.push_back(std::move(verificator));
+    }
+    const auto dupaSistematice = Ceas::now();
+    // A quarter of what is left for second crashes, the rest for drawn states.
+    const auto termenDublu = dupaSistematice + (termen - dupaSistematice) / 4;
+    for (auto& verificator : verificatoare) verificator->Dublu(termenDublu);
+    while (Ceas::now() < termen)
+        for (auto& verificator : verificatoare) verificator->Parcurge(false, termen);
 
-    std::size_t puncte = 0;
-    std::size_t stari = 0;
-    std::size_t esuate = 0;
-    for (const Scenariu& scenariu : scenarii) Verificator(scenariu).Parcurge(puncte, stari, esuate);
-    std::printf("puncte de cadere: %zu; stari incercate: %zu; esuate: %zu\n", puncte, stari, esuate);
-    return esuate == 0 ? 0 : 1;
+    const auto durata = std::chrono::duration_cast<std::chrono::seconds>(Ceas::now() - inceput).count();
+    std::vector<double> stari = cifre.stariPePunct;
+    std::sort(stari.begin(), stari.end());
+    std::printf("stari pe punct (modelul): min %.3g, mediana %.3g, max %.3g; incercate pe punct: min %zu, mediana %zu, "
+                "max %zu; dupa o a doua cadere: %zu; timp: %lld s (sistematice %lld s)\n",
+                stari.empty() ? 0.0 : stari.front(), Mediana(stari), stari.empty() ? 0.0 : stari.back(),
+                cifre.incercatePePunct.empty() ? 0 : *std::min_element(cifre.incercatePePunct.begin(), cifre.incercatePePunct.end()),
+                Mediana(cifre.incercatePePunct),
+                cifre.incercatePePunct.empty() ? 0 : *std::max_element(cifre.incercatePePunct.begin(), cifre.incercatePePunct.end()),
+                cifre.dubluIncercate, static_cast<long long>(durata),
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(dupaSistematice - inceput).count()));
+    std::printf("puncte de cadere: %zu; stari incercate: %zu; esuate: %zu; samanta: %llu\n", cifre.puncte, cifre.stari,
+                cifre.esuate, static_cast<unsigned long long>(samanta));
+    return cifre.esuate == 0 ? 0 : 1;
 }

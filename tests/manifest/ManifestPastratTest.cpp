@@ -36,6 +36,7 @@ TEST(ManifestPastrat, SalvatSiCititCuSemnaturaVerificata) {
     const std::string digest(64, 'A');
     const std::string text = ManifestCuLansator(digest);
     std::string eroare;
+    ASSERT_TRUE(SalveazaStare(dosar.Cale(), StareLocala(), eroare)) << eroare;
     ASSERT_TRUE(SalveazaManifestAcceptat(dosar.Cale(), text, Semneaza(text), eroare)) << eroare;
     EXPECT_EQ(teste::CitesteFisier(dosar.Fisier("manifest_acceptat.json")), text);
     EXPECT_EQ(teste::CitesteFisier(dosar.Fisier("manifest_acceptat.json.sig")), Semneaza(text));
@@ -82,18 +83,53 @@ TEST(ManifestPastrat, OricePerecheCareNuSeVerificaEsteRefuzata) {
     }
 }
 
-// The kept manifest (serial 3) vouches for its launcher only while the folder's state has
-// accepted nothing later from the update host, nor another manifest under serial 3.
+// A save cut between its renames: the new signature beside the old manifest, the new manifest
+// waiting as its side file. The waiting one vouches; a side file the signature does not match
+// vouches for nothing.
+TEST(ManifestPastrat, PerecheaNeterminataSeCitesteDinManifestulCareAsteapta) {
+    const std::string vechi = ManifestCuLansator(std::string(64, 'a'));
+    const std::string nou = ManifestCuLansator(std::string(64, 'b'));
+    const struct {
+        const char* nume;
+        const char* manifest;  // null: none yet
+        std::string asteptat;
+        bool acceptat;
+    } cazuri[] = {
+        {"manifestul vechi", "m", nou, true},
+        {"fara manifest", nullptr, nou, true},
+        {"fisierul care asteapta nu se potriveste", "m", vechi, false},
+    };
+    for (const auto& caz : cazuri) {
+        SCOPED_TRACE(caz.nume);
+        teste::DosarTemporar dosar;
+        if (caz.manifest != nullptr) teste::ScrieFisier(dosar.Fisier("manifest_acceptat.json"), vechi);
+        teste::ScrieFisier(dosar.Fisier("manifest_acceptat.json.tmp"), caz.asteptat);
+        teste::ScrieFisier(dosar.Fisier("manifest_acceptat.json.sig"), Semneaza(nou));
+        std::string digest, eroare;
+        EXPECT_EQ(DigestLansatorSemnat(dosar.Cale(), kGazda, Verifica, digest, eroare), caz.acceptat) << eroare;
+        if (caz.acceptat) {
+            EXPECT_EQ(digest, std::string(64, 'b'));
+        }
+    }
+}
+
+// The kept manifest (serial 3) vouches for its launcher only while the folder's state, read
+// whole, has accepted nothing later from the update host, nor another manifest under serial 3.
 TEST(ManifestPastrat, UnManifestMaiVechiDecatStareaEsteRefuzat) {
     const std::string text = ManifestCuLansator(std::string(64, 'd'));
     const std::string vechi = "manifestul pastrat (numarul 3): manifest mai vechi decat cel instalat";
     const std::string diferit = "manifestul pastrat (numarul 3): manifest diferit sub acelasi numar";
+    const std::string faraStare =
+        "manifestul pastrat nu poate fi comparat cu starea dosarului, care lipseste sau e deteriorata";
     const struct {
         const char* nume;
         std::map<std::string, NumarAcceptat> numere;
         std::int64_t numarVechi;  // the serial kept before serials were kept per host
         std::string eroare;       // "": accepted
+        const char* textStare = nullptr;  // in place of the saved state; "": no state file
     } cazuri[] = {
+        {"fara stare", {}, 0, faraStare, ""},
+        {"stare deteriorata", {{kGazda, {10, ""}}}, 0, faraStare, "{\"numere_manifest\": 3}"},
         {"gazda a acceptat 10", {{kGazda, {10, Sha256Text("altul")}}}, 0, vechi},
         {"gazda a acceptat 4 fara digest", {{kGazda, {4, ""}}}, 0, vechi},
         {"alt manifest sub numarul 3", {{kGazda, {3, Sha256Text(text + " ")}}}, 0, diferit},
@@ -113,6 +149,10 @@ TEST(ManifestPastrat, UnManifestMaiVechiDecatStareaEsteRefuzat) {
         stare.numerePeGazda = caz.numere;
         stare.numarManifest = caz.numarVechi;
         ASSERT_TRUE(SalveazaStare(dosar.Cale(), stare, eroare)) << eroare;
+        if (caz.textStare != nullptr && *caz.textStare == '\0')
+            std::filesystem::remove(CaleDinUtf8(dosar.Fisier("stare_descarcare.json")));
+        else if (caz.textStare != nullptr)
+            teste::ScrieFisier(dosar.Fisier("stare_descarcare.json"), caz.textStare);
         ASSERT_TRUE(SalveazaManifestAcceptat(dosar.Cale(), text, Semneaza(text), eroare)) << eroare;
         std::string digest = "neatins";
         eroare.clear();

@@ -48,8 +48,13 @@ TEST(ProgramPublicare, CoduriDeIesireSiMesaje) {
         {"generate --folder " + d + "joc --versiune 1 --prima-lansare --reguli " + d + "reguli.txt", ReguliGresite,
          "publicare: reguli: linia 2: asteptam cheie=valoare, nu \"profil\""},
         {"generate --folder " + d + "rau --versiune 1 --prima-lansare", CaiRefuzate, "publicare: refuzat: a:b: contine :"},
+        {"generate --folder " + d + "joc --versiune 1 --prima-lansare --fara-depozit --iesire " + d + "lipsa/m.json",
+         ScriereEsuata, "publicare: nu pot deschide " + d + "lipsa/m.json.tmp: "},
+        // The store goes beside the manifest, before it: a missing folder stops it first.
         {"generate --folder " + d + "joc --versiune 1 --prima-lansare --iesire " + d + "lipsa/m.json", ScriereEsuata,
-         "publicare: nu pot deschide " + d + "lipsa/m.json.tmp: "},
+         "publicare: nu pot crea " + d + "lipsa/depozit: "},
+        {"generate --folder " + d + "joc --versiune 1 --prima-lansare --petice 17", ArgumenteGresite,
+         "publicare: --petice cere un numar de la 0 la 16"},
         {"check " + d + "stricat.json", ManifestInvalid, d + "stricat.json: manifest ilizibil: "},
         {"generate --folder " + d + "joc --versiune 1 --prima-lansare --iesire " + d + "m.json", Succes,
          d + "m.json: 1 fisiere, 3 octeti (1 hashuite, 0 refolosite), numar 1"},
@@ -71,6 +76,11 @@ TEST(ProgramPublicare, CoduriDeIesireSiMesaje) {
         {"generate --folder " + d + "joc --versiune 3 --anterior " + d + "m2.json --numar 10 --iesire " + d + "m3.json",
          Succes, "numar 10"},
         {"check " + d + "m.json --folder " + d + "rau", Diferente, "lipseste: a.txt"},
+        {"compact " + d + "m.json", ArgumenteGresite, "publicare: compact cere --depozit si manifestele servite"},
+        {"compact --depozit " + d + "depozit " + d + "m.json " + d + "m2.json " + d + "m3.json", Succes,
+         "0 fisiere nefolosite, 0 octeti; "},
+        // m3's index names m2's as its predecessor: no other release refers to it.
+        {"compact --depozit " + d + "depozit " + d + "m.json " + d + "m2.json", Succes, "1 fisiere nefolosite, "},
         {"check " + d + "m.json --folder " + d + "lipsa", DosarIlizibil, "nu pot citi dosarul " + d + "lipsa"},
     };
     for (const Caz& caz : cazuri) {

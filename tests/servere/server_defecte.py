@@ -6,7 +6,7 @@ request per connection ("Connection: close"), never compressed:
   /sintetic/<N>[/<anything>]  N bytes; byte i is i % 251 (the suffix only makes the path unique)
   any other path              the file under --radacina, else 404
 Without a range: 200. "Range: bytes=A-" or "bytes=A-B": 206 with Content-Range, or 416 when
-A is past the end.
+A is past the end. Several ranges ("bytes=A-B,C-D"): 206 multipart/byteranges, one part each.
 
 Control paths (GET, answer JSON; parameters in the query string):
   /_control/adauga?cale=P&...   queue one behaviour for path P (its next request takes it):
@@ -20,6 +20,7 @@ Control paths (GET, answer JSON; parameters in the query string):
                       at most asteapta=S seconds, default 20), then send the rest
       mutaInterval=K  answer a range with 206 from K bytes past the byte asked (Content-Range
                       and body both start there)
+      unInterval=1    answer a request for several ranges with a plain 206 of its first range
       repeta=K        the same behaviour for the next K requests (default 1)
   /_control/elibereaza?cale=P   end the current or next stall on P
   /_control/cereri?cale=P       the requests received for P, in order:
@@ -42,6 +43,7 @@ import time
 import urllib.parse
 
 MODEL = bytes(range(251))
+DELIMITATOR = "3d6b6a416f9b5"
 
 
 class Stare:
@@ -150,22 +152,34 @@ class Cerere(socketserver.StreamRequestHandler):
         if continut is None:
             self.raspunde(404, b"<html>negasit</html>\n")
             return
-        cod, extra, corp = 200, [], continut
+        cod, extra, corp, tip = 200, [], continut, "application/octet-stream"
         interval = next((a.split(":", 1)[1].strip() for a in antete if a.lower().startswith("range:")), None)
         if interval and not comportament.get("faraInterval"):
-            inceput, sfarsit = self.citeste_interval(interval, len(continut))
-            if inceput is None:
+            intervale = self.citeste_intervale(interval, len(continut))
+            if not intervale:
                 self.raspunde(416, b"", antete_extra=["Content-Range: bytes */%d" % len(continut)])
                 return
-            inceput = min(inceput + intreg(comportament.get("mutaInterval")), sfarsit)
-            cod, corp = 206, continut[inceput:sfarsit + 1]
-            extra = ["Content-Range: bytes %d-%d/%d" % (inceput, sfarsit, len(continut))]
+            if comportament.get("unInterval"):
+                intervale = intervale[:1]
+            if len(intervale) == 1:
+                inceput, sfarsit = intervale[0]
+                inceput = min(inceput + intreg(comportament.get("mutaInterval")), sfarsit)
+                cod, corp = 206, continut[inceput:sfarsit + 1]
+                extra = ["Content-Range: bytes %d-%d/%d" % (inceput, sfarsit, len(continut))]
+            else:
+                cod, tip, corp = 206, "multipart/byteranges; boundary=" + DELIMITATOR, b""
+                for inceput, sfarsit in intervale:
+                    corp += ("\r\n--%s\r\nContent-Type: application/octet-stream\r\n"
+                             "Content-Range: bytes %d-%d/%d\r\n\r\n" % (DELIMITATOR, inceput, sfarsit,
+                                                                       len(continut))).encode("latin-1")
+                    corp += continut[inceput:sfarsit + 1]
+                corp += ("\r\n--%s--\r\n" % DELIMITATOR).encode("latin-1")
         delta = intreg(comportament.get("corp"))
         if delta > 0:
             corp = corp + b"X" * delta
         elif delta < 0:
             corp = corp[:max(0, len(corp) + delta)]
-        self.trimite_antete(cod, len(corp), "application/octet-stream", extra)
+        self.trimite_antete(cod, len(corp), tip, extra)
         if "taie" in comportament or "inchide" in comportament:
             n = intreg(comportament.get("taie", comportament.get("inchide")))
             self.scrie_corp(corp[:n])
@@ -190,14 +204,17 @@ class Cerere(socketserver.StreamRequestHandler):
             pass  # the client went away (a paused or stopped transfer)
 
     @staticmethod
-    def citeste_interval(text, marime):
-        if not text.startswith("bytes=") or "," in text:
-            return None, None
-        a, _, b = text[6:].partition("-")
-        if not a.isdigit() or int(a) >= marime:
-            return None, None
-        sfarsit = min(int(b), marime - 1) if b.isdigit() else marime - 1
-        return int(a), sfarsit
+    def citeste_intervale(text, marime):
+        """[(first, last)] of "bytes=A-B,C-" clipped to the content; [] when any is unsatisfiable."""
+        if not text.startswith("bytes="):
+            return []
+        intervale = []
+        for bucata in text[6:].split(","):
+            a, _, b = bucata.strip().partition("-")
+            if not a.isdigit() or int(a) >= marime:
+                return []
+            intervale.append((int(a), min(int(b), marime - 1) if b.isdigit() else marime - 1))
+        return intervale
 
     def trimite_antete(self, cod, lungime, tip, extra=()):
         randuri = ["HTTP/1.1 %d %s" % (cod, http.client.responses.get(cod, "Cod")),

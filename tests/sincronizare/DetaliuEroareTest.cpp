@@ -163,7 +163,17 @@ TEST(DetaliuDinText, FiecareCodSeCitesteDinFormaSa) {
         }
         EXPECT_EQ(DetaliuDinText(forma), Detaliu(cod, argumente)) << forma;
         EXPECT_EQ(DetaliuDinText("p/q.bin -- " + forma), Detaliu(cod, argumente, "p/q.bin")) << forma;
+        EXPECT_EQ(TextDetaliu(Detaliu(cod, argumente)), forma);
+        EXPECT_EQ(TextDetaliu(Detaliu(cod, argumente, "p/q.bin")), "p/q.bin -- " + forma);
     }
+}
+
+TEST(TextDetaliu, UnCodNecunoscutSauFaraArgumenteNuInventeazaNimic) {
+    EXPECT_EQ(TextDetaliu(DetaliuEroare()), "");
+    EXPECT_EQ(TextDetaliu(Detaliu(CodDetaliu::DosarPreluat, {})), "alt proces a preluat dosarul jocului");
+    EXPECT_EQ(TextDetaliu(Detaliu(CodDetaliu::HttpPentru, {"404"})), "HTTP 404 pentru ") << "a missing argument stays empty";
+    EXPECT_EQ(TextDetaliu(Detaliu(CodDetaliu::Http, {"500", "in plus"})), "HTTP 500");
+    EXPECT_EQ(TextDetaliu(Detaliu(static_cast<CodDetaliu>(NumarCoduriDetaliu), {"x"})), "");
 }
 
 TEST(ArgumentulEsteMotiv, DoarArgumenteleMarcateCaMotiv) {

@@ -12,7 +12,6 @@
 #include "ajutor/DosarTemporar.h"
 #include "disc/CaiLocale.h"
 #include "disc/Disc.h"
-#include "manifest/ManifestPastrat.h"
 #include "stare/StareLocala.h"
 
 namespace lansator {
@@ -127,7 +126,9 @@ TEST(IncarcaStare, FisierLipsaSauDeteriorat) {
         teste::DosarTemporar dosar;
         if (caz.text) teste::ScrieFisier(CaleStare(dosar), *caz.text);
         StareLocala stare = Stare("vechi", true, {{"vechi", {kDigest, 1, 1}}});
-        IncarcaStare(dosar.Cale(), stare);
+        // Every case read whole leaves a version or a record here; the others, nothing.
+        const bool intreg = !caz.asteptat.versiune.empty() || !caz.asteptat.fisiere.empty();
+        EXPECT_EQ(IncarcaStare(dosar.Cale(), stare), intreg);
         ExpectStariEgale(stare, caz.asteptat);
     }
 }
@@ -332,7 +333,8 @@ TEST(SalveazaStare, RedenumireaEsuataPastreazaStareaSiJurnalul) {
         // b withdrawn and d recorded since the state file was written.
         ASSERT_TRUE(AdaugaInJurnal(dosar.Cale(), {{"b", {"", -1, -1}}, {"d", {kDigest, 2, 3}}}, eroare)) << eroare;
         ScrieVersiune(dosar.Cale(), "1.0.7");
-        ASSERT_TRUE(SalveazaManifestAcceptat(dosar.Cale(), "manifest vechi", "semnatura veche", eroare)) << eroare;
+        const std::string pastrat = dosar.Fisier("manifest_acceptat.json");  // the kept manifest's writer
+        ASSERT_TRUE(ScrieFisierDurabil(pastrat, "manifest vechi", eroare)) << eroare;
         {
             DiscCuMutareRefuzata disc(caz.eroare, caz.esecuri);
             const DiscInlocuit inlocuit(disc);
@@ -343,7 +345,7 @@ TEST(SalveazaStare, RedenumireaEsuataPastreazaStareaSiJurnalul) {
                           0u)
                     << eroare;
                 ScrieVersiune(dosar.Cale(), "1.0.8");
-                EXPECT_FALSE(SalveazaManifestAcceptat(dosar.Cale(), "manifest nou", "semnatura noua", eroare));
+                EXPECT_FALSE(ScrieFisierDurabil(pastrat, "manifest nou", eroare));
             }
         }
         StareLocala citita;
@@ -358,8 +360,7 @@ TEST(SalveazaStare, RedenumireaEsuataPastreazaStareaSiJurnalul) {
         ASSERT_EQ(citita.numerePeGazda.count("gazda.exemplu"), 1u);
         EXPECT_EQ(citita.numerePeGazda["gazda.exemplu"].numar, 10);
         EXPECT_EQ(teste::CitesteFisier(dosar.Fisier("version.txt")), "version 1.0.7");
-        EXPECT_EQ(teste::CitesteFisier(dosar.Fisier(kNumeManifestPastrat)), "manifest vechi");
-        EXPECT_EQ(teste::CitesteFisier(dosar.Fisier(kNumeSemnaturaPastrata)), "semnatura veche");
+        EXPECT_EQ(teste::CitesteFisier(pastrat), "manifest vechi");
     }
 }
 

@@ -30,21 +30,33 @@ TEST(HashuireParalela, CelMaiMareIntai) {
 }
 
 TEST(HashuireParalela, OprireaTineToateFirele) {
+    // Each task keeps counting until the test lets it take its last step, so that the stop finds
+    // the pool at work however fast or loaded the machine is.
     std::atomic<int> pasi{0};
+    std::atomic<int> terminate{0};
+    std::atomic<bool> lasaSaTermine{false};
     HashuireParalela hashuire(4, [&](HashuireParalela& h, std::size_t) {
-        for (int pas = 0; pas < 100 && h.PoateContinua(); ++pas) ++pasi;
+        for (int pas = 0; pas < 100 && h.PoateContinua();) {
+            ++pasi;
+            if (pas < 99 || lasaSaTermine) ++pas;
+        }
+        ++terminate;
     });
     ASSERT_EQ(hashuire.Fire(), 4u);
     for (std::size_t i = 0; i < 2000; ++i) hashuire.Adauga(i, 1);
+    const auto limita = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (pasi.load() == 0 && std::chrono::steady_clock::now() < limita) std::this_thread::yield();
+    ASSERT_GT(pasi.load(), 0);
     {
         const HashuireParalela::Oprire oprire(hashuire);
         const int oprit = pasi.load();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         EXPECT_EQ(pasi.load(), oprit);
-        EXPECT_LT(oprit, 200000);
+        EXPECT_EQ(terminate.load(), 0);
     }
+    lasaSaTermine = true;
     hashuire.AsteaptaTerminarea();
-    EXPECT_EQ(pasi.load(), 200000);
+    EXPECT_EQ(terminate.load(), 2000);
 }
 
 TEST(HashuireParalela, FaraFireLucreazaApelantul) {
@@ -66,8 +78,9 @@ TEST(HashuireParalela, ExceptiaAjungeLaApelant) {
     HashuireParalela hashuire(2, [](HashuireParalela&, std::size_t numar) {
         if (numar == 7) throw std::runtime_error("sarcina 7");
     });
-    for (std::size_t i = 0; i < 50; ++i) hashuire.Adauga(i, 1);
+    // The failure comes back at the caller's next call: an Adauga when the task failed early.
     try {
+        for (std::size_t i = 0; i < 50; ++i) hashuire.Adauga(i, 1);
         hashuire.AsteaptaTerminarea();
         FAIL() << "nicio exceptie";
     } catch (const std::runtime_error& exceptie) {

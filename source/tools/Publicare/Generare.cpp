@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <system_error>
 
 #include "ManifestAnterior.h"
@@ -10,7 +11,9 @@
 #include "Reguli.h"
 #include "ScriereManifest.h"
 #include "Semnare.h"
+#include "depozit/CaiDepozit.h"
 #include "disc/CaiLocale.h"
+#include "manifest/Manifest.h"
 
 namespace publicare {
 namespace {
@@ -55,6 +58,44 @@ bool AdaugaHarti(const OptiuniGenerare& optiuni, const std::string& iesire, cons
     return true;
 }
 
+std::string DosarDepozit(const OptiuniGenerare& optiuni, const std::string& iesire) {
+    return !optiuni.dosarDepozit.empty()
+               ? optiuni.dosarDepozit
+               : lansator::Utf8DinCale(lansator::CaleDinUtf8(iesire).parent_path() / lansator::kDosarDepozit);
+}
+
+// The store, from the files as the launcher reads the manifest (its download classes included).
+bool AdaugaDepozit(const OptiuniGenerare& optiuni, const std::string& iesire, const std::vector<std::string>& caiLocale,
+                   const std::vector<IntrarePublicata>& intrari, const ManifestAnterior& anterior,
+                   const std::string& textFaraDepozit, RezultatGenerare& rezultat) {
+    lansator::Manifest manifest;
+    std::string eroare;
+    if (!lansator::ParseazaManifest(textFaraDepozit, "", manifest, eroare)) {
+        rezultat.erori.push_back(eroare);
+        return false;
+    }
+    std::map<std::string, std::int32_t> prioritati;
+    for (const lansator::IntrareManifest& intrare : manifest.fisiere) prioritati[intrare.cale] = intrare.prioritate;
+    std::vector<FisierDepozit> fisiere;
+    for (std::size_t i = 0; i < intrari.size(); ++i) {
+        const auto prioritate = prioritati.find(intrari[i].cale);
+        if (prioritate == prioritati.end()) continue;
+        fisiere.push_back({intrari[i].cale, caiLocale[i], intrari[i].sha256, intrari[i].fapte.octeti, prioritate->second});
+    }
+    OptiuniDepozit depozit;
+    depozit.dosar = DosarDepozit(optiuni, iesire);
+    depozit.fire = optiuni.fire;
+    depozit.nivel = optiuni.nivelDepozit;
+    depozit.parametri = optiuni.parametriDepozit;
+    depozit.lansariPetice = optiuni.lansariPetice;
+    depozit.areAnterior = anterior.areDepozit;
+    depozit.anterior = anterior.depozit;
+    rezultat.depozit = ScrieDepozitul(fisiere, depozit);
+    if (!anterior.depozitInvalid.empty()) rezultat.depozit.avertisment = anterior.depozitInvalid;
+    if (!rezultat.depozit.reusit) rezultat.erori.push_back(rezultat.depozit.eroare);
+    return rezultat.depozit.reusit;
+}
+
 }  // namespace
 
 std::string IesireImplicita(const std::string& dosar) {
@@ -86,8 +127,9 @@ RezultatGenerare Genereaza(const OptiuniGenerare& optiuni) {
     const std::string semnatura = iesire + kSufixSemnatura;
     const std::string fapte = iesire + kSufixFapte;
 
-    RezultatParcurgere parcurgere = ParcurgeLansarea(
-        optiuni.dosar, {iesire, iesire + ".tmp", semnatura, semnatura + ".tmp", fapte, fapte + ".tmp"});
+    std::vector<std::string> exclusi = {iesire, iesire + ".tmp", semnatura, semnatura + ".tmp", fapte, fapte + ".tmp"};
+    if (optiuni.depozit) exclusi.push_back(DosarDepozit(optiuni, iesire));
+    RezultatParcurgere parcurgere = ParcurgeLansarea(optiuni.dosar, exclusi);
     if (!parcurgere.citit) return Esec(DosarIlizibil, parcurgere.eroare);
     if (!parcurgere.refuzuri.empty()) {
         RezultatGenerare rezultat;
@@ -146,9 +188,18 @@ RezultatGenerare Genereaza(const OptiuniGenerare& optiuni) {
     }
 
     std::string text, textFapte;
-    if (!TextManifest(optiuni.versiune, rezultat.numar, intrari, text, eroare) ||
+    if (!TextManifest(optiuni.versiune, rezultat.numar, intrari, nullptr, text, eroare) ||
         !TextFapte(intrari, textFapte, eroare)) {
         return Esec(ScriereEsuata, eroare);
+    }
+    if (optiuni.depozit) {
+        // Packs, patches and index are all in place before the manifest that names them.
+        if (!AdaugaDepozit(optiuni, iesire, caiLocale, intrari, anterior, text, rezultat)) {
+            rezultat.cod = ScriereEsuata;
+            return rezultat;
+        }
+        if (!TextManifest(optiuni.versiune, rezultat.numar, intrari, &rezultat.depozit.referinta, text, eroare))
+            return Esec(ScriereEsuata, eroare);
     }
     std::string semnat;
     if (!optiuni.cheie.empty() && !cheie.Semneaza(text, semnat, eroare)) return Esec(CheieInvalida, eroare);

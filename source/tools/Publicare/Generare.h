@@ -7,6 +7,7 @@
 
 #include "CoduriIesire.h"
 #include "HartiBlocuri.h"
+#include "ScriereDepozit.h"
 #include "verificare/HashuireParalela.h"
 
 namespace publicare {
@@ -23,6 +24,11 @@ struct OptiuniGenerare {
     unsigned fire = 0;     // 0: every core
     std::int64_t pragHarti = kPragHartiImplicit;  // files of this size or more get a block map; < 0: none
     std::string dosarHarti;                       // "" for kDosarHarti beside iesire
+    bool depozit = true;       // write the content store and name it in the manifest
+    std::string dosarDepozit;  // "" for lansator::kDosarDepozit beside iesire
+    int nivelDepozit = 19;
+    lansator::ParametriBlocuri parametriDepozit = kParametriDepozit;
+    std::size_t lansariPetice = 3;
     lansator::FunctieProgresOcteti laProgres;
 };
 
@@ -38,6 +44,7 @@ struct RezultatGenerare {
     std::size_t hartiRefolosite = 0;
     std::int64_t octeti = 0;
     bool semnat = false;
+    RezultatDepozit depozit;  // depozit.reusit when the store was written
 };
 
 // manifest.json beside the folder (in its parent), so that it is never part of the release.

@@ -1,11 +1,10 @@
 #include "HartiBlocuri.h"
 
-#include <atomic>
 #include <filesystem>
 #include <system_error>
-#include <thread>
 
 #include "CitireFisier.h"
+#include "Paralel.h"
 #include "ScriereManifest.h"
 #include "blocuri/HartaBlocuri.h"
 #include "disc/CaiLocale.h"
@@ -57,17 +56,7 @@ void ScrieHartile(std::vector<SarcinaHarta>& sarcini, const std::string& dosar, 
     if (sarcini.empty()) return;
     std::error_code cod;
     std::filesystem::create_directories(lansator::CaleDinUtf8(dosar), cod);
-    if (fire == 0) fire = std::thread::hardware_concurrency();
-    if (fire == 0) fire = 1;
-    if (fire > sarcini.size()) fire = static_cast<unsigned>(sarcini.size());
-    std::atomic<std::size_t> urmatoarea{0};
-    const auto lucreaza = [&] {
-        for (std::size_t i = urmatoarea++; i < sarcini.size(); i = urmatoarea++) Scrie(dosar, sarcini[i]);
-    };
-    std::vector<std::thread> ajutoare;
-    for (unsigned i = 1; i < fire; ++i) ajutoare.emplace_back(lucreaza);
-    lucreaza();
-    for (std::thread& fir : ajutoare) fir.join();
+    PentruFiecare(sarcini.size(), fire, [&](std::size_t i) { Scrie(dosar, sarcini[i]); });
 }
 
 }  // namespace publicare

@@ -58,6 +58,7 @@ bool CitesteManifestAnterior(const std::string& cale, ManifestAnterior& anterior
         return false;
     }
     ManifestAnterior citit;
+    citit.areDepozit = lansator::CitesteReferintaDepozit(text, citit.depozit, citit.depozitInvalid);
     citit.numar = manifest.numar;
     citit.scrisLa = fapteManifest.modificare;
     const std::map<std::string, FapteInregistrate> inregistrate = CitesteFapte(cale + kSufixFapte);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "FapteDisc.h"
+#include "depozit/ReferintaDepozit.h"
 
 namespace publicare {
 
@@ -20,6 +21,9 @@ struct ManifestAnterior {
     // Entries the launcher accepts, with a hexadecimal digest and the facts its side file
     // (cale + kSufixFapte) recorded with the same digest, by path. Empty without a side file.
     std::map<std::string, AmprentaAnterioara> amprente;
+    bool areDepozit = false;
+    lansator::ReferintaDepozit depozit;  // the store's index it names, when areDepozit
+    std::string depozitInvalid;  // why a "depozit" key it holds cannot be used; the store then starts afresh
 };
 
 // False (with eroare) when the manifest cannot be read or the launcher rejects it. A missing or

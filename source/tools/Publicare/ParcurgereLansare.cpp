@@ -47,8 +47,12 @@ RezultatParcurgere ParcurgeLansarea(const std::string& dosar, const std::vector<
         const fs::path& cale = it->path();
         const fs::file_status stare = it->symlink_status(eroare);
         if (eroare) break;
-        if (fs::is_directory(stare)) continue;
-        if (std::find(caiExcluse.begin(), caiExcluse.end(), cale) != caiExcluse.end()) continue;
+        const bool exclus = std::find(caiExcluse.begin(), caiExcluse.end(), cale) != caiExcluse.end();
+        if (fs::is_directory(stare)) {
+            if (exclus) it.disable_recursion_pending();
+            continue;
+        }
+        if (exclus) continue;
 
         const std::string relativ = cale.lexically_relative(radacina).generic_u8string();
         std::string motiv = MotivRefuz(relativ);

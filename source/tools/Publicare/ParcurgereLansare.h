@@ -25,8 +25,8 @@ struct RezultatParcurgere {
     std::vector<std::string> refuzuri;   // "path: reason", one per refused name, sorted
 };
 
-// exclusi: absolute paths never published (the manifest being written and its side file,
-// when they lie inside the folder).
+// exclusi: absolute paths never published (the manifest being written, its side file and the
+// content store's folder with all it holds, when they lie inside the folder).
 RezultatParcurgere ParcurgeLansarea(const std::string& dosar, const std::vector<std::string>& exclusi);
 
 }  // namespace publicare

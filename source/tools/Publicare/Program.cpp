@@ -2,6 +2,8 @@
 //
 //   publicare generate --folder DIR --versiune V [--reguli FILE] (--anterior MANIFEST [--refolosire] | --prima-lansare)
 //                      [--numar N] [--iesire OUT] [--fire N] [--cheie PRIVATE_KEY]
+//                      [--depozit DIR] [--petice N] [--nivel N] [--fara-depozit]
+//   publicare compact --depozit DIR MANIFEST... [--sterge]
 //   publicare check MANIFEST [--folder DIR] [--baza URL] [--extra] [--fire N] [--cheie-publica KEY]
 //   publicare key PRIVATE_KEY
 //   publicare sign MANIFEST --cheie PRIVATE_KEY
@@ -16,6 +18,7 @@
 #include "BaraProgres.h"
 #include "CoduriIesire.h"
 #include "CitireFisier.h"
+#include "Compactare.h"
 #include "Generare.h"
 #include "ScriereManifest.h"
 #include "Semnare.h"
@@ -30,6 +33,8 @@ const char* const kUtilizare =
     "                     (--anterior MANIFEST [--refolosire] | --prima-lansare) [--numar N]\n"
     "                     [--iesire FISIER] [--fire N] [--cheie CHEIE_PRIVATA]\n"
     "                     [--prag-harti OCTETI] [--harti DOSAR] [--fara-harti]\n"
+    "                     [--depozit DOSAR] [--petice N] [--nivel N] [--fara-depozit]\n"
+    "  publicare compact --depozit DOSAR MANIFEST... [--sterge]\n"
     "  publicare check MANIFEST [--folder DOSAR] [--baza URL] [--extra] [--fire N] [--cheie-publica CHEIE]\n"
     "  publicare key CHEIE_PRIVATA\n"
     "  publicare sign MANIFEST --cheie CHEIE_PRIVATA\n";
@@ -78,6 +83,15 @@ bool CitesteFire(const Argumente& argumente, unsigned& fire, std::string& eroare
     return true;
 }
 
+// An optional small number: -1 when absent, false when not a number from minim to maxim.
+bool NumarMic(const std::string& text, long long minim, long long maxim, long long& valoare) {
+    valoare = -1;
+    if (text.empty()) return true;
+    if (text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    valoare = std::stoll(text);
+    return valoare >= minim && valoare <= maxim;
+}
+
 int Eroare(int cod, const std::string& mesaj) {
     std::fprintf(stderr, "publicare: %s\n", mesaj.c_str());
     if (cod == ArgumenteGresite) std::fputs(kUtilizare, stderr);
@@ -95,8 +109,8 @@ int ComandaGenerare(int argc, char** argv) {
     OptiuniGenerare optiuni;
     if (!CitesteArgumentele(argc, argv,
                             {"folder", "versiune", "reguli", "anterior", "iesire", "fire", "cheie", "prag-harti", "harti",
-                             "numar"},
-                            {"refolosire", "fara-harti", "prima-lansare"}, argumente, eroare) ||
+                             "numar", "depozit", "petice", "nivel"},
+                            {"refolosire", "fara-harti", "prima-lansare", "fara-depozit"}, argumente, eroare) ||
         !CitesteFire(argumente, optiuni.fire, eroare)) {
         return Eroare(ArgumenteGresite, eroare);
     }
@@ -137,6 +151,15 @@ int ComandaGenerare(int argc, char** argv) {
         optiuni.pragHarti = std::stoll(prag);
     }
     if (!Optiune(argumente, "fara-harti").empty()) optiuni.pragHarti = -1;
+    optiuni.depozit = Optiune(argumente, "fara-depozit").empty();
+    optiuni.dosarDepozit = Optiune(argumente, "depozit");
+    long long valoare = 0;
+    if (!NumarMic(Optiune(argumente, "petice"), 0, 16, valoare))
+        return Eroare(ArgumenteGresite, "--petice cere un numar de la 0 la 16");
+    if (valoare >= 0) optiuni.lansariPetice = static_cast<std::size_t>(valoare);
+    if (!NumarMic(Optiune(argumente, "nivel"), 1, 22, valoare))
+        return Eroare(ArgumenteGresite, "--nivel cere un numar de la 1 la 22");
+    if (valoare >= 0) optiuni.nivelDepozit = static_cast<int>(valoare);
     optiuni.laProgres = BaraPeTerminal();
 
     const RezultatGenerare rezultat = Genereaza(optiuni);
@@ -149,6 +172,41 @@ int ComandaGenerare(int argc, char** argv) {
                 rezultat.iesire.c_str(), rezultat.fisiere, static_cast<long long>(rezultat.octeti), rezultat.hashuite,
                 rezultat.refolosite, static_cast<long long>(rezultat.numar), harti.c_str(),
                 rezultat.semnat ? ", semnat" : "");
+    const RezultatDepozit& depozit = rezultat.depozit;
+    if (!depozit.avertisment.empty())
+        std::fprintf(stderr, "publicare: atentie: %s; nimic nu se refoloseste din depozitul anterior\n",
+                     depozit.avertisment.c_str());
+    for (const std::string& cale : depozit.lasate)
+        std::fprintf(stderr, "publicare: atentie: %s nu are digestul din manifest; ramane doar in arborele pe fisiere\n",
+                     cale.c_str());
+    if (depozit.peticeFaraBaza != 0)
+        std::fprintf(stderr, "publicare: %zu petice nefacute: pachetele versiunii vechi lipsesc\n",
+                     depozit.peticeFaraBaza);
+    if (depozit.reusit) {
+        std::printf("depozit: %s (%llu octeti), %zu bucati (%zu noi, %llu octeti), %zu pachete noi, %zu refolosite, "
+                    "%llu octeti pentru o instalare noua, %zu petice, %zu fisiere necitite\n",
+                    depozit.referinta.index.c_str(), static_cast<unsigned long long>(depozit.referinta.octeti),
+                    depozit.bucati, depozit.bucatiNoi, static_cast<unsigned long long>(depozit.octetiNoi),
+                    depozit.pacheteNoi, depozit.pacheteRefolosite,
+                    static_cast<unsigned long long>(depozit.octetiPachete), depozit.petice, depozit.necitite);
+    }
+    return Succes;
+}
+
+// Lists what no given manifest's store needs; removes it with --sterge.
+int ComandaCompactare(int argc, char** argv) {
+    Argumente argumente;
+    std::string eroare;
+    if (!CitesteArgumentele(argc, argv, {"depozit"}, {"sterge"}, argumente, eroare))
+        return Eroare(ArgumenteGresite, eroare);
+    if (argumente.pozitionale.empty() || Optiune(argumente, "depozit").empty())
+        return Eroare(ArgumenteGresite, "compact cere --depozit si manifestele servite");
+    const bool sterge = !Optiune(argumente, "sterge").empty();
+    const RezultatCompactare rezultat = Compacteaza(argumente.pozitionale, Optiune(argumente, "depozit"), sterge);
+    if (rezultat.cod != Succes) return Eroare(rezultat.cod, rezultat.eroare);
+    for (const std::string& cale : rezultat.nefolosite) std::printf("%s%s\n", sterge ? "sters: " : "", cale.c_str());
+    std::printf("%zu fisiere nefolosite, %llu octeti%s; %zu folosite\n", rezultat.nefolosite.size(),
+                static_cast<unsigned long long>(rezultat.octeti), sterge ? " sterse" : "", rezultat.folosite);
     return Succes;
 }
 
@@ -214,6 +272,7 @@ int main(int argc, char** argv) {
         const std::string comanda = argc > 1 ? argv[1] : "";
         if (comanda == "generate") return ComandaGenerare(argc, argv);
         if (comanda == "check") return ComandaVerificare(argc, argv);
+        if (comanda == "compact") return ComandaCompactare(argc, argv);
         if (comanda == "key") return ComandaCheie(argc, argv);
         if (comanda == "sign") return ComandaSemnare(argc, argv);
         if (comanda == "--help" || comanda == "-h") {

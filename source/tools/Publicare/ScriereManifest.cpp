@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "depozit/CaiDepozit.h"
 #include "disc/CaiLocale.h"
 #include "disc/Fisier.h"
 
@@ -25,7 +26,7 @@ bool Serializeaza(const nlohmann::ordered_json& document, std::string& text, std
 }  // namespace
 
 bool TextManifest(const std::string& versiune, std::int64_t numar, const std::vector<IntrarePublicata>& intrari,
-                  std::string& text, std::string& eroare) {
+                  const lansator::ReferintaDepozit* depozit, std::string& text, std::string& eroare) {
     nlohmann::ordered_json fisiere = nlohmann::ordered_json::array();
     std::int64_t total = 0;
     for (const IntrarePublicata& intrare : intrari) {
@@ -48,6 +49,11 @@ bool TextManifest(const std::string& versiune, std::int64_t numar, const std::ve
     document[kCheieNumar] = numar;
     document["total_octeti"] = total;
     document["fisiere"] = std::move(fisiere);
+    if (depozit != nullptr) {
+        document[lansator::kCheieDepozit] = {{"index", depozit->index},
+                                             {"sha256", lansator::HexDigest(depozit->sha256)},
+                                             {"octeti", depozit->octeti}};
+    }
     return Serializeaza(document, text, eroare);
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "depozit/ReferintaDepozit.h"
+
 #include "FapteDisc.h"
 #include "Reguli.h"
 
@@ -30,8 +32,9 @@ struct IntrarePublicata {
 };
 
 // intrari must already be sorted by path. False (with eroare) when a text is not UTF-8.
+// depozit, when given, names the release's content store under the key "depozit".
 bool TextManifest(const std::string& versiune, std::int64_t numar, const std::vector<IntrarePublicata>& intrari,
-                  std::string& text, std::string& eroare);
+                  const lansator::ReferintaDepozit* depozit, std::string& text, std::string& eroare);
 
 // The side file: {"fisiere": [{"cale", "sha256", "octeti", "timp_modificare", "timp_schimbare",
 // "inod"}, ...]}, times in Unix nanoseconds, 0 for what the system does not keep.

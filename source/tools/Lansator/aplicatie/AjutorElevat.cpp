@@ -9,7 +9,7 @@
 #include "aplicatie/Sincronizari.h"
 #include "aplicatie/JurnalLansator.h"
 #include "aplicatie/Proces.h"
-#include "aplicatie/StareComuna.h"
+#include "comun/DetaliuEroare.h"
 #include "platforma/ManerWindows.h"
 #include "rulare/LucratorRulare.h"
 #include "rulare/MesajeAjutor.h"
@@ -90,7 +90,8 @@ private:
 
 bool EsteAjutorElevat() { return ajutorElevat; }
 
-int RuleazaAjutorul(const ParametriAjutor& parametri, const char* program, const std::string& lansatorRulare) {
+int RuleazaAjutorul(const ParametriAjutor& parametri, const char* program, const ConfigurareRulare& configurare,
+                    const std::string& lansatorRulare) {
     ajutorElevat = true;
     // Whatever this process is under Wine, a helper behaves as one with rights beyond its user's.
     protectieElevata = true;
@@ -123,14 +124,14 @@ int RuleazaAjutorul(const ParametriAjutor& parametri, const char* program, const
             return AjutorDosarOcupat;
         }
     } else if (IaBlocarea(dosarLansatorW, Jurnal()) != Blocare::Luata) {
-        sfarsit.rezultat.textEroare = kTextDosarPreluat;
+        sfarsit.rezultat.textEroare = lansator::TextDetaliu({lansator::CodDetaliu::DosarPreluat, {}, {}});
         raport.Trimite(sfarsit);
         return AjutorDosarOcupat;
     }
 
     const ManerWindows terminat(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     lansator::LucratorRulare lucrator(
-        CerereCuConfigurareaCurenta(parametri.mod, lansator::Utf8DinW(dosarLansatorW), lansatorRulare), raport, Jurnal(),
+        CerereCuConfigurarea(parametri.mod, configurare, lansator::Utf8DinW(dosarLansatorW), lansatorRulare), raport, Jurnal(),
         [&](const lansator::RezultatRulare& rezultat) {
             sfarsit.rezultat = rezultat;
             SetEvent(terminat.Get());

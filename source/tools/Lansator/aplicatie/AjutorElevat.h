@@ -7,12 +7,14 @@
 // and it has no settings to save.
 #include <string>
 
+#include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/ParametriAjutor.h"
 
 // This process is an elevated helper: nothing may start a program from it.
 bool EsteAjutorElevat();
 
 // The helper's whole life, after InitializeazaProces and the front end's own settings; its exit
-// code (0 once its result reached the parent). lansatorRulare: the launcher the run compares
+// code (0 once its result reached the parent). configurare: the program's settings. lansatorRulare: the launcher the run compares
 // with the manifest's, as the front end's own runs do (UTF-8).
-int RuleazaAjutorul(const ParametriAjutor& parametri, const char* program, const std::string& lansatorRulare);
+int RuleazaAjutorul(const ParametriAjutor& parametri, const char* program, const ConfigurareRulare& configurare,
+                    const std::string& lansatorRulare);

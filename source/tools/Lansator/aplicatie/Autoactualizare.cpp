@@ -4,7 +4,6 @@
 #include <shellapi.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <system_error>
 #include <utility>
 
@@ -12,7 +11,6 @@
 #include "aplicatie/LansatorNouDeschis.h"
 #include "aplicatie/ManifestSemnat.h"
 #include "aplicatie/Proces.h"
-#include "aplicatie/StareComuna.h"
 #include "disc/CaiLocale.h"
 #include "disc/Disc.h"
 #include "disc/Fisier.h"
@@ -22,7 +20,6 @@
 #include "platforma/ManerWindows.h"
 #include "sha256/Sha256.h"
 #include "rulare/LansatorNou.h"
-#include "sha256/Sha256.h"
 
 BOOL(WINAPI* executieElevata)(SHELLEXECUTEINFOW*) = ShellExecuteExW;
 
@@ -36,16 +33,19 @@ constexpr int kIncercariRedenumire = 100;  // every 100 ms while the old launche
 
 void Sterge(const std::string& cale) {
     std::error_code ignorat;
-    std::filesystem::remove(lansator::CaleDinUtf8(cale), ignorat);
+    lansator::DiscCurent().Sterge(cale, ignorat);
 }
 
 // The recorded digest is only a quick first check: anyone who can write into the folder could
 // write it. The launcher runs a .new only when the kept manifest, signed by a built-in key and
 // no older than the manifests the folder has accepted from the update host, names exactly that file.
-bool NumitDeManifestulSemnat(const std::string& digest, const std::string& dosar) {
+bool NumitDeManifestulSemnat(const std::string& digest, const std::string& dosar, const ConfigurareRulare& configurare) {
     std::string asteptat, eroare;
-    const std::string gazda = lansator::GazdaNumarului(configurareRulare.urlBaza);
-    if (!lansator::DigestLansatorSemnat(dosar, gazda, SemnatDeOCheieIncorporata, asteptat, eroare)) {
+    const std::string gazda = lansator::GazdaNumarului(configurare.urlBaza);
+    const auto verifica = [&configurare](const std::string& text, const std::string& semnatura) {
+        return SemnatDeOCheie(configurare.cheiPublice, text, semnatura);
+    };
+    if (!lansator::DigestLansatorSemnat(dosar, gazda, verifica, asteptat, eroare)) {
         Jurnal().Scrie("lansatorul: " + eroare);
         return false;
     }
@@ -57,8 +57,12 @@ std::wstring NumeFisier(const std::wstring& cale) {
     return pozitie == std::wstring::npos ? cale : cale.substr(pozitie + 1);
 }
 
+// MoveFileExW, replacing and written through, behind the Disc seam.
 bool MutareImplicita(const std::wstring& din, const std::wstring& in) {
-    return MoveFileExW(din.c_str(), in.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    std::error_code eroare;
+    if (lansator::DiscCurent().MutaDurabil(Utf8DinW(din), Utf8DinW(in), eroare)) return true;
+    SetLastError(static_cast<DWORD>(eroare.value()));
+    return false;
 }
 
 // Clears a read-only attribute, which makes Windows refuse the rename for ever; true when it
@@ -119,12 +123,13 @@ bool PornesteNoul(const LansatorNouDeschis& nou, const std::wstring& caleModul) 
 }
 
 // Hashed, checked and started through one handle held from the first read to the start.
-bool PornesteNoulVerificat(const std::wstring& caleNouaW, const std::wstring& caleModul) {
+bool PornesteNoulVerificat(const std::wstring& caleNouaW, const std::wstring& caleModul,
+                           const ConfigurareRulare& configurare) {
     const std::string caleNoua = Utf8DinW(caleNouaW);
     const LansatorNouDeschis nou(CaleLunga(caleNouaW));
     std::string digest;
     if (!nou.Sha256(digest) || !lansator::DigestInregistrat(caleNoua, digest) ||
-        !NumitDeManifestulSemnat(digest, Utf8DinW(DosarParinte(caleModul))))
+        !NumitDeManifestulSemnat(digest, Utf8DinW(DosarParinte(caleModul)), configurare))
         return false;
     Jurnal().Scrie("lansatorul: pornesc " + caleNoua + ", care ii va lua locul");
     if (laLansatorNouVerificat != nullptr) laLansatorNouVerificat(caleNouaW);
@@ -147,7 +152,7 @@ std::string MotivRefuzMutare(const std::wstring& cale, unsigned long eroare) {
     return "refuzat de sistem (cod " + std::to_string(eroare) + ")";
 }
 
-bool AplicaLansatorNou(const std::wstring& caleModul) {
+bool AplicaLansatorNou(const std::wstring& caleModul, const ConfigurareRulare& configurare) {
     wchar_t tinta[32768] = {};
     if (GetEnvironmentVariableW(kVariabilaSchimb, tinta, 32768) > 0) {
         SetEnvironmentVariableW(kVariabilaSchimb, nullptr);
@@ -157,11 +162,10 @@ bool AplicaLansatorNou(const std::wstring& caleModul) {
     const std::wstring caleNouaW = DosarParinte(caleModul) + L"\\" + kNumeNou;
     const std::string caleNoua = Utf8DinW(caleNouaW);
     if (GetFileAttributesW(CaleLunga(caleNouaW).c_str()) == INVALID_FILE_ATTRIBUTES) return false;
-    if (PornesteNoulVerificat(caleNouaW, caleModul)) return true;
+    if (PornesteNoulVerificat(caleNouaW, caleModul, configurare)) return true;
     // Not the launcher the manifest named, or one that cannot run: the old one goes on.
     Jurnal().Scrie("lansatorul: " + caleNoua + " nu e cel asteptat sau nu porneste; il sterg");
-    Sterge(caleNoua);
-    Sterge(caleNoua + lansator::kSufixDigest);
+    lansator::StergeLansatorulNou(caleNoua);
     return false;
 }
 

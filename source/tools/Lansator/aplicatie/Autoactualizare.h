@@ -1,17 +1,20 @@
 #pragma once
 // The launcher replacing itself at start-up with the new executable a run fetched beside it
 // (rulare/LansatorNou); and the elevated restart after a permission failure.
-#include <string>
-
 #include <windows.h>
 #include <shellapi.h>
+
+#include <string>
+
+#include "aplicatie/ConfigurareRulare.h"
 
 // At start-up. A waiting Lansator.exe.new whose digest is the recorded one is started with this
 // command line, and true tells the caller to end the process; the new launcher then takes
 // caleModul's name with one rename (the old one keeps it until then; a read-only attribute is
 // cleared for it and set on the new file) and goes on. A .new that fails the check, or cannot
-// start, is deleted. False when start-up should go on here.
-bool AplicaLansatorNou(const std::wstring& caleModul);
+// start, is deleted. False when start-up should go on here. configurare: the keys the kept
+// manifest must be signed by, and the update host whose serials it must not be older than.
+bool AplicaLansatorNou(const std::wstring& caleModul, const ConfigurareRulare& configurare);
 
 // Why the launcher at cale could not be replaced, the rename having failed with eroare: its
 // read-only attribute, another program holding it open, or a refusal of the system (rights).

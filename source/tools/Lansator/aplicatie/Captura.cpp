@@ -7,7 +7,7 @@
 #include "aplicatie/Scara.h"
 #include "aplicatie/Setari.h"
 #include "aplicatie/StareFereastra.h"
-#include "aplicatie/StareServer.h"
+#include "rulare/DocumenteServer.h"
 #include "transport/winhttp/WinHttpImpl.h"
 #include "interfata/RandareBitmap.h"
 #include "interfata/ResurseGrafice.h"
@@ -40,10 +40,13 @@ void ScrieStareaDemo(StareAfisata& stare) {
 
 namespace {
 
-void ScrieStareaVie(StareFereastra& stare) {
-    lansator::WinHttpImpl http(configurareRulare.gazde);
-    InterogheazaServerul(http);
+void ScrieStareaVie(StareFereastra& stare, const ConfigurareRulare& configurare) {
+    lansator::WinHttpImpl http(configurare.gazde);
+    lansator::StareLansator server;
+    lansator::InterogheazaServerul(http, configurare.urlBaza, server);
+    stare.stare = &server;
     CopiazaStareaAfisata(stare);
+    stare.stare = nullptr;
     stare.afisata.etapa = Etapa::Pregatire;
     stare.afisata.areConfig = ExistaConfigurarea() ? 1 : 0;
 }
@@ -60,14 +63,15 @@ int Randeaza(const OptiuniLansator& optiuni, const StareAfisata& afisata) {
 
 }  // namespace
 
-int RuleazaCaptura(HINSTANCE instanta, const OptiuniLansator& optiuni, bool (*pornireGrafica)(HINSTANCE)) {
+int RuleazaCaptura(HINSTANCE instanta, const OptiuniLansator& optiuni, const ConfigurareRulare& configurare,
+                   bool (*pornireGrafica)(HINSTANCE)) {
     const int limba = optiuni.limba >= 0 ? optiuni.limba : CitesteLimbaSalvata();
     if (!pornireGrafica(instanta)) return CapturaFaraGrafica;
     StareFereastra stare;
     if (optiuni.demo)
         ScrieStareaDemo(stare.afisata);
     else
-        ScrieStareaVie(stare);
+        ScrieStareaVie(stare, configurare);
     stare.afisata.limba = limba;
     const int rezultat = Randeaza(optiuni, stare.afisata);
     OpresteGrafica();

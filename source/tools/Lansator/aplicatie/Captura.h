@@ -2,6 +2,7 @@
 // Capture mode: one frame rendered without a window and written as a PNG file.
 #include <windows.h>
 
+#include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/LinieComanda.h"
 #include "interfata/ResurseGrafice.h"
 #include "prezentare/StareAfisata.h"
@@ -12,7 +13,8 @@ enum CodCaptura { CapturaScrisa = 0, CapturaNesalvata = 1, CapturaFaraGrafica = 
 // once, four channels, three news.
 void ScrieStareaDemo(StareAfisata& stare);
 
-// Renders optiuni.captura (demo or live data, language, scale) and returns the exit code.
-// pornireGrafica starts GDI+ and loads the resources; a test gives one that fails.
-int RuleazaCaptura(HINSTANCE instanta, const OptiuniLansator& optiuni,
+// Renders optiuni.captura (demo or live data from configurare's host, language, scale) and
+// returns the exit code. pornireGrafica starts GDI+ and loads the resources; a test gives one
+// that fails.
+int RuleazaCaptura(HINSTANCE instanta, const OptiuniLansator& optiuni, const ConfigurareRulare& configurare,
                    bool (*pornireGrafica)(HINSTANCE) = PornesteGrafica);

@@ -3,32 +3,32 @@
 #include "ConfigurareLansator.h"
 #include "aplicatie/Setari.h"
 
-ConfigurareRulare configurareRulare;
-
 const std::vector<lansator::GazdaRezerva>& GazdeIncorporate() {
     static const std::vector<lansator::GazdaRezerva> gazde{{lansator::kGazdaActualizare, lansator::kActualizareHttps},
                                                            {lansator::kGazdaRezerva, false}};
     return gazde;
 }
 
-void InitializeazaConfigurareRulare() {
-    configurareRulare.urlManifest = lansator::kUrlManifest;
-    configurareRulare.urlBaza = lansator::kUrlBazaActualizare;
-    configurareRulare.gazde = GazdeIncorporate();
-    configurareRulare.cheiPublice.clear();
-    AdaugaCheiPublice(lansator::kCheiPublice);
-    configurareRulare.acceptaNesemnatHttps = lansator::kAcceptaNesemnatHttps;
-    configurareRulare.marimeMaximaManifest = lansator::kMarimeMaximaManifest;
+ConfigurareRulare ConfigurareaImplicita() {
+    ConfigurareRulare configurare;
+    configurare.urlManifest = lansator::kUrlManifest;
+    configurare.urlBaza = lansator::kUrlBazaActualizare;
+    configurare.gazde = GazdeIncorporate();
+    AdaugaCheiPublice(configurare, lansator::kCheiPublice);
+    configurare.acceptaNesemnatHttps = lansator::kAcceptaNesemnatHttps;
+    configurare.marimeMaximaManifest = lansator::kMarimeMaximaManifest;
     const SetariTransfer setari = CitesteSetariTransfer({CaleIniLansator(), CaleIniUtilizator()});
-    configurareRulare.transferuri = setari.transferuri;
-    configurareRulare.limitaViteza = setari.limitaKiB * 1024;
+    configurare.transferuri = setari.transferuri;
+    configurare.limitaViteza = setari.limitaKiB * 1024;
+    return configurare;
 }
 
-void AdaugaCheiPublice(const char* const* chei) {
-    for (; *chei != nullptr; ++chei) configurareRulare.cheiPublice.emplace_back(*chei);
+void AdaugaCheiPublice(ConfigurareRulare& configurare, const char* const* chei) {
+    for (; *chei != nullptr; ++chei) configurare.cheiPublice.emplace_back(*chei);
 }
 
-bool RedirectioneazaActualizarea(const std::string& urlBaza, const std::string& rezerva, std::string& eroare) {
+bool RedirectioneazaActualizarea(ConfigurareRulare& configurare, const std::string& urlBaza, const std::string& rezerva,
+                                 std::string& eroare) {
     std::string rest;
     bool https = false;
     if (urlBaza.rfind("https://", 0) == 0) {
@@ -47,9 +47,9 @@ bool RedirectioneazaActualizarea(const std::string& urlBaza, const std::string& 
     }
     std::string baza = urlBaza;
     while (!baza.empty() && baza.back() == '/') baza.pop_back();
-    configurareRulare.urlBaza = baza;
-    configurareRulare.urlManifest = baza + "/manifest.json";
-    configurareRulare.gazde = {lansator::GazdaRezerva{gazda, https}};
-    if (!rezerva.empty()) configurareRulare.gazde.push_back(lansator::GazdaRezerva{rezerva, false});
+    configurare.urlBaza = baza;
+    configurare.urlManifest = baza + "/manifest.json";
+    configurare.gazde = {lansator::GazdaRezerva{gazda, https}};
+    if (!rezerva.empty()) configurare.gazde.push_back(lansator::GazdaRezerva{rezerva, false});
     return true;
 }

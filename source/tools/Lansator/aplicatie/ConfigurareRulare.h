@@ -1,7 +1,7 @@
 #pragma once
-// Where the synchronisation worker fetches updates from, and whose signature a manifest must
-// carry. Initialised from the build's deployment settings; only the console front end
-// overrides the hosts, to reach a staging host.
+// Where the runs fetch updates from, and whose signature a manifest must carry: a value each
+// program's main builds from the build's deployment settings and lansator.ini, changes by its
+// command line, and passes in.
 #include <string>
 #include <vector>
 
@@ -25,18 +25,17 @@ struct ConfigurareRulare {
     long long limitaViteza = 0;
 };
 
-extern ConfigurareRulare configurareRulare;
-
 // Built in: the update host (kActualizareHttps), then the fallback host over plain HTTP.
 const std::vector<lansator::GazdaRezerva>& GazdeIncorporate();
 
 // The build's settings, then the transfer settings of lansator.ini (CitesteSetariTransfer).
-void InitializeazaConfigurareRulare();
+ConfigurareRulare ConfigurareaImplicita();
 
-// Adds the keys of a null-terminated table to configurareRulare.cheiPublice.
-void AdaugaCheiPublice(const char* const* chei);
+// Adds the keys of a null-terminated table to configurare.cheiPublice.
+void AdaugaCheiPublice(ConfigurareRulare& configurare, const char* const* chei);
 
 // Points the worker at another update folder (base URL without a trailing "/"): the manifest
 // is base + "/manifest.json" and the host table becomes the URL's host, then rezerva when
 // it is not empty (plain HTTP). False when the URL is not an http:// or https:// URL.
-bool RedirectioneazaActualizarea(const std::string& urlBaza, const std::string& rezerva, std::string& eroare);
+bool RedirectioneazaActualizarea(ConfigurareRulare& configurare, const std::string& urlBaza, const std::string& rezerva,
+                                 std::string& eroare);

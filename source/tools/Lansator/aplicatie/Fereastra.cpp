@@ -66,7 +66,8 @@ HCURSOR Cursor(const StareAfisata& afisata) {
 // A run ended on a refused permission: an elevated helper may do its file work while this
 // window, its lock and PLAY stay here. On the window's thread, which shows the prompt.
 void TrateazaElevarea(StareFereastra& stare) {
-    if (stare.sincronizari != nullptr) stare.sincronizari->PornesteElevat(ArgumenteFaraProgram(GetCommandLineW()));
+    if (stare.sincronizari != nullptr)
+        stare.sincronizari->PornesteElevat(lansator::ModRulare::Actualizare, ArgumenteFaraProgram(GetCommandLineW()));
 }
 
 // The state the window was created with; null before WM_NCCREATE.
@@ -84,11 +85,16 @@ LRESULT Proceseaza(HWND fereastra, StareFereastra& stare, UINT mesaj, WPARAM w, 
         case WM_CREATE:
             SetTimer(fereastra, kCronometru, kPerioadaMs, nullptr);
             return 0;
+        case kMesajStareSchimbata:
+            if (stare.stare != nullptr && stare.stare->PreiaCerereaDeElevare()) TrateazaElevarea(stare);
+            CopiazaStareaAfisata(stare);
+            stare.baraActivitati.Actualizeaza(fereastra, afisata);
+            if (CheiaCadruluiCurent(fereastra, stare) != stare.cheieAfisata) Invalideaza(fereastra);
+            return 0;
         case WM_TIMER:
+            // The animation, the speed and the notice's end: what changes with time alone.
             if (w == kCronometru) {
-                if (PreiaCerereaDeElevare()) TrateazaElevarea(stare);
-                CopiazaStareaAfisata(stare);
-                stare.baraActivitati.Actualizeaza(fereastra, afisata);
+                AvanseazaTimpul(stare);
                 if (CheiaCadruluiCurent(fereastra, stare) != stare.cheieAfisata) Invalideaza(fereastra);
             }
             return 0;
@@ -183,6 +189,10 @@ LRESULT CALLBACK ProceduraFereastra(HWND fereastra, UINT mesaj, WPARAM w, LPARAM
     return DefWindowProcW(fereastra, mesaj, w, l);
 }
 
+void AfiseazaMesajul(StareFereastra& stare, std::int32_t idText) {
+    if (idText != kFaraMesaj) AfiseazaMesaj(stare, idText);
+}
+
 POINT PozitieCentrata(int latime, int inaltime) {
     return POINT{(GetSystemMetrics(SM_CXSCREEN) - latime) / 2, (GetSystemMetrics(SM_CYSCREEN) - inaltime) / 2};
 }
@@ -211,13 +221,13 @@ void ExecutaActiunea(StareFereastra& stare, std::int32_t idButon) {
         case Repara:
             if (stare.sincronizari != nullptr) stare.sincronizari->Porneste(lansator::ModRulare::Reparare);
             break;
-        case Setari: PornesteConfigurarea(stare); break;
+        case Setari: AfiseazaMesajul(stare, PornesteConfigurarea()); break;
         case Joaca:
             if (stare.afisata.etapa == Etapa::Eroare) {
                 if (stare.sincronizari != nullptr) stare.sincronizari->Porneste(lansator::ModRulare::Actualizare);
             }
             else if (JocDisponibil(stare.afisata))
-                PornesteJocul(stare);
+                AfiseazaMesajul(stare, PornesteJocul());
             else
                 AfiseazaMesaj(stare, MesajAsteaptaActualizarea);
             break;

@@ -9,8 +9,6 @@
 
 #include "aplicatie/AjutorElevat.h"
 #include "aplicatie/Proces.h"
-#include "aplicatie/StareComuna.h"
-#include "aplicatie/StareFereastra.h"
 #include "disc/CaiLocale.h"
 #include "platforma/ManerWindows.h"
 
@@ -57,23 +55,20 @@ bool PornesteProgram(const std::wstring& cale, DWORD& eroare) {
 
 }  // namespace
 
-void PornesteJocul(StareFereastra& fereastra) {
+std::int32_t PornesteJocul() {
     const std::wstring cale = dosarLansatorW + L"\\Tavorin2.exe";
-    if (GetFileAttributesW(CaleLunga(cale).c_str()) == INVALID_FILE_ATTRIBUTES) {
-        AfiseazaMesaj(fereastra, MesajFaraJoc);
-        return;
-    }
+    if (GetFileAttributesW(CaleLunga(cale).c_str()) == INVALID_FILE_ATTRIBUTES) return MesajFaraJoc;
     // The launcher's part is over: the window goes at once (starting a process may take a
     // while), and the program ends right after; it comes back only when the game cannot start.
     ShowWindow(fereastraPrincipala, SW_HIDE);
     DWORD eroare = 0;
     if (!PornesteProgram(cale, eroare)) {
         ShowWindow(fereastraPrincipala, SW_SHOW);
-        AfiseazaMesaj(fereastra, MesajJoculNuPorneste);
-        return;
+        return MesajJoculNuPorneste;
     }
     DestroyWindow(fereastraPrincipala);
     PostQuitMessage(0);
+    return kFaraMesaj;
 }
 
 bool ExistaConfigurarea() {
@@ -81,11 +76,8 @@ bool ExistaConfigurarea() {
     return atribute != INVALID_FILE_ATTRIBUTES && (atribute & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-void PornesteConfigurarea(StareFereastra& fereastra) {
-    if (!ExistaConfigurarea()) {
-        AfiseazaMesaj(fereastra, MesajFaraConfigurare);
-        return;
-    }
+std::int32_t PornesteConfigurarea() {
+    if (!ExistaConfigurarea()) return MesajFaraConfigurare;
     const std::wstring cale = dosarLansatorW + L"\\config.exe";
     DWORD eroare = 0;
     // A configuration program that asks for administrator rights goes through the shell, which
@@ -93,12 +85,5 @@ void PornesteConfigurarea(StareFereastra& fereastra) {
     if (!PornesteProgram(cale, eroare) && eroare == kCereElevare)
         ShellExecuteW(fereastraPrincipala, L"open", CaleScurta(cale).c_str(), nullptr,
                       CaleScurta(dosarLansatorW).c_str(), SW_SHOWNORMAL);
-}
-
-void PublicaJoculPornit() {
-    BlocareStare blocare;
-    stareComuna.progresNedeterminat = 0;
-    ScrieEtapa(Etapa::JocPornit);
-    stareComuna.procent = 100;
-    stareComuna.ocupat = 0;
+    return kFaraMesaj;
 }

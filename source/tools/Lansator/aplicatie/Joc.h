@@ -2,24 +2,22 @@
 // The game and its configuration program, both next to the launcher.
 #include <cstdint>
 
-struct StareFereastra;
-
 // 1 when a process named Tavorin2.exe (any letter case) runs, 0 when none does, -1 when the
 // process list cannot be read.
 int JoculRuleaza();
 
-// PLAY: hides the window, starts dosarLansatorW\Tavorin2.exe, destroys the window and ends the
-// message loop with 0; on failure the window shows again with a notice in fereastra.
-void PornesteJocul(StareFereastra& fereastra);
+// What PornesteJocul and PornesteConfigurarea return when there is no notice to show.
+inline constexpr std::int32_t kFaraMesaj = -1;
 
-// Settings: opens dosarLansatorW\config.exe; a notice when it is missing or a folder.
-void PornesteConfigurarea(StareFereastra& fereastra);
+// PLAY: hides the window, starts dosarLansatorW\Tavorin2.exe, destroys the window and ends the
+// message loop with 0; on failure the window shows again and the notice to show is returned.
+std::int32_t PornesteJocul();
+
+// Settings: opens dosarLansatorW\config.exe; the notice to show when it is missing or a folder.
+std::int32_t PornesteConfigurarea();
 
 // dosarLansatorW\config.exe exists and is not a folder.
 bool ExistaConfigurarea();
-
-// Under the state lock, instead of a run: stage 8, 100 %, nothing busy.
-void PublicaJoculPornit();
 
 // Ids of the notices in the text table.
 enum MesajJoc : std::int32_t {

@@ -1,5 +1,5 @@
 #pragma once
-// Plain-text forms of the shared state for the console front end.
+// Plain-text forms of the launcher's record for the console front end.
 #include <cstdint>
 #include <string>
 

@@ -28,7 +28,3 @@ bool ManifestAcceptat(const ConfigurareRulare& configurare, const std::string& t
 bool SemnatDeOCheie(const std::vector<std::string>& chei, const std::string& text, const std::string& semnatura) {
     return SemnaturaValida(chei, lansator::Sha256Text(text), semnatura);
 }
-
-bool SemnatDeOCheieIncorporata(const std::string& text, const std::string& semnatura) {
-    return SemnatDeOCheie(configurareRulare.cheiPublice, text, semnatura);
-}

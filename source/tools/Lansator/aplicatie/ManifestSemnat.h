@@ -17,6 +17,3 @@ bool ManifestAcceptat(const ConfigurareRulare& configurare, const std::string& t
 
 // True when semnatura is a signature of text's bytes by one of chei.
 bool SemnatDeOCheie(const std::vector<std::string>& chei, const std::string& text, const std::string& semnatura);
-// The same with configurareRulare.cheiPublice, the keys of this build (at start-up, for the
-// kept manifest that vouches for a waiting new launcher).
-bool SemnatDeOCheieIncorporata(const std::string& text, const std::string& semnatura);

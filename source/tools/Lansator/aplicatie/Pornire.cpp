@@ -17,7 +17,8 @@
 #include "aplicatie/Setari.h"
 #include "aplicatie/Sincronizari.h"
 #include "aplicatie/StareFereastra.h"
-#include "aplicatie/StareServer.h"
+#include "rulare/LucratorServer.h"
+#include "transport/winhttp/WinHttpImpl.h"
 #include "interfata/ResurseGrafice.h"
 #include "platforma/BlocareDosar.h"
 #include "platforma/JurnalFisier.h"
@@ -67,22 +68,33 @@ bool PreiaDosarul(int& cod) {
 
 // Cancels the run and the poll and waits for both, within kAsteptareOprireMs; false when one
 // of them is still running.
-bool OpresteFirele(Sincronizari& sincronizari, const ManerWindows& firStare) {
+bool OpresteFirele(Sincronizari& sincronizari, lansator::LucratorServer& server) {
     iesireProgram.Anuleaza();
     const ULONGLONG inceput = GetTickCount64();
     if (!sincronizari.Opreste(std::chrono::milliseconds(kAsteptareOprireMs))) return false;
     const ULONGLONG trecut = GetTickCount64() - inceput;
     const DWORD ramas = trecut >= kAsteptareOprireMs ? 0 : static_cast<DWORD>(kAsteptareOprireMs - trecut);
-    return !firStare.Valid() || WaitForSingleObject(firStare.Get(), ramas) == WAIT_OBJECT_0;
+    return server.Opreste(std::chrono::milliseconds(ramas));
 }
 
-int RuleazaFereastra(HINSTANCE instanta, int comandaAfisare) {
+// The poll's client, made on the poller's own thread.
+lansator::FunctieClientRulare ClientStareServer(const ConfigurareRulare& configurare) {
+    return [gazde = configurare.gazde](lansator::ControlRulare& control) {
+        NumesteFirul("stare-server");
+        return std::make_unique<lansator::WinHttpImpl>(gazde, Jurnal(), &control);
+    };
+}
+
+int RuleazaFereastra(HINSTANCE instanta, int comandaAfisare, const ConfigurareRulare& configurare) {
     int codOcupat = IesireNormala;
     if (!PreiaDosarul(codOcupat)) return codOcupat;
+    // What the run and the poll report, and the window shows: declared first, destroyed last.
+    lansator::StareLansator stareLansator;
     // Declared before the window's state, which points to it: destroyed after it.
-    Sincronizari sincronizari(Utf8DinW(dosarLansatorW), caleLansator);
+    Sincronizari sincronizari(stareLansator, configurare, Utf8DinW(dosarLansatorW), caleLansator);
     StareFereastra stare;
     stare.sincronizari = &sincronizari;
+    stare.stare = &stareLansator;
     stare.afisata.limba = CitesteLimbaSalvata();
     stare.afisata.areConfig = ExistaConfigurarea() ? 1 : 0;
     if (!PornesteGrafica(instanta)) {
@@ -100,9 +112,11 @@ int RuleazaFereastra(HINSTANCE instanta, int comandaAfisare) {
         stare.scara = scara;
         PotrivesteFereastraLaScara(fereastraPrincipala, scara);
     }
-    const ManerWindows firStare(CreateThread(nullptr, 0, FirStareServer, nullptr, 0, nullptr));
+    TrezesteFereastraLaSchimbari(stareLansator, fereastraPrincipala, stare);
+    lansator::LucratorServer server(configurare.urlBaza, ClientStareServer(configurare), stareLansator, Jurnal(),
+                                    &iesireProgram);
     if (JoculRuleaza() == 1)
-        PublicaJoculPornit();
+        stareLansator.ArataJoculPornit();
     else
         sincronizari.Porneste(lansator::ModRulare::Actualizare);
     CopiazaStareaAfisata(stare);
@@ -124,13 +138,14 @@ int RuleazaFereastra(HINSTANCE instanta, int comandaAfisare) {
     // The window goes first (PLAY and closing have destroyed it already), then every thread
     // ends before the program does: nothing runs while the statics go.
     if (IsWindow(fereastraPrincipala)) DestroyWindow(fereastraPrincipala);
-    if (!OpresteFirele(sincronizari, firStare)) {
+    if (!OpresteFirele(sincronizari, server)) {
         // What a run writes survives the process ending at any moment (side files, flushed
         // renames, the journal); what must not happen is the statics going while it runs.
         Jurnal().Scrie("un fir nu s-a oprit in " + std::to_string(kAsteptareOprireMs) +
                        " ms (o gazda care nu raspunde); programul se incheie fara el");
         TerminateProcess(GetCurrentProcess(), static_cast<UINT>(cod));
     }
+    stareLansator.LaSchimbare({});
     stare.cadru.Elibereaza();
     OpresteGrafica();
     return cod;
@@ -141,10 +156,11 @@ int RuleazaFereastra(HINSTANCE instanta, int comandaAfisare) {
 int RuleazaLansatorul(HINSTANCE instanta, int comandaAfisare, const std::string& urlActualizare,
                       const char* const* cheiSuplimentare) {
     InitializeazaProces();
-    if (cheiSuplimentare != nullptr) AdaugaCheiPublice(cheiSuplimentare);
+    ConfigurareRulare configurare = ConfigurareaImplicita();
+    if (cheiSuplimentare != nullptr) AdaugaCheiPublice(configurare, cheiSuplimentare);
     if (!urlActualizare.empty()) {
         std::string eroare;
-        if (!RedirectioneazaActualizarea(urlActualizare, "", eroare)) return IesireFaraGrafica;
+        if (!RedirectioneazaActualizarea(configurare, urlActualizare, "", eroare)) return IesireFaraGrafica;
     }
     std::vector<std::wstring> argumente = ArgumenteleProcesului();
     ParametriAjutor ajutor;
@@ -153,20 +169,20 @@ int RuleazaLansatorul(HINSTANCE instanta, int comandaAfisare, const std::string&
         // No window, no new launcher, no settings: the run's file work for the parent only.
         NumesteFirul("ajutor");
         StabilesteDosarJoc();
-        return RuleazaAjutorul(ajutor, "Lansator (ajutor)", caleLansator);
+        return RuleazaAjutorul(ajutor, "Lansator (ajutor)", configurare, caleLansator);
     }
     if (!eroareAjutor.empty()) return IesireFaraGrafica;
     const OptiuniLansator optiuni = CitesteOptiunile(argumente);
-    if (!optiuni.captura.empty()) return RuleazaCaptura(instanta, optiuni);
+    if (!optiuni.captura.empty()) return RuleazaCaptura(instanta, optiuni, configurare);
 
     NumesteFirul("fereastra");
     protectieElevata = DrepturiPesteUtilizator();
     DeschideJurnalul(dosarLansatorW, "Lansator");
-    if (AplicaLansatorNou(CaleModulW())) return IesireNormala;
+    if (AplicaLansatorNou(CaleModulW(), configurare)) return IesireNormala;
     StabilesteDosarJoc();
     // The taskbar's progress is a COM object of this thread.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    const int cod = RuleazaFereastra(instanta, comandaAfisare);
+    const int cod = RuleazaFereastra(instanta, comandaAfisare, configurare);
     if (SUCCEEDED(com)) CoUninitialize();
     return cod;
 }

@@ -24,8 +24,7 @@ extern HWND fereastraPrincipala;
 // tests set it themselves.
 extern bool protectieElevata;
 
-// First thing in every program: the state lock, dosarLansatorW, caleLansator and the run-time
-// update settings.
+// First thing in every program: dosarLansatorW and caleLansator.
 void InitializeazaProces();
 // Makes dosarLansatorW the current directory.
 void StabilesteDosarJoc();

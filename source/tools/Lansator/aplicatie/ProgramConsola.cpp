@@ -1,11 +1,14 @@
 // LansatorConsola.exe: one synchronisation of the folder it lives in, run by the launcher's own
-// worker and followed the way the window follows it (a copy of the shared state every 50 ms).
+// worker and followed the way the window follows it (a copy of the record at each change).
 #include <windows.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,7 +23,6 @@
 #include "aplicatie/LinieProgres.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/Sincronizari.h"
-#include "aplicatie/StareComuna.h"
 #include "aplicatie/StareFereastra.h"
 #include "platforma/BlocareDosar.h"
 #include "platforma/JurnalFisier.h"
@@ -103,13 +105,17 @@ bool CitesteOptiuni(const std::vector<std::string>& argumente, Optiuni& optiuni,
     return true;
 }
 
-bool AplicaGazde(const Optiuni& optiuni, std::string& eroare) {
-    if (!optiuni.urlActualizare.empty())
-        return RedirectioneazaActualizarea(optiuni.urlActualizare, optiuni.gazdaRezerva, eroare);
-    if (!optiuni.gazdaRezerva.empty()) {
-        configurareRulare.gazde.resize(1);
-        configurareRulare.gazde.push_back(lansator::GazdaRezerva{optiuni.gazdaRezerva, false});
+// The command line's changes to the settings.
+bool AplicaOptiunile(const Optiuni& optiuni, ConfigurareRulare& configurare, std::string& eroare) {
+    if (!optiuni.urlActualizare.empty()) {
+        if (!RedirectioneazaActualizarea(configurare, optiuni.urlActualizare, optiuni.gazdaRezerva, eroare))
+            return false;
+    } else if (!optiuni.gazdaRezerva.empty()) {
+        configurare.gazde.resize(1);
+        configurare.gazde.push_back(lansator::GazdaRezerva{optiuni.gazdaRezerva, false});
     }
+    if (optiuni.transferuri > 0) configurare.transferuri = static_cast<unsigned>(optiuni.transferuri);
+    if (optiuni.limitaViteza >= 0) configurare.limitaViteza = optiuni.limitaViteza * 1024;
     return true;
 }
 
@@ -150,10 +156,45 @@ private:
     std::string ultima_;
 };
 
+// The console's record, for its control handler, which reaches the program through globals
+// only; null while there is none.
+std::atomic<const lansator::StareLansator*> stareConsola{nullptr};
+
 bool RulareInCurs() {
-    BlocareStare blocare;
-    return stareComuna.ocupat != 0;
+    const lansator::StareLansator* stare = stareConsola.load();
+    return stare != nullptr && stare->Instantaneu().ocupat != 0;
 }
+
+// Shows the record to the control handler for its own lifetime.
+class InregistrareStareConsola {
+public:
+    explicit InregistrareStareConsola(const lansator::StareLansator& stare) { stareConsola = &stare; }
+    ~InregistrareStareConsola() { stareConsola = nullptr; }
+    InregistrareStareConsola(const InregistrareStareConsola&) = delete;
+    InregistrareStareConsola& operator=(const InregistrareStareConsola&) = delete;
+};
+
+// The record's changes wake the console's loop.
+class TrezireConsola {
+public:
+    void Anunta() {
+        {
+            const std::lock_guard<std::mutex> blocare(lacat_);
+            schimbat_ = true;
+        }
+        semnal_.notify_one();
+    }
+    void Asteapta() {
+        std::unique_lock<std::mutex> blocare(lacat_);
+        semnal_.wait(blocare, [this] { return schimbat_; });
+        schimbat_ = false;
+    }
+
+private:
+    std::mutex lacat_;
+    std::condition_variable semnal_;
+    bool schimbat_ = false;
+};
 
 // Ctrl+C, Ctrl+Break and the console closing cancel the run; it stops at its next block with
 // its finished files and side file kept. A closing console ends the process once this returns,
@@ -166,29 +207,29 @@ BOOL WINAPI LaSemnalConsola(DWORD semnal) {
     return TRUE;
 }
 
-int CodPentru(const StareAfisata& stare) {
-    if (stare.etapa == Etapa::Gata) return IesireGata;
-    if (stare.etapa == Etapa::FaraConexiune) return IesireFaraConexiune;
-    return stare.tipEroare == ServerIndisponibil ? IesireServer : IesireFisier;
+int CodPentru(Etapa etapa, std::int32_t tipEroare) {
+    if (etapa == Etapa::Gata) return IesireGata;
+    if (etapa == Etapa::FaraConexiune) return IesireFaraConexiune;
+    return tipEroare == ServerIndisponibil ? IesireServer : IesireFisier;
 }
 
 // Prints the stages and the progress of the run in progress (local, or relayed from the
 // elevated helper) until it ends; copie holds the last state seen.
-void UrmaresteRularea(StareFereastra& copie) {
+void UrmaresteRularea(StareFereastra& copie, TrezireConsola& trezire) {
     AfisareProgres afisare;
     std::optional<Etapa> etapaAfisata;
     for (;;) {
         CopiazaStareaAfisata(copie);
-        const StareAfisata& stare = copie.afisata;
-        if (etapaAfisata != stare.etapa) {
+        const StareAfisata& afisata = copie.afisata;
+        if (etapaAfisata != afisata.etapa) {
             afisare.Termina();
-            std::printf("etapa %d %s\n", static_cast<int>(CodEtapa(stare.etapa)), NumeEtapa(stare.etapa));
+            std::printf("etapa %d %s\n", static_cast<int>(CodEtapa(afisata.etapa)), NumeEtapa(afisata.etapa));
             std::fflush(stdout);
-            etapaAfisata = stare.etapa;
+            etapaAfisata = afisata.etapa;
         }
-        if (!stare.ocupat) break;
-        if (!stare.progresNedeterminat) afisare.Arata(stare);
-        Sleep(50);
+        if (!afisata.ocupat) break;
+        if (!afisata.progresNedeterminat) afisare.Arata(afisata);
+        trezire.Asteapta();
     }
     afisare.Termina();
 }
@@ -218,17 +259,17 @@ int Ruleaza() {
         return IesireGata;
     }
     InitializeazaProces();
-    AdaugaCheiPublice(lansator::kCheiSuplimentare);
-    if (!AplicaGazde(optiuni, eroare)) {
+    ConfigurareRulare configurare = ConfigurareaImplicita();
+    AdaugaCheiPublice(configurare, lansator::kCheiSuplimentare);
+    if (!AplicaOptiunile(optiuni, configurare, eroare)) {
         std::fprintf(stderr, "%s\n", eroare.c_str());
         return IesireUtilizare;
     }
-    if (optiuni.transferuri > 0) configurareRulare.transferuri = static_cast<unsigned>(optiuni.transferuri);
-    if (optiuni.limitaViteza >= 0) configurareRulare.limitaViteza = optiuni.limitaViteza * 1024;
     StabilesteDosarJoc();
     // The launcher it stands for is the one beside it, not this program.
     if (modAjutor)
-        return RuleazaAjutorul(ajutor, "LansatorConsola (ajutor)", Utf8DinW(dosarLansatorW) + "\\Lansator.exe");
+        return RuleazaAjutorul(ajutor, "LansatorConsola (ajutor)", configurare,
+                               Utf8DinW(dosarLansatorW) + "\\Lansator.exe");
     protectieElevata = DrepturiPesteUtilizator();
     DeschideJurnalul(dosarLansatorW, "LansatorConsola");
     const std::string dosar = Utf8DinW(dosarLansatorW);
@@ -243,31 +284,39 @@ int Ruleaza() {
             std::fprintf(stderr, "lansatorul altui utilizator actualizeaza deja dosarul %s\n", dosar.c_str());
             return IesireDosarOcupat;
     }
-    std::printf("dosar: %s\nmanifest: %s\n", dosar.c_str(), configurareRulare.urlManifest.c_str());
+    std::printf("dosar: %s\nmanifest: %s\n", dosar.c_str(), configurare.urlManifest.c_str());
 
+    // Declared before the runs, which report into it: destroyed after them.
+    lansator::StareLansator stare;
+    TrezireConsola trezire;
+    stare.LaSchimbare([&trezire] { trezire.Anunta(); });
+    const InregistrareStareConsola inregistrare(stare);
     SetConsoleCtrlHandler(LaSemnalConsola, TRUE);
     // The launcher it stands for is the one beside it, not this program.
-    Sincronizari sincronizari(dosar, dosar + "\\Lansator.exe");
+    Sincronizari sincronizari(stare, configurare, dosar, dosar + "\\Lansator.exe");
     sincronizari.Porneste(optiuni.reparare ? lansator::ModRulare::Reparare : lansator::ModRulare::Actualizare);
     StareFereastra copie;
-    UrmaresteRularea(copie);
-    if (PreiaCerereaDeElevare() &&
-        sincronizari.PornesteElevat(ArgumenteFaraProgram(GetCommandLineW())) == Elevare::Pornita)
-        UrmaresteRularea(copie);
+    copie.stare = &stare;
+    UrmaresteRularea(copie, trezire);
+    if (stare.PreiaCerereaDeElevare() &&
+        sincronizari.PornesteElevat(optiuni.reparare ? lansator::ModRulare::Reparare : lansator::ModRulare::Actualizare,
+                                    ArgumenteFaraProgram(GetCommandLineW())) == Elevare::Pornita)
+        UrmaresteRularea(copie, trezire);
     sincronizari.Opreste(std::chrono::seconds(10));
 
     std::string etape;
-    {
-        BlocareStare blocare;
-        for (const Etapa etapa : IstoricEtape()) etape += (etape.empty() ? "" : " ") + std::to_string(CodEtapa(etapa));
-    }
-    const StareAfisata& stare = copie.afisata;
+    for (const Etapa etapa : stare.IstoricEtape()) etape += (etape.empty() ? "" : " ") + std::to_string(CodEtapa(etapa));
+    // The run's result; a run that never started (the program was stopped first) leaves the
+    // record as it showed.
+    const std::optional<lansator::RezultatRulare> rezultat = stare.UltimulRezultat();
+    const Etapa etapa = rezultat ? rezultat->etapa : copie.afisata.etapa;
+    const std::int32_t tipEroare = rezultat ? rezultat->tipEroare : copie.afisata.tipEroare;
     std::printf("etape: %s\n", etape.c_str());
-    if (stare.etapa == Etapa::Eroare)
-        std::printf("eroare %d: %s\n", static_cast<int>(stare.tipEroare), stare.textEroare.c_str());
-    std::printf("rezultat: %s\n", NumeEtapa(stare.etapa));
+    if (etapa == Etapa::Eroare)
+        std::printf("eroare %d: %s\n", static_cast<int>(tipEroare), rezultat ? rezultat->textEroare.c_str() : "");
+    std::printf("rezultat: %s\n", NumeEtapa(etapa));
     std::fflush(stdout);
-    return CodPentru(stare);
+    return CodPentru(etapa, tipEroare);
 }
 
 }  // namespace

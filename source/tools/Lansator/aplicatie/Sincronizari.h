@@ -1,58 +1,44 @@
 #pragma once
-// The launcher's runs of one game folder: at most one at a time, each a LucratorRulare (its own
-// thread and stop token) publishing into the shared state.
+// The launcher's runs of its game folder and the program's own stop.
 #include <chrono>
 #include <memory>
 #include <string>
 
 #include "aplicatie/Autoactualizare.h"
+#include "aplicatie/ConfigurareRulare.h"
 #include "comun/ControlRulare.h"
-#include "rulare/LucratorRulare.h"
+#include "rulare/Rulari.h"
 
 // The program's own stop: the window closing, PLAY, the console's Ctrl+C. It cancels the run
 // in progress and the status poll, and no run starts after it. Global because a console control
 // handler reaches the process only through globals.
 extern lansator::ControlRulare iesireProgram;
 
+// The runs of the game folder the window's buttons and the console start, with the program's
+// settings, reporting into the program's record.
 class RelaAjutor;
 
-class Sincronizari {
+class Sincronizari : public lansator::Rulari {
 public:
-    // dosar: the game folder (UTF-8); caleLansator: the launcher a run compares with the
+    // dosar: the game folder (UTF-8); lansatorDeComparat: the launcher a run compares with the
     // manifest's "Lansator.exe" entry.
-    Sincronizari(std::string dosar, std::string caleLansator);
-    // Cancels and joins the run in progress, if any.
+    Sincronizari(lansator::StareLansator& stare, ConfigurareRulare configurare, const std::string& dosar,
+                 const std::string& lansatorDeComparat);
+    // Stops the relay of a helper, if any, before the local run (Opreste below).
     ~Sincronizari();
-    Sincronizari(const Sincronizari&) = delete;
-    Sincronizari& operator=(const Sincronizari&) = delete;
 
-    // Starts a run with the settings of now unless one is in progress or the program is ending.
-    // A new run always starts unpaused.
-    void Porneste(lansator::ModRulare mod);
-    // The last run ended on a refused permission: the same run again in an elevated helper
-    // (AjutorElevat.h), its reports published as a local run's; argumente are the front end's
-    // own, for the helper to read its settings from.
-    Elevare PornesteElevat(const std::wstring& argumente);
-    // Pause to resume and back, for the run in progress.
-    void ComutaPauza();
-    bool InPauza() const;
-    // Cancels the run in progress and waits up to limita for its thread: the files finished and
-    // the side files in flight are kept and the state is saved. False when it did not end in
-    // time; its thread then still runs, and the program must end without destroying this.
+    // A run in mod ended on a refused permission: the same run again in an elevated helper
+    // (AjutorElevat.h), its reports published into the record as a local run's; argumente are
+    // the front end's own, for the helper to read its settings from.
+    Elevare PornesteElevat(lansator::ModRulare mod, const std::wstring& argumente);
+    // The relay of the helper, then the local run (Rulari::Opreste).
     bool Opreste(std::chrono::milliseconds limita);
 
 private:
-    // The shared state as a new run starts it; false when a run is in progress or the program
-    // is ending.
-    bool IncepeRularea(lansator::ModRulare mod);
-
-    std::string dosar_;
-    std::string caleLansator_;
-    lansator::ModRulare mod_ = lansator::ModRulare::Actualizare;
-    std::unique_ptr<lansator::LucratorRulare> lucrator_;
+    lansator::StareLansator& stare_;
     std::unique_ptr<RelaAjutor> ajutor_;
 };
 
-// The request of a run of dosar with configurareRulare as it is now.
-lansator::CerereRulare CerereCuConfigurareaCurenta(lansator::ModRulare mod, const std::string& dosar,
-                                                   const std::string& caleLansator);
+// The request of a run of dosar with the given settings.
+lansator::CerereRulare CerereCuConfigurarea(lansator::ModRulare mod, const ConfigurareRulare& configurare,
+                                            const std::string& dosar, const std::string& lansatorDeComparat);

@@ -1,42 +1,29 @@
 #include "aplicatie/StareFereastra.h"
 
-#include <algorithm>
-
 #include "aplicatie/Joc.h"
 #include "aplicatie/Proces.h"
 #include "interfata/ResurseGrafice.h"
 
+void TrezesteFereastraLaSchimbari(lansator::StareLansator& stare, HWND fereastra, StareFereastra& stareFereastra) {
+    std::atomic<bool>* inAsteptare = &stareFereastra.schimbareInAsteptare;
+    stare.LaSchimbare([fereastra, inAsteptare] {
+        if (!inAsteptare->exchange(true)) PostMessageW(fereastra, kMesajStareSchimbata, 0, 0);
+    });
+}
+
 void CopiazaStareaAfisata(StareFereastra& fereastra) {
     StareAfisata& s = fereastra.afisata;
     const Etapa etapaAnterioara = s.etapa;
-    {
-        BlocareStare blocare;
-        const StareComuna& c = stareComuna;
-        s.etapa = c.etapa;
-        s.procent = std::clamp(c.procent, 0, 100);
-        s.progresNedeterminat = c.progresNedeterminat;
-        s.elementCurent = c.elementCurent;
-        s.octetiFacuti = c.octetiFacuti;
-        s.octetiTotal = c.octetiTotal;
-        s.octetiRefolositi = c.octetiRefolositi;
-        s.viteza = c.viteza;
-        s.fisierCurent = c.fisierCurent;
-        s.fisiereTotal = c.fisiereTotal;
-        s.alteInZbor = c.alteInZbor;
-        s.tipEroare = c.tipEroare;
-        s.textEroare = c.textEroare;
-        s.detaliuEroare = c.detaliuEroare;
-        s.ocupat = c.ocupat;
-        s.inPauza = c.inPauza;
-        s.stareIncarcata = c.stareIncarcata;
-        s.serverOnline = c.serverOnline;
-        s.jucatori = c.jucatori;
-        s.canale = c.canale;
-        s.noutati = c.noutati;
-        s.noutatiIncarcate = c.noutatiIncarcate;
-    }
+    // Cleared first: a change after the copy posts again.
+    fereastra.schimbareInAsteptare = false;
+    if (fereastra.stare != nullptr) fereastra.stare->CopiazaIn(s);
     // An update that ended well may have just installed the configuration program.
     if (s.etapa == Etapa::Gata && etapaAnterioara != Etapa::Gata) s.areConfig = ExistaConfigurarea() ? 1 : 0;
+    AvanseazaTimpul(fereastra);
+}
+
+void AvanseazaTimpul(StareFereastra& fereastra) {
+    StareAfisata& s = fereastra.afisata;
     const bool inTransfer = (s.etapa == Etapa::Descarcare || s.etapa == Etapa::DescarcareLansator) && !s.inPauza;
     fereastra.estimare.Adauga(citesteTick(), s.octetiFacuti, s.octetiTotal, inTransfer);
     s.viteza = fereastra.estimare.Viteza();

@@ -119,6 +119,23 @@ DetaliuEroare DetaliuDinText(const std::string& text) {
     return detaliu;
 }
 
+std::string TextDetaliu(const DetaliuEroare& detaliu) {
+    const std::string forma = FormaMotorului(detaliu.cod);
+    std::string text = detaliu.intrare.empty() ? std::string() : detaliu.intrare + " -- ";
+    std::size_t argument = 0;
+    for (std::size_t f = 0; f < forma.size(); ++f) {
+        const std::size_t marca = Marca(forma, f);
+        if (marca == 0) {
+            text += forma[f];
+            continue;
+        }
+        if (argument < detaliu.argumente.size()) text += detaliu.argumente[argument];
+        ++argument;
+        f += marca - 1;
+    }
+    return text;
+}
+
 const char* FormaMotorului(CodDetaliu cod) {
     const auto i = static_cast<std::int32_t>(cod);
     return i >= 0 && i < NumarCoduriDetaliu ? forme[i] : "";

@@ -64,6 +64,10 @@ inline bool operator!=(const DetaliuEroare& a, const DetaliuEroare& b) { return 
 // shows the text itself.
 DetaliuEroare DetaliuDinText(const std::string& text);
 
+// The engine's text of the detail: its form with the arguments in place, after "intrare -- "
+// when it names an entry. What DetaliuDinText reads back as the same record.
+std::string TextDetaliu(const DetaliuEroare& detaliu);
+
 // The engine's wording of each code, "{}" where an argument goes; an argument marked "{n}" is a
 // whole number, "{h}" a host (no spaces), "{r}" a reason of the engine's own that may have a
 // code of its own. Shared by the recognition and its tests.

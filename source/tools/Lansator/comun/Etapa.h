@@ -18,3 +18,8 @@ enum class Etapa : std::int32_t {
 };
 
 enum TipEroare : std::int32_t { FaraEroare = 0, ServerIndisponibil = 1, FisierNeadus = 2 };
+
+// The stage's number in the console's and the log's lines.
+std::int32_t CodEtapa(Etapa etapa);
+// The stage's name as declared above ("Conectare"), or "?" for a number outside the list.
+const char* NumeEtapa(Etapa etapa);

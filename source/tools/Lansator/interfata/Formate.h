@@ -16,6 +16,6 @@ std::wstring FormateazaViteza(double octetiPeSecunda, std::int32_t limba);
 // The time left of SecundeRamase (prezentare/EstimareViteza.h).
 std::wstring FormateazaTimpRamas(std::int64_t secunde, std::int32_t limba);
 
-// UTF-8 from the shared state and the server's documents, as UTF-16 for drawing; invalid
+// UTF-8 from the launcher's record and the server's documents, as UTF-16 for drawing; invalid
 // sequences become U+FFFD.
 std::wstring DinUtf8(const std::string& text);

@@ -1,5 +1,6 @@
 #include "manifest/ManifestPastrat.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "comun/Text.h"
@@ -35,8 +36,12 @@ bool CitesteTot(const std::string& cale, std::string& text) {
 
 bool SalveazaManifestAcceptat(const std::string& radacina, const std::string& text, const std::string& semnatura,
                               std::string& eroare) {
-    return ScrieFisierDurabil(CaleLocala(radacina, kNumeSemnaturaPastrata), semnatura, eroare) &&
-           ScrieFisierDurabil(CaleLocala(radacina, kNumeManifestPastrat), text, eroare);
+    // Two files cannot change together: the new manifest waits flushed under its side name
+    // while the signature changes, and a reader that finds the pair out of step tries it.
+    const std::string caleManifest = CaleLocala(radacina, kNumeManifestPastrat);
+    return ScrieLateralGolit(caleManifest, text, eroare) &&
+           ScrieFisierDurabil(CaleLocala(radacina, kNumeSemnaturaPastrata), semnatura, eroare) &&
+           PuneLateralul(caleManifest, eroare);
 }
 
 bool DigestLansatorSemnat(const std::string& radacina, const std::string& gazda, const FunctieSemnatura& verifica,
@@ -44,35 +49,43 @@ bool DigestLansatorSemnat(const std::string& radacina, const std::string& gazda,
     const std::string caleManifest = CaleLocala(radacina, kNumeManifestPastrat);
     const std::string caleSemnatura = CaleLocala(radacina, kNumeSemnaturaPastrata);
     std::string text, semnatura;
-    if (!CitesteTot(caleManifest, text)) {
-        eroare = "nu pot citi " + caleManifest;
-        return false;
-    }
     if (!CitesteTot(caleSemnatura, semnatura)) {
         eroare = "nu pot citi " + caleSemnatura;
         return false;
     }
-    if (!verifica(text, semnatura)) {
-        eroare = "semnatura manifestului pastrat nu se potriveste";
-        return false;
+    const bool citit = CitesteTot(caleManifest, text);
+    if (!citit || !verifica(text, semnatura)) {
+        // A save cut between its renames: the signature is new, the manifest still waits beside.
+        std::string asteptat;
+        if (!CitesteTot(caleManifest + ".tmp", asteptat) || !verifica(asteptat, semnatura)) {
+            eroare = citit ? "semnatura manifestului pastrat nu se potriveste" : "nu pot citi " + caleManifest;
+            return false;
+        }
+        text = std::move(asteptat);
     }
     Manifest manifest;
     if (!ParseazaManifest(text, "", manifest, eroare)) return false;
+    const auto intrareLansator =
+        std::find_if(manifest.fisiere.begin(), manifest.fisiere.end(),
+                     [](const IntrareManifest& intrare) { return intrare.cale == kNumeLansator; });
+    if (intrareLansator == manifest.fisiere.end()) {
+        eroare = "manifestul pastrat nu numeste " + std::string(kNumeLansator);
+        return false;
+    }
+    // Without the state there is no serial to hold it to: whoever removed the state file could
+    // have planted an old manifest with it. The next run fetches the launcher again.
     StareLocala stare;
-    IncarcaStare(radacina, stare);
+    if (!IncarcaStare(radacina, stare)) {
+        eroare = "manifestul pastrat nu poate fi comparat cu starea dosarului, care lipseste sau e deteriorata";
+        return false;
+    }
     const std::string refuz = RefuzulNumarului(manifest, Sha256Text(text), gazda, stare);
     if (!refuz.empty()) {
         eroare = "manifestul pastrat (numarul " + std::to_string(manifest.numar) + "): " + refuz;
         return false;
     }
-    for (const IntrareManifest& intrare : manifest.fisiere) {
-        if (intrare.cale == kNumeLansator) {
-            digest = LaLitereMici(intrare.sha256);
-            return true;
-        }
-    }
-    eroare = "manifestul pastrat nu numeste " + std::string(kNumeLansator);
-    return false;
+    digest = LaLitereMici(intrareLansator->sha256);
+    return true;
 }
 
 }  // namespace lansator

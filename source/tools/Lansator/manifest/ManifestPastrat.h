@@ -20,9 +20,9 @@ using FunctieSemnatura = std::function<bool(const std::string& text, const std::
 // Reads the kept manifest and signature, checks the signature with verifica and gives the
 // digest the manifest names for "Lansator.exe" (lower case). False, with eroare, when a file is
 // missing, the signature does not verify, the manifest cannot be read or names no launcher, or
-// when the folder's state has accepted a later manifest from gazda (GazdaNumarului of the base
-// URL), or another one under the same serial (RefuzulNumarului): an older signed manifest
-// planted here must not bring back the launcher it names.
+// when the folder's state is missing or damaged, or has accepted a later manifest from gazda
+// (GazdaNumarului of the base URL), or another one under the same serial (RefuzulNumarului):
+// an older signed manifest planted here must not bring back the launcher it names.
 bool DigestLansatorSemnat(const std::string& radacina, const std::string& gazda, const FunctieSemnatura& verifica,
                           std::string& digest, std::string& eroare);
 

@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <deque>
 
-// Fed with every copy of the shared state. The speed is the bytes done over the last
-// kFereastraMs divided by that time; it is first given once kPrimaEstimareMs of transfer have
-// been seen and then refreshed once every kReimprospatareMs, so that the figures hold still
-// between refreshes. A pause, a stage without transfer, a new total or bytes that go back
-// start it over: the speed is unknown (0) again until kPrimaEstimareMs have passed.
+// Fed with every copy of the launcher's record and at every tick of the window's timer. The
+// speed is the bytes done over the last kFereastraMs divided by that time; it is first given
+// once kPrimaEstimareMs of transfer have been seen and then refreshed once every
+// kReimprospatareMs, so that the figures hold still between refreshes. A pause, a stage
+// without transfer, a new total or bytes that go back start it over: the speed is unknown (0)
+// again until kPrimaEstimareMs have passed.
 class EstimareViteza {
 public:
     static constexpr std::uint32_t kFereastraMs = 5000;

@@ -42,6 +42,29 @@ const IntrareManifest* IntrareLansator(const Manifest& manifest) {
     return nullptr;
 }
 
+bool IaLoculLansatorului(const std::string& caleNoua, const std::string& caleLansator, std::error_code& eroare) {
+    if (!DiscCurent().MutaDurabil(caleNoua, caleLansator, eroare)) return false;
+    Sterge(caleNoua + kSufixDigest);
+    return true;
+}
+
+void StergeLansatorulNou(const std::string& caleNoua) {
+    Sterge(caleNoua);
+    // Durable before the digest goes: unrelated deletions may reach the disk in any order.
+    std::error_code ignorat;
+    DiscCurent().GolesteNumele({caleNoua}, ignorat);
+    Sterge(caleNoua + kSufixDigest);
+}
+
+void RenuntaLaLansatorulNouNenumit(const Manifest& manifest, const std::string& dosar) {
+    const std::string caleNoua = CaleLocala(dosar, kNumeLansatorNou);
+    if (DiscCurent().Fapte(caleNoua).marime < 0) return;
+    const IntrareManifest* intrare = IntrareLansator(manifest);
+    std::string digest;
+    if (intrare != nullptr && Sha256Fisier(caleNoua, digest) && EgalFaraMajuscule(digest, intrare->sha256)) return;
+    StergeLansatorulNou(caleNoua);
+}
+
 bool DigestInregistrat(const std::string& caleNoua, const std::string& digest) {
     const std::string asteptat = CitesteDigest(caleNoua + kSufixDigest);
     return asteptat.size() == 64 && EgalFaraMajuscule(digest, asteptat);

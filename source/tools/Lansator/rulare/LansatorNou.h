@@ -3,6 +3,7 @@
 // manifest is fetched beside the running one as "Lansator.exe.new", to be swapped in at the
 // next start.
 #include <string>
+#include <system_error>
 
 #include "comun/ControlRulare.h"
 #include "comun/Jurnal.h"
@@ -24,6 +25,18 @@ const IntrareManifest* IntrareLansator(const Manifest& manifest);
 bool LansatorNouVerificat(const std::string& caleNoua);
 // True when digest (hex) is the one recorded beside caleNoua.
 bool DigestInregistrat(const std::string& caleNoua, const std::string& digest);
+
+// The start-up swap's changes, made through the Disc seam: the verified new launcher takes
+// caleLansator's name with one durable rename, then its recorded digest goes.
+bool IaLoculLansatorului(const std::string& caleNoua, const std::string& caleLansator, std::error_code& eroare);
+
+// Deletes a waiting new launcher that will not run, then its digest: a .new never stands
+// without the digest that vouches for it.
+void StergeLansatorulNou(const std::string& caleNoua);
+
+// Deletes a waiting dosar/Lansator.exe.new that manifest does not name, before that manifest is
+// kept: no crash may leave it beside a kept manifest that does not vouch for it.
+void RenuntaLaLansatorulNouNenumit(const Manifest& manifest, const std::string& dosar);
 
 // Compares caleLansator with the manifest's entry and, when they differ, makes sure
 // dosar/Lansator.exe.new holds that launcher: the engine's downloader fetches it into

@@ -2,15 +2,12 @@
 // One run on a thread of its own, with its own stop token: the object owns both, and its
 // destructor cancels the run and joins the thread.
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <string>
-#include <thread>
 
 #include "comun/ControlRulare.h"
 #include "comun/Jurnal.h"
 #include "rulare/CerereRulare.h"
+#include "rulare/FirLucrator.h"
 #include "rulare/RaportRulare.h"
 #include "rulare/Rulare.h"
 
@@ -31,13 +28,13 @@ public:
     LucratorRulare& operator=(const LucratorRulare&) = delete;
 
     // This run's pause and cancel.
-    ControlRulare& Control() { return control_; }
+    ControlRulare& Control() { return fir_.Control(); }
     const CerereRulare& Cerere() const { return cerere_; }
     // The run's last act (laSfarsit) has returned.
-    bool Incheiat() const;
+    bool Incheiat() const { return fir_.Incheiat(); }
     // Cancels the run and waits up to limita for its thread; true (and the thread joined) when
     // it ended in time.
-    bool Opreste(std::chrono::milliseconds limita);
+    bool Opreste(std::chrono::milliseconds limita) { return fir_.Opreste(limita); }
 
 private:
     void Executa();
@@ -46,12 +43,8 @@ private:
     IRaportRulare& raport_;
     IJurnal& jurnal_;
     FunctieSfarsitRulare laSfarsit_;
-    ControlRulare control_;
-    InregistrareAnulare legaturaParinte_;
-    mutable std::mutex lacat_;
-    std::condition_variable sfarsit_;
-    bool incheiat_ = false;
-    std::thread fir_;
+    // Last: its destructor joins the thread, which uses the members above.
+    FirLucrator fir_;
 };
 
 }  // namespace lansator

@@ -1,5 +1,5 @@
 #pragma once
-// Where a run tells how far it got: the window's shared state, the console, a test.
+// Where a run tells how far it got: the launcher's record (StareLansator), a test.
 #include "comun/Etapa.h"
 #include "verificare/Progres.h"
 

@@ -11,17 +11,10 @@
 #include "manifest/Manifest.h"
 #include "manifest/ManifestPastrat.h"
 #include "manifest/NumarManifest.h"
+#include "rulare/DepozitRulare.h"
 #include "rulare/LansatorNou.h"
-#include "descarcare/Descarcare.h"
-#include "disc/CaiLocale.h"
-#include "disc/Disc.h"
-#include "manifest/Manifest.h"
-#include "manifest/ManifestPastrat.h"
-#include "manifest/NumarManifest.h"
 #include "sincronizare/LateraleRamase.h"
 #include "stare/StareLocala.h"
-#include "verificare/HashuireParalela.h"
-#include "verificare/Plan.h"
 #include "transport/HttpCuPauza.h"
 #include "verificare/HashuireParalela.h"
 #include "verificare/Plan.h"
@@ -171,7 +164,9 @@ RezultatRulare Ruleaza(const CerereRulare& cerere, ControlRulare& control, IRapo
                                                             GazdaNumarului(cerere.setari.urlBaza), stare);
     if (!numar.acceptat) return FaraManifest(cerere, stare, control, numar.eroare, jurnal);
     if (!numar.nota.empty()) jurnal.Scrie(numar.nota);
+    RenuntaLaLansatorulNouNenumit(manifest, dosar);
     PastreazaManifestul(dosar, manifestAdus.text, semnat ? &semnatura : nullptr, jurnal);
+    DepozitRulare depozit(manifestAdus.text, jurnal);
     manifestAdus = ManifestAdus();
     jurnal.Scrie("manifest: versiunea \"" + manifest.versiune + "\", numarul " + std::to_string(manifest.numar) +
                  ", " + std::to_string(manifest.fisiere.size()) + " fisiere");
@@ -203,8 +198,9 @@ RezultatRulare Ruleaza(const CerereRulare& cerere, ControlRulare& control, IRapo
     // The quick check looks at a sample only; a run that completed the folder swept it already.
     if (!plan.verificareRapida)
         StergeLateraleNefolosite(dosar, selectie, plan, [&control] { return !control.Anulat(); }, jurnal);
+    if (!depozit.Pregateste(http, cerere.setari.urlBaza, plan.fisiere, dosar, stare, control, jurnal)) return RulareAnulata();
     OptiuniTransfer transfer;
-    transfer.client = [&cerere, &control] { return cerere.client(control); };
+    transfer.client = depozit.Client([&cerere, &control] { return cerere.client(control); });
     transfer.transferuri = cerere.setari.transferuri;
     transfer.limitaViteza = cerere.setari.limitaViteza;
     transfer.spatiuLiber = cerere.spatiuLiber;

@@ -13,8 +13,9 @@
 namespace lansator {
 
 // Removes the side files of the selected entries whose target the plan does not fetch (in any
-// letter case, as Windows folds it), each with a log line. continua is asked before each entry:
-// false stops the sweep there. The number of files removed.
+// letter case, as Windows folds it), each with a log line. It finds them by listing their
+// folders on disk, once each; continua is asked before each folder: false stops the sweep
+// there. The number of files removed.
 int StergeLateraleNefolosite(const std::string& radacina, const std::vector<IntrareManifest>& selectie,
                              const Plan& plan, const std::function<bool()>& continua, IJurnal& jurnal);
 

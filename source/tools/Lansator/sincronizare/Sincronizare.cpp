@@ -102,30 +102,41 @@ private:
             : rulare_(rulare), interior_(std::move(interior)) {}
         bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp, long long& lungime,
                  std::string& eroare) override {
-            return Cere(url, laDate, codHttp, eroare, [&](const FunctieDate& limitat) {
-                return interior_->Get(url, deLa, limitat, codHttp, lungime, eroare);
-            });
+            const FunctieDate limitat = Limitat(laDate);
+            return Cere(url, codHttp, eroare,
+                        [&] { return interior_->Get(url, deLa, limitat, codHttp, lungime, eroare); });
         }
         bool GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
                          int& codHttp, long long& lungime, std::string& eroare) override {
-            return Cere(url, laDate, codHttp, eroare, [&](const FunctieDate& limitat) {
-                return interior_->GetInterval(url, deLa, panaLa, limitat, codHttp, lungime, eroare);
-            });
+            const FunctieDate limitat = Limitat(laDate);
+            return Cere(url, codHttp, eroare,
+                        [&] { return interior_->GetInterval(url, deLa, panaLa, limitat, codHttp, lungime, eroare); });
+        }
+        bool GetIntervale(const std::string& url, const std::vector<IntervalOcteti>& intervale,
+                          const FunctieDateLa& laDate, int& codHttp, std::string& eroare) override {
+            const FunctieDateLa limitat = [&](long long pozitie, const char* date, unsigned marime) {
+                rulare_.limita_.Asteapta(marime, rulare_.oprire_);
+                return laDate(pozitie, date, marime);
+            };
+            return Cere(url, codHttp, eroare,
+                        [&] { return interior_->GetIntervale(url, intervale, limitat, codHttp, eroare); });
         }
 
     private:
-        template <typename Cerere>
-        bool Cere(const std::string& url, const FunctieDate& laDate, const int& codHttp, std::string& eroare,
-                  const Cerere& cerere) {
-            const FunctieDate limitat = [&](const char* date, unsigned marime) {
+        FunctieDate Limitat(const FunctieDate& laDate) {
+            return [this, &laDate](const char* date, unsigned marime) {
                 rulare_.limita_.Asteapta(marime, rulare_.oprire_);
                 return laDate(date, marime);
             };
+        }
+
+        template <typename Cerere>
+        bool Cere(const std::string& url, const int& codHttp, std::string& eroare, const Cerere& cerere) {
             if (!rulare_.Deschide()) {
                 eroare = kTextAnulat;
                 return false;
             }
-            const bool reusit = cerere(limitat);
+            const bool reusit = cerere();
             const bool stopat = rulare_.oprire_.Anulat() || (rulare_.control_ != nullptr && rulare_.control_->Oprit());
             rulare_.Inchide(reusit ? (codHttp == 503 ? "HTTP 503 de la " + url : std::string())
                                    : (stopat ? std::string() : eroare));
@@ -153,6 +164,10 @@ private:
         bool GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
                          int& codHttp, long long& lungime, std::string& eroare) override {
             return exterior_.GetInterval(url, deLa, panaLa, laDate, codHttp, lungime, eroare);
+        }
+        bool GetIntervale(const std::string& url, const std::vector<IntervalOcteti>& intervale,
+                          const FunctieDateLa& laDate, int& codHttp, std::string& eroare) override {
+            return exterior_.GetIntervale(url, intervale, laDate, codHttp, eroare);
         }
         GazdaRezerva GazdaRaspuns() const override { return exterior_.GazdaRaspuns(); }
 
@@ -489,6 +504,7 @@ RezultatSincronizare Sincronizeaza(const OptiuniTransfer& optiuni, const std::st
         }
         if (marcheazaVersiunea && stare.complet) {
             // An interrupted run must never pass for a complete installation.
+            StergeVersiune(radacina);
             stare.complet = false;
             SalveazaSauJurnalizeaza(radacina, stare, jurnal);
         }

@@ -128,25 +128,32 @@ std::string TextStare(const StareLocala& stare) {
     return document.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// Writes text into cale opened with mod and makes it durable.
+bool ScrieSiGoleste(const std::string& cale, const char* mod, const std::string& text, std::string& eroare) {
+    const Fisier fisier = DeschideFisier(cale, mod);
+    if (!fisier) {
+        eroare = "nu pot deschide " + cale;
+        return false;
+    }
+    int codSistem = 0;
+    if (std::fwrite(text.data(), 1, text.size(), fisier.get()) != text.size() ||
+        !DiscCurent().GolesteDeschis(fisier.get(), cale, codSistem)) {
+        eroare = "nu pot scrie in " + cale;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-bool ScrieFisierDurabil(const std::string& destinatie, const std::string& text, std::string& eroare) {
+bool ScrieLateralGolit(const std::string& destinatie, const std::string& text, std::string& eroare) {
+    // A failed flush must not put a truncated or unwritten file in place of a good one.
+    return ScrieSiGoleste(destinatie + ".tmp", "wb", text, eroare);
+}
+
+bool PuneLateralul(const std::string& destinatie, std::string& eroare) {
     const std::string temporar = destinatie + ".tmp";
     Disc& disc = DiscCurent();
-    {
-        Fisier fisier = DeschideFisier(temporar, "wb");
-        if (!fisier) {
-            eroare = "nu pot deschide " + temporar;
-            return false;
-        }
-        // A failed flush must not put a truncated or unwritten file in place of a good one.
-        int codSistem = 0;
-        if (std::fwrite(text.data(), 1, text.size(), fisier.get()) != text.size() ||
-            !disc.GolesteDeschis(fisier.get(), temporar, codSistem)) {
-            eroare = "nu pot scrie in " + temporar;
-            return false;
-        }
-    }
     // The old file stays until the new one has replaced it: removing it first would lose the
     // state for good if the rename then failed or the process ended.
     const FunctieMutare muta = [&](std::error_code& e) { return disc.MutaDurabil(temporar, destinatie, e); };
@@ -159,21 +166,27 @@ bool ScrieFisierDurabil(const std::string& destinatie, const std::string& text, 
     return true;
 }
 
-void IncarcaStare(const std::string& radacina, StareLocala& stare) {
+bool ScrieFisierDurabil(const std::string& destinatie, const std::string& text, std::string& eroare) {
+    return ScrieLateralGolit(destinatie, text, eroare) && PuneLateralul(destinatie, eroare);
+}
+
+bool IncarcaStare(const std::string& radacina, StareLocala& stare) {
     stare = StareLocala();
     std::string text;
-    bool deschis = false;
+    bool citit = false;
     {
         const Fisier fisier = DeschideFisier(CaleLocala(radacina, kNumeStare), "rb");
         if (fisier) text = CitesteTot(fisier.get());
-        deschis = static_cast<bool>(fisier);
+        citit = static_cast<bool>(fisier);
     }
     try {
-        if (deschis) CitesteDocument(nlohmann::json::parse(text, nullptr, true, false), stare);
+        if (citit) CitesteDocument(nlohmann::json::parse(text, nullptr, true, false), stare);
     } catch (const std::exception&) {
         stare = StareLocala();
+        citit = false;
     }
     CitesteJurnalul(radacina, stare);
+    return citit;
 }
 
 bool SalveazaStare(const std::string& radacina, const StareLocala& stare, std::string& eroare) {
@@ -193,18 +206,12 @@ bool AdaugaInJurnal(const std::string& radacina, const std::vector<std::pair<std
     }
     const std::string jurnal = CaleLocala(radacina, kNumeJurnalStare);
     if (!UltimulOctetEsteLinieNoua(jurnal)) text.insert(text.begin(), '\n');
-    const Fisier fisier = DeschideFisier(jurnal, "ab");
-    if (!fisier) {
-        eroare = "nu pot deschide " + jurnal;
-        return false;
-    }
-    int codSistem = 0;
-    if (std::fwrite(text.data(), 1, text.size(), fisier.get()) != text.size() ||
-        !DiscCurent().GolesteDeschis(fisier.get(), jurnal, codSistem)) {
-        eroare = "nu pot scrie in " + jurnal;
-        return false;
-    }
-    return true;
+    return ScrieSiGoleste(jurnal, "ab", text, eroare);
+}
+
+void StergeVersiune(const std::string& radacina) {
+    std::error_code ignorata;
+    DiscCurent().Sterge(CaleLocala(radacina, "version.txt"), ignorata);
 }
 
 void ScrieVersiune(const std::string& radacina, const std::string& versiune) {

@@ -45,8 +45,8 @@ constexpr const char* kNumeBlocareDosar = "lansator.blocare";
 
 // The state file, then the journal's lines in order over it. Never fails: anything wrong with
 // the state file yields the empty state, and a journal line that cannot be read (the last one,
-// cut short by a crash) is skipped.
-void IncarcaStare(const std::string& radacina, StareLocala& stare);
+// cut short by a crash) is skipped. False when the state file is missing or damaged.
+bool IncarcaStare(const std::string& radacina, StareLocala& stare);
 
 // Writes "stare_descarcare.json.tmp", makes it durable and moves it over the state file, then
 // removes the journal, whose records the state now holds.
@@ -62,7 +62,16 @@ bool AdaugaInJurnal(const std::string& radacina, const std::vector<std::pair<std
 // "nu pot scrie in " or "nu pot redenumi " with the paths.
 bool ScrieFisierDurabil(const std::string& destinatie, const std::string& text, std::string& eroare);
 
+// ScrieFisierDurabil's two halves: text written and flushed into destinatie + ".tmp"; then that
+// side file renamed durably over destinatie.
+bool ScrieLateralGolit(const std::string& destinatie, const std::string& text, std::string& eroare);
+bool PuneLateralul(const std::string& destinatie, std::string& eroare);
+
 // Writes "version <versiune>" into version.txt, durably; nothing when versiune is empty.
 void ScrieVersiune(const std::string& radacina, const std::string& versiune);
+
+// Removes version.txt before a run changes the folder: while the run lasts the folder is no
+// release, and the state's save that marks it incomplete makes the removal durable with it.
+void StergeVersiune(const std::string& radacina);
 
 }  // namespace lansator

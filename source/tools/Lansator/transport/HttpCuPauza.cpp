@@ -63,3 +63,27 @@ bool HttpCuPauza::Cere(const std::string& url, long long deLa, long long panaLa,
     }
     return reusit;
 }
+
+bool HttpCuPauza::GetIntervale(const std::string& url, const std::vector<lansator::IntervalOcteti>& intervale,
+                               const lansator::FunctieDateLa& laDate, int& codHttp, std::string& eroare) {
+    bool pauzatInTransfer = false;
+    lansator::StareIntervale stare(intervale, laDate);
+    // A block that arrives while paused is not delivered: stare keeps it among what is left.
+    const lansator::FunctieDateLa numara = [&](long long pozitie, const char* date, unsigned marime) {
+        if (control_.Oprit()) {
+            pauzatInTransfer = true;
+            return false;
+        }
+        std::string nepotrivire;
+        return stare.Livreaza(pozitie, date, marime, nepotrivire);
+    };
+    do {
+        if (!control_.AsteaptaContinuarea()) {
+            eroare = lansator::kTextAnulat;
+            return false;
+        }
+        pauzatInTransfer = false;
+        if (!interior_->GetIntervale(url, stare.Ramase(), numara, codHttp, eroare) && !pauzatInTransfer) return false;
+    } while (pauzatInTransfer && !stare.OpritDeApelant());
+    return true;
+}

@@ -19,6 +19,9 @@ public:
     // The same for an interval; a resumed request keeps its end.
     bool GetInterval(const std::string& url, long long deLa, long long panaLa, const lansator::FunctieDate& laDate,
                      int& codHttp, long long& lungime, std::string& eroare) override;
+    // The same for several ranges: a resumed request asks for what is left of them.
+    bool GetIntervale(const std::string& url, const std::vector<lansator::IntervalOcteti>& intervale,
+                      const lansator::FunctieDateLa& laDate, int& codHttp, std::string& eroare) override;
     lansator::GazdaRezerva GazdaRaspuns() const override { return interior_->GazdaRaspuns(); }
 
 private:

@@ -38,6 +38,10 @@ public:
                      int& codHttp, long long& lungime, std::string& eroare) override {
         return interior_.GetInterval(url, deLa, panaLa, laDate, codHttp, lungime, eroare);
     }
+    bool GetIntervale(const std::string& url, const std::vector<IntervalOcteti>& intervale, const FunctieDateLa& laDate,
+                      int& codHttp, std::string& eroare) override {
+        return interior_.GetIntervale(url, intervale, laDate, codHttp, eroare);
+    }
     GazdaRezerva GazdaRaspuns() const override { return interior_.GazdaRaspuns(); }
 
 private:

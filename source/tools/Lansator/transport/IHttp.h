@@ -2,8 +2,10 @@
 // The HTTP client seen by the engine: one GET, optionally from a byte offset, streamed to a sink.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "transport/GazdaRezerva.h"
+#include "transport/IntervaleOcteti.h"
 
 namespace lansator {
 
@@ -25,6 +27,14 @@ public:
     // from deLa and stops a 206 body once the interval has arrived.
     virtual bool GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
                              int& codHttp, long long& lungime, std::string& eroare);
+
+    // The bytes of several ranges (IntervaleValide) handed to laDate at their offsets, in as few
+    // requests as the host allows. True when every range has arrived or the sink stopped, and
+    // when an answer's status is other than 200 or 206 (in codHttp: nothing more is asked);
+    // false (with eroare) for a transport failure on every host or answers that do not carry the
+    // asked bytes. The default asks GetInterval for one range after another.
+    virtual bool GetIntervale(const std::string& url, const std::vector<IntervalOcteti>& intervale,
+                              const FunctieDateLa& laDate, int& codHttp, std::string& eroare);
 
     // The host and scheme that answered the last request; an empty name when it failed or the
     // client cannot tell. Lets a caller tell the update host over HTTPS from a fallback.

@@ -1,3 +1,4 @@
+#include "transport/DecodorIntervale.h"
 #include "transport/IHttp.h"
 
 namespace lansator {
@@ -13,6 +14,41 @@ bool IHttp::GetInterval(const std::string& url, long long deLa, long long panaLa
         return ramasi > 0;
     };
     return Get(url, deLa, taie, codHttp, lungime, eroare);
+}
+
+bool IHttp::GetIntervale(const std::string& url, const std::vector<IntervalOcteti>& intervale,
+                         const FunctieDateLa& laDate, int& codHttp, std::string& eroare) {
+    StareIntervale stare(intervale, laDate);
+    while (!stare.Complet()) {
+        const IntervalOcteti interval = stare.Ramase().front();
+        DecodorIntervale decodor(stare);
+        bool inceput = false;
+        const FunctieDate laBloc = [&](const char* date, unsigned marime) {
+            if (!inceput) {
+                inceput = true;
+                // GetInterval's 206 begins where it was asked.
+                if (!decodor.Incepe(codHttp, std::string(),
+                                    "bytes " + std::to_string(interval.deLa) + "-" +
+                                        std::to_string(interval.panaLa - 1) + "/*"))
+                    return false;
+            }
+            return decodor.Date(date, marime);
+        };
+        long long lungime = -1;
+        const long long inainte = stare.OctetiLivrati();
+        if (!GetInterval(url, interval.deLa, interval.panaLa, laBloc, codHttp, lungime, eroare)) return false;
+        if (stare.OpritDeApelant() || (codHttp != 200 && codHttp != 206)) return true;
+        if (!decodor.Eroare().empty() || (inceput && codHttp == 206 && !decodor.Sfarsit())) {
+            eroare = decodor.Eroare();
+            return false;
+        }
+        if (stare.OctetiLivrati() == inainte) {
+            eroare = "intervalul " + std::to_string(interval.deLa) + "-" + std::to_string(interval.panaLa - 1) +
+                     " nu a sosit";
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace lansator

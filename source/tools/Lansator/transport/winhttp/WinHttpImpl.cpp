@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "comun/Text.h"
+#include "transport/DecodorIntervale.h"
 #include "transport/FluxReluat.h"
 #include "transport/PartiUrl.h"
 #include "transport/winhttp/Utf8InUtf16.h"
@@ -15,6 +16,8 @@ namespace {
 constexpr DWORD kTimpLimitaMs = 20000;
 constexpr DWORD kProtocoaleTls = 0x00000800 | 0x00002000;  // TLS 1.2 | TLS 1.3
 constexpr DWORD kMarimeTampon = 65536;
+// Of one request's Range value: well inside the 8 KiB a header line may take on common hosts.
+constexpr std::size_t kMaximRange = 4000;
 
 ManerInternet DeschideSesiune() {
     ManerInternet sesiune(WinHttpOpen(L"Tavorin2-Lansator/1.0", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
@@ -33,6 +36,10 @@ std::string TextEroare(const char* operatie, DWORD cod) {
 
 // Read right after the failing call, before anything else can change the last error.
 std::string TextEroareWin(const char* operatie) { return TextEroare(operatie, GetLastError()); }
+
+std::wstring AnteteIntervale(const std::string& valoareRange) {
+    return L"Range: " + Utf8InUtf16(valoareRange) + L"\r\nAccept-Encoding: identity\r\n";
+}
 
 std::wstring AnteteCerere(long long deLa, long long panaLa) {
     std::wstring antete;
@@ -76,6 +83,15 @@ long long LungimeDeclarata(HINTERNET cerere) {
         valoare = valoare * 10 + (*c - L'0');
     }
     return valoare;
+}
+
+// A header's text; empty when absent.
+std::string TextAntet(HINTERNET cerere, DWORD antet) {
+    wchar_t text[512] = {};
+    DWORD marime = sizeof(text);
+    if (!WinHttpQueryHeaders(cerere, antet, WINHTTP_HEADER_NAME_BY_INDEX, text, &marime, WINHTTP_NO_HEADER_INDEX))
+        return std::string();
+    return Utf8DinW(text);
 }
 
 // The first byte a 206 answer says it carries ("bytes A-B/T"); -1 when the header is absent or
@@ -130,6 +146,10 @@ struct Cerere {
     const std::wstring& resursa;
     const std::wstring& antete;
     long long deLa;
+    // Set for a request of several ranges: the answer's Content-Type and Content-Range go there
+    // and its caller checks them.
+    std::string* tipContinut = nullptr;
+    std::string* intervalContinut = nullptr;
 };
 
 // One attempt on one host. False with the failing operation's text on a transport failure;
@@ -164,8 +184,11 @@ bool IncearcaGazda(HINTERNET sesiune, const Cerere& c, const FunctieDate& laDate
     codHttp = static_cast<int>(CitesteNumar(cerere.get(), WINHTTP_QUERY_STATUS_CODE, gasit));
     const DWORD lungimeAntet = CitesteNumar(cerere.get(), WINHTTP_QUERY_CONTENT_LENGTH, gasit);
     if (gasit) lungime = static_cast<long long>(lungimeAntet);
-    // Bytes from elsewhere than asked would land at the wrong offset of the caller's file.
-    if (codHttp == 206) {
+    if (c.tipContinut != nullptr) {
+        *c.tipContinut = TextAntet(cerere.get(), WINHTTP_QUERY_CONTENT_TYPE);
+        *c.intervalContinut = TextAntet(cerere.get(), WINHTTP_QUERY_CONTENT_RANGE);
+    } else if (codHttp == 206) {
+        // Bytes from elsewhere than asked would land at the wrong offset of the caller's file.
         const long long inceput = InceputInterval(cerere.get());
         if (inceput != c.deLa) {
             eroare = "Content-Range nepotrivit la " + std::to_string(c.deLa) + ": " +
@@ -217,6 +240,26 @@ void WinHttpImpl::Jurnalizeaza(const std::string& eveniment) {
 
 WinHttpImpl::~WinHttpImpl() = default;
 
+bool WinHttpImpl::Pregateste(const std::string& url, std::vector<GazdaRezerva>& lista, std::wstring& resursa,
+                             std::string& eroare) {
+    raspuns_ = GazdaRezerva{std::string(), false};
+    if (!sesiune_) {
+        eroare = "WinHttpOpen a esuat la pornire";
+        return false;
+    }
+    PartiUrl parti;
+    if (!DescompuneUrl(url, parti)) {
+        eroare = "URL invalid: " + url;
+        return false;
+    }
+    lista = {{parti.autoritate, parti.https}};
+    for (const GazdaRezerva& rand : gazde_) {
+        if (!EgalFaraMajuscule(rand.gazda, parti.autoritate)) lista.push_back(rand);
+    }
+    resursa = Utf8InUtf16(parti.resursa);
+    return true;
+}
+
 bool WinHttpImpl::Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp,
                       long long& lungime, std::string& eroare) {
     return Cere(url, deLa, -1, laDate, codHttp, lungime, eroare);
@@ -229,22 +272,9 @@ bool WinHttpImpl::GetInterval(const std::string& url, long long deLa, long long 
 
 bool WinHttpImpl::Cere(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
                        int& codHttp, long long& lungime, std::string& eroare) {
-    raspuns_ = GazdaRezerva{std::string(), false};
-    if (!sesiune_) {
-        eroare = "WinHttpOpen a esuat la pornire";
-        return false;
-    }
-    PartiUrl parti;
-    if (!DescompuneUrl(url, parti)) {
-        eroare = "URL invalid: " + url;
-        return false;
-    }
-    std::vector<GazdaRezerva> lista{{parti.autoritate, parti.https}};
-    for (const GazdaRezerva& rand : gazde_) {
-        if (!EgalFaraMajuscule(rand.gazda, parti.autoritate)) lista.push_back(rand);
-    }
-
-    const std::wstring resursa = Utf8InUtf16(parti.resursa);
+    std::vector<GazdaRezerva> lista;
+    std::wstring resursa;
+    if (!Pregateste(url, lista, resursa, eroare)) return false;
     const auto tampon = std::make_unique<char[]>(kMarimeTampon);
     FluxReluat flux(deLa, laDate);
     std::string ultima;
@@ -285,6 +315,86 @@ bool WinHttpImpl::Cere(const std::string& url, long long deLa, long long panaLa,
         ultima = gazda.gazda + ": " + text;
         if (i + 1 < lista.size())
             Jurnalizeaza(DescriereGazda(gazda) + " a esuat (" + text + "); incerc " + DescriereGazda(lista[i + 1]));
+    }
+    eroare = lista.size() == 1 ? ultima : "toate gazdele au esuat; ultima: " + ultima;
+    return false;
+}
+
+}  // namespace lansator
+
+namespace lansator {
+
+bool WinHttpImpl::GetIntervale(const std::string& url, const std::vector<IntervalOcteti>& intervale,
+                               const FunctieDateLa& laDate, int& codHttp, std::string& eroare) {
+    std::vector<GazdaRezerva> lista;
+    std::wstring resursa;
+    if (!Pregateste(url, lista, resursa, eroare)) return false;
+    const auto tampon = std::make_unique<char[]>(kMarimeTampon);
+    StareIntervale stare(intervale, laDate);
+    bool toateHttps = true;
+    std::size_t gazda = 0;
+    std::string ultima;
+    while (!stare.Complet() && gazda < lista.size()) {
+        const std::vector<IntervalOcteti> ramase = stare.Ramase();
+        std::size_t cate = 0;
+        const std::string valoare = ValoareRange(ramase, unulPeCerere_ ? 0 : kMaximRange, cate);
+        const std::wstring antete = AnteteIntervale(valoare);
+        std::string tip;
+        std::string interval;
+        Cerere cerere{std::string(), 0, lista[gazda].https, resursa, antete, ramase.front().deLa, &tip, &interval};
+        DecodorIntervale decodor(stare);
+        bool inceput = false;
+        const FunctieDate laBloc = [&](const char* date, unsigned marime) {
+            if (!inceput) {
+                inceput = true;
+                if (!decodor.Incepe(codHttp, tip, interval)) return false;
+            }
+            return decodor.Date(date, marime);
+        };
+        const long long inainte = stare.OctetiLivrati();
+        long long lungime = -1;
+        std::string text;
+        bool reusit = false;
+        if (!DescompuneGazda(lista[gazda].gazda, lista[gazda].https, cerere.gazda, cerere.port)) {
+            text = "gazda invalida";
+        } else {
+            reusit = IncearcaGazda(sesiune_.get(), cerere, laBloc, tampon.get(), codHttp, lungime, text, control_);
+        }
+        if (stare.OctetiLivrati() > inainte) toateHttps = toateHttps && lista[gazda].https;
+        if (reusit && (stare.OpritDeApelant() || (codHttp != 200 && codHttp != 206))) {
+            raspuns_ = GazdaRezerva{lista[gazda].gazda, lista[gazda].https && toateHttps};
+            return true;
+        }
+        if (reusit && !decodor.Eroare().empty()) {
+            reusit = false;
+            text = decodor.Eroare();
+        } else if (reusit && inceput && !decodor.Sfarsit()) {
+            reusit = false;
+            text = decodor.Eroare();
+        }
+        if (control_ != nullptr && control_->Anulat()) {
+            eroare = kTextAnulat;
+            return false;
+        }
+        if (reusit) {
+            // A host that answers several ranges with one range or the whole resource gets the
+            // rest one range per request.
+            if (cate > 1 && !decodor.Multiparte() && !unulPeCerere_) {
+                unulPeCerere_ = true;
+                Jurnalizeaza(DescriereGazda(lista[gazda]) + " nu raspunde cu multipart/byteranges; cer cate un interval");
+            }
+            if (stare.OctetiLivrati() > inainte) continue;
+            text = "intervalul de la " + std::to_string(stare.Urmatorul()) + " nu a sosit";
+        }
+        ultima = lista[gazda].gazda + ": " + text;
+        if (gazda + 1 < lista.size())
+            Jurnalizeaza(DescriereGazda(lista[gazda]) + " a esuat (" + text + "); incerc " +
+                         DescriereGazda(lista[gazda + 1]));
+        ++gazda;
+    }
+    if (stare.Complet()) {
+        raspuns_ = GazdaRezerva{lista[gazda].gazda, lista[gazda].https && toateHttps};
+        return true;
     }
     eroare = lista.size() == 1 ? ultima : "toate gazdele au esuat; ultima: " + ultima;
     return false;

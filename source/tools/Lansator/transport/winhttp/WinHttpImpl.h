@@ -37,6 +37,13 @@ public:
     bool GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
                      int& codHttp, long long& lungime, std::string& eroare) override;
 
+    // Several ranges per request ("Range: bytes=a-b,c-d", up to 4000 characters) while the
+    // host answers multipart/byteranges, one per request once a host has answered otherwise. A
+    // transport failure or a malformed answer goes on with the next host, asking for what is
+    // left from the first byte not received.
+    bool GetIntervale(const std::string& url, const std::vector<IntervalOcteti>& intervale, const FunctieDateLa& laDate,
+                      int& codHttp, std::string& eroare) override;
+
     // The host ("name[:port]") and scheme that answered the last Get; an empty name when that
     // Get failed.
     GazdaRezerva GazdaRaspuns() const override { return raspuns_; }
@@ -46,6 +53,10 @@ private:
     bool Cere(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate, int& codHttp,
               long long& lungime, std::string& eroare);
     void Jurnalizeaza(const std::string& eveniment);
+    // Forgets the last answer's host; the hosts to try (the URL's own, then the table's others)
+    // and the resource's path. False with eroare without a session or for an invalid URL.
+    bool Pregateste(const std::string& url, std::vector<GazdaRezerva>& lista, std::wstring& resursa,
+                    std::string& eroare);
 
     ManerInternet sesiune_;  // empty when WinHttpOpen failed
     std::vector<GazdaRezerva> gazde_;
@@ -53,6 +64,7 @@ private:
     ControlRulare* control_;
     std::map<std::string, long long> repetari_;  // of each logged event
     GazdaRezerva raspuns_{std::string(), false};
+    bool unulPeCerere_ = false;  // a host answered a request for several ranges without multipart
 };
 
 }  // namespace lansator

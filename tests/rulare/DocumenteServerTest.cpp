@@ -1,39 +1,36 @@
 // The status and news poll: which documents change the panels' state, and how.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "aplicatie/ConfigurareRulare.h"
-#include "aplicatie/MediuAplicatie.h"
-#include "aplicatie/StareComuna.h"
-#include "aplicatie/StareServer.h"
 #include "ajutor/HttpScriptat.h"
+#include "rulare/DocumenteServer.h"
 
-namespace lansator::teste {
+namespace lansator {
 namespace {
 
-class StareServerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ReseteazaStareaLansatorului();
-        // What an earlier poll published, to tell "unchanged" from "replaced".
-        BlocareStare blocare;
-        stareComuna.stareIncarcata = 1;
-        stareComuna.serverOnline = 1;
-        stareComuna.jucatori = 5;
-        stareComuna.canale = {CanalServer{"VECHI", 0.5f}};
-        stareComuna.noutati = {Stire{"d", "t", "x", "de", "te", "xe"}};
-        stareComuna.noutatiIncarcate = 1;
-    }
-    void TearDown() override { ReseteazaStareaLansatorului(); }
+using teste::HttpScriptat;
 
-    static StareComuna Copie() {
-        BlocareStare blocare;
-        return stareComuna;
+class DocumenteServerTest : public ::testing::Test {
+protected:
+    void SetUp() override { Reia(true); }
+
+    // What an earlier poll published, to tell "unchanged" from "replaced"; the news only when
+    // cuNoutati.
+    void Reia(bool cuNoutati) {
+        stare_ = std::make_unique<StareLansator>();
+        stare_->PublicaStarea(true, 5, {CanalServer{"VECHI", 0.5f}});
+        if (cuNoutati) stare_->PublicaNoutatile({Stire{"d", "t", "x", "de", "te", "xe"}});
     }
-    static std::string Url(const char* nume) { return configurareRulare.urlBaza + "/" + nume; }
+    void Interogheaza(IHttp& http) { InterogheazaServerul(http, kBaza, *stare_); }
+    InstantaneuStare Copie() const { return stare_->Instantaneu(); }
+    static std::string Url(const char* nume) { return kBaza + "/" + nume; }
+
+    static inline const std::string kBaza = "http://gazda/date";
+    std::unique_ptr<StareLansator> stare_;
 };
 
 std::string StireCompleta(int i) {
@@ -63,7 +60,7 @@ struct CazStare {
     std::vector<std::string> canale;  // "nume=incarcare"
 };
 
-TEST_F(StareServerTest, DocumentulDeStareSchimbaPanoulDoarCandEValid) {
+TEST_F(DocumenteServerTest, DocumentulDeStareSchimbaPanoulDoarCandEValid) {
     const std::string invalidUtf8 = std::string(R"({"online":true,"jucatori":2,"canale":[{"nume":"CH)") + "\xC3\x28" + R"("}]})";
     const CazStare cazuri[] = {
         {"valid", R"({"online":true,"jucatori":37,"canale":[{"nume":"CH1","incarcare":0.2},{},5]})", true, 1, 37,
@@ -82,14 +79,19 @@ TEST_F(StareServerTest, DocumentulDeStareSchimbaPanoulDoarCandEValid) {
         {"UTF-8 invalid", invalidUtf8, false, 0, 0, {}},
         {"404", std::nullopt, false, 0, 0, {}},
         {"corp gol", std::string(), false, 0, 0, {}},
+        {"null", "null", false, 0, 0, {}},
+        {"incarcare text", R"({"online":true,"canale":[{"nume":"CH1","incarcare":"mare"}]})", false, 0, 0, {}},
+        {"jucatori text", R"({"online":true,"jucatori":"37"})", false, 0, 0, {}},
+        {"text dupa document", R"({"online":true} {"online":false})", false, 0, 0, {}},
+        {"neinchis", R"({"online":true,"canale":[)", false, 0, 0, {}},
     };
     for (const CazStare& caz : cazuri) {
         SCOPED_TRACE(caz.nume);
-        SetUp();
+        Reia(true);
         HttpScriptat http;
         if (caz.corp) http.Serveste(Url("stare.json"), *caz.corp);
-        InterogheazaServerul(http);
-        const StareComuna stare = Copie();
+        Interogheaza(http);
+        const InstantaneuStare stare = Copie();
         EXPECT_EQ(stare.stareIncarcata, 1);
         if (!caz.schimbat) {
             EXPECT_EQ(stare.serverOnline, 1);
@@ -117,7 +119,7 @@ struct CazStiri {
     std::vector<std::string> titluri;  // "titlu/titlu_en/text_en"
 };
 
-TEST_F(StareServerTest, DocumentulDeStiriSchimbaListaDoarCandEValid) {
+TEST_F(DocumenteServerTest, DocumentulDeStiriSchimbaListaDoarCandEValid) {
     std::string opt = "[";
     for (int i = 1; i <= 8; ++i) opt += (i > 1 ? "," : "") + StireCompleta(i);
     opt += "]";
@@ -126,22 +128,26 @@ TEST_F(StareServerTest, DocumentulDeStiriSchimbaListaDoarCandEValid) {
         {"campuri lipsa sau netext", R"([{"titlu":"Doar titlu","titlu_en":5},7,{"data":"d"}])", true, {"Doar titlu//", "//", "//"}},
         {"obiect in loc de tablou", "{}", true, {}},
         {"nu e JSON", "[{", false, {}},
+        {"null", "null", true, {}},
+        {"elemente text", R"(["o stire", null])", true, {"//", "//"}},
+        {"text dupa document", "[] []", false, {}},
         {"peste 256 KiB", "[" + StireCompleta(1) + ",\"" + std::string(270000, 'a') + "\"]", false, {}},
         {"UTF-8 invalid", std::string(R"([{"titlu":"a)") + "\xFF" + R"("}])", false, {}},
         {"404", std::nullopt, false, {}},
     };
     for (const CazStiri& caz : cazuri) {
         SCOPED_TRACE(caz.nume);
-        SetUp();
-        {
-            BlocareStare blocare;
-            stareComuna.noutatiIncarcate = 0;
-        }
+        // Before any news, and over the news of an earlier poll.
+        Reia(false);
+        HttpScriptat primul;
+        if (caz.corp) primul.Serveste(Url("noutati.json"), *caz.corp);
+        Interogheaza(primul);
+        EXPECT_EQ(Copie().noutatiIncarcate, caz.schimbat ? 1 : 0);
+        Reia(true);
         HttpScriptat http;
         if (caz.corp) http.Serveste(Url("noutati.json"), *caz.corp);
-        InterogheazaServerul(http);
-        const StareComuna stare = Copie();
-        EXPECT_EQ(stare.noutatiIncarcate, caz.schimbat ? 1 : 0);
+        Interogheaza(http);
+        const InstantaneuStare stare = Copie();
         std::vector<std::string> titluri;
         for (const Stire& stire : stare.noutati) titluri.push_back(stire.titlu + "/" + stire.titlu_en + "/" + stire.text_en);
         if (caz.schimbat)
@@ -151,11 +157,11 @@ TEST_F(StareServerTest, DocumentulDeStiriSchimbaListaDoarCandEValid) {
     }
 }
 
-TEST_F(StareServerTest, UnDocumentCititNuOpresteCelalalt) {
+TEST_F(DocumenteServerTest, UnDocumentCititNuOpresteCelalalt) {
     HttpScriptat http;
     http.Serveste(Url("noutati.json"), "[" + StireCompleta(1) + "]");
-    InterogheazaServerul(http);
-    StareComuna stare = Copie();
+    Interogheaza(http);
+    InstantaneuStare stare = Copie();
     EXPECT_EQ(stare.jucatori, 5);
     ASSERT_EQ(stare.noutati.size(), 1u);
     EXPECT_EQ(stare.noutati[0].data_en, "de1");
@@ -165,4 +171,4 @@ TEST_F(StareServerTest, UnDocumentCititNuOpresteCelalalt) {
 }
 
 }  // namespace
-}  // namespace lansator::teste
+}  // namespace lansator

@@ -1,0 +1,41 @@
+#pragma once
+// The entries a store fetch covered (PregatireDepozit.h), served from its cache to the usual
+// download as if the host sent them: a GET of such an entry's URL gets its bytes from the checked
+// chunks, from any offset (a resumed side file). An entry served to its end, or whose cache
+// cannot be read, goes to the network on its next request: a file that failed its digest is
+// downloaded on its own. Everything else goes to the inner client.
+#include <memory>
+#include <string>
+
+#include "depozit/PregatireDepozit.h"
+#include "transport/IHttp.h"
+
+namespace lansator {
+
+class HttpDepozit : public IHttp {
+public:
+    // pregatit is shared by the clients of one run and must outlive them.
+    HttpDepozit(std::unique_ptr<IHttp> interior, DepozitPregatit& pregatit);
+
+    bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp, long long& lungime,
+             std::string& eroare) override;
+    bool GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
+                     int& codHttp, long long& lungime, std::string& eroare) override {
+        return interior_->GetInterval(url, deLa, panaLa, laDate, codHttp, lungime, eroare);
+    }
+    bool GetIntervale(const std::string& url, const std::vector<IntervalOcteti>& intervale, const FunctieDateLa& laDate,
+                      int& codHttp, std::string& eroare) override {
+        return interior_->GetIntervale(url, intervale, laDate, codHttp, eroare);
+    }
+    GazdaRezerva GazdaRaspuns() const override { return interior_->GazdaRaspuns(); }
+
+private:
+    // False with eroare when the cache cannot be read.
+    bool DinCache(const std::vector<LocBucata>& bucati, long long deLa, const FunctieDate& laDate, bool& oprit,
+                  std::string& eroare);
+
+    std::unique_ptr<IHttp> interior_;
+    DepozitPregatit& pregatit_;
+};
+
+}  // namespace lansator

@@ -1,0 +1,72 @@
+#pragma once
+// The chunks a run needs, fetched from the store before the files are downloaded: the index
+// named by the signed manifest is fetched and checked, the chunks of every planned entry that
+// the index describes with the same size and digest are gathered, each pack is read whole when
+// most of it is needed and as coalesced ranges otherwise (several per request where the host
+// allows), and every chunk is decompressed on the way, checked, and kept in a cache folder.
+// HttpDepozit then serves each such entry's bytes from there to the usual download, which
+// writes, checks and places the file as for any other transfer. An entry whose chunks did not all
+// arrive sound is downloaded on its own. An entry whose old copy is a patch's base gets the patch
+// instead of its chunks, applied into the cache with the old copy as its reference.
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "comun/Jurnal.h"
+#include "depozit/ReferintaDepozit.h"
+#include "manifest/Manifest.h"
+#include "stare/StareLocala.h"
+#include "transport/IHttp.h"
+
+namespace lansator {
+
+// A checked chunk in the cache: its raw bytes in fisiereCache[fisier] from pozitie.
+struct LocBucata {
+    std::uint32_t fisier = 0;
+    std::uint64_t pozitie = 0;
+    std::uint32_t octeti = 0;
+};
+
+struct DepozitPregatit {
+    std::vector<std::string> fisiereCache;
+    std::map<std::string, std::vector<LocBucata>> dupaUrl;  // an entry's URL: its chunks in order
+    std::map<std::string, std::int64_t> marimi;             // and its size
+    // Of the fetch: bytes received (the index included), requests, bytes of the chunks kept.
+    long long octetiRetea = 0;
+    int cereri = 0;
+    long long octetiBucati = 0;
+    int bucatiRefuzate = 0;
+    int peticeFolosite = 0;
+
+    // HttpDepozit's record: URLs served to their end (a second request goes to the network) or
+    // whose cache failed.
+    std::mutex lacat;
+    std::set<std::string> folosite;
+};
+
+// The files now in the game folder, for patches: one whose recorded digest is a patch's base is
+// rebuilt from the patch with itself as the reference.
+struct FisiereLocale {
+    std::string radacina;             // the game folder; empty: no patches
+    const StareLocala* stare = nullptr;
+};
+
+struct OptiuniDepozit {
+    double pragPachetIntreg = 0.5;        // share of a pack's bytes needed above which it is read whole
+    std::uint64_t golMaximUnit = 16384;   // ranges closer than this are asked as one
+};
+
+// False with eroare when the store cannot be used at all (the index failed or was refused);
+// then nothing was kept. Otherwise true, with the entries the store covers in pregatit (maybe
+// none). urlBaza: the base of the manifest's URLs (".../date"). The cache files are named
+// prefixCache + "." + a pack's digest (or "petice"), through the engine's Disc; the caller
+// removes pregatit.fisiereCache after the run.
+bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaDepozit& referinta,
+                       const std::vector<IntrareManifest>& intrari, const std::string& prefixCache,
+                       DepozitPregatit& pregatit, std::string& eroare, IJurnal& jurnal = JurnalNul(),
+                       const FisiereLocale& locale = {}, const OptiuniDepozit& optiuni = {});
+
+}  // namespace lansator

@@ -1,0 +1,41 @@
+#pragma once
+// The content store's part of a run: when the accepted manifest names a store, the chunks of the
+// planned entries are fetched before the transfers (PregatireDepozit.h) and the transfers' clients
+// serve the entries it covers from them; a store that cannot be used leaves the per-file path.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comun/ControlRulare.h"
+#include "comun/Jurnal.h"
+#include "depozit/PregatireDepozit.h"
+#include "sincronizare/Sincronizare.h"
+
+namespace lansator {
+
+class DepozitRulare {
+public:
+    // textManifest: the accepted manifest; a malformed store key is logged and ignored.
+    DepozitRulare(const std::string& textManifest, IJurnal& jurnal);
+    // Removes the cache files.
+    ~DepozitRulare();
+    DepozitRulare(const DepozitRulare&) = delete;
+    DepozitRulare& operator=(const DepozitRulare&) = delete;
+
+    // Fetches the chunks of fisiere (or a patch, where stare records an old copy that is its
+    // base) into cache files of dosar; false only when control was cancelled meanwhile. Without a
+    // store, or when it fails (logged), the run goes on per file.
+    bool Pregateste(IHttp& http, const std::string& urlBaza, const std::vector<IntrareManifest>& fisiere,
+                    const std::string& dosar, const StareLocala& stare, ControlRulare& control, IJurnal& jurnal);
+
+    // interior, or clients that serve the covered entries from the store's chunks.
+    FunctieClientHttp Client(FunctieClientHttp interior);
+
+private:
+    bool areDepozit_ = false;
+    ReferintaDepozit referinta_;
+    std::vector<std::string> fisiereCache_;
+    std::unique_ptr<DepozitPregatit> pregatit_;
+};
+
+}  // namespace lansator

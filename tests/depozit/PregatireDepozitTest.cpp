@@ -1,0 +1,217 @@
+// A run's fetch from the store against a store the publisher wrote: what it covers, what it
+// asks for, and how every fault leaves the entry to its own download with the right bytes.
+#include "depozit/PregatireDepozit.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ajutor/DepozitPublicat.h"
+#include "ajutor/DosarTemporar.h"
+#include "ajutor/HttpScriptat.h"
+#include "ajutor/OctetiAleatori.h"
+#include "depozit/CaiDepozit.h"
+#include "depozit/HttpDepozit.h"
+#include "disc/CaiLocale.h"
+#include "sha256/Sha256.h"
+
+namespace lansator {
+namespace {
+
+using teste::CitesteFisier;
+using teste::DosarTemporar;
+using teste::HttpScriptat;
+using teste::OctetiAleatori;
+using teste::RaspunsScriptat;
+
+const std::string kBaza = "http://gazda/date";
+
+std::string Text(std::size_t lungime, std::uint32_t samanta) {
+    const std::string aleator = OctetiAleatori(lungime / 16 + 1, samanta);
+    std::string text;
+    for (std::size_t i = 0; text.size() < lungime; ++i)
+        text += "rand " + std::to_string(static_cast<unsigned char>(aleator[i % aleator.size()])) + " al textului\n";
+    text.resize(lungime);
+    return text;
+}
+
+class PregatireDepozitTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        continut_["date/text.txt"] = Text(300000, 1);
+        continut_["date/copie.txt"] = continut_["date/text.txt"];
+        continut_["date/aleator.bin"] = OctetiAleatori(100000, 2);
+        for (int i = 0; i < 20; ++i) continut_["mic/" + std::to_string(i) + ".txt"] = Text(4096, 10 + i);
+        for (const auto& [cale, octeti] : continut_) {
+            intrari_.push_back({cale, Sha256Text(octeti), kBaza + "/" + cale, "comun", "instalare",
+                                static_cast<std::int64_t>(octeti.size()), 0, "", ""});
+            http_.Serveste(kBaza + "/" + cale, octeti);
+        }
+        std::string eroare;
+        ASSERT_TRUE(teste::PublicaDepozit(continut_, dosar_.Fisier("lansare"), dosar_.Fisier("date/depozit"), kBaza,
+                                          nullptr, referinta_, depozit_, eroare))
+            << eroare;
+        for (const auto& [url, octeti] : depozit_) {
+            if (url.find("/depozit/pachete/") != std::string::npos) pachete_.push_back(url);
+            http_.Serveste(url, octeti);
+        }
+        ASSERT_FALSE(pachete_.empty());
+    }
+
+    // Every entry read through HttpDepozit as the download would; the per-file URLs it asked for.
+    std::vector<std::string> CitesteToate(DepozitPregatit& pregatit, const std::vector<IntrareManifest>& intrari) {
+        const std::size_t inainte = http_.Cereri().size();
+        HttpDepozit client(http_.Client(), pregatit);
+        for (const IntrareManifest& intrare : intrari) {
+            std::string primit;
+            int cod = 0;
+            long long lungime = -1;
+            std::string eroare;
+            EXPECT_TRUE(client.Get(
+                intrare.url, 0,
+                [&](const char* date, unsigned marime) {
+                    primit.append(date, marime);
+                    return true;
+                },
+                cod, lungime, eroare))
+                << eroare;
+            EXPECT_EQ(cod, 200);
+            EXPECT_TRUE(primit == continut_[intrare.cale]) << intrare.cale;
+        }
+        std::vector<std::string> directe;
+        for (std::size_t i = inainte; i < http_.Cereri().size(); ++i) directe.push_back(http_.Cereri()[i].url);
+        return directe;
+    }
+
+    DosarTemporar dosar_;
+    std::map<std::string, std::string> continut_;
+    std::vector<IntrareManifest> intrari_;
+    HttpScriptat http_;
+    ReferintaDepozit referinta_;
+    std::map<std::string, std::string> depozit_;
+    std::vector<std::string> pachete_;
+};
+
+TEST_F(PregatireDepozitTest, InstalareNouaDinPachete) {
+    DepozitPregatit pregatit;
+    std::string eroare;
+    ASSERT_TRUE(PregatesteDepozit(http_, kBaza, referinta_, intrari_, dosar_.Fisier("cache"), pregatit, eroare))
+        << eroare;
+    EXPECT_EQ(pregatit.dupaUrl.size(), intrari_.size());
+    EXPECT_EQ(pregatit.bucatiRefuzate, 0);
+    // The index, then each pack once, whole.
+    ASSERT_EQ(http_.Cereri().size(), 1 + pachete_.size());
+    for (std::size_t i = 1; i < http_.Cereri().size(); ++i) {
+        EXPECT_EQ(http_.Cereri()[i].deLa, 0);
+    }
+    long long octetiPachete = 0;
+    for (const std::string& url : pachete_) octetiPachete += static_cast<long long>(depozit_[url].size());
+    EXPECT_EQ(pregatit.octetiRetea, static_cast<long long>(referinta_.octeti) + octetiPachete);
+    // Fewer bytes on the wire than the files hold: the text compresses, the copy shares its chunks.
+    long long instalati = 0;
+    for (const auto& [cale, octeti] : continut_) instalati += static_cast<long long>(octeti.size());
+    EXPECT_LT(pregatit.octetiRetea, instalati / 2);
+    EXPECT_TRUE(CitesteToate(pregatit, intrari_).empty());
+
+    // Served once to its end: asked again (its digest failed), an entry goes to the network.
+    EXPECT_EQ(CitesteToate(pregatit, {intrari_[0]}), std::vector<std::string>{intrari_[0].url});
+}
+
+TEST_F(PregatireDepozitTest, OSinguraIntrareCereIntervale) {
+    const IntrareManifest& mic = *std::find_if(intrari_.begin(), intrari_.end(),
+                                               [](const IntrareManifest& i) { return i.cale == "mic/7.txt"; });
+    for (const bool gazdaFaraIntervale : {false, true}) {
+        SCOPED_TRACE(gazdaFaraIntervale);
+        HttpScriptat http;
+        for (const auto& [url, octeti] : depozit_) http.Serveste(url, octeti);
+        if (gazdaFaraIntervale) {
+            RaspunsScriptat intreg;
+            intreg.cod = 200;
+            for (const std::string& url : pachete_) http.Programeaza(url, {intreg});
+        }
+        DepozitPregatit pregatit;
+        std::string eroare;
+        ASSERT_TRUE(PregatesteDepozit(http, kBaza, referinta_, {mic}, dosar_.Fisier("cache"), pregatit, eroare))
+            << eroare;
+        ASSERT_EQ(pregatit.dupaUrl.count(mic.url), 1u);
+        ASSERT_EQ(http.Cereri().size(), 2u);
+        EXPECT_GE(http.Cereri()[1].panaLa, 0);  // a range, not the pack
+        http_.Serveste(mic.url, continut_[mic.cale]);
+        HttpDepozit client(http.Client(), pregatit);
+        std::string primit;
+        int cod = 0;
+        long long lungime = -1;
+        // From an offset, as a resumed side file asks.
+        ASSERT_TRUE(client.Get(
+            mic.url, 1000,
+            [&](const char* date, unsigned marime) {
+                primit.append(date, marime);
+                return true;
+            },
+            cod, lungime, eroare));
+        EXPECT_EQ(cod, 206);
+        EXPECT_EQ(lungime, 4096 - 1000);
+        EXPECT_TRUE(primit == continut_[mic.cale].substr(1000));
+    }
+}
+
+// Each fault: what the fetch still covers, and every entry arrives right all the same.
+TEST_F(PregatireDepozitTest, DefecteleLasaIntrareaDescarcariiEiProprii) {
+    struct Caz {
+        const char* nume;
+        std::function<void(PregatireDepozitTest&)> strica;
+        bool reusit;            // PregatesteDepozit
+        std::string eroare;     // its error's start
+        bool toateAcoperite;    // every entry from the store
+        bool refuzate;          // chunks refused
+    };
+    const std::vector<Caz> cazuri{
+        {"octet stricat in pachet",
+         [](PregatireDepozitTest& t) {
+             std::string pachet = t.depozit_[t.pachete_[0]];
+             pachet[pachet.size() / 3] = static_cast<char>(pachet[pachet.size() / 3] ^ 0x40);
+             t.http_.Serveste(t.pachete_[0], pachet);
+         },
+         true, "", false, true},
+        {"pachet mai scurt",
+         [](PregatireDepozitTest& t) {
+             t.http_.Serveste(t.pachete_[0], t.depozit_[t.pachete_[0]].substr(0, t.depozit_[t.pachete_[0]].size() / 2));
+         },
+         true, "", false, false},
+        {"pachet lipsa",
+         [](PregatireDepozitTest& t) {
+             RaspunsScriptat negasit;
+             negasit.cod = 404;
+             t.http_.Programeaza(t.pachete_[0], {negasit});
+         },
+         true, "", false, false},
+        {"index care nu se potriveste cu digestul",
+         [](PregatireDepozitTest& t) {
+             const std::string url = kBaza + "/" + t.referinta_.index;
+             std::string index = t.depozit_[url];
+             index[index.size() / 2] = static_cast<char>(index[index.size() / 2] ^ 1);
+             t.http_.Serveste(url, index);
+         },
+         false, "index de depozit invalid", false, false},
+    };
+    for (const Caz& caz : cazuri) {
+        SCOPED_TRACE(caz.nume);
+        for (const auto& [url, octeti] : depozit_) http_.Serveste(url, octeti);
+        caz.strica(*this);
+        DepozitPregatit pregatit;
+        std::string eroare;
+        EXPECT_EQ(PregatesteDepozit(http_, kBaza, referinta_, intrari_, dosar_.Fisier("cache"), pregatit, eroare),
+                  caz.reusit);
+        EXPECT_EQ(eroare.substr(0, caz.eroare.size()), caz.eroare) << eroare;
+        EXPECT_EQ(pregatit.dupaUrl.size() == intrari_.size(), caz.toateAcoperite);
+        EXPECT_EQ(pregatit.bucatiRefuzate > 0, caz.refuzate);
+        const std::vector<std::string> directe = CitesteToate(pregatit, intrari_);
+        EXPECT_EQ(directe.size(), intrari_.size() - pregatit.dupaUrl.size());
+    }
+}
+
+}  // namespace
+}  // namespace lansator
