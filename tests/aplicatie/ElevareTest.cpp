@@ -1,5 +1,5 @@
 // The elevated helper as the window's thread and the console's main start it: the folder's lock
-// is never free, the prompt included; the helper's reports reach the shared state as a local
+// is never free, the prompt included; the helper's reports reach the program's record as a local
 // run's do, and nothing else it could write there is believed; the helper starts no program.
 // Wine runs every program as an administrator and ignores ACLs: the prompt is a stand-in for
 // ShellExecuteExW, and the lock decisions that rest on rights are shown by a table.
@@ -199,7 +199,7 @@ TEST_F(ElevareTest, BlocareaNuEsteLiberaNiciCatTimpAsteaptaPromptul) {
 }
 
 // The real helper (the console front end in helper mode) does the run against a served release:
-// its stages and result reach the shared state, the lock stays with the parent, the helper
+// its stages and result reach the record, the lock stays with the parent, the helper
 // starts nothing and writes its log in the game folder only.
 TEST_F(ElevareTest, AjutorulFaceRulareaSiRaporteazaIarLansatorulPastreazaBlocarea) {
     const DosarServit server = DosarServitNou();
@@ -317,7 +317,7 @@ std::string Mesaj(TipMesajAjutor tip, Etapa etapa, bool cereElevare = false) {
 // What a pipe may carry besides the helper's messages is refused, and the run ends as failed;
 // a helper that ends without a result fails the run too; an elevated refusal asks for no
 // second prompt.
-TEST_F(ElevareTest, DoarMesajeleAjutoruluiAjungInStareaComuna) {
+TEST_F(ElevareTest, DoarMesajeleAjutoruluiAjungLaFereastra) {
     const std::string pornire = Mesaj(TipMesajAjutor::Etapa, Etapa::Verificare) +
                                 Mesaj(TipMesajAjutor::Progres, Etapa::Descarcare);
     const char* gresit = "ajutorul cu drepturi de administrator a trimis un mesaj gresit";
