@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "comun/Jurnal.h"
+#include "disc/Disc.h"
 
 namespace lansator::teste {
 
@@ -23,6 +24,20 @@ public:
 private:
     mutable std::mutex lacat_;
     std::vector<std::string> evenimente_;
+};
+
+// Records what the engine's file seam logs (JurnalizeazaLegaturileIn) for one scope.
+class JurnalDiscInregistrat {
+public:
+    JurnalDiscInregistrat() { JurnalizeazaLegaturileIn(&jurnal_); }
+    ~JurnalDiscInregistrat() { JurnalizeazaLegaturileIn(nullptr); }
+    JurnalDiscInregistrat(const JurnalDiscInregistrat&) = delete;
+    JurnalDiscInregistrat& operator=(const JurnalDiscInregistrat&) = delete;
+
+    std::vector<std::string> Evenimente() const { return jurnal_.Evenimente(); }
+
+private:
+    JurnalInregistrat jurnal_;
 };
 
 }  // namespace lansator::teste

@@ -194,7 +194,7 @@ TEST(ConsolaTest, UnFisierBlocatEsteEroareDeFisier) {
     ASSERT_TRUE(ProcesElevat()) << "under Wine every process runs elevated: no elevated restart is tried";
     const RezultatConsola rezultat = RuleazaConsola(joc.Cale(), "--url-actualizare " + server.url);
     EXPECT_EQ(rezultat.cod, 4) << rezultat.iesire;
-    EXPECT_EQ(rezultat.eroare.rfind("Tavorin2.exe -- nu pot redenumi ", 0), 0u) << rezultat.iesire;
+    EXPECT_EQ(rezultat.eroare.rfind("Tavorin2.exe -- folosit de ", 0), 0u) << rezultat.iesire;
 }
 
 // The token of a player's launcher, which is not elevated: the limited token linked to this
@@ -230,7 +230,7 @@ TEST(ConsolaTest, UnFisierTinutDeschisNuPornesteOCopieElevata) {
     // A console that asks for elevation starts the copy and ends with code 5.
     const RezultatConsola rezultat = RuleazaConsola(joc.Cale(), "--url-actualizare " + server.url, limitat.Get());
     EXPECT_EQ(rezultat.cod, 4) << rezultat.iesire;
-    EXPECT_EQ(rezultat.eroare.rfind("Tavorin2.exe -- nu pot redenumi ", 0), 0u) << rezultat.iesire;
+    EXPECT_EQ(rezultat.eroare.rfind("Tavorin2.exe -- folosit de ", 0), 0u) << rezultat.iesire;
 }
 
 TEST(ConsolaTest, GazdaDeRezervaPreiaCandPrimaNuRaspunde) {

@@ -14,7 +14,10 @@
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/VariabilaMediu.h"
+#include "ajutor/PlantareLegaturi.h"
+#include "platforma/JurnalFisier.h"
 #include "platforma/Legaturi.h"
+#include "platforma/ManerWindows.h"
 #include "transport/winhttp/Utf8InUtf16.h"
 
 namespace lansator::teste {
@@ -47,6 +50,12 @@ bool Leaga(const std::string& cale, const std::string& tinta) {
     return false;
 }
 
+bool LeagaTare(const std::string& cale, const std::string& tinta) {
+    const bool facut = CreateHardLinkW(Utf8InUtf16(cale).c_str(), Utf8InUtf16(tinta).c_str(), nullptr) != FALSE;
+    EXPECT_TRUE(facut) << cale << ": " << GetLastError();
+    return facut;
+}
+
 // Sets the administrator's rules for one scope.
 class ProtectieElevata {
 public:
@@ -64,6 +73,54 @@ TEST(LegaturiTest, PrimaLegaturaDeOriceAdancime) {
     EXPECT_EQ(Utf8DinW(PrimaLegatura(Utf8InUtf16(joc.Cale()))), "");
     ASSERT_TRUE(Leaga(joc.Fisier("a/b/spre"), afara.Cale()));
     EXPECT_EQ(Utf8DinW(PrimaLegatura(Utf8InUtf16(joc.Cale()))), "a\\b\\spre");
+}
+
+// Wine shows a Unix symbolic link to a file as the file itself: no reparse point, one link,
+// even opened with FILE_FLAG_OPEN_REPARSE_POINT; only the final path of the opened handle tells
+// it apart. Deleting its name deletes the file it leads to.
+TEST(LegaturiTest, SimbolicaSpreUnFisierSeVedeCaFisierulInsusi) {
+    DosarTemporar joc;
+    DosarTemporar afara;
+    ScrieFisier(afara.Fisier("tinta.bin"), "t");
+    const std::string spre = joc.Fisier("spre.bin");
+    ASSERT_TRUE(Leaga(spre, afara.Fisier("tinta.bin")));
+    EXPECT_EQ(GetFileAttributesW(Utf8InUtf16(spre).c_str()) & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
+    const ManerWindows maner(CreateFileW(Utf8InUtf16(spre).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                         OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    ASSERT_TRUE(maner.Valid());
+    BY_HANDLE_FILE_INFORMATION informatii = {};
+    ASSERT_TRUE(GetFileInformationByHandle(maner.Get(), &informatii));
+    EXPECT_EQ(informatii.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
+    EXPECT_EQ(informatii.nNumberOfLinks, 1u);
+    EXPECT_EQ(FelulFisierului(maner.Get(), Utf8InUtf16(spre)), FelFisier::LegaturaAscunsa);
+}
+
+TEST(LegaturiTest, UnFisierAlLansatoruluiPlantatCaLegaturaNuEsteScrisPrinEa) {
+    VerificaFisierelePlantate(LeagaTare, true, "legatura tare (CreateHardLinkW)");
+    VerificaFisierelePlantate(Leaga, false, "legatura simbolica");
+}
+
+TEST(LegaturiTest, CuDrepturiDeAdministratorNicioScriereNuTreceDeUnDosarLegat) { VerificaDosarulLegat(Leaga); }
+
+TEST(LegaturiTest, JurnalulPlantatCaLegaturaEsteRefacutFaraSaScriePrinEl) {
+    for (const bool tare : {true, false}) {
+        SCOPED_TRACE(tare ? "legatura tare" : "legatura simbolica");
+        DosarTemporar joc;
+        DosarTemporar afara;
+        ScrieFisier(afara.Fisier("tinta.log"), "o linie\r\n");
+        const std::string jurnal = joc.Fisier("lansator.log");
+        ASSERT_TRUE(tare ? LeagaTare(jurnal, afara.Fisier("tinta.log")) : Leaga(jurnal, afara.Fisier("tinta.log")));
+        JurnalFisier fisier(Utf8InUtf16(joc.Cale()));
+        fisier.Scrie("prima linie");
+        fisier.Scrie("a doua linie");
+        EXPECT_EQ(CitesteFisier(afara.Fisier("tinta.log")), "o linie\r\n");
+        if (!tare) continue;  // Wine's view of a symbolic link to a file: no log at all
+        const std::string scris = CitesteFisier(jurnal);
+        EXPECT_NE(scris.find("lansator.log era o legatura sau avea un al doilea nume: l-am sters\n"), std::string::npos)
+            << scris;
+        EXPECT_NE(scris.find("a doua linie"), std::string::npos) << scris;
+        EXPECT_EQ(scris.find("o linie"), std::string::npos) << scris;
+    }
 }
 
 class LegaturiInProces : public LucratorInProces {};

@@ -5,11 +5,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ajutor/DepozitPublicat.h"
+#include "ajutor/DosarTemporar.h"
 #include "ajutor/JurnalInregistrat.h"
 #include "ajutor/OctetiAleatori.h"
 #include "blocuri/HartaBlocuri.h"
 #include "comun/ControlRulare.h"
 #include "comun/Text.h"
+#include "depozit/Digest.h"
 #include "manifest/ManifestPastrat.h"
 #include "manifest/NumarManifest.h"
 #include "rulare/LansatorNou.h"
@@ -127,8 +130,14 @@ void Publica(HttpScriptat& http, const Lansare& lansare) {
         fisiere.push_back(std::move(intrare));
         http.Serveste(kBaza + "/" + cale, continut);
     }
-    const nlohmann::json manifest = {
+    nlohmann::json manifest = {
         {"versiune", VersiuneaLansarii(lansare)}, {"numar", lansare.numar}, {"fisiere", std::move(fisiere)}};
+    for (const auto& [url, octeti] : lansare.depozit) http.Serveste(url, octeti);
+    if (!lansare.depozit.empty()) {
+        const ReferintaDepozit& referinta = lansare.referintaDepozit;
+        manifest["depozit"] = {
+            {"index", referinta.index}, {"sha256", HexDigest(referinta.sha256)}, {"octeti", referinta.octeti}};
+    }
     const std::string text = manifest.dump();
     http.Serveste(kUrlManifest, text);
     http.Serveste(kUrlManifest + ".sig", Semnatura(text));
@@ -141,7 +150,13 @@ std::string RuleazaScenariul(const Scenariu& scenariu, DiscMemorie& disc, HttpSc
         return "";
     }
     const RezultatRulare rezultat = RuleazaMotorul(scenariu, http);
-    return rezultat.etapa == Etapa::Gata ? "" : "rularea esueaza: " + rezultat.textEroare;
+    if (rezultat.etapa != Etapa::Gata) return "rularea esueaza: " + rezultat.textEroare;
+    for (const Cerere& cerere : http.Cereri()) {
+        if (scenariu.lansare.depozit.empty() || cerere.url == kBaza + "/Lansator.exe") continue;
+        if (cerere.url.rfind(kBaza + "/", 0) == 0 && scenariu.lansare.fisiere.count(cerere.url.substr(kBaza.size() + 1)))
+            return "descarca " + cerere.url + " pe langa depozit";
+    }
+    return "";
 }
 
 std::string VerificaStarea(const Scenariu& scenariu, const Cunoscute& cunoscute, const ImagineDisc& stare) {
@@ -320,6 +335,20 @@ ImagineDisc DupaRulare(const Scenariu& scenariu) {
     return disc.Imagine();
 }
 
+// lansare with its content store, published (with the packs of anterior's) on the real disk.
+Lansare CuDepozit(const Lansare& lansare, const Lansare* anterior) {
+    static const DosarTemporar dosar;
+    Lansare cuDepozit = lansare;
+    std::string eroare;
+    if (!PublicaDepozit(lansare.fisiere, dosar.Cale() + "/lansare" + std::to_string(lansare.numar),
+                        dosar.Cale() + "/depozit", kBaza, anterior != nullptr ? &anterior->referintaDepozit : nullptr,
+                        cuDepozit.referintaDepozit, cuDepozit.depozit, eroare)) {
+        std::fprintf(stderr, "depozitul nu a putut fi publicat: %s\n", eroare.c_str());
+        std::abort();
+    }
+    return cuDepozit;
+}
+
 }  // namespace
 
 std::vector<Scenariu> Scenarii(bool cuIntrareMare) {
@@ -340,7 +369,14 @@ std::vector<Scenariu> Scenarii(bool cuIntrareMare) {
                                 lansatorVechi, {}});
     scenarii.push_back(
         Scenariu{"pornire", FelScenariu::Pornire, DupaRulare(scenarii[2]), lansare3, 1, lansatorVechi, {}});
-    // Here the content store's install and update join the list, once it exists.
+    // The same install and update from the content store: chunks for the install, patches and
+    // chunks for the update.
+    static const Lansare depozit1 = CuDepozit(lansare1, nullptr);
+    static const Lansare depozit2 = CuDepozit(lansare2, &depozit1);
+    scenarii.push_back(Scenariu{"instalare din depozit", FelScenariu::Rulare, DosarGol(lansatorVechi), depozit1, 2,
+                                lansatorVechi, {}});
+    scenarii.push_back(Scenariu{"actualizare din depozit", FelScenariu::Rulare, instalat, depozit2, 1, lansatorVechi,
+                                {"pack/mare.pak"}});
     if (cuIntrareMare) {
         static const Lansare mare = LansareaMare();
         scenarii.push_back(Scenariu{"intrare mare", FelScenariu::Rulare, DosarGol(lansatorVechi), mare, 1,

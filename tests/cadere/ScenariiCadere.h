@@ -10,6 +10,7 @@
 
 #include "ajutor/HttpScriptat.h"
 #include "cadere/DiscMemorie.h"
+#include "depozit/ReferintaDepozit.h"
 #include "rulare/RaportRulare.h"
 
 namespace lansator::teste {
@@ -21,6 +22,10 @@ struct Lansare {
     int numar = 0;
     std::map<std::string, std::string> fisiere;  // by manifest path
     std::map<std::string, std::string> harti;    // manifest path -> its block map
+    // The release's content store by URL and the manifest's reference to it; empty: none. A run
+    // of a release with a store fetches no entry from its own URL.
+    std::map<std::string, std::string> depozit;
+    ReferintaDepozit referintaDepozit;
 };
 std::string VersiuneaLansarii(const Lansare& lansare);
 std::string HartaDe(const std::string& continut);

@@ -389,10 +389,11 @@ TEST(IncearcaDescarcarea, RedenumireaEsuataNuStergeTinta) {
         std::error_code eroare;
         int cauza;
         int incercari;  // the rename through the handle, then by name with its retries
+        bool folosit;   // a target in use is named ("folosit de ..."), not a failed rename
     } cazuri[] = {
-        {std::make_error_code(std::errc::io_error), EIO, 2},
-        {std::make_error_code(std::errc::permission_denied), EACCES, 2},
-        {std::make_error_code(std::errc::device_or_resource_busy), EBUSY, 6},
+        {std::make_error_code(std::errc::io_error), EIO, 2, false},
+        {std::make_error_code(std::errc::permission_denied), EACCES, 2, false},
+        {std::make_error_code(std::errc::device_or_resource_busy), EBUSY, 6, true},
     };
     for (const auto& caz : cazuri) {
         SCOPED_TRACE(caz.eroare.message());
@@ -407,8 +408,12 @@ TEST(IncearcaDescarcarea, RedenumireaEsuataNuStergeTinta) {
         EXPECT_EQ(rezultat.cod, EroareDisc);
         EXPECT_EQ(rezultat.codSistem, caz.cauza);
         EXPECT_EQ(disc.incercari_, caz.incercari);
-        EXPECT_EQ(rezultat.mesaj.rfind("nu pot redenumi " + banc.Lateral() + " -> " + banc.Tinta() + ": ", 0), 0u)
-            << rezultat.mesaj;
+        if (caz.folosit) {
+            EXPECT_EQ(rezultat.mesaj, "folosit de alt program");
+        } else {
+            EXPECT_EQ(rezultat.mesaj.rfind("nu pot redenumi " + banc.Lateral() + " -> " + banc.Tinta() + ": ", 0), 0u)
+                << rezultat.mesaj;
+        }
         EXPECT_EQ(teste::CitesteFisier(banc.Tinta()), "versiunea veche");
         EXPECT_EQ(Rezumat(teste::CitesteFisier(banc.Lateral())), Rezumat(banc.corp));
         EXPECT_TRUE(banc.stare.fisiere.empty());
@@ -443,8 +448,8 @@ TEST(IncearcaDescarcarea, TintaTinutaDeschisaNuSeInlocuieste) {
         const RezultatDescarcare rezultat = banc.Descarca();
         EXPECT_EQ(rezultat.cod, EroareDisc);
         EXPECT_EQ(rezultat.codSistem, EBUSY);
-        const std::string inceput = "nu pot redenumi " + banc.Lateral() + " -> " + banc.Tinta() + ": ";
-        EXPECT_EQ(rezultat.mesaj.rfind(inceput, 0), 0u) << rezultat.mesaj;
+        // Named as the Restart Manager lists the holder (none under Wine).
+        EXPECT_EQ(rezultat.mesaj.rfind("folosit de ", 0), 0u) << rezultat.mesaj;
         EXPECT_EQ(Rezumat(teste::CitesteFisier(banc.Lateral())), Rezumat(banc.corp));
         EXPECT_EQ(Rezumat(teste::CitesteFisier(banc.Tinta())), Rezumat("versiunea veche"));
         EXPECT_TRUE(banc.stare.fisiere.empty());

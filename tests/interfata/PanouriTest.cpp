@@ -372,7 +372,7 @@ TEST_F(Panouri, RandulDeButoaneEstompeazaCeNuSePoateApasa) {
     };
     const Caz cazuri[] = {
         {"ready", Etapa::Gata, 0, 1, Niciunul, false, true, true},
-        {"download", Etapa::Descarcare, 1, 1, Niciunul, true, false, true},
+        {"download", Etapa::Descarcare, 1, 1, Niciunul, true, false, false},  // files are being replaced
         {"verification", Etapa::Verificare, 1, 1, Niciunul, true, false, true},
         {"game running", Etapa::JocPornit, 0, 1, Niciunul, false, false, true},
         {"no config.exe", Etapa::Gata, 0, 0, Niciunul, false, true, false},

@@ -84,7 +84,7 @@ TEST_F(RegiuniButoane, ButoaneDezactivate) {
         {1, Etapa::Conectare, 1, Niciunul, Niciunul, Setari},
         {1, Etapa::Verificare, 1, Pauza, Niciunul, Setari},
         {1, Etapa::Reparare, 0, Pauza, Niciunul, Niciunul},
-        {1, Etapa::Descarcare, 1, Pauza, Niciunul, Setari},
+        {1, Etapa::Descarcare, 1, Pauza, Niciunul, Niciunul},  // the run replaces files
         {1, Etapa::DescarcareLansator, 1, Niciunul, Niciunul, Setari},
         {0, Etapa::Descarcare, 1, Niciunul, Repara, Setari},
         {0, Etapa::Gata, 1, Niciunul, Repara, Setari},

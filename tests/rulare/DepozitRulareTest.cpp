@@ -40,10 +40,21 @@ Lansare PrimaLansare() {
     return lansare;
 }
 
-class NuRaporta : public IRaportRulare {
+// The largest figures of the store fetch's progress reports.
+class RaportDepozit : public IRaportRulare {
 public:
     void LaEtapa(Etapa) override {}
-    void LaProgres(Etapa, const Progres&) override {}
+    void LaProgres(Etapa etapa, const Progres& progres) override {
+        if (etapa != Etapa::Descarcare || progres.element != "depozit") return;
+        ++rapoarte;
+        octetiFacuti = std::max<long long>(octetiFacuti, progres.octetiFacuti);
+        octetiTotal = std::max<long long>(octetiTotal, progres.octetiTotal);
+        inOrdine = inOrdine && progres.octetiFacuti <= progres.octetiTotal;
+    }
+    int rapoarte = 0;
+    long long octetiFacuti = 0;
+    long long octetiTotal = 0;
+    bool inOrdine = true;
 };
 
 class DepozitRulareTest : public ::testing::Test {
@@ -87,8 +98,8 @@ public:
             return true;
         };
         ControlRulare control;
-        NuRaporta raport;
-        return lansator::Ruleaza(cerere, control, raport, JurnalNul());
+        raport_ = RaportDepozit();
+        return lansator::Ruleaza(cerere, control, raport_, JurnalNul());
     }
 
     // The release's files downloaded one by one instead of from the store.
@@ -115,6 +126,7 @@ public:
         EXPECT_TRUE(FisiereCache().empty());
     }
 
+    RaportDepozit raport_;
     DosarTemporar gazdaDosar_;
     DosarTemporar joc_;
     GazdaTest gazda_;
@@ -131,6 +143,13 @@ TEST_F(DepozitRulareTest, InstalareSiActualizareDinDepozit) {
     EXPECT_EQ(DescarcateUnulCateUnul(prima), std::vector<std::string>{});
     // The manifest, its signature, the index and one pack.
     EXPECT_EQ(gazda_.Cereri().size(), 4u);
+    // The fetch's progress counts the index and the pack as they come over the wire.
+    long long depozit = 0;
+    for (const auto& [url, octeti] : depozit_) depozit += static_cast<long long>(octeti.size());
+    EXPECT_GE(raport_.rapoarte, 1);
+    EXPECT_TRUE(raport_.inOrdine);
+    EXPECT_EQ(raport_.octetiTotal, depozit);
+    EXPECT_LE(raport_.octetiFacuti, depozit);
 
     Lansare aDoua = prima;
     aDoua["scripturi/mare.txt"].insert(100000, "o linie noua\n");

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -142,11 +144,24 @@ TEST(SalveazaStare, FisierulTemporarNuPoateFiDeschis) {
 }
 
 #ifndef _WIN32
+// Opens the state's temporary file on a full device: the data only fails when flushed. (A link
+// to the device in its place would be removed: the launcher writes no file through a link.)
+class DiscPlin : public Disc {
+public:
+    explicit DiscPlin(std::string temporar) : temporar_(std::move(temporar)) {}
+    Fisier Deschide(const std::string& cale, const char* mod) override {
+        return cale == temporar_ ? Fisier(std::fopen("/dev/full", mod)) : Disc::Deschide(cale, mod);
+    }
+
+private:
+    std::string temporar_;
+};
+
 TEST(SalveazaStare, ScriereaEsuataNuInlocuiesteFisierul) {
-    // The temporary file is a link to a full device: the data only fails when flushed.
     teste::DosarTemporar dosar;
     teste::ScrieFisier(CaleStare(dosar), "{}");
-    std::filesystem::create_symlink("/dev/full", CaleStare(dosar) + ".tmp");
+    DiscPlin plin(CaleStare(dosar) + ".tmp");
+    const DiscInlocuit inlocuit(plin);
     std::string eroare;
     EXPECT_FALSE(SalveazaStare(dosar.Cale(), Stare("1", true), eroare));
     EXPECT_EQ(eroare, "nu pot scrie in " + CaleStare(dosar) + ".tmp");

@@ -221,7 +221,14 @@ void ExecutaActiunea(StareFereastra& stare, std::int32_t idButon) {
         case Repara:
             if (stare.sincronizari != nullptr) stare.sincronizari->Porneste(lansator::ModRulare::Reparare);
             break;
-        case Setari: AfiseazaMesajul(stare, PornesteConfigurarea()); break;
+        case Setari:
+            // Dimmed while a run places files; this covers a click that came before the window knew.
+            if (stare.stare != nullptr) {
+                const InstantaneuStare acum = stare.stare->Instantaneu();
+                if (InlocuiesteFisiere(acum.ocupat != 0, acum.etapa)) break;
+            }
+            AfiseazaMesajul(stare, PornesteConfigurarea());
+            break;
         case Joaca:
             if (stare.afisata.etapa == Etapa::Eroare) {
                 if (stare.sincronizari != nullptr) stare.sincronizari->Porneste(lansator::ModRulare::Actualizare);

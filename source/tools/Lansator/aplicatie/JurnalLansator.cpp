@@ -6,13 +6,20 @@
 
 #include "ConfigurareLansator.h"
 #include "platforma/JurnalFisier.h"
-#include "platforma/Legaturi.h"
+#include "disc/Disc.h"
 #include "aplicatie/Proces.h"
 
 namespace {
 
 // Created once by DeschideJurnalul and kept for the life of the process.
 std::unique_ptr<JurnalFisier> jurnalProces;
+
+// Whichever log the process has when a line comes, for the engine's file seam.
+class JurnalCurent : public lansator::IJurnal {
+public:
+    void Scrie(const std::string& eveniment) noexcept override { Jurnal().Scrie(eveniment); }
+};
+JurnalCurent jurnalCurent;
 
 using FunctieVersiune = LONG(WINAPI*)(OSVERSIONINFOW*);
 using FunctieVersiuneWine = const char*(CDECL*)();
@@ -58,16 +65,9 @@ std::wstring CaleJurnalImplicita() {
 }
 
 void DeschideJurnalul(const std::wstring& dosarRezerva, const char* program) {
-    if (protectieElevata) {
-        // Not the user's own folder, which the user's programs could have led elsewhere; and no
-        // log at all through a link planted in the game folder.
-        for (const wchar_t* nume : {L"\\lansator.log", L"\\lansator.1.log"})
-            if (EsteLegatura(dosarRezerva + nume)) {
-                jurnalProces.reset();
-                return;
-            }
-        jurnalProces = std::make_unique<JurnalFisier>(dosarRezerva);
-    }
+    // Not the user's own folder, which the user's programs could have led elsewhere. A link
+    // planted as the log in the game folder is removed by JurnalFisier, never written through.
+    if (protectieElevata) jurnalProces = std::make_unique<JurnalFisier>(dosarRezerva);
     const std::wstring implicita = CaleJurnalImplicita();
     if (!jurnalProces && !implicita.empty()) {
         const std::wstring dosar = DosarParinte(implicita);
@@ -77,6 +77,7 @@ void DeschideJurnalul(const std::wstring& dosarRezerva, const char* program) {
     if (!jurnalProces || !jurnalProces->Scriibil()) {
         jurnalProces = std::make_unique<JurnalFisier>(dosarRezerva);
     }
+    lansator::JurnalizeazaLegaturileIn(&jurnalCurent);
     Jurnal().Scrie(std::string("pornire: ") + program + " " + lansator::kVersiuneLansator + ", proces de " +
                    (sizeof(void*) == 8 ? "64" : "32") + " de biti, " + VersiuneWindows());
     Jurnal().Scrie("dosarul jocului: " + Utf8DinW(dosarRezerva) + "; linia de comanda: " + Utf8DinW(GetCommandLineW()));

@@ -12,6 +12,7 @@
 #include "platforma/DiscCuCautare.h"
 #include "platforma/JurnalFisier.h"
 #include "platforma/Legaturi.h"
+#include "disc/Disc.h"
 #include "rulare/LinieSfarsit.h"
 #include "transport/winhttp/Utf8InUtf16.h"
 #include "transport/winhttp/WinHttpImpl.h"
@@ -51,6 +52,8 @@ lansator::CerereRulare CerereCuConfigurarea(lansator::ModRulare mod, const Confi
     };
     cerere.penalizareCautare = PenalizareCautareDosar(dosar);
     if (protectieElevata) cerere.verificaDosarul = VerificaFaraLegaturi;
+    // The listing above is made once; every write of the run is checked again when it is made.
+    lansator::FaraLegaturiSub(protectieElevata ? dosar : std::string());
     return cerere;
 }
 

@@ -49,6 +49,8 @@ const char* const forme[NumarCoduriDetaliu] = {
     "{h}: Content-Range nepotrivit la {n}: {}",
     "{h}: {} (eroare {n})",
     "legatura in dosarul jocului: {}",
+    "folosit de alt program",
+    "folosit de {}",
 };
 
 // The character an argument's mark allows at each of its places.

@@ -46,8 +46,10 @@ enum class CodDetaliu : std::int32_t {
     ContentRangeNepotrivit,  // host, first byte asked, what the host answered
     EroareWinHttp,           // host, the call, the system's code
     LegaturaInDosar,         // path under the game folder
+    FolositDeAltProgram,     // before FolositDe, whose form it would match
+    FolositDe,               // the programs holding the file, ", " between them
 };
-inline constexpr std::int32_t NumarCoduriDetaliu = 38;
+inline constexpr std::int32_t NumarCoduriDetaliu = 40;
 
 struct DetaliuEroare {
     CodDetaliu cod = CodDetaliu::Necunoscut;

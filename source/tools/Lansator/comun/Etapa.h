@@ -17,6 +17,10 @@ enum class Etapa : std::int32_t {
     Eroare = 9,
 };
 
+// A busy run in this stage may replace any file of the game folder at any moment: Settings
+// (config.exe) is not started then, or the run would meet it running.
+inline bool InlocuiesteFisiere(bool ocupat, Etapa etapa) { return ocupat && etapa == Etapa::Descarcare; }
+
 enum TipEroare : std::int32_t { FaraEroare = 0, ServerIndisponibil = 1, FisierNeadus = 2 };
 
 // The stage's number in the console's and the log's lines.

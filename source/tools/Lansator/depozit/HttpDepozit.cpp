@@ -10,11 +10,12 @@ namespace lansator {
 HttpDepozit::HttpDepozit(std::unique_ptr<IHttp> interior, DepozitPregatit& pregatit)
     : interior_(std::move(interior)), pregatit_(pregatit) {}
 
-bool HttpDepozit::DinCache(const std::vector<LocBucata>& bucati, long long deLa, const FunctieDate& laDate,
-                           bool& oprit, std::string& eroare) {
+bool HttpDepozit::DinCache(const std::vector<LocBucata>& bucati, long long deLa, long long panaLa,
+                           const FunctieDate& laDate, bool& oprit, std::string& eroare) {
     std::vector<char> tampon(65536);
     long long pozitie = 0;  // in the file
     for (const LocBucata& bucata : bucati) {
+        if (panaLa >= 0 && pozitie >= panaLa) break;
         if (pozitie + bucata.octeti <= deLa) {
             pozitie += bucata.octeti;
             continue;
@@ -27,6 +28,7 @@ bool HttpDepozit::DinCache(const std::vector<LocBucata>& bucati, long long deLa,
             return false;
         }
         long long ramasi = bucata.octeti - sarite;
+        if (panaLa >= 0 && pozitie + bucata.octeti > panaLa) ramasi -= pozitie + bucata.octeti - panaLa;
         while (ramasi > 0) {
             const std::size_t cere = ramasi < 65536 ? static_cast<std::size_t>(ramasi) : tampon.size();
             if (std::fread(tampon.data(), 1, cere, fisier.get()) != cere) {
@@ -46,11 +48,25 @@ bool HttpDepozit::DinCache(const std::vector<LocBucata>& bucati, long long deLa,
 
 bool HttpDepozit::Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp,
                       long long& lungime, std::string& eroare) {
+    return Cere(url, deLa, -1, laDate, codHttp, lungime, eroare);
+}
+
+bool HttpDepozit::GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
+                              int& codHttp, long long& lungime, std::string& eroare) {
+    return Cere(url, deLa, panaLa, laDate, codHttp, lungime, eroare);
+}
+
+bool HttpDepozit::Cere(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
+                       int& codHttp, long long& lungime, std::string& eroare) {
     const auto gasit = pregatit_.dupaUrl.find(url);
-    {
+    bool dinRetea = gasit == pregatit_.dupaUrl.end();
+    if (!dinRetea) {
         const std::lock_guard<std::mutex> blocare(pregatit_.lacat);
-        if (gasit == pregatit_.dupaUrl.end() || pregatit_.folosite.count(url) > 0)
-            return interior_->Get(url, deLa, laDate, codHttp, lungime, eroare);
+        dinRetea = pregatit_.folosite.count(url) > 0;
+    }
+    if (dinRetea) {
+        return panaLa < 0 ? interior_->Get(url, deLa, laDate, codHttp, lungime, eroare)
+                          : interior_->GetInterval(url, deLa, panaLa, laDate, codHttp, lungime, eroare);
     }
     const long long marime = pregatit_.marimi.at(url);
     if (deLa >= marime && marime > 0) {
@@ -58,11 +74,13 @@ bool HttpDepozit::Get(const std::string& url, long long deLa, const FunctieDate&
         lungime = 0;
         return true;
     }
-    codHttp = deLa > 0 ? 206 : 200;
-    lungime = marime - deLa;
+    const long long sfarsit = panaLa < 0 || panaLa > marime ? marime : panaLa;
+    codHttp = deLa > 0 || sfarsit < marime ? 206 : 200;
+    lungime = sfarsit - deLa;
     bool oprit = false;
-    const bool citit = DinCache(gasit->second, deLa, laDate, oprit, eroare);
-    if (!citit || !oprit) {
+    const bool citit = DinCache(gasit->second, deLa, sfarsit, laDate, oprit, eroare);
+    // A range leaves the entry in the cache; the whole file served to its end does not.
+    if (!citit || (!oprit && panaLa < 0)) {
         const std::lock_guard<std::mutex> blocare(pregatit_.lacat);
         pregatit_.folosite.insert(url);
     }

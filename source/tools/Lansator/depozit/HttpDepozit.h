@@ -19,10 +19,9 @@ public:
 
     bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp, long long& lungime,
              std::string& eroare) override;
+    // A covered entry's range comes from the cache too (the block assembly of an entry with a map).
     bool GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
-                     int& codHttp, long long& lungime, std::string& eroare) override {
-        return interior_->GetInterval(url, deLa, panaLa, laDate, codHttp, lungime, eroare);
-    }
+                     int& codHttp, long long& lungime, std::string& eroare) override;
     bool GetIntervale(const std::string& url, const std::vector<IntervalOcteti>& intervale, const FunctieDateLa& laDate,
                       int& codHttp, std::string& eroare) override {
         return interior_->GetIntervale(url, intervale, laDate, codHttp, eroare);
@@ -31,8 +30,12 @@ public:
 
 private:
     // False with eroare when the cache cannot be read.
-    bool DinCache(const std::vector<LocBucata>& bucati, long long deLa, const FunctieDate& laDate, bool& oprit,
-                  std::string& eroare);
+    // Bytes deLa to panaLa - 1 (panaLa < 0: to the end).
+    bool DinCache(const std::vector<LocBucata>& bucati, long long deLa, long long panaLa, const FunctieDate& laDate,
+                  bool& oprit, std::string& eroare);
+    // panaLa < 0 for Get.
+    bool Cere(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate, int& codHttp,
+              long long& lungime, std::string& eroare);
 
     std::unique_ptr<IHttp> interior_;
     DepozitPregatit& pregatit_;

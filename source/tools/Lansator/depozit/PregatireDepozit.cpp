@@ -16,14 +16,14 @@ namespace lansator {
 namespace {
 
 bool AduIndexul(IHttp& http, const std::string& url, const ReferintaDepozit& referinta, IndexDepozit& index,
-                long long& octetiRetea, std::string& eroare) {
+                DepozitPregatit& pregatit, std::string& eroare) {
     std::string octeti;
     int cod = 0;
     long long lungime = -1;
     const bool primit = http.Get(
         url, 0,
         [&](const char* date, unsigned marime) {
-            octetiRetea += marime;
+            pregatit.Primiti(marime);
             if (octeti.size() + marime > referinta.octeti) return false;
             octeti.append(date, marime);
             return true;
@@ -47,7 +47,7 @@ public:
           pregatit_(pregatit), jurnal_(jurnal) {}
 
     bool Date(long long pozitie, const char* date, unsigned marime) {
-        pregatit_.octetiRetea += marime;
+        pregatit_.Primiti(marime);
         const long long sfarsit = pozitie + marime;
         while (pozitie < sfarsit && urmatoarea_ < bucati_.size()) {
             const BucataIndex& bucata = index_.bucati[bucati_[urmatoarea_]];
@@ -157,7 +157,7 @@ bool AplicaPeticul(IHttp& http, const std::string& urlBaza, const FisierIndex& f
     const bool primit = http.Get(
         url, 0,
         [&](const char* date, unsigned marime) {
-            pregatit.octetiRetea += marime;
+            pregatit.Primiti(marime);
             stricat = cod != 200 || !decompresor.Adauga(date, marime, scrie, eroare);
             return !stricat;
         },
@@ -198,7 +198,8 @@ bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaD
                        const OptiuniDepozit& optiuni) {
     IndexDepozit index;
     ++pregatit.cereri;
-    if (!AduIndexul(http, urlBaza + "/" + referinta.index, referinta, index, pregatit.octetiRetea, eroare)) return false;
+    pregatit.octetiDeAdus = static_cast<long long>(referinta.octeti);
+    if (!AduIndexul(http, urlBaza + "/" + referinta.index, referinta, index, pregatit, eroare)) return false;
 
     std::unordered_map<std::string, const FisierIndex*> dupaCale;
     for (const FisierIndex& fisier : index.fisiere) dupaCale[fisier.cale] = &fisier;
@@ -228,12 +229,21 @@ bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaD
         }
     }
 
+    for (const auto& intrarePetic : petice) pregatit.octetiDeAdus += static_cast<long long>(intrarePetic.second->octeti);
+    std::vector<std::vector<IntervalOcteti>> intervalePachet(pePachet.size());
     for (std::uint32_t pachet = 0; pachet < pePachet.size(); ++pachet) {
         std::vector<std::uint32_t>& bucati = pePachet[pachet];
         if (bucati.empty()) continue;
         std::sort(bucati.begin(), bucati.end(), [&](std::uint32_t a, std::uint32_t b) {
             return index.bucati[a].pozitie < index.bucati[b].pozitie;
         });
+        intervalePachet[pachet] = IntervaleleUnuiPachet(index, pachet, bucati, optiuni);
+        for (const IntervalOcteti& interval : intervalePachet[pachet])
+            pregatit.octetiDeAdus += interval.panaLa - interval.deLa;
+    }
+    for (std::uint32_t pachet = 0; pachet < pePachet.size(); ++pachet) {
+        std::vector<std::uint32_t>& bucati = pePachet[pachet];
+        if (bucati.empty()) continue;
         const std::string caleCache = prefixCache + "." + HexDigest(index.pachete[pachet].sha256);
         const Fisier cache = DeschideFisier(caleCache, "wb");
         if (!cache) {
@@ -245,7 +255,7 @@ bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaD
         std::vector<LocBucata*> tinte;
         for (const std::uint32_t b : bucati) tinte.push_back(&locuri[b]);
         CititorPachet cititor(index, bucati, cache.get(), fisierCache, tinte, pregatit, jurnal);
-        const std::vector<IntervalOcteti> intervale = IntervaleleUnuiPachet(index, pachet, bucati, optiuni);
+        const std::vector<IntervalOcteti>& intervale = intervalePachet[pachet];
         const std::string url = urlBaza + "/" + CalePachet(index.pachete[pachet].sha256);
         int cod = 0;
         std::string eroarePachet;

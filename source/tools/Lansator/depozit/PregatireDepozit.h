@@ -9,6 +9,7 @@
 // arrive sound is downloaded on its own. An entry whose old copy is a patch's base gets the patch
 // instead of its chunks, applied into the cache with the old copy as its reference.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -36,6 +37,13 @@ struct DepozitPregatit {
     std::map<std::string, std::int64_t> marimi;             // and its size
     // Of the fetch: bytes received (the index included), requests, bytes of the chunks kept.
     long long octetiRetea = 0;
+    long long octetiDeAdus = 0;  // the bytes the fetch plans to receive, known once the index is read
+    // Called with octetiRetea after each block received; may be empty.
+    std::function<void(long long)> laPrimire;
+    void Primiti(long long octeti) {
+        octetiRetea += octeti;
+        if (laPrimire) laPrimire(octetiRetea);
+    }
     int cereri = 0;
     long long octetiBucati = 0;
     int bucatiRefuzate = 0;

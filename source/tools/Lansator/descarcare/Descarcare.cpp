@@ -15,6 +15,7 @@
 #include "disc/Disc.h"
 #include "disc/Fisier.h"
 #include "disc/InlocuireFisier.h"
+#include "disc/RefuzInlocuire.h"
 #include "sha256/Sha256.h"
 
 namespace lansator {
@@ -100,11 +101,21 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
         }
         errno = 0;
         Fisier fisier = DeschideFisier(lateral, deLa > 0 ? "r+b" : "wb");
+        // A side file that cannot be reopened for writing (a link put in its place, now removed)
+        // is not resumed.
+        if (!fisier && deLa > 0 && errno != ELOOP) {
+            deLa = 0;
+            hash = Sha256();
+            errno = 0;
+            fisier = DeschideFisier(lateral, "wb");
+        }
         if (fisier) {
             // Unbuffered, so that a full disk shows up in the write of the block that hit it.
             std::setvbuf(fisier.get(), nullptr, _IONBF, 0);
             if (deLa > 0 && !Pozitioneaza(fisier.get(), deLa)) fisier.reset();
         }
+        if (!fisier && errno == ELOOP)
+            return Rezultat(EroareDisc, "legatura in dosarul jocului: " + intrare.cale + ".tmp", ELOOP);
         if (!fisier) return Rezultat(EroareDisc, "nu pot deschide " + lateral, CauzaEsecului(errno));
 
         GolireInFundal golireInFundal(DiscCurent(), fisier.get(), lateral, deLa);
@@ -234,6 +245,29 @@ RezultatDescarcare RedenumesteLateral(const std::string& tinta, const std::strin
     return Rezultat(Reusit, "");
 }
 
+// A refused replacement, told apart before anyone asks for more rights: a mark set again in
+// the meantime is cleared once more, a file another program holds is named (EBUSY), and only a
+// real refusal keeps its EACCES.
+RezultatDescarcare ExplicaRefuzul(const IntrareManifest& intrare, const std::string& tinta,
+                                  const std::string& fisierLateral, const RezultatDescarcare& esec) {
+    Disc& disc = DiscCurent();
+    const ProbaInlocuire proba = disc.ProbeazaTinta(tinta);
+    switch (CitesteRefuzul(esec.codSistem, proba)) {
+        case CauzaRefuzului::Refuzat:
+            return esec;
+        case CauzaRefuzului::Folosit:
+            JurnalDisc().Scrie(intrare.cale + ": " + TextFolosit(proba.programe) + "; nu cer drepturi de administrator");
+            return Rezultat(EroareDisc, TextFolosit(proba.programe), EBUSY);
+        case CauzaRefuzului::DoarCitire:
+            break;
+    }
+    if (!disc.SeteazaDoarCitire(tinta, false)) return esec;
+    JurnalDisc().Scrie(intrare.cale + ": fisier doar-citire; scot atributul pentru inlocuire");
+    RezultatDescarcare rezultat = RedenumesteLateral(tinta, fisierLateral);
+    disc.SeteazaDoarCitire(tinta, true);
+    return rezultat;
+}
+
 }  // namespace
 
 RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
@@ -276,14 +310,25 @@ RezultatDescarcare PuneInLoc(const IntrareManifest& intrare, const std::string& 
 
 RezultatDescarcare PuneInLocGolit(const IntrareManifest& intrare, const std::string& tinta,
                                   const std::string& fisierLateral, StareLocala& stare, Fisier deschis) {
+    Disc& disc = DiscCurent();
+    // Read-only game files are the player's own mark: Windows refuses to replace them, and
+    // administrator rights would not help. The mark goes for the replacement and comes back on
+    // the new file.
+    const bool doarCitire = disc.DoarCitire(tinta) && disc.SeteazaDoarCitire(tinta, false);
+    if (doarCitire) JurnalDisc().Scrie(intrare.cale + ": fisier doar-citire; scot atributul pentru inlocuire");
     std::error_code eroare;
-    const bool mutat = deschis && DiscCurent().RedenumesteDeschis(deschis.get(), fisierLateral, tinta, eroare);
+    const bool mutat = deschis && disc.RedenumesteDeschis(deschis.get(), fisierLateral, tinta, eroare);
     deschis.reset();
     // By name otherwise, and where the target is held open or read-only: that way tells why.
     if (!mutat) {
         RezultatDescarcare rezultat = RedenumesteLateral(tinta, fisierLateral);
-        if (rezultat.cod != Reusit) return rezultat;
+        if (rezultat.cod != Reusit && rezultat.codSistem != 0) rezultat = ExplicaRefuzul(intrare, tinta, fisierLateral, rezultat);
+        if (rezultat.cod != Reusit) {
+            if (doarCitire) disc.SeteazaDoarCitire(tinta, true);
+            return rezultat;
+        }
     }
+    if (doarCitire) disc.SeteazaDoarCitire(tinta, true);
     stare.fisiere[intrare.cale] = Inregistrare(intrare, tinta);
     return Rezultat(Reusit, "");
 }

@@ -7,8 +7,10 @@
 #include <system_error>
 #include <vector>
 
+#include "comun/Jurnal.h"
 #include "disc/CaiLocale.h"
 #include "disc/Fisier.h"
+#include "disc/RefuzInlocuire.h"
 
 namespace lansator {
 
@@ -16,6 +18,10 @@ class Disc {
 public:
     virtual ~Disc() = default;
     // mod is an fopen mode such as "rb", "r+b", "wb" or "ab"; empty, with errno set, on failure.
+    // The files opened for writing are the launcher's own: one found to be a link, or a file
+    // with another name too, is never written. Its name is removed (logged) and "wb" and "ab"
+    // make the file anew; "r+b" fails with ENOENT, the bytes it would resume from being another
+    // file's.
     virtual Fisier Deschide(const std::string& cale, const char* mod);
     // Size and time of a regular file (marime -1 for anything else or a failed query).
     virtual FapteFisier Fapte(const std::string& cale);
@@ -38,7 +44,25 @@ public:
                                     std::error_code& eroare);
     // Makes the names of files just renamed into place at cai durable (their folders, once each).
     virtual bool GolesteNumele(const std::vector<std::string>& cai, std::error_code& eroare);
+    // The read-only mark of a file (Windows; never set elsewhere): whether it is set (false for a
+    // missing file), and setting or clearing it (false when the system refused).
+    virtual bool DoarCitire(const std::string& cale);
+    virtual bool SeteazaDoarCitire(const std::string& cale, bool doarCitire);
+    // What the system shows of a target whose replacement just failed.
+    virtual ProbaInlocuire ProbeazaTinta(const std::string& cale);
 };
+
+// Where Deschide tells of the links it removed, and the placement of the read-only marks it
+// cleared; none until set. The log must outlive its use.
+void JurnalizeazaLegaturileIn(IJurnal* jurnal);
+// That log, or JurnalNul.
+IJurnal& JurnalDisc();
+
+// For the process with administrator rights: from the call on, a file opened for writing or a
+// folder created must lie under radacina by its own path, no folder on the way being a link
+// (one put there after any earlier look included); otherwise the call fails with ELOOP. Empty
+// (the default): links among the folders are the player's own, and followed.
+void FaraLegaturiSub(const std::string& radacina);
 
 // The object used by the engine; the plain one unless a DiscInlocuit lives.
 Disc& DiscCurent();

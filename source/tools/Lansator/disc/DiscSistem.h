@@ -7,11 +7,34 @@
 
 #include "disc/CaiLocale.h"
 #include "disc/Fisier.h"
+#include "disc/RefuzInlocuire.h"
 
 namespace lansator {
 
-Fisier DeschideFisierSistem(const std::string& cale, const char* mod);
+// What stood in place of a file opened for writing.
+enum class Legatura {
+    Niciuna,
+    Stergibila,    // a link or second name whose removal leaves the file it leads to as it is
+    Nestergibila,  // one that every call on its name would pass on to that file (Wine shows a
+                   // Unix symbolic link to a file as the file itself)
+    PeDrum,        // a plain file, reached through a link among the folders under radacina
+};
+
+// "rb" opens as the C library does. The write modes ("wb", "r+b", "ab") follow no link and touch
+// nothing before the opened file is known to be a plain file with a single name, reached by its
+// own entry in its folder, and, when radacina is not empty, whose real path is radacina's own
+// followed by cale's part under it; otherwise it is closed untouched, the result is empty and
+// legatura says what it was. nou: the name must not exist yet (the file is made anew).
+Fisier DeschideFisierSistem(const std::string& cale, const char* mod, bool nou, const std::string& radacina,
+                            Legatura& legatura);
 FapteFisier FapteFisierSistem(const std::string& cale);
+
+// No folder that exists below radacina down to cale (included) is a link; radacina itself may be.
+bool DrumFaraLegaturi(const std::string& radacina, const std::string& cale);
+
+bool DoarCitireSistem(const std::string& cale);
+bool SeteazaDoarCitireSistem(const std::string& cale, bool doarCitire);
+ProbaInlocuire ProbeazaTintaSistem(const std::string& cale);
 
 // Makes the bytes of the closed file at cale durable; errno-style code on failure.
 bool GolesteFisierul(const std::string& cale, int& codSistem);

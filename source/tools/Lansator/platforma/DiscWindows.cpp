@@ -2,6 +2,8 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -9,6 +11,9 @@
 #include "disc/CaiLocale.h"
 #include "disc/CauzaWindows.h"
 #include "disc/DiscSistem.h"
+#include "platforma/Legaturi.h"
+#include "platforma/ManerWindows.h"
+#include "platforma/ProgrameDetinatoare.h"
 
 namespace lansator {
 namespace {
@@ -26,28 +31,96 @@ bool GolesteManer(HANDLE maner, int& codSistem) {
 }  // namespace
 
 // Files opened for writing can be renamed through the handle that wrote them (DELETE access),
-// and by name while it is open (FILE_SHARE_DELETE). Where DELETE is refused, or for reading,
-// the C library opens them as usual.
-Fisier DeschideFisierSistem(const std::string& cale, const char* mod) {
-    const std::wstring lata = CaleDinUtf8(cale).wstring();
-    const bool scriere = std::strcmp(mod, "wb") == 0 || std::strcmp(mod, "r+b") == 0;
-    if (scriere) {
-        HANDLE maner = CreateFileW(lata.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   mod[0] == 'w' ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (maner != INVALID_HANDLE_VALUE) {
-            const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(maner), _O_BINARY);
-            if (descriptor < 0) {
-                CloseHandle(maner);
-                return Fisier();
-            }
-            std::FILE* fisier = _fdopen(descriptor, mod);
-            if (fisier == nullptr) _close(descriptor);
-            return Fisier(fisier);
-        }
+// and by name while it is open (FILE_SHARE_DELETE). Where DELETE is refused they are opened
+// without it. A reparse point is opened itself, not followed, and the handle is checked before
+// a byte is truncated or written.
+namespace {
+
+// errno as the C library would leave it after a failed open, its _doserrno (which CauzaEsecului
+// reads) included.
+void EsecDeschidere(DWORD cod) {
+    _doserrno = cod;
+    errno = CauzaDinCodWindows(cod);
+}
+
+// The part of cale under radacina, which CaleLocala joined to it, with Windows separators.
+std::wstring SubRadacina(const std::string& radacina, const std::string& cale) {
+    std::wstring parte = CaleDinUtf8(cale.substr(radacina.size())).wstring();
+    for (wchar_t& c : parte)
+        if (c == L'/') c = L'\\';
+    const std::wstring::size_type inceput = parte.find_first_not_of(L'\\');
+    return inceput == std::wstring::npos ? std::wstring() : parte.substr(inceput);
+}
+
+bool DeschisSubRadacina(HANDLE maner, const std::string& radacina, const std::string& cale) {
+    const std::wstring finala = CaleFinala(maner);
+    const std::wstring dosar = CaleFinala(CaleDinUtf8(radacina).wstring());
+    if (finala.empty() || dosar.empty()) return false;
+    const std::wstring asteptata = dosar + L"\\" + SubRadacina(radacina, cale);
+    return CompareStringOrdinal(finala.c_str(), static_cast<int>(finala.size()), asteptata.c_str(),
+                                static_cast<int>(asteptata.size()), TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+bool DrumFaraLegaturi(const std::string& radacina, const std::string& cale) {
+    if (cale.size() <= radacina.size()) return true;
+    const std::wstring parte = SubRadacina(radacina, cale);
+    std::wstring drum = CaleDinUtf8(radacina).wstring();
+    for (std::wstring::size_type inceput = 0; inceput < parte.size();) {
+        const std::wstring::size_type sfarsit = std::min(parte.find(L'\\', inceput), parte.size());
+        drum += L"\\" + parte.substr(inceput, sfarsit - inceput);
+        inceput = sfarsit + 1;
+        const DWORD atribute = GetFileAttributesW(drum.c_str());
+        if (atribute == INVALID_FILE_ATTRIBUTES) return true;
+        if ((atribute & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return false;
     }
+    return true;
+}
+
+Fisier DeschideFisierSistem(const std::string& cale, const char* mod, bool nou, const std::string& radacina,
+                            Legatura& legatura) {
+    legatura = Legatura::Niciuna;
+    const std::wstring lata = CaleDinUtf8(cale).wstring();
+    const bool adaugare = std::strcmp(mod, "ab") == 0;
+    const bool trunchiere = std::strcmp(mod, "wb") == 0;
     const std::wstring modLat(mod, mod + std::strlen(mod));
-    return Fisier(_wfopen(lata.c_str(), modLat.c_str()));
+    if (!adaugare && !trunchiere && std::strcmp(mod, "r+b") != 0) return Fisier(_wfopen(lata.c_str(), modLat.c_str()));
+    const DWORD creare = nou ? CREATE_NEW : (adaugare || trunchiere) ? OPEN_ALWAYS : OPEN_EXISTING;
+    const auto deschide = [&](DWORD acces) {
+        return CreateFileW(lata.c_str(), acces, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, creare,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    };
+    HANDLE deschis = deschide(GENERIC_READ | GENERIC_WRITE | DELETE);
+    if (deschis == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
+        deschis = deschide(GENERIC_READ | GENERIC_WRITE);
+    if (deschis == INVALID_HANDLE_VALUE) {
+        EsecDeschidere(GetLastError());
+        return Fisier();
+    }
+    Maner maner(deschis);
+    switch (FelulFisierului(maner.get(), lata)) {
+        case FelFisier::Propriu:
+            if (radacina.empty() || DeschisSubRadacina(maner.get(), radacina, cale)) break;
+            legatura = Legatura::PeDrum;
+            return Fisier();
+        case FelFisier::Legatura:
+            legatura = Legatura::Stergibila;
+            return Fisier();
+        case FelFisier::LegaturaAscunsa:
+            legatura = Legatura::Nestergibila;
+            return Fisier();
+    }
+    if (trunchiere && !SetEndOfFile(maner.get())) {
+        EsecDeschidere(GetLastError());
+        return Fisier();
+    }
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(maner.get()), _O_BINARY | (adaugare ? _O_APPEND : 0));
+    if (descriptor < 0) return Fisier();
+    maner.release();
+    std::FILE* fisier = _fdopen(descriptor, mod);
+    if (fisier == nullptr) _close(descriptor);
+    return Fisier(fisier);
 }
 
 bool RedenumesteFisierDeschis(std::FILE* fisier, const std::string& din, const std::string& in,
@@ -66,6 +139,33 @@ bool RedenumesteFisierDeschis(std::FILE* fisier, const std::string& din, const s
     if (MoveFileExW(CaleDinUtf8(din).c_str(), tinta.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
     eroare.assign(static_cast<int>(GetLastError()), std::system_category());
     return false;
+}
+
+bool DoarCitireSistem(const std::string& cale) {
+    const DWORD atribute = GetFileAttributesW(CaleDinUtf8(cale).c_str());
+    return atribute != INVALID_FILE_ATTRIBUTES && (atribute & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+bool SeteazaDoarCitireSistem(const std::string& cale, bool doarCitire) {
+    const std::wstring lata = CaleDinUtf8(cale).wstring();
+    const DWORD atribute = GetFileAttributesW(lata.c_str());
+    if (atribute == INVALID_FILE_ATTRIBUTES) return false;
+    DWORD noi = doarCitire ? atribute | FILE_ATTRIBUTE_READONLY : atribute & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+    if (noi == 0) noi = FILE_ATTRIBUTE_NORMAL;
+    return noi == atribute || SetFileAttributesW(lata.c_str(), noi) != 0;
+}
+
+// Opening for writing with every sharing allowed fails only for a file another program holds
+// without write sharing, or maps as a running program.
+ProbaInlocuire ProbeazaTintaSistem(const std::string& cale) {
+    const std::wstring lata = CaleDinUtf8(cale).wstring();
+    ProbaInlocuire proba;
+    proba.doarCitire = DoarCitireSistem(cale);
+    const ManerWindows maner(CreateFileW(lata.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!maner.Valid()) proba.cauzaDeschiderii = CauzaDinCodWindows(GetLastError());
+    proba.programe = ProgrameDetinatoare(lata);
+    return proba;
 }
 
 bool GolesteFisierul(const std::string& cale, int& codSistem) {

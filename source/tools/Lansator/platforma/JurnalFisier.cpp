@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platforma/Legaturi.h"
+
 namespace {
 
 constexpr DWORD kAsteptareMutexMs = 2000;
@@ -23,10 +25,28 @@ std::wstring NumeMutex(const std::wstring& cale) {
     return std::wstring(L"Local\\Tavorin2.lansator.log.") + hex;
 }
 
-ManerWindows DeschideJurnalul(const std::wstring& cale) {
+ManerWindows DeschideCu(const std::wstring& cale, DWORD creare) {
     constexpr DWORD kPartajare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    return ManerWindows(
-        CreateFileW(cale.c_str(), FILE_APPEND_DATA, kPartajare, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return ManerWindows(CreateFileW(cale.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES, kPartajare, nullptr, creare,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+}
+
+// The log is appended to only as a plain file of its own: a link or a second name put in its
+// place (which would carry the lines, with administrator rights too, into another file) loses
+// its name and the log starts anew (refacut). A link that shows as the file itself cannot lose
+// its name without its target: then there is no log.
+ManerWindows DeschideJurnalul(const std::wstring& cale, bool& refacut) {
+    refacut = false;
+    ManerWindows fisier = DeschideCu(cale, OPEN_ALWAYS);
+    if (!fisier.Valid()) return fisier;
+    const FelFisier fel = FelulFisierului(fisier.Get(), cale);
+    if (fel == FelFisier::Propriu) return fisier;
+    fisier = ManerWindows();
+    if (fel == FelFisier::LegaturaAscunsa || !DeleteFileW(cale.c_str())) return fisier;
+    fisier = DeschideCu(cale, CREATE_NEW);
+    if (!fisier.Valid() || FelulFisierului(fisier.Get(), cale) != FelFisier::Propriu) return ManerWindows();
+    refacut = true;
+    return fisier;
 }
 
 long long Marime(const std::wstring& cale) {
@@ -68,7 +88,9 @@ JurnalFisier::JurnalFisier(const std::wstring& dosar, long long limita)
       limita_(limita),
       mutex_(CreateMutexW(nullptr, FALSE, NumeMutex(cale_).c_str())) {}
 
-bool JurnalFisier::Scriibil() const noexcept { return DeschideJurnalul(cale_).Valid(); }
+// Opens without writing or repairing: a link in the log's place is dealt with, and said, by the
+// first line.
+bool JurnalFisier::Scriibil() const noexcept { return DeschideCu(cale_, OPEN_ALWAYS).Valid(); }
 
 void JurnalFisier::RotesteInainteDe(std::size_t lungimeLinie) const {
     const long long marime = Marime(cale_);
@@ -88,9 +110,15 @@ void JurnalFisier::Scrie(const std::string& eveniment) noexcept {
         // Without the mutex, or when the rotation failed (the old log held open by a reader), the
         // log is not moved; it stops growing at twice the limit.
         if (Marime(cale_) + static_cast<long long>(linie.size()) > 2 * limita_) return;
-        const ManerWindows fisier = DeschideJurnalul(cale_);
+        bool refacut = false;
+        const ManerWindows fisier = DeschideJurnalul(cale_, refacut);
         if (!fisier.Valid()) return;
         DWORD scrisi = 0;
+        if (refacut) {
+            const std::string nota = lansator::LinieJurnal(
+                moment, EtichetaFir(), "lansator.log era o legatura sau avea un al doilea nume: l-am sters");
+            WriteFile(fisier.Get(), nota.data(), static_cast<DWORD>(nota.size()), &scrisi, nullptr);
+        }
         WriteFile(fisier.Get(), linie.data(), static_cast<DWORD>(linie.size()), &scrisi, nullptr);
     } catch (...) {
     }

@@ -25,16 +25,20 @@ std::wstring FormaExtinsa(const std::wstring& dosar) {
     return L"\\\\?\\" + cale;
 }
 
-// The path an open handle really reaches; empty when it cannot be told.
-std::wstring CaleFinala(const ManerWindows& maner) {
-    if (!maner.Valid()) return {};
-    std::vector<wchar_t> cale(32768);
-    const DWORD lungime = GetFinalPathNameByHandleW(maner.Get(), cale.data(), static_cast<DWORD>(cale.size()), 0);
-    if (lungime == 0 || lungime >= cale.size()) return {};
-    return std::wstring(cale.data(), lungime);
+bool Egale(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_EQUAL;
 }
 
 }  // namespace
+
+std::wstring CaleFinala(HANDLE maner) {
+    if (maner == nullptr || maner == INVALID_HANDLE_VALUE) return {};
+    std::vector<wchar_t> cale(32768);
+    const DWORD lungime = GetFinalPathNameByHandleW(maner, cale.data(), static_cast<DWORD>(cale.size()), 0);
+    if (lungime == 0 || lungime >= cale.size()) return {};
+    return std::wstring(cale.data(), lungime);
+}
 
 std::wstring PrimaLegatura(const std::wstring& dosar) {
     const std::wstring radacina = FormaExtinsa(dosar);
@@ -64,22 +68,51 @@ std::wstring PrimaLegatura(const std::wstring& dosar) {
     return {};
 }
 
+namespace {
+
+ManerWindows DeschideFaraAcces(const std::wstring& cale) {
+    return ManerWindows(CreateFileW(cale.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
+}  // namespace
+
+std::wstring CaleFinala(const std::wstring& cale) { return CaleFinala(DeschideFaraAcces(cale).Get()); }
+
+namespace {
+
+// Wine shows a symbolic link to a file as the file itself: what a path opens must still be the
+// entry of that name in its parent folder. What cannot be told counts as a link.
+bool AjunsPrinNumeleSau(HANDLE maner, const std::wstring& cale) {
+    const std::wstring::size_type separator = cale.find_last_of(L"\\/");
+    if (separator == std::wstring::npos) return false;
+    const std::wstring fisier = CaleFinala(maner);
+    if (fisier.empty()) return false;
+    // Most often no link is anywhere on the way: the path itself, made full, is the final one.
+    if (Egale(fisier, FormaExtinsa(cale))) return true;
+    const std::wstring parinte = CaleFinala(cale.substr(0, separator));
+    return !parinte.empty() && Egale(fisier, parinte + L"\\" + cale.substr(separator + 1));
+}
+
+}  // namespace
+
 bool EsteLegatura(const std::wstring& cale) {
     const DWORD atribute = GetFileAttributesW(cale.c_str());
     if (atribute == INVALID_FILE_ATTRIBUTES) return false;
     if ((atribute & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return true;
-    // Wine shows a symbolic link to a file as the file itself: what the path opens must still
-    // be the entry of that name in its parent folder. What cannot be told counts as a link.
-    const std::wstring::size_type separator = cale.find_last_of(L"\\/");
-    if (separator == std::wstring::npos) return true;
-    const auto deschide = [](const std::wstring& drum) {
-        return ManerWindows(CreateFileW(drum.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    };
-    const std::wstring fisier = CaleFinala(deschide(cale));
-    const std::wstring parinte = CaleFinala(deschide(cale.substr(0, separator)));
-    if (fisier.empty() || parinte.empty()) return true;
-    const std::wstring asteptata = parinte + L"\\" + cale.substr(separator + 1);
-    return CompareStringOrdinal(fisier.c_str(), static_cast<int>(fisier.size()), asteptata.c_str(),
-                                static_cast<int>(asteptata.size()), TRUE) != CSTR_EQUAL;
+    return !AjunsPrinNumeleSau(DeschideFaraAcces(cale).Get(), cale);
+}
+
+FelFisier FelulFisierului(HANDLE maner, const std::wstring& cale) {
+    // The two small classes, not GetFileInformationByHandle: under Wine that one also asks for the
+    // volume, which costs about half a millisecond a file.
+    FILE_BASIC_INFO baza = {};
+    FILE_STANDARD_INFO standard = {};
+    if (!GetFileInformationByHandleEx(maner, FileBasicInfo, &baza, sizeof(baza)) ||
+        !GetFileInformationByHandleEx(maner, FileStandardInfo, &standard, sizeof(standard)))
+        return FelFisier::LegaturaAscunsa;
+    if ((baza.FileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0 ||
+        standard.Directory || standard.NumberOfLinks != 1)
+        return FelFisier::Legatura;
+    return AjunsPrinNumeleSau(maner, cale) ? FelFisier::Propriu : FelFisier::LegaturaAscunsa;
 }

@@ -28,7 +28,7 @@ bool ButonMicActiv(std::int32_t id, const StareAfisata& stare) {
         case Repara:
             return !stare.ocupat && stare.etapa != Etapa::JocPornit;
         case Setari:
-            return stare.areConfig != 0;
+            return stare.areConfig != 0 && !InlocuiesteFisiere(stare.ocupat != 0, stare.etapa);
         default:
             return false;
     }

@@ -93,6 +93,8 @@ const char* const texteDetaliu[2 * lansator::NumarCoduriDetaliu] = {
     "{0}: Content-Range nepotrivit la {1}: {2}", "{0}: mismatched Content-Range at {1}: {2}",
     "{0}: {1} (eroare {2})", "{0}: {1} (error {2})",
     "legătură în dosarul jocului: {0}", "a link inside the game folder: {0}",
+    "folosit de alt program", "in use by another program",
+    "folosit de {0}", "in use by {0}",
 };
 
 // "{k}" takes argument k; a missing argument leaves the placeholder as it is.

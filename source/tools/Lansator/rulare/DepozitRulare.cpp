@@ -3,14 +3,50 @@
 #include <system_error>
 #include <utility>
 
+#include <chrono>
+
+#include "depozit/CaiDepozit.h"
 #include "depozit/HttpDepozit.h"
+#include "descarcare/LimitaViteza.h"
 #include "disc/CaiLocale.h"
 #include "disc/Disc.h"
 
 namespace lansator {
 
+namespace {
+
 // In the game folder: the same volume as the side files, and no game path starts with a dot.
 constexpr const char* kPrefixCache = ".lansator-depozit";
+
+// The fetch under the run's speed limit, as the transfers are.
+class HttpLimitat : public IHttp {
+public:
+    HttpLimitat(IHttp& interior, long long octetiPeSecunda, ControlRulare& control)
+        : interior_(interior), limita_(octetiPeSecunda), control_(control) {}
+    bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp, long long& lungime,
+             std::string& eroare) override {
+        return interior_.Get(
+            url, deLa,
+            [&](const char* date, unsigned marime) { return limita_.Asteapta(marime, control_) && laDate(date, marime); },
+            codHttp, lungime, eroare);
+    }
+    bool GetIntervale(const std::string& url, const std::vector<IntervalOcteti>& intervale, const FunctieDateLa& laDate,
+                      int& codHttp, std::string& eroare) override {
+        return interior_.GetIntervale(
+            url, intervale,
+            [&](long long pozitie, const char* date, unsigned marime) {
+                return limita_.Asteapta(marime, control_) && laDate(pozitie, date, marime);
+            },
+            codHttp, eroare);
+    }
+
+private:
+    IHttp& interior_;
+    LimitaViteza limita_;
+    ControlRulare& control_;
+};
+
+}  // namespace
 
 DepozitRulare::DepozitRulare(const std::string& textManifest, IJurnal& jurnal) {
     std::string eroare;
@@ -25,14 +61,37 @@ DepozitRulare::~DepozitRulare() {
     }
 }
 
-bool DepozitRulare::Pregateste(IHttp& http, const std::string& urlBaza, const std::vector<IntrareManifest>& fisiere,
-                               const std::string& dosar, const StareLocala& stare, ControlRulare& control,
-                               IJurnal& jurnal) {
+bool DepozitRulare::Pregateste(IHttp& interior, const std::string& urlBaza,
+                               const std::vector<IntrareManifest>& fisiere, const std::string& dosar,
+                               const StareLocala& stare, long long limitaViteza, const FunctieProgres& laProgres,
+                               ControlRulare& control, IJurnal& jurnal) {
     if (!areDepozit_ || fisiere.empty()) return true;
+    HttpLimitat http(interior, limitaViteza, control);
     auto pregatit = std::make_unique<DepozitPregatit>();
+    // Progress of the fetch counts the bytes on the wire, at most ten reports a second.
+    const auto inceput = std::chrono::steady_clock::now();
+    auto raportat = inceput - std::chrono::seconds(1);
+    pregatit->laPrimire = [&](long long primiti) {
+        const auto acum = std::chrono::steady_clock::now();
+        if (!laProgres || acum - raportat < std::chrono::milliseconds(100)) return;
+        raportat = acum;
+        Progres progres;
+        progres.faza = FazaProgres::Descarcare;
+        progres.element = kCheieDepozit;
+        progres.fisiereTotal = static_cast<std::int32_t>(fisiere.size());
+        progres.octetiTotal = pregatit->octetiDeAdus > primiti ? pregatit->octetiDeAdus : primiti;
+        progres.octetiFacuti = primiti;
+        const double secunde = std::chrono::duration<double>(acum - inceput).count();
+        progres.viteza = secunde > 0 ? static_cast<double>(primiti) / secunde : 0.0;
+        laProgres(progres);
+    };
     std::string eroare;
     const bool reusit = PregatesteDepozit(http, urlBaza, referinta_, fisiere, CaleLocala(dosar, kPrefixCache),
                                           *pregatit, eroare, jurnal, FisiereLocale{dosar, &stare});
+    // The last figures, whatever the rate.
+    raportat = inceput - std::chrono::seconds(1);
+    pregatit->laPrimire(pregatit->octetiRetea);
+    pregatit->laPrimire = nullptr;
     fisiereCache_ = pregatit->fisiereCache;
     if (!reusit) {
         if (control.Anulat()) return false;

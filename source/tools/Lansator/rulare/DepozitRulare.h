@@ -23,10 +23,13 @@ public:
     DepozitRulare& operator=(const DepozitRulare&) = delete;
 
     // Fetches the chunks of fisiere (or a patch, where stare records an old copy that is its
-    // base) into cache files of dosar; false only when control was cancelled meanwhile. Without a
-    // store, or when it fails (logged), the run goes on per file.
+    // base) into cache files of dosar, under limitaViteza (bytes per second, 0: none), reporting
+    // the bytes received on the wire to laProgres (element "depozit", at most ten times a second);
+    // false only when control was cancelled meanwhile. Without a store, or when it fails
+    // (logged), the run goes on per file.
     bool Pregateste(IHttp& http, const std::string& urlBaza, const std::vector<IntrareManifest>& fisiere,
-                    const std::string& dosar, const StareLocala& stare, ControlRulare& control, IJurnal& jurnal);
+                    const std::string& dosar, const StareLocala& stare, long long limitaViteza,
+                    const FunctieProgres& laProgres, ControlRulare& control, IJurnal& jurnal);
 
     // interior, or clients that serve the covered entries from the store's chunks.
     FunctieClientHttp Client(FunctieClientHttp interior);

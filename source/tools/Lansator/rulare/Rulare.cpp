@@ -198,7 +198,9 @@ RezultatRulare Ruleaza(const CerereRulare& cerere, ControlRulare& control, IRapo
     // The quick check looks at a sample only; a run that completed the folder swept it already.
     if (!plan.verificareRapida)
         StergeLateraleNefolosite(dosar, selectie, plan, [&control] { return !control.Anulat(); }, jurnal);
-    if (!depozit.Pregateste(http, cerere.setari.urlBaza, plan.fisiere, dosar, stare, control, jurnal)) return RulareAnulata();
+    if (!depozit.Pregateste(http, cerere.setari.urlBaza, plan.fisiere, dosar, stare, cerere.setari.limitaViteza,
+                            laProgres, control, jurnal))
+        return RulareAnulata();
     OptiuniTransfer transfer;
     transfer.client = depozit.Client([&cerere, &control] { return cerere.client(control); });
     transfer.transferuri = cerere.setari.transferuri;
