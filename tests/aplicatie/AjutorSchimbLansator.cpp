@@ -10,6 +10,7 @@
 #include "CheiSuplimentare.h"
 #include "aplicatie/Autoactualizare.h"
 #include "aplicatie/ConfigurareRulare.h"
+#include "aplicatie/LansatorNouDeschis.h"
 #include "aplicatie/Proces.h"
 
 namespace {
@@ -24,10 +25,40 @@ bool MutareCaWindows(const std::wstring& din, const std::wstring& in) {
     return MoveFileExW(din.c_str(), in.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+// With LANSATOR_TEST_INLOCUIRE naming a file, the moment between verification and start tries to
+// put that file in the verified one's place, by a rename over it and by writing into it, and
+// notes in inlocuiri.txt what the system allowed ("mutat", "scris", "refuzat").
+void InlocuiesteNoul(const std::wstring& cale) {
+    wchar_t strain[32768] = {};
+    if (GetEnvironmentVariableW(L"LANSATOR_TEST_INLOCUIRE", strain, 32768) == 0) return;
+    std::string rezultat;
+    const std::wstring copie = std::wstring(strain) + L".copie";
+    CopyFileW(strain, copie.c_str(), FALSE);
+    rezultat += MoveFileExW(copie.c_str(), CaleLunga(cale).c_str(), MOVEFILE_REPLACE_EXISTING) ? "mutat\n"
+                                                                                                  : "refuzat\n";
+    const HANDLE scriere = CreateFileW(CaleLunga(cale).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                       nullptr, OPEN_EXISTING, 0, nullptr);
+    if (scriere != INVALID_HANDLE_VALUE) {
+        const char strica[] = "MZ strain";
+        DWORD scris = 0;
+        WriteFile(scriere, strica, sizeof(strica), &scris, nullptr);
+        CloseHandle(scriere);
+        rezultat += "scris\n";
+    } else {
+        rezultat += "refuzat\n";
+    }
+    rezultat += DeleteFileW(CaleLunga(cale).c_str()) ? "sters\n" : "refuzat\n";
+    if (std::FILE* fisier = _wfopen(CaleLunga(DosarParinte(cale) + L"\\inlocuiri.txt").c_str(), L"wb")) {
+        std::fputs(rezultat.c_str(), fisier);
+        std::fclose(fisier);
+    }
+}
+
 }  // namespace
 
 int main() {
     mutareLansator = MutareCaWindows;
+    laLansatorNouVerificat = InlocuiesteNoul;
     const std::wstring modul = CaleModulW();
     // The keys the launcher checks the kept manifest with: this build's test key.
     ConfigurareRulare configurare = ConfigurareaImplicita();

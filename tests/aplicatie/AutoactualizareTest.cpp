@@ -16,6 +16,7 @@
 #include "aplicatie/Autoactualizare.h"
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/Proces.h"
+#include "aplicatie/VariabilaMediu.h"
 #include "disc/CaiLocale.h"
 #include "platforma/ManerWindows.h"
 #include "sha256/Sha256.h"
@@ -214,6 +215,32 @@ TEST_F(AplicaLansatorNouTest, UnNouPeCareManifestulSemnatNuIlNumesteNuRuleaza) {
         EXPECT_FALSE(ExistaFisier(dosar_.Fisier("Lansator.exe.new")));
         EXPECT_FALSE(ExistaFisier(dosar_.Fisier("Lansator.exe.new.sha256")));
     }
+}
+
+// Another program of the player tries to put its own file in the verified .new's place at the
+// moment between the check and the start (a rename over it, a write into it, a delete): the
+// held handle refuses each, and what starts is the file that was verified.
+TEST_F(AplicaLansatorNouTest, UnNouSchimbatIntreVerificareSiPornireRuleazaCaVerificatSauDeloc) {
+    const std::string cale = dosar_.Cale();
+    const std::string strain = vechi_ + "program strain";  // runnable, and would take the name too
+    const std::string caleStraina = dosar_.Fisier("strain.bin");
+    ScrieFisier(caleStraina, strain);
+    const VariabilaMediu inlocuire(L"LANSATOR_TEST_INLOCUIRE", Utf8InUtf16(caleStraina));
+    Pregateste(cale, "Lansator.exe", vechi_, nou_, Sha256Text(nou_));
+    const int cod = Porneste(cale);
+    EXPECT_EQ(CitesteFisier(dosar_.Fisier("inlocuiri.txt")), "refuzat\nrefuzat\nrefuzat\n");
+    const std::string porniri = AsteaptaPornirea(cale);
+    Sleep(200);  // lets the new launcher take its name and end
+    const std::string lansator = CitesteFisier(dosar_.Fisier("Lansator.exe"));
+    EXPECT_TRUE(lansator != strain) << "the swapped-in program took the launcher's name";
+    if (cod == 0) {
+        EXPECT_EQ(porniri, "Lansator.exe.new\n");
+        EXPECT_TRUE(lansator == nou_) << "what started is not what was verified";
+    } else {
+        EXPECT_EQ(porniri, "Lansator.exe\n") << "nothing may start but the verified file";
+        EXPECT_TRUE(lansator == vechi_);
+    }
+    EXPECT_FALSE(ExistaFisier(dosar_.Fisier("Lansator.exe.new")));
 }
 
 // A genuinely signed kept manifest older than the one the folder's state accepted from the update

@@ -1,6 +1,7 @@
 // Starting the game and its configuration program, and telling whether the game runs.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <string>
 
@@ -67,6 +68,16 @@ TEST_F(JocTest, JoculRuleazaRecunoasteNumeleInOriceScriere) {
 }
 
 // Spaces, letters outside every ANSI code page, and a path past MAX_PATH.
+// The parent process of a running Tavorin2.exe; 0 when none runs.
+DWORD ParinteleJocului() {
+    const ManerWindows instantaneu(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    PROCESSENTRY32W intrare = {};
+    intrare.dwSize = sizeof(intrare);
+    for (BOOL are = Process32FirstW(instantaneu.Get(), &intrare); are; are = Process32NextW(instantaneu.Get(), &intrare))
+        if (_wcsicmp(intrare.szExeFile, L"Tavorin2.exe") == 0) return intrare.th32ParentProcessID;
+    return 0;
+}
+
 TEST_F(JocTest, PornesteJoculDinOriceDosarSiIncheieBucla) {
     DosarTemporar parinte;
     std::string lung = parinte.Cale();
@@ -88,6 +99,8 @@ TEST_F(JocTest, PornesteJoculDinOriceDosarSiIncheieBucla) {
         ASSERT_TRUE(PeekMessageW(&mesaj, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
         EXPECT_EQ(mesaj.wParam, 0u);
         EXPECT_EQ(JoculRuleaza(), 1);
+        // A child of the process that has the window: the player's own launcher, never a helper.
+        EXPECT_EQ(ParinteleJocului(), GetCurrentProcessId());
         // The game closes by itself; wait so that its folder can be removed.
         for (int i = 0; i < 100 && JoculRuleaza() == 1; ++i) Sleep(100);
     }

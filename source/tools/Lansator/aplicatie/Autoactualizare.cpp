@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "aplicatie/JurnalLansator.h"
+#include "aplicatie/LansatorNouDeschis.h"
 #include "aplicatie/ManifestSemnat.h"
 #include "aplicatie/Proces.h"
 #include "disc/CaiLocale.h"
@@ -38,9 +39,8 @@ void Sterge(const std::string& cale) {
 // The recorded digest is only a quick first check: anyone who can write into the folder could
 // write it. The launcher runs a .new only when the kept manifest, signed by a built-in key and
 // no older than the manifests the folder has accepted from the update host, names exactly that file.
-bool NouNumitDeManifestulSemnat(const std::string& caleNoua, const std::string& dosar,
-                                const ConfigurareRulare& configurare) {
-    std::string asteptat, eroare, digest;
+bool NumitDeManifestulSemnat(const std::string& digest, const std::string& dosar, const ConfigurareRulare& configurare) {
+    std::string asteptat, eroare;
     const std::string gazda = lansator::GazdaNumarului(configurare.urlBaza);
     const auto verifica = [&configurare](const std::string& text, const std::string& semnatura) {
         return SemnatDeOCheie(configurare.cheiPublice, text, semnatura);
@@ -49,7 +49,7 @@ bool NouNumitDeManifestulSemnat(const std::string& caleNoua, const std::string& 
         Jurnal().Scrie("lansatorul: " + eroare);
         return false;
     }
-    return lansator::Sha256Fisier(caleNoua, digest) && lansator::EgalFaraMajuscule(digest, asteptat);
+    return lansator::EgalFaraMajuscule(digest, asteptat);
 }
 
 std::wstring NumeFisier(const std::wstring& cale) {
@@ -111,22 +111,29 @@ void PreiaNumele(const std::wstring& caleModul, const std::wstring& tinta) {
 }
 
 // A new launcher that cannot start, or ends at once with a failure, is not handed the folder.
-bool PornesteNoul(const std::wstring& caleNoua, const std::wstring& caleModul) {
+bool PornesteNoul(const LansatorNouDeschis& nou, const std::wstring& caleModul) {
     SetEnvironmentVariableW(kVariabilaSchimb, caleModul.c_str());
-    const wchar_t* linie = GetCommandLineW();
-    std::wstring linieComanda(linie);
-    STARTUPINFOW pornire = {};
-    pornire.cb = sizeof(pornire);
-    PROCESS_INFORMATION proces = {};
-    const bool pornit = CreateProcessW(CaleScurta(caleNoua).c_str(), linieComanda.data(), nullptr, nullptr, FALSE, 0,
-                                       nullptr, CaleScurta(DosarParinte(caleModul)).c_str(), &pornire, &proces) != 0;
+    ManerWindows procesNou;
+    const bool pornit = nou.Porneste(GetCommandLineW(), DosarParinte(caleModul), procesNou);
     SetEnvironmentVariableW(kVariabilaSchimb, nullptr);
     if (!pornit) return false;
-    ManerWindows procesNou(proces.hProcess);
-    ManerWindows firNou(proces.hThread);
     if (WaitForSingleObject(procesNou.Get(), kAsteptarePornire) != WAIT_OBJECT_0) return true;
     DWORD cod = 1;
     return GetExitCodeProcess(procesNou.Get(), &cod) && cod == 0;
+}
+
+// Hashed, checked and started through one handle held from the first read to the start.
+bool PornesteNoulVerificat(const std::wstring& caleNouaW, const std::wstring& caleModul,
+                           const ConfigurareRulare& configurare) {
+    const std::string caleNoua = Utf8DinW(caleNouaW);
+    const LansatorNouDeschis nou(CaleLunga(caleNouaW));
+    std::string digest;
+    if (!nou.Sha256(digest) || !lansator::DigestInregistrat(caleNoua, digest) ||
+        !NumitDeManifestulSemnat(digest, Utf8DinW(DosarParinte(caleModul)), configurare))
+        return false;
+    Jurnal().Scrie("lansatorul: pornesc " + caleNoua + ", care ii va lua locul");
+    if (laLansatorNouVerificat != nullptr) laLansatorNouVerificat(caleNouaW);
+    return PornesteNoul(nou, caleModul);
 }
 
 }  // namespace
@@ -155,11 +162,7 @@ bool AplicaLansatorNou(const std::wstring& caleModul, const ConfigurareRulare& c
     const std::wstring caleNouaW = DosarParinte(caleModul) + L"\\" + kNumeNou;
     const std::string caleNoua = Utf8DinW(caleNouaW);
     if (GetFileAttributesW(CaleLunga(caleNouaW).c_str()) == INVALID_FILE_ATTRIBUTES) return false;
-    if (lansator::LansatorNouVerificat(caleNoua) &&
-        NouNumitDeManifestulSemnat(caleNoua, Utf8DinW(DosarParinte(caleModul)), configurare)) {
-        Jurnal().Scrie("lansatorul: pornesc " + caleNoua + ", care ii va lua locul");
-        if (PornesteNoul(caleNouaW, caleModul)) return true;
-    }
+    if (PornesteNoulVerificat(caleNouaW, caleModul, configurare)) return true;
     // Not the launcher the manifest named, or one that cannot run: the old one goes on.
     Jurnal().Scrie("lansatorul: " + caleNoua + " nu e cel asteptat sau nu porneste; il sterg");
     lansator::StergeLansatorulNou(caleNoua);
@@ -190,35 +193,4 @@ std::wstring ArgumenteFaraProgram(const std::wstring& linieComanda) {
     if (inceput == std::wstring::npos) return {};
     inceput = linieComanda.find_first_not_of(L' ', inceput);
     return inceput == std::wstring::npos ? std::wstring() : linieComanda.substr(inceput);
-}
-
-Elevare RelanseazaElevat() {
-    if (ProcesElevat()) {
-        Jurnal().Scrie("permisiune refuzata, dar procesul are deja drepturi de administrator");
-        return Elevare::DejaElevat;
-    }
-    return PornesteCopiaElevata();
-}
-
-Elevare PornesteCopiaElevata() {
-    Jurnal().Scrie("permisiune refuzata: repornesc cu drepturi de administrator");
-    const std::wstring caleModul = CaleScurta(CaleModulW());
-    const std::wstring argumente = ArgumenteFaraProgram(GetCommandLineW());
-    SHELLEXECUTEINFOW executie = {};
-    executie.cbSize = sizeof(executie);
-    executie.fMask = SEE_MASK_NOCLOSEPROCESS;
-    executie.lpVerb = L"runas";
-    executie.lpFile = caleModul.c_str();
-    executie.lpParameters = argumente.c_str();
-    executie.nShow = SW_SHOWNORMAL;
-    // The elevated copy takes the folder over: it must find the folder's lock free.
-    ElibereazaDosarul();
-    if (!executieElevata(&executie)) {
-        Jurnal().Scrie("repornirea cu drepturi de administrator a esuat (cod " + std::to_string(GetLastError()) + ")");
-        if (BlocheazaDosarul(dosarLansatorW, Jurnal())) return Elevare::Refuzata;
-        Jurnal().Scrie("dosarul a fost preluat de alt proces cat timp era liber; rularea se opreste");
-        return Elevare::DosarPreluat;
-    }
-    const ManerWindows procesNou(executie.hProcess);
-    return Elevare::Pornita;
 }

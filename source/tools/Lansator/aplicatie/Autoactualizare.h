@@ -32,20 +32,12 @@ bool ProcesElevat();
 bool DrepturiPesteUtilizator();
 
 enum class Elevare {
-    Pornita,       // an elevated copy runs and holds the folder: this program ends now
-    Refuzata,      // the player declined, or it could not start; the folder is locked again
-    DosarPreluat,  // declined, and another process took the folder meanwhile: the run stops
-    DejaElevat,    // this process has the rights already; nothing to do
+    Pornita,    // an elevated helper runs the run's file work; this program relays it
+    Refuzata,   // the player declined, or it could not start; the lock was held throughout
+    DejaElevat, // this process has the rights already; nothing to do
 };
 
-// Restarts this program with administrator rights, handing over the folder's lock. Called by
-// the thread that owns the program's end (the window's, the console's main), never a worker.
-Elevare RelanseazaElevat();
-// Its second half, for a process known not to be elevated: hands the lock over, starts the
-// copy through executieElevata, and takes the lock back when that fails.
-Elevare PornesteCopiaElevata();
-
-// How the elevated copy is started: ShellExecuteExW with "runas"; tests put their own here.
+// How the elevated helper is started: ShellExecuteExW with "runas"; tests put their own here.
 extern BOOL(WINAPI* executieElevata)(SHELLEXECUTEINFOW*);
 
 // The command line without its first token (the program path), leading spaces removed.

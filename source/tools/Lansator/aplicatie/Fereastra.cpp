@@ -63,14 +63,11 @@ HCURSOR Cursor(const StareAfisata& afisata) {
     return LoadCursorW(nullptr, mana ? IDC_HAND : IDC_ARROW);
 }
 
-// A run ended on a refused permission: an elevated copy may take the folder over. Here, on the
-// window's thread, which owns the program's end.
-void TrateazaElevarea(HWND fereastra, lansator::StareLansator& stare) {
-    const Elevare elevare = RelanseazaElevat();
-    if (elevare == Elevare::Pornita)
-        DestroyWindow(fereastra);
-    else if (elevare == Elevare::DosarPreluat)
-        stare.ArataEroarea(lansator::DetaliuEroare{lansator::CodDetaliu::DosarPreluat, {}, {}});
+// A run ended on a refused permission: an elevated helper may do its file work while this
+// window, its lock and PLAY stay here. On the window's thread, which shows the prompt.
+void TrateazaElevarea(StareFereastra& stare) {
+    if (stare.sincronizari != nullptr)
+        stare.sincronizari->PornesteElevat(lansator::ModRulare::Actualizare, ArgumenteFaraProgram(GetCommandLineW()));
 }
 
 // The state the window was created with; null before WM_NCCREATE.
@@ -89,7 +86,7 @@ LRESULT Proceseaza(HWND fereastra, StareFereastra& stare, UINT mesaj, WPARAM w, 
             SetTimer(fereastra, kCronometru, kPerioadaMs, nullptr);
             return 0;
         case kMesajStareSchimbata:
-            if (stare.stare != nullptr && stare.stare->PreiaCerereaDeElevare()) TrateazaElevarea(fereastra, *stare.stare);
+            if (stare.stare != nullptr && stare.stare->PreiaCerereaDeElevare()) TrateazaElevarea(stare);
             CopiazaStareaAfisata(stare);
             stare.baraActivitati.Actualizeaza(fereastra, afisata);
             if (CheiaCadruluiCurent(fereastra, stare) != stare.cheieAfisata) Invalideaza(fereastra);

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "aplicatie/AjutorElevat.h"
 #include "aplicatie/Proces.h"
 #include "disc/CaiLocale.h"
 #include "platforma/ManerWindows.h"
@@ -32,6 +33,11 @@ constexpr DWORD kCereElevare = 740;  // ERROR_ELEVATION_REQUIRED, missing from M
 // and the program is named apart from its command line: Wine cannot look a program up from a
 // command line alone when the launcher's own folder is that long.
 bool PornesteProgram(const std::wstring& cale, DWORD& eroare) {
+    // Only the player's own launcher starts the game or Settings, never with the helper's rights.
+    if (EsteAjutorElevat()) {
+        eroare = ERROR_ACCESS_DENIED;
+        return false;
+    }
     const std::wstring program = CaleScurta(cale);
     std::wstring linie = L"\"" + program + L"\"";
     STARTUPINFOW pornire = {};

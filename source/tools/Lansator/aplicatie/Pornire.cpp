@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "aplicatie/AjutorElevat.h"
 #include "aplicatie/Autoactualizare.h"
 #include "aplicatie/Captura.h"
 #include "aplicatie/ConfigurareRulare.h"
@@ -161,7 +162,17 @@ int RuleazaLansatorul(HINSTANCE instanta, int comandaAfisare, const std::string&
         std::string eroare;
         if (!RedirectioneazaActualizarea(configurare, urlActualizare, "", eroare)) return IesireFaraGrafica;
     }
-    const OptiuniLansator optiuni = CitesteOptiunile(ArgumenteleProcesului());
+    std::vector<std::wstring> argumente = ArgumenteleProcesului();
+    ParametriAjutor ajutor;
+    std::string eroareAjutor;
+    if (CitesteParametriAjutor(argumente, ajutor, eroareAjutor)) {
+        // No window, no new launcher, no settings: the run's file work for the parent only.
+        NumesteFirul("ajutor");
+        StabilesteDosarJoc();
+        return RuleazaAjutorul(ajutor, "Lansator (ajutor)", configurare, caleLansator);
+    }
+    if (!eroareAjutor.empty()) return IesireFaraGrafica;
+    const OptiuniLansator optiuni = CitesteOptiunile(argumente);
     if (!optiuni.captura.empty()) return RuleazaCaptura(instanta, optiuni, configurare);
 
     NumesteFirul("fereastra");

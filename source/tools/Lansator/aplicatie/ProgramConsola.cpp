@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CheiSuplimentare.h"
+#include "aplicatie/AjutorElevat.h"
 #include "aplicatie/Autoactualizare.h"
 #include "aplicatie/CautareDll.h"
 #include "aplicatie/ConfigurareRulare.h"
@@ -34,7 +35,6 @@ enum CodIesire {
     IesireFaraConexiune = 2,
     IesireServer = 3,
     IesireFisier = 4,
-    IesireRelansareElevata = 5,
     IesireDosarOcupat = 6,
 };
 
@@ -52,9 +52,9 @@ const char kAjutor[] =
     "                             limita_viteza din lansator.ini)\n"
     "  --ajutor                   acest text\n"
     "Coduri de iesire: 0 gata de joc, 2 fara conexiune (jocul e instalat), 3 serverul de\n"
-    "actualizari nu raspunde, 4 un fisier n-a putut fi adus, 5 rularea continua intr-o copie\n"
-    "pornita cu drepturi de administrator, 6 alt lansator actualizeaza deja dosarul, 1 utilizare\n"
-    "gresita.\n"
+    "actualizari nu raspunde, 4 un fisier n-a putut fi adus, 6 alt lansator actualizeaza deja\n"
+    "dosarul, 1 utilizare gresita. Cand dosarul cere drepturi de administrator, consola porneste\n"
+    "un ajutor cu aceste drepturi si ii arata progresul.\n"
     "Fiecare rulare e descrisa in jurnalul %s\n"
     "(in dosarul jocului cand acela nu poate fi scris; cel anterior e lansator.1.log).\n";
 
@@ -213,13 +213,41 @@ int CodPentru(Etapa etapa, std::int32_t tipEroare) {
     return tipEroare == ServerIndisponibil ? IesireServer : IesireFisier;
 }
 
+// Prints the stages and the progress of the run in progress (local, or relayed from the
+// elevated helper) until it ends; copie holds the last state seen.
+void UrmaresteRularea(StareFereastra& copie, TrezireConsola& trezire) {
+    AfisareProgres afisare;
+    std::optional<Etapa> etapaAfisata;
+    for (;;) {
+        CopiazaStareaAfisata(copie);
+        const StareAfisata& afisata = copie.afisata;
+        if (etapaAfisata != afisata.etapa) {
+            afisare.Termina();
+            std::printf("etapa %d %s\n", static_cast<int>(CodEtapa(afisata.etapa)), NumeEtapa(afisata.etapa));
+            std::fflush(stdout);
+            etapaAfisata = afisata.etapa;
+        }
+        if (!afisata.ocupat) break;
+        if (!afisata.progresNedeterminat) afisare.Arata(afisata);
+        trezire.Asteapta();
+    }
+    afisare.Termina();
+}
+
 int Ruleaza() {
     SetConsoleOutputCP(CP_UTF8);
     // The arguments as the shell split the wide command line, in UTF-8.
-    std::vector<std::string> argumente;
-    for (const std::wstring& argument : ArgumenteleProcesului()) argumente.push_back(Utf8DinW(argument));
-    Optiuni optiuni;
+    std::vector<std::wstring> argumenteW = ArgumenteleProcesului();
+    ParametriAjutor ajutor;
     std::string eroare;
+    const bool modAjutor = CitesteParametriAjutor(argumenteW, ajutor, eroare);
+    if (!eroare.empty()) {
+        std::fprintf(stderr, "%s\n", eroare.c_str());
+        return IesireUtilizare;
+    }
+    std::vector<std::string> argumente;
+    for (const std::wstring& argument : argumenteW) argumente.push_back(Utf8DinW(argument));
+    Optiuni optiuni;
     if (!CitesteOptiuni(argumente, optiuni, eroare)) {
         std::fprintf(stderr, "%s\n", eroare.c_str());
         std::fprintf(stderr, kAjutor, "lansator.log");
@@ -238,6 +266,10 @@ int Ruleaza() {
         return IesireUtilizare;
     }
     StabilesteDosarJoc();
+    // The launcher it stands for is the one beside it, not this program.
+    if (modAjutor)
+        return RuleazaAjutorul(ajutor, "LansatorConsola (ajutor)", configurare,
+                               Utf8DinW(dosarLansatorW) + "\\Lansator.exe");
     protectieElevata = DrepturiPesteUtilizator();
     DeschideJurnalul(dosarLansatorW, "LansatorConsola");
     const std::string dosar = Utf8DinW(dosarLansatorW);
@@ -263,24 +295,13 @@ int Ruleaza() {
     // The launcher it stands for is the one beside it, not this program.
     Sincronizari sincronizari(stare, configurare, dosar, dosar + "\\Lansator.exe");
     sincronizari.Porneste(optiuni.reparare ? lansator::ModRulare::Reparare : lansator::ModRulare::Actualizare);
-    AfisareProgres afisare;
-    std::optional<Etapa> etapaAfisata;
     StareFereastra copie;
     copie.stare = &stare;
-    for (;;) {
-        CopiazaStareaAfisata(copie);
-        const StareAfisata& afisata = copie.afisata;
-        if (etapaAfisata != afisata.etapa) {
-            afisare.Termina();
-            std::printf("etapa %d %s\n", static_cast<int>(CodEtapa(afisata.etapa)), NumeEtapa(afisata.etapa));
-            std::fflush(stdout);
-            etapaAfisata = afisata.etapa;
-        }
-        if (!afisata.ocupat) break;
-        if (!afisata.progresNedeterminat) afisare.Arata(afisata);
-        trezire.Asteapta();
-    }
-    afisare.Termina();
+    UrmaresteRularea(copie, trezire);
+    if (stare.PreiaCerereaDeElevare() &&
+        sincronizari.PornesteElevat(optiuni.reparare ? lansator::ModRulare::Reparare : lansator::ModRulare::Actualizare,
+                                    ArgumenteFaraProgram(GetCommandLineW())) == Elevare::Pornita)
+        UrmaresteRularea(copie, trezire);
     sincronizari.Opreste(std::chrono::seconds(10));
 
     std::string etape;
@@ -295,15 +316,6 @@ int Ruleaza() {
         std::printf("eroare %d: %s\n", static_cast<int>(tipEroare), rezultat ? rezultat->textEroare.c_str() : "");
     std::printf("rezultat: %s\n", NumeEtapa(etapa));
     std::fflush(stdout);
-    if (stare.PreiaCerereaDeElevare()) {
-        switch (RelanseazaElevat()) {
-            case Elevare::Pornita: return IesireRelansareElevata;
-            case Elevare::DosarPreluat:
-                std::printf("%s\n", lansator::TextDetaliu({lansator::CodDetaliu::DosarPreluat, {}, {}}).c_str());
-                return IesireDosarOcupat;
-            default: break;
-        }
-    }
     return CodPentru(etapa, tipEroare);
 }
 

@@ -7,11 +7,13 @@
 #include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/JurnalLansator.h"
 #include "aplicatie/ManifestSemnat.h"
+#include "aplicatie/RelaAjutor.h"
 #include "aplicatie/Proces.h"
 #include "platforma/DiscCuCautare.h"
 #include "platforma/JurnalFisier.h"
 #include "platforma/Legaturi.h"
 #include "disc/Disc.h"
+#include "rulare/LinieSfarsit.h"
 #include "transport/winhttp/Utf8InUtf16.h"
 #include "transport/winhttp/WinHttpImpl.h"
 
@@ -61,4 +63,41 @@ Sincronizari::Sincronizari(lansator::StareLansator& stare, ConfigurareRulare con
              [configurare = std::move(configurare), dosar, lansatorDeComparat](lansator::ModRulare mod) {
                  return CerereCuConfigurarea(mod, configurare, dosar, lansatorDeComparat);
              },
-             &iesireProgram) {}
+             &iesireProgram),
+      stare_(stare) {}
+
+Sincronizari::~Sincronizari() { ajutor_.reset(); }
+
+Elevare Sincronizari::PornesteElevat(lansator::ModRulare mod, const std::wstring& argumente) {
+    // Under Wine an elevated process has only its user's rights: the helper runs there too.
+    if (DrepturiPesteUtilizator()) {
+        Jurnal().Scrie("permisiune refuzata, dar procesul are deja drepturi de administrator");
+        return Elevare::DejaElevat;
+    }
+    AjutorPornit pornit;
+    // The prompt, with the failed run's error still shown and the lock still held.
+    const Elevare elevare = PornesteAjutorul(mod, argumente, pornit);
+    if (elevare != Elevare::Pornita) return elevare;
+    // A helper nobody relays finds its pipe closed and stops.
+    if (iesireProgram.Anulat() ||
+        !stare_.Incepe(mod == lansator::ModRulare::Reparare ? Etapa::Reparare : Etapa::Pregatire))
+        return Elevare::Refuzata;
+    ajutor_.reset();
+    const auto inceput = std::chrono::steady_clock::now();
+    ajutor_ = std::make_unique<RelaAjutor>(
+        std::move(pornit), stare_, Jurnal(), [this, inceput](const lansator::RezultatRulare& rezultat) {
+            const lansator::SfarsitRulare sfarsit = stare_.Incheie(rezultat);
+            const auto durata = std::chrono::steady_clock::now() - inceput;
+            Jurnal().Scrie(lansator::LinieSfarsit(
+                sfarsit, rezultat.totaluri, std::chrono::duration_cast<std::chrono::nanoseconds>(durata).count()));
+        });
+    return elevare;
+}
+
+bool Sincronizari::Opreste(std::chrono::milliseconds limita) {
+    if (ajutor_) {
+        if (!ajutor_->Opreste(limita)) return false;
+        ajutor_.reset();
+    }
+    return Rulari::Opreste(limita);
+}

@@ -1,7 +1,10 @@
 #pragma once
 // The launcher's runs of its game folder and the program's own stop.
+#include <chrono>
+#include <memory>
 #include <string>
 
+#include "aplicatie/Autoactualizare.h"
 #include "aplicatie/ConfigurareRulare.h"
 #include "comun/ControlRulare.h"
 #include "rulare/Rulari.h"
@@ -13,12 +16,27 @@ extern lansator::ControlRulare iesireProgram;
 
 // The runs of the game folder the window's buttons and the console start, with the program's
 // settings, reporting into the program's record.
+class RelaAjutor;
+
 class Sincronizari : public lansator::Rulari {
 public:
     // dosar: the game folder (UTF-8); lansatorDeComparat: the launcher a run compares with the
     // manifest's "Lansator.exe" entry.
     Sincronizari(lansator::StareLansator& stare, ConfigurareRulare configurare, const std::string& dosar,
                  const std::string& lansatorDeComparat);
+    // Stops the relay of a helper, if any, before the local run (Opreste below).
+    ~Sincronizari();
+
+    // A run in mod ended on a refused permission: the same run again in an elevated helper
+    // (AjutorElevat.h), its reports published into the record as a local run's; argumente are
+    // the front end's own, for the helper to read its settings from.
+    Elevare PornesteElevat(lansator::ModRulare mod, const std::wstring& argumente);
+    // The relay of the helper, then the local run (Rulari::Opreste).
+    bool Opreste(std::chrono::milliseconds limita);
+
+private:
+    lansator::StareLansator& stare_;
+    std::unique_ptr<RelaAjutor> ajutor_;
 };
 
 // The request of a run of dosar with the given settings.

@@ -18,6 +18,18 @@ namespace {
 
 ManerWindows blocareDosar;
 
+// STATUS_DELETE_PENDING: the Win32 error of an open of such a file is only "access denied".
+constexpr LONG kStareStergerePendinta = static_cast<LONG>(0xC0000056L);
+
+LONG UltimaStareNt() {
+    using Functie = LONG(WINAPI*)();
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    const auto functie =
+        ntdll != nullptr ? reinterpret_cast<Functie>(reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetLastNtStatus")))
+                         : nullptr;
+    return functie != nullptr ? functie() : 0;
+}
+
 std::wstring CaleCompleta(const std::wstring& cale) {
     std::vector<wchar_t> completa(32768);
     const DWORD lungime = GetFullPathNameW(cale.c_str(), static_cast<DWORD>(completa.size()), completa.data(), nullptr);
@@ -100,7 +112,7 @@ BOOL CALLBACK VerificaFereastra(HWND fereastra, LPARAM parametru) {
     return FALSE;
 }
 
-// The lock file's owner is this process's user or one of its groups (an elevated copy's files
+// The lock file's owner is this process's user or one of its groups (an elevated helper's files
 // belong to the administrators' group). Unknown owners count as ours: the caller then waits.
 bool ProprietarulEsteAlNostru(const std::wstring& cale) {
     PSID proprietar = nullptr;
@@ -198,22 +210,68 @@ Blocare IaBlocarea(const std::wstring& dosar, lansator::IJurnal& jurnal) {
         SetSecurityDescriptorControl(&descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED);
         atribute.lpSecurityDescriptor = &descriptor;
     }
-    ManerWindows blocare(CreateFileW(cale.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, &atribute, OPEN_ALWAYS,
-                                     FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-    if (blocare.Valid()) {
-        blocareDosar = std::move(blocare);
-        return Blocare::Luata;
+    for (int incercare = 0;; ++incercare) {
+        ManerWindows blocare(CreateFileW(cale.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, &atribute,
+                                         OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        if (blocare.Valid()) {
+            blocareDosar = std::move(blocare);
+            return Blocare::Luata;
+        }
+        RefuzBlocare refuz;
+        refuz.codDeschidere = GetLastError();
+        refuz.inStergere = UltimaStareNt() == kStareStergerePendinta;
+        refuz.exista = GetFileAttributesW(cale.c_str()) != INVALID_FILE_ATTRIBUTES;
+        for (;;) {
+            const PasBlocare pas = DecideDupaRefuz(refuz);
+            switch (pas) {
+                case PasBlocare::IncearcaStergerea:
+                    refuz.stergereIncercata = true;
+                    refuz.codStergere = DeleteFileW(cale.c_str()) ? 0 : GetLastError();
+                    continue;
+                case PasBlocare::AflaProprietarul:
+                    refuz.proprietarCunoscut = true;
+                    refuz.proprietarNostru = ProprietarulEsteAlNostru(cale);
+                    continue;
+                case PasBlocare::Reia:
+                    jurnal.Scrie("blocarea ramasa de la o rulare intrerupta a fost stearsa");
+                    break;
+                case PasBlocare::Asteapta:
+                    if (refuz.inStergere) jurnal.Scrie("blocarea dosarului e in curs de stergere; astept");
+                    return Blocare::TinutaDeAltProces;
+                case PasBlocare::TinutaDeAltUtilizator: return Blocare::TinutaDeAltUtilizator;
+                case PasBlocare::FaraScriere:
+                    jurnal.Scrie("dosarul nu primeste blocarea de la acest utilizator (cod " +
+                                   std::to_string(refuz.codDeschidere) + ", stergere " +
+                                   std::to_string(refuz.codStergere) + "); pornesc fara blocare");
+                    return Blocare::FaraScriere;
+            }
+            break;
+        }
+        // A file deleted once and refused again is another process's new lock: wait for it.
+        if (incercare > 0) return Blocare::TinutaDeAltProces;
     }
-    const DWORD cod = GetLastError();
-    if (cod == ERROR_SHARING_VIOLATION)
-        return ProprietarulEsteAlNostru(cale) ? Blocare::TinutaDeAltProces : Blocare::TinutaDeAltUtilizator;
-    if (cod == ERROR_ACCESS_DENIED && GetFileAttributesW(cale.c_str()) != INVALID_FILE_ATTRIBUTES)
-        // Ours and about to go (its holder just closed it), or another user's.
-        return ProprietarulEsteAlNostru(cale) ? Blocare::TinutaDeAltProces : Blocare::TinutaDeAltUtilizator;
-    jurnal.Scrie("dosarul nu primeste fisiere noi de la acest utilizator (cod " + std::to_string(cod) +
-                 "); pornesc fara blocare");
-    return Blocare::FaraScriere;
 }
+
+PasBlocare DecideDupaRefuz(const RefuzBlocare& refuz) {
+    const auto dupaProprietar = [&refuz] {
+        if (!refuz.proprietarCunoscut) return PasBlocare::AflaProprietarul;
+        return refuz.proprietarNostru ? PasBlocare::Asteapta : PasBlocare::TinutaDeAltUtilizator;
+    };
+    if (refuz.codDeschidere == ERROR_SHARING_VIOLATION) return dupaProprietar();
+    if (refuz.codDeschidere != ERROR_ACCESS_DENIED) return PasBlocare::FaraScriere;
+    // Its last holder closed it and another handle (an antivirus) still has it open: it goes
+    // soon, and is not the folder refusing this user.
+    if (refuz.inStergere) return PasBlocare::Asteapta;
+    if (!refuz.exista) return PasBlocare::FaraScriere;
+    if (!refuz.stergereIncercata) return PasBlocare::IncearcaStergerea;
+    if (refuz.codStergere == 0) return PasBlocare::Reia;
+    if (refuz.codStergere == ERROR_SHARING_VIOLATION) return dupaProprietar();
+    // Neither opened nor deleted: a stale lock of rights this user lacks, or a holder of another
+    // user's that this one cannot see. The elevated helper can tell, and take a stale one over.
+    return PasBlocare::FaraScriere;
+}
+
+HANDLE ManerBlocare() { return blocareDosar.Valid() ? blocareDosar.Get() : nullptr; }
 
 bool BlocheazaDosarul(const std::wstring& dosar, lansator::IJurnal& jurnal) {
     const Blocare blocare = IaBlocarea(dosar, jurnal);

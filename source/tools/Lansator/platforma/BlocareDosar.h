@@ -27,8 +27,9 @@ std::wstring CheieDosar(const std::wstring& dosar);
 
 enum class Blocare {
     Luata,
-    // The folder takes no new files from this user: there is nothing to hold, and a run that
-    // must write asks for an elevated copy, which takes the lock itself.
+    // The folder takes no new files from this user (or a lock file nobody holds refuses this
+    // user): there is nothing to hold, and a run that must write asks for an elevated helper,
+    // which takes the lock itself.
     FaraScriere,
     TinutaDeAltProces,
     TinutaDeAltUtilizator,
@@ -36,6 +37,36 @@ enum class Blocare {
 
 // Takes the folder's lock for the rest of the process.
 Blocare IaBlocarea(const std::wstring& dosar, lansator::IJurnal& jurnal);
+
+// What is known about a lock file that would not open, gathered one step at a time: the open's
+// error, whether the system said the file is pending deletion, whether a file stands there, and,
+// once asked for, the error of deleting it (0: deleted) and whether its owner is this user.
+struct RefuzBlocare {
+    unsigned long codDeschidere = 0;
+    bool inStergere = false;
+    bool exista = false;
+    bool stergereIncercata = false;
+    unsigned long codStergere = 0;
+    bool proprietarCunoscut = false;
+    bool proprietarNostru = false;
+};
+
+enum class PasBlocare {
+    Reia,                   // the stale file is gone: open again, once
+    Asteapta,               // held by another process of this user, or about to go
+    TinutaDeAltUtilizator,  // held open right now by another user's process
+    FaraScriere,            // nothing this user may take: the run goes on, elevating if it must
+    IncearcaStergerea,      // fill codStergere and ask again
+    AflaProprietarul,       // fill the owner and ask again
+};
+
+// The next step after a refused open. A lock file nobody holds (left by a power cut, perhaps
+// by an elevated run, with rights this user does not have) never keeps the player out: it is
+// deleted where this user may, and otherwise left to the elevated helper, which takes it over.
+PasBlocare DecideDupaRefuz(const RefuzBlocare& refuz);
+
+// The handle this process holds the lock by; null when it holds none.
+HANDLE ManerBlocare();
 
 // IaBlocarea gave Luata or FaraScriere: this process may run the worker.
 bool BlocheazaDosarul(const std::wstring& dosar, lansator::IJurnal& jurnal);

@@ -65,10 +65,14 @@ void RenuntaLaLansatorulNouNenumit(const Manifest& manifest, const std::string& 
     StergeLansatorulNou(caleNoua);
 }
 
-bool LansatorNouVerificat(const std::string& caleNoua) {
+bool DigestInregistrat(const std::string& caleNoua, const std::string& digest) {
     const std::string asteptat = CitesteDigest(caleNoua + kSufixDigest);
+    return asteptat.size() == 64 && EgalFaraMajuscule(digest, asteptat);
+}
+
+bool LansatorNouVerificat(const std::string& caleNoua) {
     std::string digest;
-    return asteptat.size() == 64 && Sha256Fisier(caleNoua, digest) && EgalFaraMajuscule(digest, asteptat);
+    return Sha256Fisier(caleNoua, digest) && DigestInregistrat(caleNoua, digest);
 }
 
 void PregatesteLansatorNou(const Manifest& manifest, IHttp& http, const std::string& dosar,

@@ -23,6 +23,8 @@ const IntrareManifest* IntrareLansator(const Manifest& manifest);
 
 // True when the waiting new launcher dosar/Lansator.exe.new has the digest recorded beside it.
 bool LansatorNouVerificat(const std::string& caleNoua);
+// True when digest (hex) is the one recorded beside caleNoua.
+bool DigestInregistrat(const std::string& caleNoua, const std::string& digest);
 
 // The start-up swap's changes, made through the Disc seam: the verified new launcher takes
 // caleLansator's name with one durable rename, then its recorded digest goes.
