@@ -17,6 +17,7 @@
 #include "manifest/NumarManifest.h"
 #include "platforma/BlocareDosar.h"
 #include "platforma/ManerWindows.h"
+#include "platforma/PornireProgram.h"
 #include "sha256/Sha256.h"
 #include "rulare/LansatorNou.h"
 
@@ -114,16 +115,12 @@ void PreiaNumele(const std::wstring& caleModul, const std::wstring& tinta) {
 bool PornesteNoul(const std::wstring& caleNoua, const std::wstring& caleModul) {
     SetEnvironmentVariableW(kVariabilaSchimb, caleModul.c_str());
     const wchar_t* linie = GetCommandLineW();
-    std::wstring linieComanda(linie);
-    STARTUPINFOW pornire = {};
-    pornire.cb = sizeof(pornire);
-    PROCESS_INFORMATION proces = {};
-    const bool pornit = CreateProcessW(CaleScurta(caleNoua).c_str(), linieComanda.data(), nullptr, nullptr, FALSE, 0,
-                                       nullptr, CaleScurta(DosarParinte(caleModul)).c_str(), &pornire, &proces) != 0;
+    ProgramPornit nou;
+    DWORD eroare = 0;
+    const bool pornit = PornesteDinDosar(DosarParinte(caleNoua), NumeFisier(caleNoua), std::wstring(linie), nou, eroare);
     SetEnvironmentVariableW(kVariabilaSchimb, nullptr);
     if (!pornit) return false;
-    ManerWindows procesNou(proces.hProcess);
-    ManerWindows firNou(proces.hThread);
+    const ManerWindows& procesNou = nou.proces;
     if (WaitForSingleObject(procesNou.Get(), kAsteptarePornire) != WAIT_OBJECT_0) return true;
     DWORD cod = 1;
     return GetExitCodeProcess(procesNou.Get(), &cod) && cod == 0;
