@@ -10,6 +10,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -318,17 +319,29 @@ TEST(OmorireTest, FisierMarePeMaiMulteConexiuniOmoratSeTerminaIdentic) {
 
     Sleep(500);  // the host logs a response once it has ended
     const std::vector<CerereLenta> cereri = CitesteJurnalul("/date/" + nume + "/pack/mare.bin");
+    // While 64 MiB or more are left the body comes in ranges of 4 MiB, four at once; a run that
+    // resumes with less left takes the rest over one connection, so the number of ranges depends
+    // on where the kills fell.
+    constexpr long long kBucata = 4LL << 20;
+    constexpr long long kPrag = 64LL << 20;
     long long trimisi = 0;
     int intervale = 0;
+    std::set<long long> primeleBucati;
     for (const CerereLenta& cerere : cereri) {
         trimisi += cerere.trimisi;
-        if (cerere.cod == 206) ++intervale;
+        if (cerere.cod != 206) continue;
+        ++intervale;
+        if (cerere.trimisi > kBucata) {
+            EXPECT_LT(static_cast<long long>(kMarime) - cerere.inceput, kPrag)
+                << "one connection from " << cerere.inceput << " sent " << cerere.trimisi;
+        }
+        if (cerere.inceput < 4 * kBucata && cerere.inceput % kBucata == 0) primeleBucati.insert(cerere.inceput);
     }
     std::printf("omoriri %d, cel mai lung prefix lasat %lld, cereri %zu (intervale %d), octeti trimisi %lld din %zu\n",
                 omorate, prefix, cereri.size(), intervale, trimisi, kMarime);
     EXPECT_GT(prefix, 0) << "no run left a prefix to resume from";
-    // Every byte came in a range of at most 4 MiB.
-    EXPECT_GE(intervale, 24);
+    // The first run to reach the host asked for four ranges at once.
+    EXPECT_EQ(primeleBucati.size(), 4u) << "ranges asked for from the start: " << primeleBucati.size();
     // A kill loses at most the ranges in flight and waiting: 6 of 4 MiB.
     EXPECT_LE(trimisi - static_cast<long long>(kMarime), static_cast<long long>(omorate) * (24LL << 20));
 }

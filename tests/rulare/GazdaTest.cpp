@@ -15,7 +15,7 @@ public:
         bool agatat = false;
         bool gasit = false;
         std::function<void(const std::string&, long long)> laBloc;
-        std::chrono::microseconds pauza{0};
+        std::chrono::milliseconds pauza{0};
         {
             const std::lock_guard<std::mutex> blocare(gazda_.lacat_);
             gazda_.cereri_.push_back(url);
@@ -80,7 +80,7 @@ void GazdaTest::LaBloc(std::function<void(const std::string& url, long long livr
     laBloc_ = std::move(laBloc);
 }
 
-void GazdaTest::PauzaPeBloc(std::chrono::microseconds pauza) {
+void GazdaTest::PauzaPeBloc(std::chrono::milliseconds pauza) {
     const std::lock_guard<std::mutex> blocare(lacat_);
     pauza_ = pauza;
 }

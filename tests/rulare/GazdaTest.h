@@ -24,8 +24,9 @@ public:
     void Agata(const std::string& url);
     // Called before every block is delivered, with the URL and the body's bytes delivered so far.
     void LaBloc(std::function<void(const std::string& url, long long livrati)> laBloc);
-    // Each block of a body is delivered after this pause.
-    void PauzaPeBloc(std::chrono::microseconds pauza);
+    // Each block of a body is delivered after this pause. Whole milliseconds: Windows sleeps
+    // no shorter, and a shorter pause there is none at all.
+    void PauzaPeBloc(std::chrono::milliseconds pauza);
 
     std::vector<std::string> Cereri() const;
     bool Cerut(const std::string& url) const;
@@ -40,7 +41,7 @@ private:
     std::map<std::string, std::string> corpuri_;
     std::set<std::string> agatate_;
     std::function<void(const std::string&, long long)> laBloc_;
-    std::chrono::microseconds pauza_{0};
+    std::chrono::milliseconds pauza_{0};
     std::vector<std::string> cereri_;
 };
 

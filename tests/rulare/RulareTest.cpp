@@ -331,6 +331,8 @@ TEST(Rulare, FiecareFazaSeOpresteLaCerere) {
              // Same sizes, other bytes: every file is read in full.
              for (const FisierLansare& fisier : lansare)
                  ScrieFisier(dosar.Fisier(fisier.cale), OctetiAleatori(fisier.continut.size(), 99));
+             // A quick disk may check everything before the cancel: the transfers then outlast it.
+             gazda.PauzaPeBloc(std::chrono::milliseconds(2));
              return lansare;
          },
          [](const GazdaTest&, const std::vector<Etapa>& etape) { return Contine(etape, Etapa::Verificare); }},
@@ -339,7 +341,8 @@ TEST(Rulare, FiecareFazaSeOpresteLaCerere) {
              std::vector<FisierLansare> lansare = LansareMica();
              lansare.back().continut = OctetiAleatori(6 << 20, 7);
              Publica(gazda, lansare);
-             gazda.PauzaPeBloc(std::chrono::microseconds(500));
+             // 96 blocks: the transfer lasts well past the latest cancel, 40 ms into the phase.
+             gazda.PauzaPeBloc(std::chrono::milliseconds(2));
              ScrieFisier(dosar.Fisier("Lansator.exe"), "lansatorul de acum");
              return lansare;
          },
@@ -350,7 +353,7 @@ TEST(Rulare, FiecareFazaSeOpresteLaCerere) {
          [](GazdaTest& gazda, const DosarTemporar&) {
              const auto lansare = LansareMare();
              Publica(gazda, lansare);
-             gazda.PauzaPeBloc(std::chrono::microseconds(500));
+             gazda.PauzaPeBloc(std::chrono::milliseconds(2));
              return lansare;
          },
          [](const GazdaTest&, const std::vector<Etapa>& etape) { return Contine(etape, Etapa::Descarcare); }},

@@ -11,6 +11,7 @@
 #include "aplicatie/Proces.h"
 #include "disc/CaiLocale.h"
 #include "platforma/ManerWindows.h"
+#include "platforma/PornireProgram.h"
 
 int JoculRuleaza() {
     const ManerWindows instantaneu(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
@@ -29,28 +30,16 @@ namespace {
 
 constexpr DWORD kCereElevare = 740;  // ERROR_ELEVATION_REQUIRED, missing from MinGW's headers
 
-// Starts a program of the game folder in that folder. Past MAX_PATH both go by their short form,
-// and the program is named apart from its command line: Wine cannot look a program up from a
-// command line alone when the launcher's own folder is that long.
-bool PornesteProgram(const std::wstring& cale, DWORD& eroare) {
+// Starts a program of the game folder in that folder, named by its short form past MAX_PATH.
+bool PornesteProgram(const std::wstring& nume, DWORD& eroare) {
     // Only the player's own launcher starts the game or Settings, never with the helper's rights.
     if (EsteAjutorElevat()) {
         eroare = ERROR_ACCESS_DENIED;
         return false;
     }
-    const std::wstring program = CaleScurta(cale);
-    std::wstring linie = L"\"" + program + L"\"";
-    STARTUPINFOW pornire = {};
-    pornire.cb = sizeof(pornire);
-    PROCESS_INFORMATION proces = {};
-    if (!CreateProcessW(program.c_str(), linie.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        CaleScurta(dosarLansatorW).c_str(), &pornire, &proces)) {
-        eroare = GetLastError();
-        return false;
-    }
-    ManerWindows procesNou(proces.hProcess);
-    ManerWindows firNou(proces.hThread);
-    return true;
+    ProgramPornit pornit;
+    return PornesteDinDosar(dosarLansatorW, nume,
+                            L"\"" + CaleScurta(dosarLansatorW + L"\\" + nume) + L"\"", pornit, eroare);
 }
 
 }  // namespace
@@ -62,7 +51,7 @@ std::int32_t PornesteJocul() {
     // while), and the program ends right after; it comes back only when the game cannot start.
     ShowWindow(fereastraPrincipala, SW_HIDE);
     DWORD eroare = 0;
-    if (!PornesteProgram(cale, eroare)) {
+    if (!PornesteProgram(L"Tavorin2.exe", eroare)) {
         ShowWindow(fereastraPrincipala, SW_SHOW);
         return MesajJoculNuPorneste;
     }
@@ -82,7 +71,7 @@ std::int32_t PornesteConfigurarea() {
     DWORD eroare = 0;
     // A configuration program that asks for administrator rights goes through the shell, which
     // asks the player.
-    if (!PornesteProgram(cale, eroare) && eroare == kCereElevare)
+    if (!PornesteProgram(L"config.exe", eroare) && eroare == kCereElevare)
         ShellExecuteW(fereastraPrincipala, L"open", CaleScurta(cale).c_str(), nullptr,
                       CaleScurta(dosarLansatorW).c_str(), SW_SHOWNORMAL);
     return kFaraMesaj;

@@ -222,6 +222,9 @@ void UrmaresteRularea(StareFereastra& copie, TrezireConsola& trezire) {
         CopiazaStareaAfisata(copie);
         const StareAfisata& afisata = copie.afisata;
         if (etapaAfisata != afisata.etapa) {
+            // The loop sees only the latest copy: a transfer's last figures, reported just before
+            // the run moved on, are shown before the next phase.
+            if (etapaAfisata == Etapa::Descarcare && !afisata.progresNedeterminat) afisare.Arata(afisata);
             afisare.Termina();
             std::printf("etapa %d %s\n", static_cast<int>(CodEtapa(afisata.etapa)), NumeEtapa(afisata.etapa));
             std::fflush(stdout);
