@@ -114,7 +114,7 @@ void PreiaNumele(const std::wstring& caleModul, const std::wstring& tinta) {
 bool PornesteNoul(const LansatorNouDeschis& nou, const std::wstring& caleModul) {
     SetEnvironmentVariableW(kVariabilaSchimb, caleModul.c_str());
     ManerWindows procesNou;
-    const bool pornit = nou.Porneste(GetCommandLineW(), DosarParinte(caleModul), procesNou);
+    const bool pornit = nou.Porneste(GetCommandLineW(), procesNou);
     SetEnvironmentVariableW(kVariabilaSchimb, nullptr);
     if (!pornit) return false;
     if (WaitForSingleObject(procesNou.Get(), kAsteptarePornire) != WAIT_OBJECT_0) return true;

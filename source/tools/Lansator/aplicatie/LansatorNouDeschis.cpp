@@ -4,6 +4,7 @@
 
 #include "aplicatie/JurnalLansator.h"
 #include "aplicatie/Proces.h"
+#include "platforma/PornireProgram.h"
 #include "sha256/Sha256.h"
 
 void (*laLansatorNouVerificat)(const std::wstring& cale) = nullptr;
@@ -41,18 +42,19 @@ bool LansatorNouDeschis::Sha256(std::string& hex) const {
     return true;
 }
 
-bool LansatorNouDeschis::Porneste(std::wstring linieComanda, const std::wstring& dosarLucru,
-                                  ManerWindows& proces) const {
+bool LansatorNouDeschis::Porneste(std::wstring linieComanda, ManerWindows& proces) const {
     if (!Deschis()) return false;
-    STARTUPINFOW pornire = {};
-    pornire.cb = sizeof(pornire);
-    PROCESS_INFORMATION informatii = {};
-    // Suspended until its image is known to be the held file.
-    if (!CreateProcessW(CaleScurta(cale_).c_str(), linieComanda.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
-                        nullptr, CaleScurta(dosarLucru).c_str(), &pornire, &informatii))
+    // By its name in its folder, which is the folder it runs in; suspended until its image is
+    // known to be the held file.
+    const std::wstring::size_type separator = cale_.find_last_of(L"\\/");
+    if (separator == std::wstring::npos) return false;
+    ProgramPornit nou;
+    DWORD eroare = 0;
+    if (!PornesteDinDosar(cale_.substr(0, separator), cale_.substr(separator + 1), std::move(linieComanda), nou,
+                          eroare, CREATE_SUSPENDED))
         return false;
-    ManerWindows procesNou(informatii.hProcess);
-    const ManerWindows fir(informatii.hThread);
+    ManerWindows procesNou = std::move(nou.proces);
+    const ManerWindows fir = std::move(nou.fir);
     std::vector<wchar_t> imagine(32768);
     DWORD lungime = static_cast<DWORD>(imagine.size());
     bool acelasi = false;

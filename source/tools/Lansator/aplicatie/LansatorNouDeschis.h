@@ -16,9 +16,9 @@ public:
     bool Deschis() const { return fisier_.Valid(); }
     // The SHA-256 (hex) of the whole file, read through the held handle.
     bool Sha256(std::string& hex) const;
-    // Starts the held file with linieComanda from dosarLucru; true with the process's handle
+    // Starts the held file with linieComanda in its own folder; true with the process's handle
     // in proces. The started image is checked to be the held file, else it is ended unrun.
-    bool Porneste(std::wstring linieComanda, const std::wstring& dosarLucru, ManerWindows& proces) const;
+    bool Porneste(std::wstring linieComanda, ManerWindows& proces) const;
 
 private:
     std::wstring cale_;

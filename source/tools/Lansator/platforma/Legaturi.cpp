@@ -81,13 +81,36 @@ std::wstring CaleFinala(const std::wstring& cale) { return CaleFinala(DeschideFa
 
 namespace {
 
+// An open file's path below its volume's root, "" when unknown. Wine's GetFinalPathNameByHandleW
+// fails past MAX_PATH (ERROR_MORE_DATA whatever the buffer); this query does not, and names a
+// symbolic link's target as that one does.
+std::wstring CaleInVolum(HANDLE maner) {
+    std::vector<unsigned char> spatiu(sizeof(FILE_NAME_INFO) + 32768 * sizeof(wchar_t));
+    auto* nume = reinterpret_cast<FILE_NAME_INFO*>(spatiu.data());
+    if (!GetFileInformationByHandleEx(maner, FileNameInfo, nume, static_cast<DWORD>(spatiu.size()))) return {};
+    return std::wstring(nume->FileName, nume->FileNameLength / sizeof(wchar_t));
+}
+
+// "\\?\X:\dir/f" -> "\dir\f"; "" for a path on no drive letter.
+std::wstring FaraVolum(std::wstring extinsa) {
+    if (extinsa.size() < 7 || extinsa.compare(0, 4, L"\\\\?\\") != 0 || extinsa[5] != L':') return {};
+    for (wchar_t& c : extinsa) {
+        if (c == L'/') c = L'\\';
+    }
+    return extinsa.substr(6);
+}
+
 // Wine shows a symbolic link to a file as the file itself: what a path opens must still be the
 // entry of that name in its parent folder. What cannot be told counts as a link.
 bool AjunsPrinNumeleSau(HANDLE maner, const std::wstring& cale) {
     const std::wstring::size_type separator = cale.find_last_of(L"\\/");
     if (separator == std::wstring::npos) return false;
     const std::wstring fisier = CaleFinala(maner);
-    if (fisier.empty()) return false;
+    if (fisier.empty()) {
+        const std::wstring inVolum = CaleInVolum(maner);
+        const std::wstring asteptat = FaraVolum(FormaExtinsa(cale));
+        return !inVolum.empty() && !asteptat.empty() && Egale(inVolum, asteptat);
+    }
     // Most often no link is anywhere on the way: the path itself, made full, is the final one.
     if (Egale(fisier, FormaExtinsa(cale))) return true;
     const std::wstring parinte = CaleFinala(cale.substr(0, separator));

@@ -3,7 +3,7 @@
 #include "platforma/CaiWindows.h"
 
 bool PornesteDinDosar(const std::wstring& dosar, const std::wstring& nume, std::wstring linie,
-                      ProgramPornit& pornit, DWORD& eroare) {
+                      ProgramPornit& pornit, DWORD& eroare, DWORD steaguri) {
     // The program goes by a name relative to the current directory: Wine turns an absolute
     // program name into its long form in a MAX_PATH buffer and, past that length, starts from
     // whatever the buffer held. Windows takes both forms alike.
@@ -13,7 +13,7 @@ bool PornesteDinDosar(const std::wstring& dosar, const std::wstring& nume, std::
     STARTUPINFOW pornire = {};
     pornire.cb = sizeof(pornire);
     PROCESS_INFORMATION proces = {};
-    if (!CreateProcessW(program.c_str(), linie.data(), nullptr, nullptr, FALSE, 0, nullptr, dosarScurt.c_str(),
+    if (!CreateProcessW(program.c_str(), linie.data(), nullptr, nullptr, FALSE, steaguri, nullptr, dosarScurt.c_str(),
                         &pornire, &proces)) {
         eroare = GetLastError();
         return false;
