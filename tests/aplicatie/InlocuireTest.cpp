@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "aplicatie/MediuAplicatie.h"
@@ -67,6 +68,38 @@ TEST_F(InlocuireInProces, UnFisierTinutDeAltProgramEsteNumitSiNuCereElevare) {
     // Wine's Restart Manager lists no holders: the program goes unnamed there.
     EXPECT_EQ(stare.detaliuEroare.cod, CodDetaliu::FolositDeAltProgram) << stare.textEroare;
     EXPECT_EQ(CitesteFisier(tinta), "vechiul config.exe");
+}
+
+// The program lets the file go about a second after the run began to wait for it: the run then
+// replaces it and ends complete.
+TEST_F(InlocuireInProces, UnFisierTinutEsteAsteptatSiInlocuitCandEsteEliberat) {
+    const std::string continut = ContinutDeTest(3000, 9);
+    PublicaVersiune(server_.cale, "1", {{"config.exe", continut, "", ""}});
+    const std::string tinta = joc_.Fisier("config.exe");
+    ScrieFisier(tinta, "vechiul config.exe");
+    const JurnalDiscInregistrat jurnal;
+    const std::string asteptare = "config.exe: astept sa fie eliberat (folosit de alt program)";
+    const auto asteapta = [&] {
+        const std::vector<std::string> linii = jurnal.Evenimente();
+        return std::find(linii.begin(), linii.end(), asteptare) != linii.end();
+    };
+    ManerWindows tinut(CreateFileW(Utf8InUtf16(tinta).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(tinut.Valid());
+    std::thread altProgram([&] {
+        for (int i = 0; i < 6000 && !asteapta(); ++i) Sleep(10);
+        Sleep(1000);
+        tinut = ManerWindows();
+    });
+    Porneste();
+    const bool terminata = AsteaptaSfarsitulRularii();
+    altProgram.join();
+    ASSERT_TRUE(terminata);
+    const InstantaneuStare stare = Copie();
+    EXPECT_EQ(stare.etapa, Etapa::Gata) << stare.textEroare;
+    EXPECT_TRUE(asteapta());
+    EXPECT_FALSE(stare_.PreiaCerereaDeElevare());
+    EXPECT_TRUE(CitesteFisier(tinta) == continut);
 }
 
 }  // namespace

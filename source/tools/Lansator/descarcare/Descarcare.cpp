@@ -25,6 +25,8 @@ namespace fs = std::filesystem;
 constexpr std::size_t kBlocCitire = 1048576;
 constexpr int kPasAsteptare = 1500;
 constexpr int kAsteptareMaxima = 4500;  // reached after the third attempt
+constexpr int kPasEliberare = 250;
+constexpr int kProbeEliberare = 60;  // 15 s for the player to close the program
 constexpr long long kNumarateInPlus = 64LL << 20;  // bytes past the entry's size counted before a body is cut off
 
 RezultatDescarcare Rezultat(int cod, std::string mesaj, int codSistem = 0) {
@@ -268,6 +270,29 @@ RezultatDescarcare ExplicaRefuzul(const IntrareManifest& intrare, const std::str
     return rezultat;
 }
 
+// Waits for the program named in folosit ("folosit de config.exe") to let the target go, probing
+// it without touching it, and places the side file as soon as it is free.
+RezultatDescarcare AsteaptaEliberarea(const IntrareManifest& intrare, const std::string& tinta,
+                                      const std::string& fisierLateral, const RezultatDescarcare& folosit,
+                                      const FunctieAsteptare& asteapta) {
+    JurnalDisc().Scrie(intrare.cale + ": astept sa fie eliberat (" + folosit.mesaj + ")");
+    for (int proba = 0; proba < kProbeEliberare; ++proba) {
+        if (!asteapta(kPasEliberare)) {
+            JurnalDisc().Scrie(intrare.cale + ": asteptare anulata; fisierul lateral ramane");
+            return Anulata();
+        }
+        if (DiscCurent().TinutaDeschisa(tinta)) continue;
+        RezultatDescarcare rezultat = RedenumesteLateral(tinta, fisierLateral);
+        if (rezultat.cod != Reusit && rezultat.codSistem != 0 && rezultat.codSistem != EBUSY)
+            rezultat = ExplicaRefuzul(intrare, tinta, fisierLateral, rezultat);
+        if (rezultat.cod == Reusit) JurnalDisc().Scrie(intrare.cale + ": eliberat; inlocuit");
+        if (rezultat.codSistem != EBUSY) return rezultat;
+    }
+    JurnalDisc().Scrie(intrare.cale + ": tot " + folosit.mesaj + " dupa " +
+                       std::to_string(kProbeEliberare * kPasEliberare / 1000) + " s");
+    return folosit;
+}
+
 }  // namespace
 
 RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
@@ -309,7 +334,8 @@ RezultatDescarcare PuneInLoc(const IntrareManifest& intrare, const std::string& 
 }
 
 RezultatDescarcare PuneInLocGolit(const IntrareManifest& intrare, const std::string& tinta,
-                                  const std::string& fisierLateral, StareLocala& stare, Fisier deschis) {
+                                  const std::string& fisierLateral, StareLocala& stare, Fisier deschis,
+                                  const FunctieAsteptare& asteaptaEliberarea) {
     Disc& disc = DiscCurent();
     // Read-only game files are the player's own mark: Windows refuses to replace them, and
     // administrator rights would not help. The mark goes for the replacement and comes back on
@@ -323,6 +349,8 @@ RezultatDescarcare PuneInLocGolit(const IntrareManifest& intrare, const std::str
     if (!mutat) {
         RezultatDescarcare rezultat = RedenumesteLateral(tinta, fisierLateral);
         if (rezultat.cod != Reusit && rezultat.codSistem != 0) rezultat = ExplicaRefuzul(intrare, tinta, fisierLateral, rezultat);
+        if (rezultat.codSistem == EBUSY && asteaptaEliberarea)
+            rezultat = AsteaptaEliberarea(intrare, tinta, fisierLateral, rezultat, asteaptaEliberarea);
         if (rezultat.cod != Reusit) {
             if (doarCitire) disc.SeteazaDoarCitire(tinta, true);
             return rezultat;

@@ -60,9 +60,13 @@ RezultatDescarcare PuneInLoc(const IntrareManifest& intrare, const std::string& 
                              StareLocala& stare, Fisier deschis = Fisier());
 
 // PuneInLoc for a side file already made durable; one still open (deschis) is renamed through
-// its handle and then closed, so that it is never opened again by name.
+// its handle and then closed, so that it is never opened again by name. A target another
+// program holds is probed every 250 ms through asteaptaEliberarea (false: the run was cancelled,
+// and the side file stays) and replaced as soon as it is free, for 15 s at most; empty: not
+// waited for.
 RezultatDescarcare PuneInLocGolit(const IntrareManifest& intrare, const std::string& tinta,
-                                  const std::string& fisierLateral, StareLocala& stare, Fisier deschis = Fisier());
+                                  const std::string& fisierLateral, StareLocala& stare, Fisier deschis = Fisier(),
+                                  const FunctieAsteptare& asteaptaEliberarea = nullptr);
 
 // The result of a flush of the side file that failed with codSistem.
 RezultatDescarcare GolireEsuata(const std::string& fisierLateral, int codSistem);

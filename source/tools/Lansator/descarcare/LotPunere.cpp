@@ -43,8 +43,9 @@ std::vector<int> GolesteToate(const Asteptate& asteptate, unsigned fire) {
 
 }  // namespace
 
-LotPunere::LotPunere(const std::string& radacina, StareLocala& stare, unsigned fire)
-    : radacina_(radacina), stare_(stare), fire_(std::max(fire, 1u)) {}
+LotPunere::LotPunere(const std::string& radacina, StareLocala& stare, unsigned fire,
+                     FunctieAsteptare asteaptaEliberarea)
+    : radacina_(radacina), stare_(stare), fire_(std::max(fire, 1u)), asteaptaEliberarea_(std::move(asteaptaEliberarea)) {}
 
 void LotPunere::Adauga(const IntrareManifest& intrare, const std::string& tinta, const std::string& fisierLateral,
                        Fisier deschis) {
@@ -88,7 +89,7 @@ RezultatLot LotPunere::Incheie() {
             punere.mesaj = eroareRetragere;
         } else {
             punere = PuneInLocGolit(asteptat.intrare, asteptat.tinta, asteptat.lateral, stare_,
-                                    std::move(asteptat.deschis));
+                                    std::move(asteptat.deschis), asteaptaEliberarea_);
         }
         if (punere.cod == Reusit) {
             rezultat.fisierePuse += 1;

@@ -26,8 +26,10 @@ struct RezultatLot {
 
 class LotPunere {
 public:
-    // fire: threads that flush at once (1: the calling thread alone).
-    LotPunere(const std::string& radacina, StareLocala& stare, unsigned fire);
+    // fire: threads that flush at once (1: the calling thread alone). asteaptaEliberarea: how a
+    // target another program holds is waited for (PuneInLocGolit); empty: it is not.
+    LotPunere(const std::string& radacina, StareLocala& stare, unsigned fire,
+              FunctieAsteptare asteaptaEliberarea = nullptr);
 
     // deschis: the side file still open from the download that wrote it, flushed and renamed
     // through that handle; up to kDeschiseMaxime wait open, the others are closed and go by name.
@@ -53,6 +55,7 @@ private:
     const std::string& radacina_;
     StareLocala& stare_;
     const unsigned fire_;
+    const FunctieAsteptare asteaptaEliberarea_;
     std::vector<Asteptat> asteptate_;
     std::unordered_set<std::string> tinte_;  // by CheieNumeWindows: one target may be named in two cases
     long long octeti_ = 0;

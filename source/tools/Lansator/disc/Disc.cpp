@@ -146,6 +146,8 @@ bool Disc::SeteazaDoarCitire(const std::string& cale, bool doarCitire) {
 
 ProbaInlocuire Disc::ProbeazaTinta(const std::string& cale) { return ProbeazaTintaSistem(cale); }
 
+bool Disc::TinutaDeschisa(const std::string& cale) { return TintaTinutaDeschisa(cale); }
+
 void JurnalizeazaLegaturileIn(IJurnal* jurnal) { jurnalLegaturi.store(jurnal); }
 
 void FaraLegaturiSub(const std::string& radacina) {

@@ -50,6 +50,8 @@ public:
     virtual bool SeteazaDoarCitire(const std::string& cale, bool doarCitire);
     // What the system shows of a target whose replacement just failed.
     virtual ProbaInlocuire ProbeazaTinta(const std::string& cale);
+    // Whether another program still holds the target open (TintaTinutaDeschisa): changes nothing.
+    virtual bool TinutaDeschisa(const std::string& cale);
 };
 
 // Where Deschide tells of the links it removed, and the placement of the read-only marks it

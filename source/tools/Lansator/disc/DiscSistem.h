@@ -35,6 +35,9 @@ bool DrumFaraLegaturi(const std::string& radacina, const std::string& cale);
 bool DoarCitireSistem(const std::string& cale);
 bool SeteazaDoarCitireSistem(const std::string& cale, bool doarCitire);
 ProbaInlocuire ProbeazaTintaSistem(const std::string& cale);
+// Whether another program holds tinta open so that it cannot be replaced or removed now. Asks
+// without changing anything; false where the system replaces open files (POSIX) or cannot tell.
+bool TintaTinutaDeschisa(const std::string& tinta);
 
 // Makes the bytes of the closed file at cale durable; errno-style code on failure.
 bool GolesteFisierul(const std::string& cale, int& codSistem);

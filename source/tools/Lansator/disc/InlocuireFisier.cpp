@@ -8,6 +8,7 @@
 
 #include "disc/CaiLocale.h"
 #include "disc/Disc.h"
+#include "disc/DiscSistem.h"
 #include "disc/Fisier.h"
 
 namespace lansator {

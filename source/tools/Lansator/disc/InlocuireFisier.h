@@ -13,12 +13,8 @@ using FunctieMutare = std::function<bool(std::error_code& eroare)>;
 // Runs muta, and again after 10, 20, 40 and 80 ms while it fails because another program holds
 // tinta open (a scanner or an indexer reading it). tinta itself is never removed, unless it is an
 // empty folder, which holds nothing. cauza: the errno-style cause of the last failure, EBUSY
-// where tinta is held open (TintaTinutaDeschisa), which more rights would not cure.
+// where tinta is held open (TintaTinutaDeschisa, disc/DiscSistem.h), which more rights would not cure.
 bool InlocuiesteFaraStergere(const FunctieMutare& muta, const std::string& tinta, std::error_code& eroare,
                              int& cauza);
-
-// Whether another program holds tinta open so that it cannot be replaced or removed now. Asks
-// without changing anything; false where the system replaces open files (POSIX) or cannot tell.
-bool TintaTinutaDeschisa(const std::string& tinta);
 
 }  // namespace lansator

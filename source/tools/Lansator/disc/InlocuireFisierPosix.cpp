@@ -1,4 +1,4 @@
-#include "disc/InlocuireFisier.h"
+#include "disc/DiscSistem.h"
 
 namespace lansator {
 

@@ -2,7 +2,7 @@
 
 #include "platforma/ManerWindows.h"
 #include "disc/CaiLocale.h"
-#include "disc/InlocuireFisier.h"
+#include "disc/DiscSistem.h"
 
 namespace lansator {
 

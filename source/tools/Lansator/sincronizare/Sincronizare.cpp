@@ -69,7 +69,13 @@ public:
           control_(control),
           jurnal_(jurnal),
           limita_(optiuni.limitaViteza),
-          lot_(radacina, stare, kFireGolire),
+          // A target another program holds is waited for until the run is cancelled.
+          lot_(radacina, stare, kFireGolire,
+               [control](int milisecunde) {
+                   if (control != nullptr) return control->Asteapta(std::chrono::milliseconds(milisecunde));
+                   std::this_thread::sleep_for(std::chrono::milliseconds(milisecunde));
+                   return true;
+               }),
           permise_(std::clamp(optiuni.transferuri, 1u, kTransferuriMaxime)),
           prezenti_(permise_, 0),
           refolositiInZbor_(permise_, 0),
