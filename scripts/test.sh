@@ -48,6 +48,8 @@ echo "test: the Windows tests run on $WINE_BUILD_IMPLICIT ($WINE_LATIME-bit Wine
 # Wine has one too (scripts/wine-run.sh), after which it is ended with every process it started.
 status=0
 (cd build/native && ctest --output-on-failure --timeout 600 -j "$jobs") || status=1
+# The crash-point checker's figures and seed, which CTest keeps only in its log for a passed test.
+grep -h -e '^stari pe punct' -e '^puncte de cadere:' build/native/Testing/Temporary/LastTest.log | sed 's/^/test: /' || true
 # A failed test runs once more only when its own output shows that Wine failed it, not the test
 # (scripts/reia-esecurile-wine.py: the one rerun rule); every other failure stands. The window
 # scenarios drive a real window under a virtual display, one at a time.
