@@ -29,10 +29,10 @@ constexpr int kPasEliberare = 250;
 constexpr int kProbeEliberare = 60;  // 15 s for the player to close the program
 constexpr long long kNumarateInPlus = 64LL << 20;  // bytes past the entry's size counted before a body is cut off
 
-RezultatDescarcare Rezultat(int cod, std::string mesaj, int codSistem = 0) {
+RezultatDescarcare Rezultat(int cod, DetaliuEroare detaliu, int codSistem = 0) {
     RezultatDescarcare rezultat;
     rezultat.cod = cod;
-    rezultat.mesaj = std::move(mesaj);
+    rezultat.detaliu = std::move(detaliu);
     rezultat.codSistem = codSistem;
     return rezultat;
 }
@@ -117,8 +117,8 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
             if (deLa > 0 && !Pozitioneaza(fisier.get(), deLa)) fisier.reset();
         }
         if (!fisier && errno == ELOOP)
-            return Rezultat(EroareDisc, "legatura in dosarul jocului: " + intrare.cale + ".tmp", ELOOP);
-        if (!fisier) return Rezultat(EroareDisc, "nu pot deschide " + lateral, CauzaEsecului(errno));
+            return Rezultat(EroareDisc, Detaliu(CodDetaliu::LegaturaInDosar, {intrare.cale + ".tmp"}), ELOOP);
+        if (!fisier) return Rezultat(EroareDisc, Detaliu(CodDetaliu::NuPotDeschide, {lateral}), CauzaEsecului(errno));
 
         GolireInFundal golireInFundal(DiscCurent(), fisier.get(), lateral, deLa);
         long long prezenti = deLa;
@@ -149,7 +149,7 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
             return true;
         };
         long long lungime = -1;
-        std::string eroare;
+        DetaliuEroare eroare;
         const bool primit = http.Get(intrare.url, deLa, laDate, codHttp, lungime, eroare);
         int codGolire = 0;
         if (!golireInFundal.Incheie(codGolire) && !scriereEsuata) {
@@ -167,8 +167,9 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
             errnoScriere = CauzaEsecului(errno);
         }
 
-        if (scriereEsuata) return Rezultat(EroareDisc, "nu pot scrie in " + lateral, errnoScriere);
-        if (!primit) return Rezultat(EroareTransfer, eroare.empty() ? "eroare de retea la " + intrare.cale : eroare);
+        if (scriereEsuata) return Rezultat(EroareDisc, Detaliu(CodDetaliu::NuPotScrie, {lateral}), errnoScriere);
+        if (!primit)
+            return Rezultat(EroareTransfer, eroare.Gol() ? Detaliu(CodDetaliu::EroareRetea, {intrare.cale}) : eroare);
         if ((codHttp == 200 && deLa > 0) || codHttp == 416) {
             Sterge(lateral);
             if (repornirePermisa) {
@@ -177,15 +178,15 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
                              std::to_string(deLa) + "; reiau de la zero");
                 continue;
             }
-            return Rezultat(EroareTransfer, "prea multe reporniri de Range pentru " + intrare.cale);
+            return Rezultat(EroareTransfer, Detaliu(CodDetaliu::PreaMulteReporniri, {intrare.cale}));
         }
         if (codHttp == 200 || codHttp == 206) {
             if (prezenti != intrare.octeti) {
                 Sterge(lateral);
                 // A body cut off past the size still tells its full length when it declared one.
                 const long long primiti = lungime >= 0 ? std::max(prezenti, deLa + lungime) : prezenti;
-                return Rezultat(EroareTransfer, "marime gresita la " + intrare.cale + ": " + std::to_string(primiti) +
-                                                    " != " + std::to_string(intrare.octeti));
+                return Rezultat(EroareTransfer, Detaliu(CodDetaliu::MarimeGresita, {intrare.cale, std::to_string(primiti),
+                                                                                     std::to_string(intrare.octeti)}));
             }
             Sterge(lateral);
             // The side file may have been left by an earlier release of the entry.
@@ -193,9 +194,9 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
                 lateralVechiPermis = false;
                 continue;
             }
-            return Rezultat(DigestGresit, "sha256 gresit la " + intrare.cale);
+            return Rezultat(DigestGresit, Detaliu(CodDetaliu::DigestGresit, {intrare.cale}));
         }
-        return Rezultat(EroareTransfer, "HTTP " + std::to_string(codHttp) + " pentru " + intrare.url);
+        return Rezultat(EroareTransfer, Detaliu(CodDetaliu::HttpPentru, {std::to_string(codHttp), intrare.url}));
     }
 }
 
@@ -212,13 +213,13 @@ RezultatDescarcare Descarca(IHttp& http, const IntrareManifest& intrare, const s
     std::error_code eroare;
     int codSistem = 0;
     if (!CreeazaDosarulParinte(tinta, eroare, codSistem))
-        return Rezultat(EroareDisc, "nu pot crea directorul pentru " + intrare.cale + ": " + eroare.message(),
+        return Rezultat(EroareDisc, Detaliu(CodDetaliu::NuPotCreaDosarul, {intrare.cale, eroare.message()}),
                         codSistem);
     for (int asteptare = kPasAsteptare;; asteptare += kPasAsteptare) {
         RezultatDescarcare rezultat =
             Incercare(http, intrare, tinta, lateral, continua, puneInLoc, laProgresFisier, jurnal);
         if (rezultat.cod != EroareTransfer || asteptare >= kAsteptareMaxima) return rezultat;
-        jurnal.Scrie(intrare.cale + ": " + rezultat.mesaj + "; reincerc peste " + std::to_string(asteptare) + " ms");
+        jurnal.Scrie(intrare.cale + ": " + rezultat.Mesaj() + "; reincerc peste " + std::to_string(asteptare) + " ms");
         if (!asteapta(asteptare)) return rezultat;
     }
 }
@@ -242,9 +243,9 @@ RezultatDescarcare RedenumesteLateral(const std::string& tinta, const std::strin
     CreeazaDosarulParinte(tinta, eroare, cauza);
     const FunctieMutare muta = [&](std::error_code& e) { return disc.Redenumeste(fisierLateral, tinta, e); };
     if (!InlocuiesteFaraStergere(muta, tinta, eroare, cauza))
-        return Rezultat(EroareDisc, "nu pot redenumi " + fisierLateral + " -> " + tinta + ": " + eroare.message(),
+        return Rezultat(EroareDisc, Detaliu(CodDetaliu::NuPotRedenumi, {fisierLateral, tinta, eroare.message()}),
                         cauza);
-    return Rezultat(Reusit, "");
+    return Rezultat(Reusit, DetaliuEroare());
 }
 
 // A refused replacement, told apart before anyone asks for more rights: a mark set again in
@@ -259,7 +260,7 @@ RezultatDescarcare ExplicaRefuzul(const IntrareManifest& intrare, const std::str
             return esec;
         case CauzaRefuzului::Folosit:
             JurnalDisc().Scrie(intrare.cale + ": " + TextFolosit(proba.programe) + "; nu cer drepturi de administrator");
-            return Rezultat(EroareDisc, TextFolosit(proba.programe), EBUSY);
+            return Rezultat(EroareDisc, DetaliuFolosit(proba.programe), EBUSY);
         case CauzaRefuzului::DoarCitire:
             break;
     }
@@ -275,7 +276,7 @@ RezultatDescarcare ExplicaRefuzul(const IntrareManifest& intrare, const std::str
 RezultatDescarcare AsteaptaEliberarea(const IntrareManifest& intrare, const std::string& tinta,
                                       const std::string& fisierLateral, const RezultatDescarcare& folosit,
                                       const FunctieAsteptare& asteapta) {
-    JurnalDisc().Scrie(intrare.cale + ": astept sa fie eliberat (" + folosit.mesaj + ")");
+    JurnalDisc().Scrie(intrare.cale + ": astept sa fie eliberat (" + folosit.Mesaj() + ")");
     for (int proba = 0; proba < kProbeEliberare; ++proba) {
         if (!asteapta(kPasEliberare)) {
             JurnalDisc().Scrie(intrare.cale + ": asteptare anulata; fisierul lateral ramane");
@@ -288,7 +289,7 @@ RezultatDescarcare AsteaptaEliberarea(const IntrareManifest& intrare, const std:
         if (rezultat.cod == Reusit) JurnalDisc().Scrie(intrare.cale + ": eliberat; inlocuit");
         if (rezultat.codSistem != EBUSY) return rezultat;
     }
-    JurnalDisc().Scrie(intrare.cale + ": tot " + folosit.mesaj + " dupa " +
+    JurnalDisc().Scrie(intrare.cale + ": tot " + folosit.Mesaj() + " dupa " +
                        std::to_string(kProbeEliberare * kPasEliberare / 1000) + " s");
     return folosit;
 }
@@ -317,10 +318,10 @@ RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intra
     return Descarca(http, intrare, radacina, laProgresFisier, asteapta, continua, puneInLoc, jurnal);
 }
 
-RezultatDescarcare Anulata() { return Rezultat(EroareTransfer, kTextAnulat); }
+RezultatDescarcare Anulata() { return Rezultat(EroareTransfer, Detaliu(CodDetaliu::Anulat)); }
 
 RezultatDescarcare GolireEsuata(const std::string& fisierLateral, int codSistem) {
-    return Rezultat(EroareDisc, "nu pot scrie in " + fisierLateral, codSistem);
+    return Rezultat(EroareDisc, Detaliu(CodDetaliu::NuPotScrie, {fisierLateral}), codSistem);
 }
 
 RezultatDescarcare PuneInLoc(const IntrareManifest& intrare, const std::string& tinta, const std::string& fisierLateral,
@@ -358,7 +359,7 @@ RezultatDescarcare PuneInLocGolit(const IntrareManifest& intrare, const std::str
     }
     if (doarCitire) disc.SeteazaDoarCitire(tinta, true);
     stare.fisiere[intrare.cale] = Inregistrare(intrare, tinta);
-    return Rezultat(Reusit, "");
+    return Rezultat(Reusit, DetaliuEroare());
 }
 
 }  // namespace lansator

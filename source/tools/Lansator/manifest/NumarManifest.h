@@ -5,6 +5,7 @@
 // their own, never raises or lowers those of the production host.
 #include <string>
 
+#include "comun/DetaliuEroare.h"
 #include "manifest/Manifest.h"
 #include "stare/StareLocala.h"
 
@@ -16,7 +17,7 @@ std::string GazdaNumarului(const std::string& urlBaza);
 
 struct AcceptareNumar {
     bool acceptat = false;
-    std::string eroare;  // when not accepted
+    DetaliuEroare eroare;  // when not accepted
     std::string nota;    // for the log, when accepted: why a serial below another host's is fine
 };
 

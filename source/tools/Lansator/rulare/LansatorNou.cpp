@@ -101,7 +101,7 @@ void PregatesteLansatorNou(const Manifest& manifest, IHttp& http, const std::str
             !ScrieDigest(caleDigest, LaLitereMici(intrare->sha256), codSistem) ||
             !DiscCurent().MutaDurabil(lateral, tinta, eroare)) {
             rezultat.cod = EroareDisc;
-            rezultat.mesaj = "nu pot pune deoparte " + tinta;
+            rezultat.detaliu = DetaliuText("nu pot pune deoparte " + tinta);
             rezultat.codSistem = codSistem;
         }
         return rezultat;
@@ -113,7 +113,7 @@ void PregatesteLansatorNou(const Manifest& manifest, IHttp& http, const std::str
         return;
     }
     if (control.Anulat()) return;  // the side file stays for the next run
-    jurnal.Scrie("lansatorul: descarcarea lui " + caleNoua + " a esuat: " + rezultat.mesaj);
+    jurnal.Scrie("lansatorul: descarcarea lui " + caleNoua + " a esuat: " + rezultat.Mesaj());
     Sterge(caleDigest);
 }
 

@@ -129,16 +129,16 @@ std::string TextStare(const StareLocala& stare) {
 }
 
 // Writes text into cale opened with mod and makes it durable.
-bool ScrieSiGoleste(const std::string& cale, const char* mod, const std::string& text, std::string& eroare) {
+bool ScrieSiGoleste(const std::string& cale, const char* mod, const std::string& text, DetaliuEroare& eroare) {
     const Fisier fisier = DeschideFisier(cale, mod);
     if (!fisier) {
-        eroare = "nu pot deschide " + cale;
+        eroare = Detaliu(CodDetaliu::NuPotDeschide, {cale});
         return false;
     }
     int codSistem = 0;
     if (std::fwrite(text.data(), 1, text.size(), fisier.get()) != text.size() ||
         !DiscCurent().GolesteDeschis(fisier.get(), cale, codSistem)) {
-        eroare = "nu pot scrie in " + cale;
+        eroare = Detaliu(CodDetaliu::NuPotScrie, {cale});
         return false;
     }
     return true;
@@ -148,7 +148,10 @@ bool ScrieSiGoleste(const std::string& cale, const char* mod, const std::string&
 
 bool ScrieLateralGolit(const std::string& destinatie, const std::string& text, std::string& eroare) {
     // A failed flush must not put a truncated or unwritten file in place of a good one.
-    return ScrieSiGoleste(destinatie + ".tmp", "wb", text, eroare);
+    DetaliuEroare detaliu;
+    const bool scris = ScrieSiGoleste(destinatie + ".tmp", "wb", text, detaliu);
+    eroare = TextDetaliu(detaliu);
+    return scris;
 }
 
 bool PuneLateralul(const std::string& destinatie, std::string& eroare) {
@@ -160,7 +163,7 @@ bool PuneLateralul(const std::string& destinatie, std::string& eroare) {
     std::error_code eroareSistem;
     int cauza = 0;
     if (!InlocuiesteFaraStergere(muta, destinatie, eroareSistem, cauza)) {
-        eroare = "nu pot redenumi " + temporar + " -> " + destinatie + ": " + eroareSistem.message();
+        eroare = TextDetaliu(Detaliu(CodDetaliu::NuPotRedenumi, {temporar, destinatie, eroareSistem.message()}));
         return false;
     }
     return true;
@@ -198,7 +201,7 @@ bool SalveazaStare(const std::string& radacina, const StareLocala& stare, std::s
 }
 
 bool AdaugaInJurnal(const std::string& radacina, const std::vector<std::pair<std::string, IntrareStare>>& inregistrari,
-                    std::string& eroare) {
+                    DetaliuEroare& eroare) {
     std::string text;
     for (const auto& [cale, intrare] : inregistrari) {
         text += ObiectInregistrare(cale, intrare).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "comun/DetaliuEroare.h"
+
 namespace lansator {
 
 struct IntrareStare {
@@ -55,7 +57,7 @@ bool SalveazaStare(const std::string& radacina, const StareLocala& stare, std::s
 // Appends the records to the journal and makes them durable. A record without a digest
 // withdraws the path's earlier record.
 bool AdaugaInJurnal(const std::string& radacina, const std::vector<std::pair<std::string, IntrareStare>>& inregistrari,
-                    std::string& eroare);
+                    DetaliuEroare& eroare);
 
 // Writes text into destinatie + ".tmp", makes it durable and moves it over destinatie, so that
 // a reader finds the old file or the new one, never a part. eroare: "nu pot deschide ",
