@@ -256,8 +256,10 @@ TEST(AdaugaInJurnal, SeAdunaPanaLaSalvareaIntreaga) {
     StareLocala stare = Stare("1", false, {{"a", {kDigest, 5, 6}}});
     ASSERT_TRUE(SalveazaStare(dosar.Cale(), stare, eroare)) << eroare;
     const std::string caleUtf8 = "lib/\xC8\x99" "a.dll";
-    ASSERT_TRUE(AdaugaInJurnal(dosar.Cale(), {{"b", {kDigest, 2, 8}}, {caleUtf8, {kDigest, 3, 9}}}, eroare)) << eroare;
-    ASSERT_TRUE(AdaugaInJurnal(dosar.Cale(), {{"a", {kDigest, 4, 10}}}, eroare)) << eroare;
+    DetaliuEroare inJurnal1;
+    ASSERT_TRUE(AdaugaInJurnal(dosar.Cale(), {{"b", {kDigest, 2, 8}}, {caleUtf8, {kDigest, 3, 9}}}, inJurnal1)) << inJurnal1;
+    DetaliuEroare inJurnal2;
+    ASSERT_TRUE(AdaugaInJurnal(dosar.Cale(), {{"a", {kDigest, 4, 10}}}, inJurnal2)) << inJurnal2;
     stare.fisiere["b"] = {kDigest, 2, 8};
     stare.fisiere[caleUtf8] = {kDigest, 3, 9};
     stare.fisiere["a"] = {kDigest, 4, 10};
@@ -346,7 +348,8 @@ TEST(SalveazaStare, RedenumireaEsuataPastreazaStareaSiJurnalul) {
         std::string eroare;
         ASSERT_TRUE(SalveazaStare(dosar.Cale(), veche, eroare)) << eroare;
         // b withdrawn and d recorded since the state file was written.
-        ASSERT_TRUE(AdaugaInJurnal(dosar.Cale(), {{"b", {"", -1, -1}}, {"d", {kDigest, 2, 3}}}, eroare)) << eroare;
+        DetaliuEroare inJurnal3;
+        ASSERT_TRUE(AdaugaInJurnal(dosar.Cale(), {{"b", {"", -1, -1}}, {"d", {kDigest, 2, 3}}}, inJurnal3)) << inJurnal3;
         ScrieVersiune(dosar.Cale(), "1.0.7");
         const std::string pastrat = dosar.Fisier("manifest_acceptat.json");  // the kept manifest's writer
         ASSERT_TRUE(ScrieFisierDurabil(pastrat, "manifest vechi", eroare)) << eroare;
@@ -400,12 +403,14 @@ TEST(AdaugaInJurnal, DupaOLinieTaiataInceputPeLinieNoua) {
         std::string eroare;
         ASSERT_TRUE(SalveazaStare(dosar.Cale(), Stare("1", false, {{"a", {kDigest, 5, 6}}}), eroare)) << eroare;
         if (!caz.jurnal.empty()) teste::ScrieFisier(dosar.Fisier(kNumeJurnalStare), caz.jurnal);
-        ASSERT_TRUE(AdaugaInJurnal(dosar.Cale(), {{"a", {"", -1, -1}}, {"c", {kDigest, 3, 9}}}, eroare)) << eroare;
+        DetaliuEroare inJurnal4;
+        ASSERT_TRUE(AdaugaInJurnal(dosar.Cale(), {{"a", {"", -1, -1}}, {"c", {kDigest, 3, 9}}}, inJurnal4)) << inJurnal4;
         StareLocala citita;
         IncarcaStare(dosar.Cale(), citita);
         ExpectStariEgale(citita, caz.asteptat);
         // A later append still reads: the journal ends on a whole line.
-        ASSERT_TRUE(AdaugaInJurnal(dosar.Cale(), {{"e", {kDigest, 4, 4}}}, eroare)) << eroare;
+        DetaliuEroare inJurnal5;
+        ASSERT_TRUE(AdaugaInJurnal(dosar.Cale(), {{"e", {kDigest, 4, 4}}}, inJurnal5)) << inJurnal5;
         IncarcaStare(dosar.Cale(), citita);
         EXPECT_EQ(citita.fisiere.count("e"), 1u);
         EXPECT_EQ(citita.fisiere.count("a"), 0u);

@@ -169,7 +169,7 @@ TEST_F(HttpIntervaleParaleleTest, RaspunsuriCareNuSuntIntervalul) {
 // A client that throws where a request would go out.
 class ClientCareArunca : public IHttp {
 public:
-    bool Get(const std::string&, long long, const FunctieDate&, int&, long long&, std::string&) override {
+    bool Get(const std::string&, long long, const FunctieDate&, int&, long long&, DetaliuEroare&) override {
         throw std::runtime_error("client stricat");
     }
 };

@@ -47,7 +47,7 @@ lansator::CerereRulare CerereCuConfigurarea(lansator::ModRulare mod, const Confi
         return std::make_unique<lansator::WinHttpImpl>(gazde, Jurnal(), &control);
     };
     cerere.acceptaManifest = [configurare](const std::string& text, const std::string* semnatura,
-                                           const lansator::GazdaRezerva& raspuns, std::string& eroare) {
+                                           const lansator::GazdaRezerva& raspuns, lansator::DetaliuEroare& eroare) {
         return ManifestAcceptat(configurare, text, semnatura, raspuns, eroare);
     };
     cerere.penalizareCautare = PenalizareCautareDosar(dosar);

@@ -123,7 +123,7 @@ bool ParseazaManifest(const std::string& text, const std::string& bazaUrl, Manif
 bool ParseazaManifest(const std::string& text, const std::string& bazaUrl, Manifest& manifest, std::string& eroare) {
     DetaliuEroare detaliu;
     const bool citit = ParseazaManifest(text, bazaUrl, manifest, detaliu);
-    eroare = TextDetaliu(detaliu);
+    if (!citit) eroare = TextDetaliu(detaliu);
     return citit;
 }
 

@@ -22,8 +22,8 @@ struct AcceptareNumar {
 };
 
 // Why a manifest whose bytes have the SHA-256 digest may not be accepted from gazda, by the rules
-// of AcceptaNumarulManifestului; "" when it may. Records nothing.
-std::string RefuzulNumarului(const Manifest& manifest, const std::string& digest, const std::string& gazda,
+// of AcceptaNumarulManifestului; none when it may. Records nothing.
+DetaliuEroare RefuzulNumarului(const Manifest& manifest, const std::string& digest, const std::string& gazda,
                              const StareLocala& stare);
 
 // text: the manifest's exact bytes. Refused with "manifest mai vechi decat cel instalat" when the

@@ -150,7 +150,7 @@ bool ScrieLateralGolit(const std::string& destinatie, const std::string& text, s
     // A failed flush must not put a truncated or unwritten file in place of a good one.
     DetaliuEroare detaliu;
     const bool scris = ScrieSiGoleste(destinatie + ".tmp", "wb", text, detaliu);
-    eroare = TextDetaliu(detaliu);
+    if (!scris) eroare = TextDetaliu(detaliu);
     return scris;
 }
 

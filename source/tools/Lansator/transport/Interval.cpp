@@ -55,7 +55,7 @@ bool IHttp::Get(const std::string& url, long long deLa, const FunctieDate& laDat
                 std::string& eroare) {
     DetaliuEroare detaliu;
     const bool reusit = Get(url, deLa, laDate, codHttp, lungime, detaliu);
-    eroare = TextDetaliu(detaliu);
+    if (!detaliu.Gol()) eroare = TextDetaliu(detaliu);
     return reusit;
 }
 
@@ -63,7 +63,7 @@ bool IHttp::GetInterval(const std::string& url, long long deLa, long long panaLa
                         int& codHttp, long long& lungime, std::string& eroare) {
     DetaliuEroare detaliu;
     const bool reusit = GetInterval(url, deLa, panaLa, laDate, codHttp, lungime, detaliu);
-    eroare = TextDetaliu(detaliu);
+    if (!detaliu.Gol()) eroare = TextDetaliu(detaliu);
     return reusit;
 }
 
@@ -71,7 +71,7 @@ bool IHttp::GetIntervale(const std::string& url, const std::vector<IntervalOctet
                          const FunctieDateLa& laDate, int& codHttp, std::string& eroare) {
     DetaliuEroare detaliu;
     const bool reusit = GetIntervale(url, intervale, laDate, codHttp, detaliu);
-    eroare = TextDetaliu(detaliu);
+    if (!detaliu.Gol()) eroare = TextDetaliu(detaliu);
     return reusit;
 }
 

@@ -34,15 +34,17 @@ ManerInternet DeschideSesiune() {
 // after the host, or a text (Necunoscut).
 using EsecGazda = DetaliuEroare;
 
-EsecGazda TextEroare(const char* operatie, DWORD cod) {
+EsecGazda EsecApel(const char* operatie, DWORD cod) {
     return Detaliu(CodDetaliu::EroareWinHttp, {operatie, std::to_string(static_cast<std::int32_t>(cod))});
 }
 
 // Read right after the failing call, before anything else can change the last error.
-EsecGazda TextEroareWin(const char* operatie) { return TextEroare(operatie, GetLastError()); }
+EsecGazda EsecApelWin(const char* operatie) { return EsecApel(operatie, GetLastError()); }
 
 DetaliuEroare PeGazda(const std::string& gazda, EsecGazda esec) {
-    if (esec.cod == CodDetaliu::Necunoscut) return DetaliuText(gazda + ": " + TextDetaliu(esec));
+    const bool formaCuGazda = esec.cod == CodDetaliu::GazdaInvalida || esec.cod == CodDetaliu::HttpLaContinuare ||
+                              esec.cod == CodDetaliu::ContentRangeNepotrivit || esec.cod == CodDetaliu::EroareWinHttp;
+    if (!formaCuGazda) return DetaliuText(gazda + ": " + TextDetaliu(esec));
     esec.argumente.insert(esec.argumente.begin(), gazda);
     return esec;
 }
@@ -178,14 +180,14 @@ bool IncearcaGazda(HINTERNET sesiune, const Cerere& c, const FunctieDate& laDate
                    long long& lungime, EsecGazda& eroare, ControlRulare* control) {
     ManerInternet conexiune(WinHttpConnect(sesiune, Utf8InUtf16(c.gazda).c_str(), c.port, 0));
     if (!conexiune) {
-        eroare = TextEroareWin("WinHttpConnect");
+        eroare = EsecApelWin("WinHttpConnect");
         return false;
     }
     CerereInchisaLaAnulare cerere(WinHttpOpenRequest(conexiune.get(), L"GET", c.resursa.c_str(), nullptr,
                                                      WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
                                                      c.https ? WINHTTP_FLAG_SECURE : 0));
     if (!cerere) {
-        eroare = TextEroareWin("WinHttpOpenRequest");
+        eroare = EsecApelWin("WinHttpOpenRequest");
         return false;
     }
     const InregistrareAnulare laAnulare =
@@ -197,7 +199,7 @@ bool IncearcaGazda(HINTERNET sesiune, const Cerere& c, const FunctieDate& laDate
     if (!WinHttpSendRequest(cerere.get(), c.antete.c_str(), static_cast<DWORD>(c.antete.size()),
                             WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
         !WinHttpReceiveResponse(cerere.get(), nullptr)) {
-        eroare = TextEroareWin("WinHttpSendRequest/ReceiveResponse");
+        eroare = EsecApelWin("WinHttpSendRequest/ReceiveResponse");
         return false;
     }
     bool gasit = false;
@@ -222,13 +224,13 @@ bool IncearcaGazda(HINTERNET sesiune, const Cerere& c, const FunctieDate& laDate
     for (;;) {
         DWORD disponibil = 0;
         if (!WinHttpQueryDataAvailable(cerere.get(), &disponibil)) {
-            eroare = TextEroareWin("WinHttpQueryDataAvailable");
+            eroare = EsecApelWin("WinHttpQueryDataAvailable");
             return false;
         }
         DWORD citit = 0;
         if (disponibil > 0 &&
             !WinHttpReadData(cerere.get(), tampon, disponibil < kMarimeTampon ? disponibil : kMarimeTampon, &citit)) {
-            eroare = TextEroareWin("WinHttpReadData");
+            eroare = EsecApelWin("WinHttpReadData");
             return false;
         }
         if (citit == 0) break;
@@ -238,7 +240,7 @@ bool IncearcaGazda(HINTERNET sesiune, const Cerere& c, const FunctieDate& laDate
     // Some WinHTTP versions (Wine's) end the body quietly when the connection drops; a body
     // shorter than its Content-Length is the same transport failure as a failed read.
     if (declarata >= 0 && primiti < declarata) {
-        eroare = TextEroare("WinHttpReadData", ERROR_WINHTTP_CONNECTION_ERROR);
+        eroare = EsecApel("WinHttpReadData", ERROR_WINHTTP_CONNECTION_ERROR);
         return false;
     }
     return true;
