@@ -96,10 +96,12 @@ TEST(MesajeAjutor, UnTextPreaLungEsteTaiatLaScriereIntreCaractere) {
     MesajAjutor citit;
     std::string eroare;
     ASSERT_TRUE(CitesteMesaj(FaraLinieNoua(ScrieMesaj(sfarsit)), citit, eroare)) << eroare;
-    for (const std::string& text : {citit.rezultat.detaliu.intrare, citit.rezultat.detaliu.argumente.at(0)}) {
-        EXPECT_LE(text.size(), kLungimeMaximaText);
-        EXPECT_EQ(text.size() % 2, 1u) << "cut inside a character";
-    }
+    const DetaliuEroare& detaliu = citit.rezultat.detaliu;
+    ASSERT_EQ(detaliu.argumente.size(), 1u);
+    EXPECT_LE(detaliu.intrare.size() + detaliu.argumente[0].size(), kLungimeMaximaText) << "the texts share one limit";
+    EXPECT_GT(detaliu.intrare.size(), kLungimeMaximaText - 2);
+    EXPECT_EQ(detaliu.intrare.size() % 2, 1u) << "cut inside a character";
+    EXPECT_EQ(detaliu.argumente[0].size() % 2, 1u) << "cut inside a character";
 }
 
 TEST(MesajeAjutor, OriceAltcevaDecatUnMesajAlAjutoruluiEsteRefuzat) {

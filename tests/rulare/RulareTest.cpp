@@ -205,11 +205,13 @@ TEST(Rulare, FaraManifestFolositorNuScrieNimic) {
         bool complet;
         Etapa etapa;
         const char* text;
+        DetaliuEroare detaliu;  // of the run's failure
     } cazuri[] = {
-        {"unsigned, fresh folder", false, true, false, Etapa::Eroare, "manifest nesemnat"},
-        {"unsigned, complete folder", false, true, true, Etapa::FaraConexiune, ""},
-        {"no manifest, fresh folder", true, false, false, Etapa::Eroare, "HTTP 404"},
-        {"no manifest, complete folder", true, false, true, Etapa::FaraConexiune, ""},
+        {"unsigned, fresh folder", false, true, false, Etapa::Eroare, "manifest nesemnat",
+         Detaliu(CodDetaliu::SemnaturaGresita)},
+        {"unsigned, complete folder", false, true, true, Etapa::FaraConexiune, "", DetaliuEroare()},
+        {"no manifest, fresh folder", true, false, false, Etapa::Eroare, "HTTP 404", Detaliu(CodDetaliu::Http, {"404"})},
+        {"no manifest, complete folder", true, false, true, Etapa::FaraConexiune, "", DetaliuEroare()},
     };
     for (const auto& caz : cazuri) {
         SCOPED_TRACE(caz.caz);
@@ -230,6 +232,7 @@ TEST(Rulare, FaraManifestFolositorNuScrieNimic) {
         if (caz.etapa == Etapa::Eroare) {
             EXPECT_EQ(rezultat.tipEroare, ServerIndisponibil);
             EXPECT_EQ(rezultat.TextEroare(), caz.semnat ? caz.text : "semnatura manifestului nu se potriveste");
+            EXPECT_EQ(rezultat.detaliu, caz.detaliu);
         }
         EXPECT_FALSE(ExistaFisier(dosar.Fisier("Tavorin2.exe")));
         EXPECT_FALSE(ExistaFisier(dosar.Fisier("Tavorin2.exe.tmp")));

@@ -337,9 +337,12 @@ TEST_F(SincronizareParalelaTest, OExceptieIntrUnTransferEsteEseculIntrarii) {
         EXPECT_EQ(rezultat.cod, EroareTransfer);
         ASSERT_FALSE(rezultat.caleEsuata.empty());
         if (caz.laCrearea) {
+            EXPECT_EQ(rezultat.detaliu,
+                      Detaliu(CodDetaliu::ClientHttpNecreat, {rezultat.caleEsuata + ": std::bad_alloc"}));
             EXPECT_EQ(rezultat.Mesaj(), "nu pot crea clientul HTTP pentru " + rezultat.caleEsuata + ": std::bad_alloc");
         } else {
             EXPECT_EQ(rezultat.caleEsuata, "f2.bin");
+            EXPECT_EQ(rezultat.detaliu, Detaliu(CodDetaliu::EroareNeasteptataCu, {"std::bad_alloc"}));
             EXPECT_EQ(rezultat.Mesaj(), "eroare neasteptata: std::bad_alloc");
         }
         EXPECT_FALSE(StareDePeDisc().complet);

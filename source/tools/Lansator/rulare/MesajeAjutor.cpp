@@ -11,12 +11,19 @@ namespace {
 
 using json = nlohmann::json;
 
-std::string Taiat(const std::string& text) {
-    if (text.size() <= kLungimeMaximaText) return text;
+std::string Taiat(const std::string& text, std::size_t maxim = kLungimeMaximaText) {
+    if (text.size() <= maxim) return text;
     // Never inside a UTF-8 sequence.
-    std::size_t lungime = kLungimeMaximaText;
+    std::size_t lungime = maxim;
     while (lungime > 0 && (static_cast<unsigned char>(text[lungime]) & 0xC0) == 0x80) --lungime;
     return text.substr(0, lungime);
+}
+
+// Cut to what is left of ramas, which it then takes.
+std::string TaiatDin(const std::string& text, std::size_t& ramas) {
+    std::string taiat = Taiat(text, ramas);
+    ramas -= taiat.size();
+    return taiat;
 }
 
 // A whole number of the field within [minim, maxim].
@@ -138,19 +145,21 @@ bool CitesteDetaliu(const json& obiect, bool interior, DetaliuEroare& detaliu, s
     return true;
 }
 
-json ObiectDetaliu(const DetaliuEroare& detaliu) {
+// The texts of the detail and of its reason together within ramas, so that the line stays
+// readable however long its paths.
+json ObiectDetaliu(const DetaliuEroare& detaliu, std::size_t& ramas) {
     json obiect = json::object();
     obiect["cod"] = static_cast<std::int32_t>(detaliu.cod);
-    obiect["intrare"] = Taiat(detaliu.intrare);
+    obiect["intrare"] = TaiatDin(detaliu.intrare, ramas);
     json argumente = json::array();
     for (std::size_t k = 0; k < detaliu.argumente.size() && k < kArgumenteMaxime; ++k)
-        argumente.push_back(Taiat(detaliu.argumente[k]));
+        argumente.push_back(TaiatDin(detaliu.argumente[k], ramas));
     obiect["argumente"] = std::move(argumente);
     json motiv = json::array();
     if (!detaliu.motiv.empty()) {
         DetaliuEroare interior = detaliu.motiv.front();
         interior.motiv.clear();
-        motiv.push_back(ObiectDetaliu(interior));
+        motiv.push_back(ObiectDetaliu(interior, ramas));
     }
     obiect["motiv"] = std::move(motiv);
     return obiect;
@@ -200,7 +209,8 @@ std::string ScrieMesaj(const MesajAjutor& mesaj) {
             obiect["tip"] = "sfarsit";
             obiect["etapa"] = Cod(rezultat.etapa);
             obiect["tipEroare"] = static_cast<int>(rezultat.tipEroare);
-            obiect["detaliu"] = ObiectDetaliu(rezultat.detaliu);
+            std::size_t ramas = kLungimeMaximaText;
+            obiect["detaliu"] = ObiectDetaliu(rezultat.detaliu, ramas);
             obiect["anulata"] = rezultat.anulata;
             obiect["cereElevare"] = rezultat.cereElevare;
             obiect["fisiereDescarcate"] = rezultat.totaluri.fisiereDescarcate;
