@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # depozit_fisier_mare.sh [BUILD]
-# Where nothing compresses: a fresh install of one file of MIB (default 1024) MiB of random bytes
-# by the console front end (LansatorConsolaDemo.exe under Wine) from nginx on loopback, through
+# Where nothing compresses: a fresh install of MIB (default 1024) MiB of random bytes, in one file
+# or cut into FISIERE (default 1) files of equal size, by the console front end (LansatorConsolaDemo.exe under Wine) from nginx on loopback, through
 # the content store that `publicare generate` writes and through the per-file path (the same
 # release, its manifest naming no store), the sides taking turns TURE (default 3) times.
 # Prints each side's median time and its peak memory (VmHWM of the console's Wine process, read
@@ -17,23 +17,25 @@ nativ="${BUILD_NATIV:-$radacina/build/bench-nativ}"
   -DLANSATOR_TESTE=OFF -DLANSATOR_BENCH=OFF >/dev/null
 cmake --build "$nativ" --target publicare >/dev/null
 publicare="$(find "$nativ" -name publicare -type f -perm -u+x -print -quit)"
-mib="${MIB:-1024}"
+mib="${MIB:-1024}" fisiere="${FISIERE:-1}"
 consola="$build/source/tools/Lansator/LansatorConsolaDemo.exe"
 lucru="$build/bench-depozit-mare"
 rm -rf "$lucru"
 mkdir -p "$lucru"
 
-# publica DOSAR MIB: DOSAR/date holds one file of MIB MiB of random bytes with its store and a
-# signed manifest; DOSAR/mare the same file with a signed manifest that names no store.
+# publica DOSAR MIB: DOSAR/date holds MIB MiB of random bytes in FISIERE files with its store and
+# a signed manifest; DOSAR/mare the same files with a signed manifest that names no store.
 publica() {
-  local dosar="$1"
+  local dosar="$1" i
   mkdir -p "$dosar/date" "$dosar/mare"
-  head -c "$(($2 << 20))" /dev/urandom >"$dosar/date/mare.bin"
+  for ((i = 0; i < fisiere; i++)); do
+    head -c "$((($2 << 20) / fisiere))" /dev/urandom >"$dosar/date/mare$i.bin"
+    ln "$dosar/date/mare$i.bin" "$dosar/mare/mare$i.bin"
+  done
   "$publicare" generate --folder "$dosar/date" --versiune 1 --prima-lansare --iesire "$dosar/manifest.json" \
     --depozit "$dosar/date/depozit" >"$dosar/publicare.log"
   mv "$dosar/manifest.json" "$dosar/date/manifest.json"
   semneaza_manifestul "$dosar"
-  ln "$dosar/date/mare.bin" "$dosar/mare/mare.bin"
   python3 - "$dosar/date/manifest.json" "$dosar/mare/manifest.json" <<'PY'
 import json, sys
 manifest = json.load(open(sys.argv[1]))
@@ -96,8 +98,9 @@ def consola_la(baza, sursa):
     fir.join()
     if proces.returncode != 0:
         sys.exit("console front end ended with %d:\n%s" % (proces.returncode, proces.stdout[-2000:]))
-    if os.path.getsize(os.path.join(joc, "mare.bin")) != os.path.getsize(sursa):
-        sys.exit("wrong size of mare.bin")
+    for intrare in json.load(open(os.path.join(sursa, "date", "manifest.json")))["fisiere"]:
+        if os.path.getsize(os.path.join(joc, intrare["cale"])) != intrare["octeti"]:
+            sys.exit("wrong size: " + intrare["cale"])
     jurnal = [r for r in proces.stdout.splitlines() if "depozit" in r]
     shutil.rmtree(joc)
     return timp, varf[0], varf[1], jurnal
@@ -108,7 +111,7 @@ laturi = [("store", "/date", lucru), ("per-file path", "/mare", lucru),
 masuri = {nume: [] for nume, _, _ in laturi}
 for _ in range(ture):
     for nume, baza, dosar in laturi:
-        masuri[nume].append(consola_la(baza, os.path.join(dosar, "date", "mare.bin")))
+        masuri[nume].append(consola_la(baza, dosar))
     sarcini.append(os.getloadavg()[0])
 print("load average (1 min) at the start and after each turn: " + " ".join("%.2f" % s for s in sarcini))
 mediane = {}

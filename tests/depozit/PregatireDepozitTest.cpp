@@ -159,8 +159,9 @@ TEST_F(PregatireDepozitTest, OSinguraIntrareCereIntervale) {
     }
 }
 
-// A large new file stored raw goes to its own download; a compressed one, or one with a copy
-// in the folder (chunks to reuse), stays with the store.
+// A large new file stored raw goes to its own download; a compressed one, or one the folder may
+// hold (a copy at its path, or a recorded file with its digest: chunks to reuse), stays with the
+// store.
 TEST_F(PregatireDepozitTest, FisierMareNecomprimatSeDescarcaPropriu) {
     const IntrareManifest& aleator = *std::find_if(
         intrari_.begin(), intrari_.end(), [](const IntrareManifest& i) { return i.cale == "date/aleator.bin"; });
@@ -171,24 +172,28 @@ TEST_F(PregatireDepozitTest, FisierMareNecomprimatSeDescarcaPropriu) {
         const char* nume;
         std::uint64_t prag;
         bool copieInDosar;
+        bool inregistratAltundeva;
         bool aleatorDinDepozit;
     };
     const Caz cazuri[] = {
-        {"sub prag", 100001, false, true},
-        {"la prag, fara copie", 100000, false, false},
-        {"la prag, cu o copie in dosar", 100000, true, true},
+        {"sub prag", 100001, false, false, true},
+        {"la prag, fara copie", 100000, false, false, false},
+        {"la prag, cu o copie in dosar", 100000, true, false, true},
+        {"la prag, inregistrat sub alt nume", 100000, false, true, true},
     };
     for (const Caz& caz : cazuri) {
         SCOPED_TRACE(caz.nume);
         std::filesystem::remove_all(CaleDinUtf8(joc));
         std::filesystem::create_directories(CaleDinUtf8(joc + "/date"));
         if (caz.copieInDosar) teste::ScrieFisier(CaleLocala(joc, aleator.cale), "copie veche");
+        StareLocala stare;
+        if (caz.inregistratAltundeva) stare.fisiere["alt/loc.bin"] = {aleator.sha256, aleator.octeti, 0};
         OptiuniDepozit optiuni;
         optiuni.octetiMinimPropriu = caz.prag;
         DepozitPregatit pregatit;
         std::string eroare;
         ASSERT_TRUE(PregatesteDepozit(http_, kBaza, referinta_, intrari_, dosar_.Fisier("cache"), pregatit, eroare,
-                                      JurnalNul(), FisiereLocale{joc, nullptr}, optiuni))
+                                      JurnalNul(), FisiereLocale{joc, &stare}, optiuni))
             << eroare;
         EXPECT_EQ(pregatit.dupaUrl.count(aleator.url), caz.aleatorDinDepozit ? 1u : 0u);
         EXPECT_EQ(pregatit.dupaUrl.count(text.url), 1u);  // 300,000 bytes, compressed
