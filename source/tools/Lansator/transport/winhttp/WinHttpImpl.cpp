@@ -24,6 +24,10 @@ ManerInternet DeschideSesiune() {
                                       WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC));
     if (sesiune) {
         WinHttpSetTimeouts(sesiune.get(), kTimpLimitaMs, kTimpLimitaMs, kTimpLimitaMs, kTimpLimitaMs);
+        // Wine applies the receive time-out to the body only and waits for the headers without
+        // end; the wait for them gets the same limit.
+        DWORD limitaAntete = kTimpLimitaMs;
+        WinHttpSetOption(sesiune.get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &limitaAntete, sizeof(limitaAntete));
         DWORD protocoale = kProtocoaleTls;
         WinHttpSetOption(sesiune.get(), WINHTTP_OPTION_SECURE_PROTOCOLS, &protocoale, sizeof(protocoale));
     }
