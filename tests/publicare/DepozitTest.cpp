@@ -66,13 +66,9 @@ protected:
         for (const lansator::FisierIndex& fisier : index.fisiere) {
             std::string continut, eroare;
             for (const std::uint32_t numar : fisier.bucati) {
-                const lansator::BucataIndex& bucata = index.bucati[numar];
-                const lansator::PachetIndex& pachet = index.pachete[bucata.pachet];
                 std::string octeti;
-                ASSERT_TRUE(CitesteBucata(Depozitul(),
-                                          {pachet.sha256, pachet.octeti, bucata.pozitie, bucata.octeti,
-                                           bucata.octetiStocati, bucata.comprimata},
-                                          bucata.sha256, *context, octeti, eroare))
+                ASSERT_TRUE(CitesteBucata(Depozitul(), StocataDin(index, numar), index.bucati[numar].sha256, *context,
+                                          octeti, eroare))
                     << eroare;
                 continut += octeti;
             }

@@ -11,10 +11,10 @@ namespace lansator {
 namespace {
 
 constexpr char kSemnatura[4] = {'L', 'D', 'I', '1'};
-constexpr unsigned char kVersiune = 1;
+constexpr unsigned char kVersiune = 2;
 constexpr int kNivelIndex = 19;
 // The fewest bytes each record takes: counts above what is left are refused before anything grows.
-constexpr std::size_t kMinimPachet = 33, kMinimBucata = 36, kMinimFisier = 5, kMinimPetic = 67;
+constexpr std::size_t kMinimPachet = 33, kMinimBucata = 37, kMinimFisier = 5, kMinimPetic = 67;
 
 void ScrieV(std::string& iesire, std::uint64_t valoare) {
     while (valoare >= 0x80) {
@@ -95,6 +95,32 @@ bool CitestePachete(Cititor& cititor, std::size_t numar, IndexDepozit& index, st
     return true;
 }
 
+// A reference is an earlier chunk of the same pack that has none itself: the launcher has it
+// decoded before the chunk, and the chain stops there.
+bool CitesteReferinte(Cititor& cititor, IndexDepozit& index, std::size_t i, std::string& eroare) {
+    BucataIndex& bucata = index.bucati[i];
+    const std::string nume = "bucata " + std::to_string(i);
+    std::uint64_t numar = 0;
+    if (!cititor.V(numar)) return Refuza(eroare, nume + " e trunchiata");
+    if (numar > kReferinteMaxime) return Refuza(eroare, nume + " are " + std::to_string(numar) + " referinte");
+    if (numar != 0 && !bucata.comprimata) return Refuza(eroare, nume + " are referinte, dar e stocata bruta");
+    std::uint64_t octeti = 0;
+    std::size_t precedenta = i;
+    for (std::uint64_t r = 0; r < numar; ++r) {
+        std::uint64_t pas = 0;
+        if (!cititor.V(pas)) return Refuza(eroare, nume + " e trunchiata");
+        if (pas >= precedenta) return Refuza(eroare, nume + " numeste o referinta care nu e inaintea ei");
+        precedenta -= static_cast<std::size_t>(pas) + 1;
+        const BucataIndex& referinta = index.bucati[precedenta];
+        if (referinta.pachet != bucata.pachet) return Refuza(eroare, nume + " are o referinta din alt pachet");
+        if (!referinta.referinte.empty()) return Refuza(eroare, nume + " are o referinta care are referinte");
+        octeti += referinta.octeti;
+        bucata.referinte.insert(bucata.referinte.begin(), static_cast<std::uint32_t>(precedenta));
+    }
+    if (octeti > kOctetiMaximiReferinte) return Refuza(eroare, nume + " are referinte prea lungi");
+    return true;
+}
+
 bool CitesteBucati(Cititor& cititor, std::size_t numar, IndexDepozit& index, std::string& eroare) {
     std::set<DigestSha256> vazute;
     index.bucati.resize(numar);
@@ -123,6 +149,7 @@ bool CitesteBucati(Cititor& cititor, std::size_t numar, IndexDepozit& index, std
         bucata.octetiStocati = static_cast<std::uint32_t>(inPachet);
         sfarsit = bucata.pozitie + inPachet;
         if (!vazute.insert(bucata.sha256).second) return Refuza(eroare, nume + " se repeta");
+        if (!CitesteReferinte(cititor, index, i, eroare)) return false;
     }
     return true;
 }
@@ -225,6 +252,12 @@ std::string SerializeazaIndex(const IndexDepozit& index) {
         ScrieV(iesire, bucata.octeti);
         ScrieV(iesire, bucata.comprimata ? bucata.octetiStocati : 0);
         ScrieDigest(iesire, bucata.sha256);
+        ScrieV(iesire, bucata.referinte.size());
+        std::uint64_t precedenta = static_cast<std::uint64_t>(&bucata - index.bucati.data());
+        for (auto r = bucata.referinte.rbegin(); r != bucata.referinte.rend(); ++r) {
+            ScrieV(iesire, precedenta - *r - 1);
+            precedenta = *r;
+        }
         pachet = bucata.pachet;
         sfarsit = bucata.pozitie + bucata.octetiStocati;
     }
