@@ -30,6 +30,7 @@ using lansator::DigestSha256;
 // New chunks are compressed this many raw bytes at a time, in parallel, then appended in order.
 constexpr std::uint64_t kFereastraComprimare = 64u * 1048576u;
 constexpr double kCastigMinim = 0.02;
+constexpr std::size_t kCastigMinimReferinte = 16;
 
 struct BucataTaiata {
     DigestSha256 sha256{};
@@ -158,7 +159,8 @@ void Comprima(const std::vector<BucataNoua>& noi, int nivel, ContexteComprimare&
     if (merita && !noua.referinte.empty() && prefix.size() + brut.size() <= (std::size_t{1} << lansator::kFereastraBucati)) {
         std::string cuReferinte;
         if (!lansator::ComprimaPetic(*context, prefix, brut, nivel, cuReferinte, noua.eroare)) return;
-        if (cuReferinte.size() < cadru.size()) {
+        // References cost the index a few bytes each and the launcher a read: kept for a real gain.
+        if (cuReferinte.size() + kCastigMinimReferinte + cadru.size() / 64 < cadru.size()) {
             cadru = std::move(cuReferinte);
         } else {
             noua.referinte.clear();
