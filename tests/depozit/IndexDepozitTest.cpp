@@ -124,8 +124,14 @@ TEST(IndexDepozit, RefuzaCeNuScrieNiciunPublicator) {
         {"referinta dupa ea", [](IndexDepozit& i) { i.bucati[1].referinte = {3}; }, "nu e inaintea ei"},
         {"referinta repetata", [](IndexDepozit& i) { i.bucati[1].referinte = {0, 0}; }, "nu e inaintea ei"},
         {"referinte pentru o bucata bruta", [](IndexDepozit& i) { i.bucati[2].referinte = {0}; }, "stocata bruta"},
-        {"prea multe referinte", [](IndexDepozit& i) { i.bucati[3].referinte.assign(kReferinteMaxime + 1, 2); },
-         "are 5 referinte"},
+        {"referinte prea lungi",
+         [](IndexDepozit& i) {
+             i.parametri.maxim = 8u << 20;
+             i.pachete[0].octeti = 6u << 20;
+             i.bucati[0].octeti = i.bucati[0].octetiStocati = kOctetiMaximiReferinte + 1;
+             i.bucati[1].pozitie = 5u << 20;
+         },
+         "bucata 1 are referinte prea lungi"},
         {"lant de referinte",
          [](IndexDepozit& i) {
              // Both chunks of pack 1 moved after chunk 1 in pack 0: chunk 3 then refers to chunk 1,

@@ -290,8 +290,8 @@ RezultatDepozit ScrieDepozitul(const std::vector<FisierDepozit>& toate, const Op
 
     // Earlier packs this release would use too little of are not reused.
     std::map<DigestSha256, std::uint64_t> folosit;
+    std::map<DigestSha256, bool> vazute;  // the release's chunks that an earlier pack holds
     {
-        std::map<DigestSha256, bool> vazute;
         for (const Taiere& taiere : taieri)
             for (const BucataTaiata& bucata : taiere.bucati) {
                 const auto veche = anterior.bucati.find(bucata.sha256);
@@ -307,12 +307,13 @@ RezultatDepozit ScrieDepozitul(const std::vector<FisierDepozit>& toate, const Op
     const std::vector<std::size_t> ordine = OrdineaPlanului(fisiere);
     std::map<DigestSha256, BucataStocata> locuri;
     std::map<DigestSha256, bool> programate;
-    // An earlier chunk keeps its frame only where its references can keep their places too: the
-    // index lists each digest once.
+    // An earlier chunk keeps its frame only where its references are chunks of the release that
+    // can keep their places too: the index lists each digest once, and a fresh install fetches
+    // nothing that is only a reference.
     const auto ReferinteLaLoc = [&](const BucataStocata& stocata) {
         for (const BucataStocata& referinta : stocata.referinte) {
             const auto loc = locuri.find(referinta.sha256);
-            if (programate.count(referinta.sha256) != 0 ||
+            if (programate.count(referinta.sha256) != 0 || vazute.count(referinta.sha256) == 0 ||
                 (loc != locuri.end() && (loc->second.pachet != stocata.pachet || loc->second.pozitie != referinta.pozitie)))
                 return false;
         }

@@ -14,7 +14,7 @@ constexpr char kSemnatura[4] = {'L', 'D', 'I', '1'};
 constexpr unsigned char kVersiune = 2;
 constexpr int kNivelIndex = 19;
 // The fewest bytes each record takes: counts above what is left are refused before anything grows.
-constexpr std::size_t kMinimPachet = 33, kMinimBucata = 37, kMinimFisier = 5, kMinimPetic = 67;
+constexpr std::size_t kMinimPachet = 33, kMinimBucata = 36, kMinimFisier = 5, kMinimPetic = 67;
 
 void ScrieV(std::string& iesire, std::uint64_t valoare) {
     while (valoare >= 0x80) {
@@ -97,12 +97,9 @@ bool CitestePachete(Cititor& cititor, std::size_t numar, IndexDepozit& index, st
 
 // A reference is an earlier chunk of the same pack that has none itself: the launcher has it
 // decoded before the chunk, and the chain stops there.
-bool CitesteReferinte(Cititor& cititor, IndexDepozit& index, std::size_t i, std::string& eroare) {
+bool CitesteReferinte(Cititor& cititor, IndexDepozit& index, std::size_t i, std::uint64_t numar, std::string& eroare) {
     BucataIndex& bucata = index.bucati[i];
     const std::string nume = "bucata " + std::to_string(i);
-    std::uint64_t numar = 0;
-    if (!cititor.V(numar)) return Refuza(eroare, nume + " e trunchiata");
-    if (numar > kReferinteMaxime) return Refuza(eroare, nume + " are " + std::to_string(numar) + " referinte");
     if (numar != 0 && !bucata.comprimata) return Refuza(eroare, nume + " are referinte, dar e stocata bruta");
     std::uint64_t octeti = 0;
     std::size_t precedenta = i;
@@ -128,10 +125,11 @@ bool CitesteBucati(Cititor& cititor, std::size_t numar, IndexDepozit& index, std
     for (std::size_t i = 0; i < numar; ++i) {
         BucataIndex& bucata = index.bucati[i];
         const std::string nume = "bucata " + std::to_string(i);
-        std::uint64_t pasPachet = 0, gol = 0, octeti = 0, stocati = 0;
-        if (!cititor.V(pasPachet) || !cititor.V(gol) || !cititor.V(octeti) || !cititor.V(stocati) ||
+        std::uint64_t pasPachet = 0, gol = 0, octeti = 0, stocatiSiReferinte = 0;
+        if (!cititor.V(pasPachet) || !cititor.V(gol) || !cititor.V(octeti) || !cititor.V(stocatiSiReferinte) ||
             !cititor.Digest(bucata.sha256))
             return Refuza(eroare, nume + " e trunchiata");
+        const std::uint64_t stocati = stocatiSiReferinte / (kReferinteMaxime + 1);
         if (pasPachet >= index.pachete.size() - pachet) return Refuza(eroare, nume + " e intr-un pachet care nu exista");
         if (pasPachet != 0) sfarsit = 0;
         pachet += pasPachet;
@@ -149,7 +147,7 @@ bool CitesteBucati(Cititor& cititor, std::size_t numar, IndexDepozit& index, std
         bucata.octetiStocati = static_cast<std::uint32_t>(inPachet);
         sfarsit = bucata.pozitie + inPachet;
         if (!vazute.insert(bucata.sha256).second) return Refuza(eroare, nume + " se repeta");
-        if (!CitesteReferinte(cititor, index, i, eroare)) return false;
+        if (!CitesteReferinte(cititor, index, i, stocatiSiReferinte % (kReferinteMaxime + 1), eroare)) return false;
     }
     return true;
 }
@@ -250,9 +248,8 @@ std::string SerializeazaIndex(const IndexDepozit& index) {
         ScrieV(iesire, bucata.pachet - pachet);
         ScrieV(iesire, bucata.pozitie - sfarsit);
         ScrieV(iesire, bucata.octeti);
-        ScrieV(iesire, bucata.comprimata ? bucata.octetiStocati : 0);
+        ScrieV(iesire, (bucata.comprimata ? bucata.octetiStocati : 0) * (kReferinteMaxime + 1) + bucata.referinte.size());
         ScrieDigest(iesire, bucata.sha256);
-        ScrieV(iesire, bucata.referinte.size());
         std::uint64_t precedenta = static_cast<std::uint64_t>(&bucata - index.bucati.data());
         for (auto r = bucata.referinte.rbegin(); r != bucata.referinte.rend(); ++r) {
             ScrieV(iesire, precedenta - *r - 1);

@@ -10,9 +10,9 @@
 //   per pack:  digest, v size
 //   per chunk, sorted by pack then offset: v pack minus the previous chunk's pack, v gap from the
 //              previous chunk's end in the same pack (from 0 in a new one), v raw length,
-//              v stored length (0: stored raw, else a zstd frame that long, shorter than raw),
-//              digest of the raw bytes, v reference count (0 to kReferinteMaxime), per reference
-//              v (this chunk's number minus the reference's minus 1)
+//              v (stored length S times (kReferinteMaxime + 1) plus the reference count R; S 0:
+//              stored raw, R 0, else a zstd frame S bytes long, shorter than raw), digest of the
+//              raw bytes, R times v (this chunk's number minus the reference's minus 1)
 //   per file:  v length of the prefix shared with the previous path, v suffix length, suffix,
 //              v size, v chunk count, per chunk v zigzag(index - previous index - 1), then the
 //              file's digest unless it has exactly one chunk (the chunk's digest is the file's)
