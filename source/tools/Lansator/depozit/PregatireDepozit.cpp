@@ -93,15 +93,12 @@ private:
         }
         decompresor_.IncepePatch(asteptata, prefix_.data(), prefix_.size());
     }
-    // The references' checked bytes, from this pack's cache (the index puts them before the
-    // chunk): at most kOctetiMaximiReferinte in memory.
+    // The references' checked bytes, read back from this pack's cache (the index puts them
+    // before the chunk) through the handle that writes it, which then goes on at its end: at
+    // most kOctetiMaximiReferinte in memory.
     bool CitesteReferintele(const BucataIndex& bucata, std::string& eroare) {
         prefix_.clear();
-        if (std::fflush(cache_) != 0) {
-            eroare = "nu pot scrie " + pregatit_.fisiereCache[fisierCache_];
-            return false;
-        }
-        const Fisier citire = DeschideFisier(pregatit_.fisiereCache[fisierCache_], "rb");
+        bool citit = true;
         for (const std::uint32_t r : bucata.referinte) {
             const LocBucata& loc = locuri_[r];
             if (loc.fisier != fisierCache_) {
@@ -110,11 +107,12 @@ private:
             }
             const std::size_t inceput = prefix_.size();
             prefix_.resize(inceput + loc.octeti);
-            if (!citire || !Pozitioneaza(citire.get(), static_cast<long long>(loc.pozitie)) ||
-                std::fread(&prefix_[inceput], 1, loc.octeti, citire.get()) != loc.octeti) {
-                eroare = "nu pot citi " + pregatit_.fisiereCache[fisierCache_];
-                return false;
-            }
+            citit = citit && Pozitioneaza(cache_, static_cast<long long>(loc.pozitie)) &&
+                    std::fread(&prefix_[inceput], 1, loc.octeti, cache_) == loc.octeti;
+        }
+        if (!Pozitioneaza(cache_, static_cast<long long>(scrisi_)) || !citit) {
+            eroare = "nu pot citi " + pregatit_.fisiereCache[fisierCache_];
+            return false;
         }
         return true;
     }
@@ -287,7 +285,8 @@ bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaD
         std::vector<std::uint32_t>& bucati = pePachet[pachet];
         if (bucati.empty()) continue;
         const std::string caleCache = prefixCache + "." + HexDigest(index.pachete[pachet].sha256);
-        const Fisier cache = DeschideFisier(caleCache, "wb");
+        // Created empty, then written and read back (a chunk's references) through one handle.
+        const Fisier cache = DeschideFisier(caleCache, "wb") ? DeschideFisier(caleCache, "r+b") : Fisier();
         if (!cache) {
             jurnal.Scrie("nu pot deschide " + caleCache);
             continue;
