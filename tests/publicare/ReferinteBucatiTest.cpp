@@ -3,24 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "ajutor/OctetiAleatori.h"
 #include "depozit/IndexDepozit.h"
 
 namespace publicare {
 namespace {
 
-std::string Aleator(std::size_t octeti, unsigned samanta) {
-    std::mt19937 generator(samanta);
-    std::string text(octeti, '\0');
-    for (char& c : text) c = static_cast<char>(generator());
-    return text;
-}
+using lansator::teste::OctetiAleatori;
 
 TEST(ReferinteBucati, TrasaturileUrmeazaContinutulNuPozitia) {
-    const std::string text = Aleator(65536, 1);
+    const std::string text = OctetiAleatori(65536, 1);
     const std::vector<std::uint64_t> toate = Trasaturi(text.data(), text.size());
     // About one window in 64, sorted, without repeats.
     EXPECT_GT(toate.size(), 65536u / 64 / 2);
@@ -28,7 +23,7 @@ TEST(ReferinteBucati, TrasaturileUrmeazaContinutulNuPozitia) {
     EXPECT_TRUE(std::is_sorted(toate.begin(), toate.end()));
     EXPECT_EQ(std::adjacent_find(toate.begin(), toate.end()), toate.end());
     // The same bytes behind other bytes keep their sample.
-    const std::string mutat = Aleator(1000, 2) + text;
+    const std::string mutat = OctetiAleatori(1000, 2) + text;
     const std::vector<std::uint64_t> dupa = Trasaturi(mutat.data(), mutat.size());
     EXPECT_TRUE(std::includes(dupa.begin(), dupa.end(), toate.begin(), toate.end()));
     EXPECT_TRUE(Trasaturi(text.data(), 31).empty());
@@ -37,11 +32,11 @@ TEST(ReferinteBucati, TrasaturileUrmeazaContinutulNuPozitia) {
 // Chunks 0 and 1 are unrelated; 2 repeats 0 with an edit; 3 repeats 2 (and so 0); 4 holds half of
 // 1 and half of 0; 5 is unrelated to all.
 TEST(ReferinteBucati, AlegeBucatiAsemanatoareFaraLanturi) {
-    const std::string a = Aleator(65536, 10), b = Aleator(65536, 11);
+    const std::string a = OctetiAleatori(65536, 10), b = OctetiAleatori(65536, 11);
     std::string editat = a;
     editat[30000] = static_cast<char>(editat[30000] ^ 1);
     const std::vector<std::string> bucati{a, b, editat, editat, b.substr(0, 32768) + a.substr(32768),
-                                          Aleator(65536, 12)};
+                                          OctetiAleatori(65536, 12)};
     std::vector<std::vector<std::uint64_t>> trasaturi;
     std::vector<std::uint32_t> octeti;
     for (const std::string& bucata : bucati) {
@@ -61,10 +56,10 @@ TEST(ReferinteBucati, AlegeBucatiAsemanatoareFaraLanturi) {
 TEST(ReferinteBucati, LimiteleReferintelor) {
     // Six earlier chunks each hold an eighth of the new one: at most kReferinteMaxime, of at most
     // kOctetiMaximiReferinte bytes (their recorded sizes stand for large chunks).
-    const std::string comun = Aleator(65536, 20);
+    const std::string comun = OctetiAleatori(65536, 20);
     std::vector<std::vector<std::uint64_t>> trasaturi;
     for (unsigned i = 0; i < 6; ++i) {
-        const std::string bucata = comun.substr(i * 8192, 8192) + Aleator(4096, 30 + i);
+        const std::string bucata = comun.substr(i * 8192, 8192) + OctetiAleatori(4096, 30 + i);
         trasaturi.push_back(Trasaturi(bucata.data(), bucata.size()));
     }
     trasaturi.push_back(Trasaturi(comun.data(), comun.size()));
