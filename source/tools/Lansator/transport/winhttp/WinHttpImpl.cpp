@@ -1,45 +1,20 @@
 #include "transport/winhttp/WinHttpImpl.h"
 
 #include <cstdint>
-#include <memory>
-#include <mutex>
 
 #include "comun/Text.h"
 #include "transport/DecodorIntervale.h"
 #include "transport/FluxReluat.h"
 #include "transport/PartiUrl.h"
+#include "transport/winhttp/CerereAsincrona.h"
 #include "transport/winhttp/Utf8InUtf16.h"
 
 namespace lansator {
 namespace {
 
-constexpr DWORD kTimpLimitaMs = 20000;
-constexpr DWORD kProtocoaleTls = 0x00000800 | 0x00002000;  // TLS 1.2 | TLS 1.3
-constexpr DWORD kMarimeTampon = 65536;
-// Of one request's Range value: well inside the 8 KiB a header line may take on common hosts.
-constexpr std::size_t kMaximRange = 4000;
-
-ManerInternet DeschideSesiune() {
-    ManerInternet sesiune(WinHttpOpen(L"Tavorin2-Lansator/1.0", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
-                                      WINHTTP_NO_PROXY_BYPASS, 0));
-    if (sesiune) {
-        WinHttpSetTimeouts(sesiune.get(), kTimpLimitaMs, kTimpLimitaMs, kTimpLimitaMs, kTimpLimitaMs);
-        DWORD protocoale = kProtocoaleTls;
-        WinHttpSetOption(sesiune.get(), WINHTTP_OPTION_SECURE_PROTOCOLS, &protocoale, sizeof(protocoale));
-    }
-    return sesiune;
-}
-
 // A host's failure before its host is known: a code of the "host: ..." forms with the arguments
 // after the host, or a text (Necunoscut).
 using EsecGazda = DetaliuEroare;
-
-EsecGazda EsecApel(const char* operatie, DWORD cod) {
-    return Detaliu(CodDetaliu::EroareWinHttp, {operatie, std::to_string(static_cast<std::int32_t>(cod))});
-}
-
-// Read right after the failing call, before anything else can change the last error.
-EsecGazda EsecApelWin(const char* operatie) { return EsecApel(operatie, GetLastError()); }
 
 DetaliuEroare PeGazda(const std::string& gazda, EsecGazda esec) {
     const bool formaCuGazda = esec.cod == CodDetaliu::GazdaInvalida || esec.cod == CodDetaliu::HttpLaContinuare ||
@@ -57,6 +32,28 @@ std::string TextFaraGazda(const std::string& gazda, const DetaliuEroare& peGazda
 // The failure of the last host tried, after "toate gazdele au esuat" when there were several.
 DetaliuEroare UltimaGazda(std::size_t gazde, DetaliuEroare ultima) {
     return gazde == 1 ? ultima : DetaliuCuMotiv(CodDetaliu::GazdeEsuate, std::move(ultima));
+}
+
+constexpr DWORD kTimpLimitaMs = 20000;
+constexpr DWORD kProtocoaleTls = 0x00000800 | 0x00002000;  // TLS 1.2 | TLS 1.3
+// Of one request's Range value: well inside the 8 KiB a header line may take on common hosts.
+constexpr std::size_t kMaximRange = 4000;
+
+// Asynchronous, so that a cancel ends every wait at once: Wine's WinHTTP does not end a
+// synchronous read blocked on a silent host when its handle is closed from another thread.
+ManerInternet DeschideSesiune() {
+    ManerInternet sesiune(WinHttpOpen(L"Tavorin2-Lansator/1.0", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
+                                      WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC));
+    if (sesiune) {
+        WinHttpSetTimeouts(sesiune.get(), kTimpLimitaMs, kTimpLimitaMs, kTimpLimitaMs, kTimpLimitaMs);
+        // Wine applies the receive time-out to the body only and waits for the headers without
+        // end; the wait for them gets the same limit.
+        DWORD limitaAntete = kTimpLimitaMs;
+        WinHttpSetOption(sesiune.get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &limitaAntete, sizeof(limitaAntete));
+        DWORD protocoale = kProtocoaleTls;
+        WinHttpSetOption(sesiune.get(), WINHTTP_OPTION_SECURE_PROTOCOLS, &protocoale, sizeof(protocoale));
+    }
+    return sesiune;
 }
 
 std::wstring AnteteIntervale(const std::string& valoareRange) {
@@ -138,29 +135,6 @@ long long InceputInterval(HINTERNET cerere) {
     return c != cifre && *c == L'-' ? valoare : -1;
 }
 
-// The request's handle, closed once: by its owner, or earlier by a cancel on another thread,
-// which makes the call waiting on it return at once.
-class CerereInchisaLaAnulare {
-public:
-    explicit CerereInchisaLaAnulare(HINTERNET maner) : maner_(maner) {}
-    ~CerereInchisaLaAnulare() { Inchide(); }
-    CerereInchisaLaAnulare(const CerereInchisaLaAnulare&) = delete;
-    CerereInchisaLaAnulare& operator=(const CerereInchisaLaAnulare&) = delete;
-
-    HINTERNET get() const { return maner_; }
-    explicit operator bool() const { return maner_ != nullptr; }
-    void Inchide() {
-        const std::lock_guard<std::mutex> blocare(lacat_);
-        if (maner_ != nullptr && !inchis_) WinHttpCloseHandle(maner_);
-        inchis_ = true;
-    }
-
-private:
-    std::mutex lacat_;
-    HINTERNET maner_;
-    bool inchis_ = false;
-};
-
 struct Cerere {
     std::string gazda;
     std::uint16_t port;
@@ -174,34 +148,17 @@ struct Cerere {
     std::string* intervalContinut = nullptr;
 };
 
-// One attempt on one host. False with the failing operation's text on a transport failure;
-// true when the body was read to its end or the sink stopped it.
-bool IncearcaGazda(HINTERNET sesiune, const Cerere& c, const FunctieDate& laDate, char* tampon, int& codHttp,
-                   long long& lungime, EsecGazda& eroare, ControlRulare* control) {
+// One attempt on one host. False with the failing operation's text on a transport failure or a
+// cancel; true when the body was read to its end or the sink stopped it.
+bool IncearcaGazda(HINTERNET sesiune, const Cerere& c, const FunctieDate& laDate, int& codHttp, long long& lungime,
+                   EsecGazda& eroare, ControlRulare* control) {
     ManerInternet conexiune(WinHttpConnect(sesiune, Utf8InUtf16(c.gazda).c_str(), c.port, 0));
     if (!conexiune) {
-        eroare = EsecApelWin("WinHttpConnect");
+        eroare = EsecWinHttp("WinHttpConnect", GetLastError());
         return false;
     }
-    CerereInchisaLaAnulare cerere(WinHttpOpenRequest(conexiune.get(), L"GET", c.resursa.c_str(), nullptr,
-                                                     WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
-                                                     c.https ? WINHTTP_FLAG_SECURE : 0));
-    if (!cerere) {
-        eroare = EsecApelWin("WinHttpOpenRequest");
-        return false;
-    }
-    const InregistrareAnulare laAnulare =
-        control != nullptr ? control->LaAnulare([&cerere] { cerere.Inchide(); }) : InregistrareAnulare();
-    if (control != nullptr && control->Anulat()) {
-        eroare = Detaliu(CodDetaliu::Anulat);
-        return false;
-    }
-    if (!WinHttpSendRequest(cerere.get(), c.antete.c_str(), static_cast<DWORD>(c.antete.size()),
-                            WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
-        !WinHttpReceiveResponse(cerere.get(), nullptr)) {
-        eroare = EsecApelWin("WinHttpSendRequest/ReceiveResponse");
-        return false;
-    }
+    CerereAsincrona cerere(conexiune.get(), c.resursa, c.https, control, eroare);
+    if (!cerere || !cerere.Trimite(c.antete, eroare)) return false;
     bool gasit = false;
     codHttp = static_cast<int>(CitesteNumar(cerere.get(), WINHTTP_QUERY_STATUS_CODE, gasit));
     const DWORD lungimeAntet = CitesteNumar(cerere.get(), WINHTTP_QUERY_CONTENT_LENGTH, gasit);
@@ -223,24 +180,17 @@ bool IncearcaGazda(HINTERNET sesiune, const Cerere& c, const FunctieDate& laDate
     long long primiti = 0;
     for (;;) {
         DWORD disponibil = 0;
-        if (!WinHttpQueryDataAvailable(cerere.get(), &disponibil)) {
-            eroare = EsecApelWin("WinHttpQueryDataAvailable");
-            return false;
-        }
+        if (!cerere.Disponibil(disponibil, eroare)) return false;
         DWORD citit = 0;
-        if (disponibil > 0 &&
-            !WinHttpReadData(cerere.get(), tampon, disponibil < kMarimeTampon ? disponibil : kMarimeTampon, &citit)) {
-            eroare = EsecApelWin("WinHttpReadData");
-            return false;
-        }
+        if (disponibil > 0 && !cerere.Citeste(disponibil, citit, eroare)) return false;
         if (citit == 0) break;
         primiti += citit;
-        if (laDate && !laDate(tampon, citit)) return true;
+        if (laDate && !laDate(cerere.Tampon(), citit)) return true;
     }
     // Some WinHTTP versions (Wine's) end the body quietly when the connection drops; a body
     // shorter than its Content-Length is the same transport failure as a failed read.
     if (declarata >= 0 && primiti < declarata) {
-        eroare = EsecApel("WinHttpReadData", ERROR_WINHTTP_CONNECTION_ERROR);
+        eroare = EsecWinHttp("WinHttpReadData", ERROR_WINHTTP_CONNECTION_ERROR);
         return false;
     }
     return true;
@@ -297,7 +247,6 @@ bool WinHttpImpl::Cere(const std::string& url, long long deLa, long long panaLa,
     std::vector<GazdaRezerva> lista;
     std::wstring resursa;
     if (!Pregateste(url, lista, resursa, eroare)) return false;
-    const auto tampon = std::make_unique<char[]>(kMarimeTampon);
     FluxReluat flux(deLa, laDate);
     DetaliuEroare ultima;
     bool toateHttps = true;  // every host that delivered part of the body spoke HTTPS
@@ -318,8 +267,8 @@ bool WinHttpImpl::Cere(const std::string& url, long long deLa, long long panaLa,
         EsecGazda text;
         if (!DescompuneGazda(gazda.gazda, gazda.https, cerere.gazda, cerere.port)) {
             text = Detaliu(CodDetaliu::GazdaInvalida);
-        } else if (IncearcaGazda(sesiune_.get(), cerere, continuare ? flux.Urmatoare(cod) : flux.Prima(cod),
-                                 tampon.get(), cod, lungimeRaspuns, text, control_)) {
+        } else if (IncearcaGazda(sesiune_.get(), cerere, continuare ? flux.Urmatoare(cod) : flux.Prima(cod), cod,
+                                 lungimeRaspuns, text, control_)) {
             if (!continuare || FluxReluat::StatusContinuabil(cod)) {
                 // A body begun on one host and finished on another came over HTTPS only if
                 // both hosts spoke it.
@@ -352,7 +301,6 @@ bool WinHttpImpl::GetIntervale(const std::string& url, const std::vector<Interva
     std::vector<GazdaRezerva> lista;
     std::wstring resursa;
     if (!Pregateste(url, lista, resursa, eroare)) return false;
-    const auto tampon = std::make_unique<char[]>(kMarimeTampon);
     StareIntervale stare(intervale, laDate);
     bool toateHttps = true;
     std::size_t gazda = 0;
@@ -381,7 +329,7 @@ bool WinHttpImpl::GetIntervale(const std::string& url, const std::vector<Interva
         if (!DescompuneGazda(lista[gazda].gazda, lista[gazda].https, cerere.gazda, cerere.port)) {
             text = Detaliu(CodDetaliu::GazdaInvalida);
         } else {
-            reusit = IncearcaGazda(sesiune_.get(), cerere, laBloc, tampon.get(), codHttp, lungime, text, control_);
+            reusit = IncearcaGazda(sesiune_.get(), cerere, laBloc, codHttp, lungime, text, control_);
         }
         if (stare.OctetiLivrati() > inainte) toateHttps = toateHttps && lista[gazda].https;
         if (reusit && (stare.OpritDeApelant() || (codHttp != 200 && codHttp != 206))) {
