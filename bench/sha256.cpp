@@ -6,10 +6,12 @@
 #include <string>
 
 #include "disc/CaiLocale.h"
+#include "disc/Disc.h"
 #include "sha256/Sha256.h"
 #include "sha256/Sha256Compresie.h"
 
 int main(int argc, char** argv) {
+    lansator::Disc disc;
     const bool portabil = argc == 3 && std::strcmp(argv[1], "--portabil") == 0;
     if (argc != (portabil ? 3 : 2)) {
         std::fprintf(stderr, "folosire: bench_sha256 [--portabil] FISIER\n");
@@ -20,7 +22,7 @@ int main(int argc, char** argv) {
 
     const auto inceput = std::chrono::steady_clock::now();
     std::string hex;
-    if (!lansator::Sha256Fisier(cale, hex)) {
+    if (!lansator::Sha256Fisier(disc, cale, hex)) {
         std::fprintf(stderr, "nu pot citi %s\n", cale.c_str());
         return 1;
     }

@@ -117,26 +117,27 @@ private:
 
 // The patch that leads from the local copy of fisier to its new version; null when there is
 // none or the copy is not its base.
-const PeticIndex* PeticPentru(const IndexDepozit& index, std::uint32_t fisier, const FisiereLocale& locale) {
+const PeticIndex* PeticPentru(Disc& disc, const IndexDepozit& index, std::uint32_t fisier,
+                              const FisiereLocale& locale) {
     if (locale.stare == nullptr || locale.radacina.empty()) return nullptr;
     const FisierIndex& nou = index.fisiere[fisier];
     const auto local = locale.stare->fisiere.find(nou.cale);
     if (local == locale.stare->fisiere.end() || nou.octeti > kOctetiMaximPetic) return nullptr;
     for (const PeticIndex& petic : index.petice) {
         if (petic.fisier == fisier && EgalFaraMajuscule(HexDigest(petic.baza), local->second.sha256) &&
-            MarimeFisier(CaleLocala(locale.radacina, nou.cale)) == static_cast<std::int64_t>(petic.octetiBaza))
+            disc.Fapte(CaleLocala(locale.radacina, nou.cale)).marime == static_cast<std::int64_t>(petic.octetiBaza))
             return &petic;
     }
     return nullptr;
 }
 
 // The new file from the patch and the old copy, into the cache; false (logged) when it fails.
-bool AplicaPeticul(IHttp& http, const std::string& urlBaza, const FisierIndex& fisier, const PeticIndex& petic,
-                   const FisiereLocale& locale, std::FILE* cache, std::uint64_t& scrisi, DepozitPregatit& pregatit,
-                   IJurnal& jurnal) {
+bool AplicaPeticul(Disc& disc, IHttp& http, const std::string& urlBaza, const FisierIndex& fisier,
+                   const PeticIndex& petic, const FisiereLocale& locale, std::FILE* cache, std::uint64_t& scrisi,
+                   DepozitPregatit& pregatit, IJurnal& jurnal) {
     std::vector<char> referinta;
     std::string eroare;
-    if (!CitesteReferinta(CaleLocala(locale.radacina, fisier.cale), static_cast<long long>(petic.octetiBaza),
+    if (!CitesteReferinta(disc, CaleLocala(locale.radacina, fisier.cale), static_cast<long long>(petic.octetiBaza),
                           static_cast<long long>(kOctetiMaximPetic), referinta, eroare)) {
         jurnal.Scrie("peticul pentru " + fisier.cale + " nu se foloseste: " + eroare);
         return false;
@@ -192,7 +193,7 @@ std::vector<IntervalOcteti> IntervaleleUnuiPachet(const IndexDepozit& index, std
 
 }  // namespace
 
-bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaDepozit& referinta,
+bool PregatesteDepozit(Disc& disc, IHttp& http, const std::string& urlBaza, const ReferintaDepozit& referinta,
                        const std::vector<IntrareManifest>& intrari, const std::string& prefixCache,
                        DepozitPregatit& pregatit, std::string& eroare, IJurnal& jurnal, const FisiereLocale& locale,
                        const OptiuniDepozit& optiuni) {
@@ -216,7 +217,7 @@ bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaD
             static_cast<std::int64_t>(gasit->second->octeti) != intrare.octeti)
             continue;
         const PeticIndex* petic =
-            PeticPentru(index, static_cast<std::uint32_t>(gasit->second - index.fisiere.data()), locale);
+            PeticPentru(disc, index, static_cast<std::uint32_t>(gasit->second - index.fisiere.data()), locale);
         if (petic != nullptr) {
             petice.emplace_back(&intrare, petic);
             continue;
@@ -245,7 +246,7 @@ bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaD
         std::vector<std::uint32_t>& bucati = pePachet[pachet];
         if (bucati.empty()) continue;
         const std::string caleCache = prefixCache + "." + HexDigest(index.pachete[pachet].sha256);
-        const Fisier cache = DeschideFisier(caleCache, "wb");
+        const Fisier cache = disc.Deschide(caleCache, "wb");
         if (!cache) {
             jurnal.Scrie("nu pot deschide " + caleCache);
             continue;
@@ -277,14 +278,15 @@ bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaD
 
     if (!petice.empty()) {
         const std::string caleCache = prefixCache + ".petice";
-        const Fisier cache = DeschideFisier(caleCache, "wb");
+        const Fisier cache = disc.Deschide(caleCache, "wb");
         const auto fisierCache = static_cast<std::uint32_t>(pregatit.fisiereCache.size());
         if (cache) pregatit.fisiereCache.push_back(caleCache);
         std::uint64_t scrisi = 0;
         for (const auto& [intrare, petic] : petice) {
             const FisierIndex& fisier = *dupaCale[intrare->cale];
             const std::uint64_t inceput = scrisi;
-            if (!cache || !AplicaPeticul(http, urlBaza, fisier, *petic, locale, cache.get(), scrisi, pregatit, jurnal))
+            if (!cache ||
+                !AplicaPeticul(disc, http, urlBaza, fisier, *petic, locale, cache.get(), scrisi, pregatit, jurnal))
                 continue;
             pregatit.dupaUrl[intrare->url] = {LocBucata{fisierCache, inceput, static_cast<std::uint32_t>(fisier.octeti)}};
             pregatit.marimi[intrare->url] = intrare->octeti;
