@@ -4,11 +4,31 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "disc/CaiLocale.h"
 #include "disc/Disc.h"
+#include "disc/Fisier.h"
 #include "sha256/Sha256.h"
 #include "sha256/Sha256Compresie.h"
+
+namespace {
+
+// Sha256Fisier, or the same reading through a context with the portable compression.
+bool Digest(lansator::Disc& disc, const std::string& cale, bool portabil, std::string& hex) {
+    if (!portabil) return lansator::Sha256Fisier(disc, cale, hex);
+    const lansator::Fisier fisier = disc.Deschide(cale, "rb");
+    if (!fisier) return false;
+    lansator::Sha256 hash(lansator::detaliu::ComprimaPortabil);
+    std::vector<char> bloc(1048576);
+    for (std::size_t citit; (citit = std::fread(bloc.data(), 1, bloc.size(), fisier.get())) > 0;)
+        hash.Actualizeaza(bloc.data(), citit);
+    if (std::ferror(fisier.get()) != 0) return false;
+    hex = hash.HexFinal();
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     lansator::Disc disc;
@@ -18,11 +38,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string cale = argv[argc - 1];
-    lansator::detaliu::FolosestePortabil(portabil);
 
     const auto inceput = std::chrono::steady_clock::now();
     std::string hex;
-    if (!lansator::Sha256Fisier(disc, cale, hex)) {
+    if (!Digest(disc, cale, portabil, hex)) {
         std::fprintf(stderr, "nu pot citi %s\n", cale.c_str());
         return 1;
     }
