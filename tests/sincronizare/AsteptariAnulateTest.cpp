@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -40,12 +41,13 @@ protected:
         plan_.octetiTotal = intrare.octeti;
     }
 
-    // Runs the plan on a thread of its own; the run's end is the future's.
-    std::future<RezultatSincronizare> Porneste(Disc& disc, OptiuniTransfer optiuni, const FunctieProgres& laProgres) {
-        optiuni.client = [this] { return http_.Client(); };
+    // Runs the plan on a thread of its own; the run's end is the future's. client: the
+    // transfer's, when not http_'s.
+    std::future<RezultatSincronizare> Porneste(Disc& disc, OptiuniTransfer optiuni) {
+        if (!optiuni.client) optiuni.client = [this] { return http_.Client(); };
         optiuni.transferuri = 1;
-        return std::async(std::launch::async, [this, &disc, optiuni, laProgres] {
-            return Sincronizeaza(disc, optiuni, dosar_.Cale(), "1", plan_, stare_, true, laProgres, &control_, jurnal_);
+        return std::async(std::launch::async, [this, &disc, optiuni] {
+            return Sincronizeaza(disc, optiuni, dosar_.Cale(), "1", plan_, stare_, true, nullptr, &control_, jurnal_);
         });
     }
 
@@ -58,16 +60,30 @@ protected:
     ControlRulare control_;
 };
 
+// A client that tells when a request is under way, every look of the run at its token before
+// the bytes passed: the first block then waits on the speed limit alone.
+class ClientSemnalat : public IHttp {
+public:
+    ClientSemnalat(std::unique_ptr<IHttp> interior, std::promise<void>& inceput)
+        : interior_(std::move(interior)), inceput_(inceput) {}
+    bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp, long long& lungime,
+             std::string& eroare) override {
+        inceput_.set_value();
+        return interior_->Get(url, deLa, laDate, codHttp, lungime, eroare);
+    }
+
+private:
+    std::unique_ptr<IHttp> interior_;
+    std::promise<void>& inceput_;
+};
+
 TEST_F(AsteptariAnulateTest, LimitaDeVitezaNuTineRulareaDupaAnulare) {
     // One byte a second: the first block alone would wait for hours.
+    std::promise<void> inceput;
     OptiuniTransfer optiuni;
     optiuni.limitaViteza = 1;
-    std::promise<void> inceput;
-    bool semnalat = false;
-    std::future<RezultatSincronizare> rulare = Porneste(teste::DiscSimplu(), optiuni, [&](const Progres&) {
-        if (!semnalat) inceput.set_value();
-        semnalat = true;
-    });
+    optiuni.client = [this, &inceput] { return std::make_unique<ClientSemnalat>(http_.Client(), inceput); };
+    std::future<RezultatSincronizare> rulare = Porneste(teste::DiscSimplu(), optiuni);
     inceput.get_future().wait();
     control_.Anuleaza();
     ASSERT_EQ(rulare.wait_for(kSfarsitAsteptat), std::future_status::ready);
@@ -109,7 +125,7 @@ TEST_F(AsteptariAnulateTest, AsteptareaUnuiFisierTinutSeIncheieLaAnulare) {
     DiscCuTintaTinuta disc(CaleLocala(dosar_.Cale(), "a.bin"));
     std::future<void> probat = disc.Probat();
     teste::JurnalDiscInregistrat jurnalDisc;
-    std::future<RezultatSincronizare> rulare = Porneste(disc, OptiuniTransfer(), nullptr);
+    std::future<RezultatSincronizare> rulare = Porneste(disc, OptiuniTransfer());
     // The placement waits up to 15 s for the file to be let go; it has looked once.
     probat.wait();
     control_.Anuleaza();

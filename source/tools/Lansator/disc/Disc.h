@@ -1,7 +1,7 @@
 #pragma once
-// Every operation the engine performs on the game folder, through one replaceable object, so
-// that a test can record their order, make them fail, or keep the folder in memory. Reads and
-// writes go through the stdio stream Deschide gives.
+// Every operation the engine performs on the game folder, through the object the run carries
+// and passes to each call, so that a test can record their order, make them fail, or keep the
+// folder in memory. Reads and writes go through the stdio stream Deschide gives.
 #include <cstdio>
 #include <string>
 #include <system_error>
