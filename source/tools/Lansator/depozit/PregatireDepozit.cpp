@@ -131,6 +131,24 @@ const PeticIndex* PeticPentru(Disc& disc, const IndexDepozit& index, std::uint32
     return nullptr;
 }
 
+// True when the store brings nothing to a new large file: its chunks are raw (compression saves
+// under 5 %) and the folder holds none of them (no copy at its path, no recorded file with its
+// digest). Its own download moves the same bytes over several connections, where the packs
+// come over one and are then copied once more from the cache.
+bool DescarcaPropriu(Disc& disc, const IndexDepozit& index, const FisierIndex& fisier, const FisiereLocale& locale,
+                     const OptiuniDepozit& optiuni) {
+    if (fisier.octeti < optiuni.octetiMinimPropriu) return false;
+    std::uint64_t stocati = 0;
+    for (const std::uint32_t b : fisier.bucati) stocati += index.bucati[b].octetiStocati;
+    if (stocati * 20 < fisier.octeti * 19) return false;
+    if (!locale.radacina.empty() && disc.Fapte(CaleLocala(locale.radacina, fisier.cale)).marime >= 0) return false;
+    if (locale.stare == nullptr) return true;
+    const std::string sha = HexDigest(fisier.sha256);
+    for (const auto& inregistrat : locale.stare->fisiere)
+        if (EgalFaraMajuscule(inregistrat.second.sha256, sha)) return false;
+    return true;
+}
+
 // The new file from the patch and the old copy, into the cache; false (logged) when it fails.
 bool AplicaPeticul(Disc& disc, IHttp& http, const std::string& urlBaza, const FisierIndex& fisier,
                    const PeticIndex& petic, const FisiereLocale& locale, std::FILE* cache, std::uint64_t& scrisi,
@@ -220,6 +238,10 @@ bool PregatesteDepozit(Disc& disc, IHttp& http, const std::string& urlBaza, cons
             PeticPentru(disc, index, static_cast<std::uint32_t>(gasit->second - index.fisiere.data()), locale);
         if (petic != nullptr) {
             petice.emplace_back(&intrare, petic);
+            continue;
+        }
+        if (DescarcaPropriu(disc, index, *gasit->second, locale, optiuni)) {
+            jurnal.Scrie("depozit: " + intrare.cale + " se descarca intreg, bucatile lui nu sunt comprimate");
             continue;
         }
         acoperite.push_back(&intrare);
