@@ -1,5 +1,6 @@
-// bench_sha256 [--portabil] FILE: digest of FILE through Sha256Fisier and the throughput,
-// in MB/s (MB = 10^6 bytes), on the last line. --portabil forces the portable compression.
+// bench_sha256 [--portabil] FILE: digest of FILE read in 1 MiB blocks, as Sha256Fisier reads it,
+// and the throughput, in MB/s (MB = 10^6 bytes), on the last line. --portabil forces the
+// portable compression.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -12,39 +13,27 @@
 #include "sha256/Sha256.h"
 #include "sha256/Sha256Compresie.h"
 
-namespace {
-
-// Sha256Fisier, or the same reading through a context with the portable compression.
-bool Digest(lansator::Disc& disc, const std::string& cale, bool portabil, std::string& hex) {
-    if (!portabil) return lansator::Sha256Fisier(disc, cale, hex);
-    const lansator::Fisier fisier = disc.Deschide(cale, "rb");
-    if (!fisier) return false;
-    lansator::Sha256 hash(lansator::detaliu::ComprimaPortabil);
-    std::vector<char> bloc(1048576);
-    for (std::size_t citit; (citit = std::fread(bloc.data(), 1, bloc.size(), fisier.get())) > 0;)
-        hash.Actualizeaza(bloc.data(), citit);
-    if (std::ferror(fisier.get()) != 0) return false;
-    hex = hash.HexFinal();
-    return true;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    lansator::Disc disc;
     const bool portabil = argc == 3 && std::strcmp(argv[1], "--portabil") == 0;
     if (argc != (portabil ? 3 : 2)) {
         std::fprintf(stderr, "folosire: bench_sha256 [--portabil] FISIER\n");
         return 2;
     }
     const std::string cale = argv[argc - 1];
-
     const auto inceput = std::chrono::steady_clock::now();
-    std::string hex;
-    if (!Digest(disc, cale, portabil, hex)) {
+    lansator::Sha256 context(portabil ? lansator::detaliu::ComprimaPortabil : lansator::detaliu::CompresiaAleasa());
+    lansator::Disc disc;
+    const lansator::Fisier fisier = disc.Deschide(cale, "rb");
+    std::vector<unsigned char> tampon(1048576);
+    std::size_t citit = 0;
+    while (fisier && (citit = std::fread(tampon.data(), 1, tampon.size(), fisier.get())) > 0) {
+        context.Actualizeaza(tampon.data(), citit);
+    }
+    if (!fisier || std::ferror(fisier.get())) {
         std::fprintf(stderr, "nu pot citi %s\n", cale.c_str());
         return 1;
     }
+    const std::string hex = context.HexFinal();
     const std::chrono::duration<double> durata = std::chrono::steady_clock::now() - inceput;
 
     const long long octeti = lansator::MarimeFisier(cale);

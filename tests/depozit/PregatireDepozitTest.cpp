@@ -17,6 +17,7 @@
 #include "ajutor/OctetiAleatori.h"
 #include "depozit/CaiDepozit.h"
 #include "depozit/HttpDepozit.h"
+#include "depozit/IndexDepozit.h"
 #include "disc/CaiLocale.h"
 #include "sha256/Sha256.h"
 
@@ -126,6 +127,19 @@ TEST_F(PregatireDepozitTest, InstalareNouaDinPachete) {
 TEST_F(PregatireDepozitTest, OSinguraIntrareCereIntervale) {
     const IntrareManifest& mic = *std::find_if(intrari_.begin(), intrari_.end(),
                                                [](const IntrareManifest& i) { return i.cale == "mic/7.txt"; });
+    // The small texts share their words: this one's chunk is a frame against others, which come
+    // in the same request.
+    {
+        IndexDepozit index;
+        std::string eroare;
+        ASSERT_TRUE(CitesteIndex(depozit_[kBaza + "/" + referinta_.index], referinta_.octeti, referinta_.sha256, index,
+                                 eroare))
+            << eroare;
+        const auto fisier = std::find_if(index.fisiere.begin(), index.fisiere.end(),
+                                         [](const FisierIndex& f) { return f.cale == "mic/7.txt"; });
+        ASSERT_NE(fisier, index.fisiere.end());
+        EXPECT_FALSE(index.bucati[fisier->bucati.at(0)].referinte.empty());
+    }
     for (const bool gazdaFaraIntervale : {false, true}) {
         SCOPED_TRACE(gazdaFaraIntervale);
         HttpScriptat http;
