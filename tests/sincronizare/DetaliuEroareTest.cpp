@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ajutor/DiscSimplu.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/HttpScriptat.h"
 #include "comun/ControlRulare.h"
@@ -33,8 +34,9 @@ struct Intrare {
     // With reincearca false the first failed transfer is the last.
     DetaliuEroare Esec(bool reincearca = true) {
         StareLocala stare;
-        return IncearcaDescarcarea(http, intrare, dosar.Cale(), stare, nullptr,
-                                   [reincearca](int) { return reincearca; }).detaliu;
+        return IncearcaDescarcarea(teste::DiscSimplu(), http, intrare, dosar.Cale(), stare, nullptr,
+                                   [reincearca](int) { return reincearca; })
+            .detaliu;
     }
     teste::DosarTemporar dosar;
     IntrareManifest intrare;
