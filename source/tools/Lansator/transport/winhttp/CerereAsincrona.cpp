@@ -1,18 +1,18 @@
 #include "transport/winhttp/CerereAsincrona.h"
 
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 namespace lansator {
 
 // What a request's callbacks and its caller share. WinHTTP holds it (sine) from the callback's
 // registration to the handle's last notification, so an operation that outlives its caller
-// still writes into live memory.
+// still writes into live memory. The lock and the condition are the system's own: under Wine they
+// wait in user space, where the posix thread model's would cost server calls at every wake-up,
+// twice per block of the body.
 struct StareCerereAsincrona {
-    std::mutex lacat;
-    std::condition_variable schimbare;
+    SRWLOCK lacat = SRWLOCK_INIT;
+    CONDITION_VARIABLE schimbare = CONDITION_VARIABLE_INIT;
     bool gata = false;     // the operation in flight has completed
     bool reusit = false;   // ... without an error
     bool anulat = false;   // the run was cancelled: no operation starts or is waited for
@@ -24,6 +24,17 @@ struct StareCerereAsincrona {
 
 namespace {
 
+class Blocare {
+public:
+    explicit Blocare(SRWLOCK& lacat) : lacat_(lacat) { AcquireSRWLockExclusive(&lacat_); }
+    ~Blocare() { ReleaseSRWLockExclusive(&lacat_); }
+    Blocare(const Blocare&) = delete;
+    Blocare& operator=(const Blocare&) = delete;
+
+private:
+    SRWLOCK& lacat_;
+};
+
 constexpr DWORD kNotificari = WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES;
 
 void CALLBACK LaNotificare(HINTERNET, DWORD_PTR context, DWORD notificare, LPVOID informatii, DWORD lungime) {
@@ -31,12 +42,12 @@ void CALLBACK LaNotificare(HINTERNET, DWORD_PTR context, DWORD notificare, LPVOI
     if (stare == nullptr) return;
     if (notificare == WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING) {
         std::shared_ptr<StareCerereAsincrona> ultima;
-        const std::lock_guard<std::mutex> blocare(stare->lacat);
+        const Blocare blocare(stare->lacat);
         ultima.swap(stare->sine);
         return;  // the lock goes before ultima, which may be the last owner
     }
     {
-        const std::lock_guard<std::mutex> blocare(stare->lacat);
+        const Blocare blocare(stare->lacat);
         switch (notificare) {
         case WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE:
         case WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE:
@@ -57,7 +68,7 @@ void CALLBACK LaNotificare(HINTERNET, DWORD_PTR context, DWORD notificare, LPVOI
         stare->reusit = notificare != WINHTTP_CALLBACK_STATUS_REQUEST_ERROR;
         stare->gata = true;
     }
-    stare->schimbare.notify_all();
+    WakeAllConditionVariable(&stare->schimbare);
 }
 
 }  // namespace
@@ -89,10 +100,10 @@ CerereAsincrona::CerereAsincrona(HINTERNET conexiune, const std::wstring& resurs
         StareCerereAsincrona* stare = stare_.get();
         laAnulare_ = control->LaAnulare([stare] {
             {
-                const std::lock_guard<std::mutex> blocare(stare->lacat);
+                const Blocare blocare(stare->lacat);
                 stare->anulat = true;
             }
-            stare->schimbare.notify_all();
+            WakeAllConditionVariable(&stare->schimbare);
         });
     }
 }
@@ -107,7 +118,7 @@ template <typename Operatie>
 bool CerereAsincrona::Asteapta(const char* nume, Operatie porneste, DWORD& numar, std::string& eroare) {
     StareCerereAsincrona& stare = *stare_;
     {
-        const std::lock_guard<std::mutex> blocare(stare.lacat);
+        const Blocare blocare(stare.lacat);
         if (stare.anulat) {
             eroare = kTextAnulat;
             return false;
@@ -119,8 +130,8 @@ bool CerereAsincrona::Asteapta(const char* nume, Operatie porneste, DWORD& numar
         eroare = TextEroareWinHttp(nume, GetLastError());
         return false;
     }
-    std::unique_lock<std::mutex> blocare(stare.lacat);
-    stare.schimbare.wait(blocare, [&stare] { return stare.gata || stare.anulat; });
+    const Blocare blocare(stare.lacat);
+    while (!stare.gata && !stare.anulat) SleepConditionVariableSRW(&stare.schimbare, &stare.lacat, INFINITE, 0);
     if (!stare.gata) {
         eroare = kTextAnulat;
         return false;
