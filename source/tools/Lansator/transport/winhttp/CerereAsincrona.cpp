@@ -1,5 +1,6 @@
 #include "transport/winhttp/CerereAsincrona.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace lansator {
 struct StareCerereAsincrona {
     SRWLOCK lacat = SRWLOCK_INIT;
     CONDITION_VARIABLE schimbare = CONDITION_VARIABLE_INIT;
-    bool gata = false;     // the operation in flight has completed
+    std::atomic<bool> gata{false};  // the operation in flight has completed
     bool reusit = false;   // ... without an error
     bool anulat = false;   // the run was cancelled: no operation starts or is waited for
     DWORD numar = 0;       // bytes available or read
@@ -34,6 +35,23 @@ public:
 private:
     SRWLOCK& lacat_;
 };
+
+// Under Wine a body's "bytes available" completes on another thread some microseconds after the
+// call; watching for it that long spares this thread a sleep and a wake-up at every block.
+constexpr LONGLONG kMicrosecundeTreaz = 100;
+
+void AsteaptaTreaz(const std::atomic<bool>& gata) {
+    LARGE_INTEGER frecventa;
+    LARGE_INTEGER acum;
+    QueryPerformanceFrequency(&frecventa);
+    QueryPerformanceCounter(&acum);
+    const LONGLONG sfarsit = acum.QuadPart + frecventa.QuadPart * kMicrosecundeTreaz / 1000000;
+    while (!gata.load(std::memory_order_acquire)) {
+        YieldProcessor();
+        QueryPerformanceCounter(&acum);
+        if (acum.QuadPart >= sfarsit) return;
+    }
+}
 
 constexpr DWORD kNotificari = WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES;
 
@@ -130,6 +148,7 @@ bool CerereAsincrona::Asteapta(const char* nume, Operatie porneste, DWORD& numar
         eroare = TextEroareWinHttp(nume, GetLastError());
         return false;
     }
+    AsteaptaTreaz(stare.gata);
     const Blocare blocare(stare.lacat);
     while (!stare.gata && !stare.anulat) SleepConditionVariableSRW(&stare.schimbare, &stare.lacat, INFINITE, 0);
     if (!stare.gata) {
