@@ -14,6 +14,7 @@
 #include "ScriereDepozit.h"
 #include "depozit/PregatireDepozit.h"
 #include "disc/CaiLocale.h"
+#include "disc/Disc.h"
 #include "disc/Fisier.h"
 #include "sha256/Sha256.h"
 
@@ -34,7 +35,7 @@ public:
     bool GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
                      int& codHttp, long long& lungime, std::string&) override {
         ++cereri;
-        const Fisier fisier = DeschideFisier(dosar_ + url.substr(kBaza.size()), "rb");
+        const Fisier fisier = disc_.Deschide(dosar_ + url.substr(kBaza.size()), "rb");
         if (!fisier) {
             codHttp = 404;
             return true;
@@ -60,6 +61,7 @@ public:
 
 private:
     std::string dosar_;
+    Disc disc_;
 };
 
 struct Lansare {
@@ -69,13 +71,14 @@ struct Lansare {
 };
 
 Lansare Citeste(const std::string& dosar) {
+    lansator::Disc disc;
     Lansare lansare;
     const std::filesystem::path radacina = CaleDinUtf8(dosar);
     for (const auto& intrare : std::filesystem::recursive_directory_iterator(radacina)) {
         if (!intrare.is_regular_file()) continue;
         const std::string cale = intrare.path().lexically_relative(radacina).generic_string();
         std::string sha;
-        Sha256Fisier(Utf8DinCale(intrare.path()), sha);
+        Sha256Fisier(disc, Utf8DinCale(intrare.path()), sha);
         const auto octeti = static_cast<std::int64_t>(intrare.file_size());
         lansare.fisiere.push_back({cale, Utf8DinCale(intrare.path()), sha, octeti, 0});
         lansare.intrari.push_back({cale, sha, kBaza + "/" + cale, "comun", "instalare", octeti, 0, "", ""});
@@ -87,6 +90,7 @@ Lansare Citeste(const std::string& dosar) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    lansator::Disc disc;
     if (argc != 4) {
         std::fprintf(stderr, "usage: bench_depozit_octeti VECHI NOU LUCRU\n");
         return 2;
@@ -115,7 +119,8 @@ int main(int argc, char** argv) {
         HttpDosar http(lucru);
         DepozitPregatit pregatit;
         std::string eroare;
-        if (!PregatesteDepozit(http, kBaza, alDoilea.referinta, nou.intrari, lucru + "/cache-nou", pregatit, eroare)) {
+        if (!PregatesteDepozit(disc, http, kBaza, alDoilea.referinta, nou.intrari, lucru + "/cache-nou", pregatit,
+                               eroare)) {
             std::fprintf(stderr, "fresh install: %s\n", eroare.c_str());
             return 1;
         }
@@ -145,7 +150,7 @@ int main(int argc, char** argv) {
         HttpDosar http(lucru);
         DepozitPregatit pregatit;
         std::string eroare;
-        if (!PregatesteDepozit(http, kBaza, alDoilea.referinta, schimbate, lucru + "/cache-actualizare", pregatit,
+        if (!PregatesteDepozit(disc, http, kBaza, alDoilea.referinta, schimbate, lucru + "/cache-actualizare", pregatit,
                                eroare, JurnalNul(), FisiereLocale{argv[1], &stare})) {
             std::fprintf(stderr, "update: %s\n", eroare.c_str());
             return 1;

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "ajutor/DepozitPublicat.h"
+#include "ajutor/DiscSimplu.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/HttpScriptat.h"
 #include "ajutor/OctetiAleatori.h"
 #include "depozit/CaiDepozit.h"
 #include "depozit/HttpDepozit.h"
+#include "depozit/IndexDepozit.h"
 #include "disc/CaiLocale.h"
 #include "sha256/Sha256.h"
 
@@ -65,7 +67,7 @@ public:
     // Every entry read through HttpDepozit as the download would; the per-file URLs it asked for.
     std::vector<std::string> CitesteToate(DepozitPregatit& pregatit, const std::vector<IntrareManifest>& intrari) {
         const std::size_t inainte = http_.Cereri().size();
-        HttpDepozit client(http_.Client(), pregatit);
+        HttpDepozit client(teste::DiscSimplu(), http_.Client(), pregatit);
         for (const IntrareManifest& intrare : intrari) {
             std::string primit;
             int cod = 0;
@@ -99,7 +101,8 @@ public:
 TEST_F(PregatireDepozitTest, InstalareNouaDinPachete) {
     DepozitPregatit pregatit;
     std::string eroare;
-    ASSERT_TRUE(PregatesteDepozit(http_, kBaza, referinta_, intrari_, dosar_.Fisier("cache"), pregatit, eroare))
+    ASSERT_TRUE(PregatesteDepozit(teste::DiscSimplu(), http_, kBaza, referinta_, intrari_, dosar_.Fisier("cache"),
+                                  pregatit, eroare))
         << eroare;
     EXPECT_EQ(pregatit.dupaUrl.size(), intrari_.size());
     EXPECT_EQ(pregatit.bucatiRefuzate, 0);
@@ -124,6 +127,19 @@ TEST_F(PregatireDepozitTest, InstalareNouaDinPachete) {
 TEST_F(PregatireDepozitTest, OSinguraIntrareCereIntervale) {
     const IntrareManifest& mic = *std::find_if(intrari_.begin(), intrari_.end(),
                                                [](const IntrareManifest& i) { return i.cale == "mic/7.txt"; });
+    // The small texts share their words: this one's chunk is a frame against others, which come
+    // in the same request.
+    {
+        IndexDepozit index;
+        std::string eroare;
+        ASSERT_TRUE(CitesteIndex(depozit_[kBaza + "/" + referinta_.index], referinta_.octeti, referinta_.sha256, index,
+                                 eroare))
+            << eroare;
+        const auto fisier = std::find_if(index.fisiere.begin(), index.fisiere.end(),
+                                         [](const FisierIndex& f) { return f.cale == "mic/7.txt"; });
+        ASSERT_NE(fisier, index.fisiere.end());
+        EXPECT_FALSE(index.bucati[fisier->bucati.at(0)].referinte.empty());
+    }
     for (const bool gazdaFaraIntervale : {false, true}) {
         SCOPED_TRACE(gazdaFaraIntervale);
         HttpScriptat http;
@@ -135,13 +151,14 @@ TEST_F(PregatireDepozitTest, OSinguraIntrareCereIntervale) {
         }
         DepozitPregatit pregatit;
         std::string eroare;
-        ASSERT_TRUE(PregatesteDepozit(http, kBaza, referinta_, {mic}, dosar_.Fisier("cache"), pregatit, eroare))
+        ASSERT_TRUE(PregatesteDepozit(teste::DiscSimplu(), http, kBaza, referinta_, {mic}, dosar_.Fisier("cache"),
+                                      pregatit, eroare))
             << eroare;
         ASSERT_EQ(pregatit.dupaUrl.count(mic.url), 1u);
         ASSERT_EQ(http.Cereri().size(), 2u);
         EXPECT_GE(http.Cereri()[1].panaLa, 0);  // a range, not the pack
         http_.Serveste(mic.url, continut_[mic.cale]);
-        HttpDepozit client(http.Client(), pregatit);
+        HttpDepozit client(teste::DiscSimplu(), http.Client(), pregatit);
         std::string primit;
         int cod = 0;
         long long lungime = -1;
@@ -192,7 +209,7 @@ TEST_F(PregatireDepozitTest, FisierMareNecomprimatSeDescarcaPropriu) {
         optiuni.octetiMinimPropriu = caz.prag;
         DepozitPregatit pregatit;
         std::string eroare;
-        ASSERT_TRUE(PregatesteDepozit(http_, kBaza, referinta_, intrari_, dosar_.Fisier("cache"), pregatit, eroare,
+        ASSERT_TRUE(PregatesteDepozit(teste::DiscSimplu(), http_, kBaza, referinta_, intrari_, dosar_.Fisier("cache"), pregatit, eroare,
                                       JurnalNul(), FisiereLocale{joc, &stare}, optiuni))
             << eroare;
         EXPECT_EQ(pregatit.dupaUrl.count(aleator.url), caz.aleatorDinDepozit ? 1u : 0u);
@@ -248,7 +265,8 @@ TEST_F(PregatireDepozitTest, DefecteleLasaIntrareaDescarcariiEiProprii) {
         caz.strica(*this);
         DepozitPregatit pregatit;
         std::string eroare;
-        EXPECT_EQ(PregatesteDepozit(http_, kBaza, referinta_, intrari_, dosar_.Fisier("cache"), pregatit, eroare),
+        EXPECT_EQ(PregatesteDepozit(teste::DiscSimplu(), http_, kBaza, referinta_, intrari_, dosar_.Fisier("cache"),
+                                    pregatit, eroare),
                   caz.reusit);
         EXPECT_EQ(eroare.substr(0, caz.eroare.size()), caz.eroare) << eroare;
         EXPECT_EQ(pregatit.dupaUrl.size() == intrari_.size(), caz.toateAcoperite);

@@ -41,7 +41,7 @@ bool AduIndexul(IHttp& http, const std::string& url, const ReferintaDepozit& ref
 class CititorPachet {
 public:
     CititorPachet(const IndexDepozit& index, const std::vector<std::uint32_t>& bucati, std::FILE* cache,
-                  std::uint32_t fisierCache, std::vector<LocBucata*>& locuri, DepozitPregatit& pregatit,
+                  std::uint32_t fisierCache, std::vector<LocBucata>& locuri, DepozitPregatit& pregatit,
                   IJurnal& jurnal)
         : index_(index), bucati_(bucati), cache_(cache), fisierCache_(fisierCache), locuri_(locuri),
           pregatit_(pregatit), jurnal_(jurnal) {}
@@ -78,9 +78,43 @@ public:
 
 private:
     void Incepe(const BucataIndex& bucata) {
-        decompresor_.Incepe({bucata.octeti, HexDigest(bucata.sha256), bucata.comprimata});
         inceputBucata_ = scrisi_;
         stricata_ = false;
+        const BucataAsteptata asteptata{bucata.octeti, HexDigest(bucata.sha256), bucata.comprimata};
+        if (bucata.referinte.empty()) {
+            decompresor_.Incepe(asteptata);
+            return;
+        }
+        std::string eroare;
+        if (!CitesteReferintele(bucata, eroare)) {
+            decompresor_.Incepe(asteptata);
+            Refuza(bucata, eroare);
+            return;
+        }
+        decompresor_.IncepePatch(asteptata, prefix_.data(), prefix_.size());
+    }
+    // The references' checked bytes, read back from this pack's cache (the index puts them
+    // before the chunk) through the handle that writes it, which then goes on at its end: at
+    // most kOctetiMaximiReferinte in memory.
+    bool CitesteReferintele(const BucataIndex& bucata, std::string& eroare) {
+        prefix_.clear();
+        bool citit = true;
+        for (const std::uint32_t r : bucata.referinte) {
+            const LocBucata& loc = locuri_[r];
+            if (loc.fisier != fisierCache_) {
+                eroare = "referinta " + HexDigest(index_.bucati[r].sha256) + " lipseste";
+                return false;
+            }
+            const std::size_t inceput = prefix_.size();
+            prefix_.resize(inceput + loc.octeti);
+            citit = citit && Pozitioneaza(cache_, static_cast<long long>(loc.pozitie)) &&
+                    std::fread(&prefix_[inceput], 1, loc.octeti, cache_) == loc.octeti;
+        }
+        if (!Pozitioneaza(cache_, static_cast<long long>(scrisi_)) || !citit) {
+            eroare = "nu pot citi " + pregatit_.fisiereCache[fisierCache_];
+            return false;
+        }
+        return true;
     }
     void Refuza(const BucataIndex& bucata, const std::string& eroare) {
         if (!stricata_) {
@@ -92,7 +126,7 @@ private:
     void Incheie(const BucataIndex& bucata) {
         std::string eroare;
         if (!stricata_ && decompresor_.Incheie(eroare)) {
-            *locuri_[urmatoarea_] = LocBucata{fisierCache_, inceputBucata_, bucata.octeti};
+            locuri_[bucati_[urmatoarea_]] = LocBucata{fisierCache_, inceputBucata_, bucata.octeti};
             pregatit_.octetiBucati += bucata.octeti;
         } else {
             Refuza(bucata, eroare);
@@ -105,7 +139,7 @@ private:
     const std::vector<std::uint32_t>& bucati_;
     std::FILE* cache_;
     const std::uint32_t fisierCache_;
-    std::vector<LocBucata*>& locuri_;
+    std::vector<LocBucata>& locuri_;  // by chunk number
     DepozitPregatit& pregatit_;
     IJurnal& jurnal_;
     DecompresorBucati decompresor_;
@@ -113,18 +147,20 @@ private:
     std::uint64_t scrisi_ = 0;  // bytes in the cache file
     std::uint64_t inceputBucata_ = 0;
     bool stricata_ = false;
+    std::string prefix_;  // the current chunk's references, while it decodes
 };
 
 // The patch that leads from the local copy of fisier to its new version; null when there is
 // none or the copy is not its base.
-const PeticIndex* PeticPentru(const IndexDepozit& index, std::uint32_t fisier, const FisiereLocale& locale) {
+const PeticIndex* PeticPentru(Disc& disc, const IndexDepozit& index, std::uint32_t fisier,
+                              const FisiereLocale& locale) {
     if (locale.stare == nullptr || locale.radacina.empty()) return nullptr;
     const FisierIndex& nou = index.fisiere[fisier];
     const auto local = locale.stare->fisiere.find(nou.cale);
     if (local == locale.stare->fisiere.end() || nou.octeti > kOctetiMaximPetic) return nullptr;
     for (const PeticIndex& petic : index.petice) {
         if (petic.fisier == fisier && EgalFaraMajuscule(HexDigest(petic.baza), local->second.sha256) &&
-            MarimeFisier(CaleLocala(locale.radacina, nou.cale)) == static_cast<std::int64_t>(petic.octetiBaza))
+            disc.Fapte(CaleLocala(locale.radacina, nou.cale)).marime == static_cast<std::int64_t>(petic.octetiBaza))
             return &petic;
     }
     return nullptr;
@@ -134,13 +170,13 @@ const PeticIndex* PeticPentru(const IndexDepozit& index, std::uint32_t fisier, c
 // under 5 %) and the folder holds none of them (no copy at its path, no recorded file with its
 // digest). Its own download moves the same bytes over several connections, where the packs
 // come over one and are then copied once more from the cache.
-bool DescarcaPropriu(const IndexDepozit& index, const FisierIndex& fisier, const FisiereLocale& locale,
+bool DescarcaPropriu(Disc& disc, const IndexDepozit& index, const FisierIndex& fisier, const FisiereLocale& locale,
                      const OptiuniDepozit& optiuni) {
     if (fisier.octeti < optiuni.octetiMinimPropriu) return false;
     std::uint64_t stocati = 0;
     for (const std::uint32_t b : fisier.bucati) stocati += index.bucati[b].octetiStocati;
     if (stocati * 20 < fisier.octeti * 19) return false;
-    if (!locale.radacina.empty() && MarimeFisier(CaleLocala(locale.radacina, fisier.cale)) >= 0) return false;
+    if (!locale.radacina.empty() && disc.Fapte(CaleLocala(locale.radacina, fisier.cale)).marime >= 0) return false;
     if (locale.stare == nullptr) return true;
     const std::string sha = HexDigest(fisier.sha256);
     for (const auto& inregistrat : locale.stare->fisiere)
@@ -149,12 +185,12 @@ bool DescarcaPropriu(const IndexDepozit& index, const FisierIndex& fisier, const
 }
 
 // The new file from the patch and the old copy, into the cache; false (logged) when it fails.
-bool AplicaPeticul(IHttp& http, const std::string& urlBaza, const FisierIndex& fisier, const PeticIndex& petic,
-                   const FisiereLocale& locale, std::FILE* cache, std::uint64_t& scrisi, DepozitPregatit& pregatit,
-                   IJurnal& jurnal) {
+bool AplicaPeticul(Disc& disc, IHttp& http, const std::string& urlBaza, const FisierIndex& fisier,
+                   const PeticIndex& petic, const FisiereLocale& locale, std::FILE* cache, std::uint64_t& scrisi,
+                   DepozitPregatit& pregatit, IJurnal& jurnal) {
     std::vector<char> referinta;
     std::string eroare;
-    if (!CitesteReferinta(CaleLocala(locale.radacina, fisier.cale), static_cast<long long>(petic.octetiBaza),
+    if (!CitesteReferinta(disc, CaleLocala(locale.radacina, fisier.cale), static_cast<long long>(petic.octetiBaza),
                           static_cast<long long>(kOctetiMaximPetic), referinta, eroare)) {
         jurnal.Scrie("peticul pentru " + fisier.cale + " nu se foloseste: " + eroare);
         return false;
@@ -210,7 +246,7 @@ std::vector<IntervalOcteti> IntervaleleUnuiPachet(const IndexDepozit& index, std
 
 }  // namespace
 
-bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaDepozit& referinta,
+bool PregatesteDepozit(Disc& disc, IHttp& http, const std::string& urlBaza, const ReferintaDepozit& referinta,
                        const std::vector<IntrareManifest>& intrari, const std::string& prefixCache,
                        DepozitPregatit& pregatit, std::string& eroare, IJurnal& jurnal, const FisiereLocale& locale,
                        const OptiuniDepozit& optiuni) {
@@ -234,20 +270,25 @@ bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaD
             static_cast<std::int64_t>(gasit->second->octeti) != intrare.octeti)
             continue;
         const PeticIndex* petic =
-            PeticPentru(index, static_cast<std::uint32_t>(gasit->second - index.fisiere.data()), locale);
+            PeticPentru(disc, index, static_cast<std::uint32_t>(gasit->second - index.fisiere.data()), locale);
         if (petic != nullptr) {
             petice.emplace_back(&intrare, petic);
             continue;
         }
-        if (DescarcaPropriu(index, *gasit->second, locale, optiuni)) {
+        if (DescarcaPropriu(disc, index, *gasit->second, locale, optiuni)) {
             jurnal.Scrie("depozit: " + intrare.cale + " se descarca intreg, bucatile lui nu sunt comprimate");
             continue;
         }
         acoperite.push_back(&intrare);
-        for (const std::uint32_t b : gasit->second->bucati) {
-            if (ceruta[b]) continue;
+        // A chunk's references come with it (they have none of their own).
+        const auto cere = [&](std::uint32_t b) {
+            if (ceruta[b]) return;
             ceruta[b] = true;
             pePachet[index.bucati[b].pachet].push_back(b);
+        };
+        for (const std::uint32_t b : gasit->second->bucati) {
+            for (const std::uint32_t r : index.bucati[b].referinte) cere(r);
+            cere(b);
         }
     }
 
@@ -267,16 +308,15 @@ bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaD
         std::vector<std::uint32_t>& bucati = pePachet[pachet];
         if (bucati.empty()) continue;
         const std::string caleCache = prefixCache + "." + HexDigest(index.pachete[pachet].sha256);
-        const Fisier cache = DeschideFisier(caleCache, "wb");
+        // Created empty, then written and read back (a chunk's references) through one handle.
+        const Fisier cache = disc.Deschide(caleCache, "wb") ? disc.Deschide(caleCache, "r+b") : Fisier();
         if (!cache) {
             jurnal.Scrie("nu pot deschide " + caleCache);
             continue;
         }
         const auto fisierCache = static_cast<std::uint32_t>(pregatit.fisiereCache.size());
         pregatit.fisiereCache.push_back(caleCache);
-        std::vector<LocBucata*> tinte;
-        for (const std::uint32_t b : bucati) tinte.push_back(&locuri[b]);
-        CititorPachet cititor(index, bucati, cache.get(), fisierCache, tinte, pregatit, jurnal);
+        CititorPachet cititor(index, bucati, cache.get(), fisierCache, locuri, pregatit, jurnal);
         const std::vector<IntervalOcteti>& intervale = intervalePachet[pachet];
         const std::string url = urlBaza + "/" + CalePachet(index.pachete[pachet].sha256);
         int cod = 0;
@@ -299,14 +339,15 @@ bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaD
 
     if (!petice.empty()) {
         const std::string caleCache = prefixCache + ".petice";
-        const Fisier cache = DeschideFisier(caleCache, "wb");
+        const Fisier cache = disc.Deschide(caleCache, "wb");
         const auto fisierCache = static_cast<std::uint32_t>(pregatit.fisiereCache.size());
         if (cache) pregatit.fisiereCache.push_back(caleCache);
         std::uint64_t scrisi = 0;
         for (const auto& [intrare, petic] : petice) {
             const FisierIndex& fisier = *dupaCale[intrare->cale];
             const std::uint64_t inceput = scrisi;
-            if (!cache || !AplicaPeticul(http, urlBaza, fisier, *petic, locale, cache.get(), scrisi, pregatit, jurnal))
+            if (!cache ||
+                !AplicaPeticul(disc, http, urlBaza, fisier, *petic, locale, cache.get(), scrisi, pregatit, jurnal))
                 continue;
             pregatit.dupaUrl[intrare->url] = {LocBucata{fisierCache, inceput, static_cast<std::uint32_t>(fisier.octeti)}};
             pregatit.marimi[intrare->url] = intrare->octeti;

@@ -18,6 +18,7 @@
 
 #include "comun/Jurnal.h"
 #include "depozit/ReferintaDepozit.h"
+#include "disc/Disc.h"
 #include "manifest/Manifest.h"
 #include "stare/StareLocala.h"
 #include "transport/HttpIntervaleParalele.h"
@@ -64,7 +65,9 @@ struct FisiereLocale {
 };
 
 struct OptiuniDepozit {
-    double pragPachetIntreg = 0.5;        // share of a pack's bytes needed above which it is read whole
+    // Share of a pack's bytes needed from which it is read whole: below it, a fresh install after
+    // an update of the host would read the old versions of the changed chunks too.
+    double pragPachetIntreg = 0.9;
     std::uint64_t golMaximUnit = 16384;   // ranges closer than this are asked as one
     // A file of at least this many bytes whose chunks are stored raw, and which the folder holds
     // nowhere, goes to its own download: the same bytes, over the connections a large file takes.
@@ -76,7 +79,7 @@ struct OptiuniDepozit {
 // none). urlBaza: the base of the manifest's URLs (".../date"). The cache files are named
 // prefixCache + "." + a pack's digest (or "petice"), through the engine's Disc; the caller
 // removes pregatit.fisiereCache after the run.
-bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaDepozit& referinta,
+bool PregatesteDepozit(Disc& disc, IHttp& http, const std::string& urlBaza, const ReferintaDepozit& referinta,
                        const std::vector<IntrareManifest>& intrari, const std::string& prefixCache,
                        DepozitPregatit& pregatit, std::string& eroare, IJurnal& jurnal = JurnalNul(),
                        const FisiereLocale& locale = {}, const OptiuniDepozit& optiuni = {});

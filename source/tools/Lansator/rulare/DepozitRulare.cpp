@@ -48,7 +48,7 @@ private:
 
 }  // namespace
 
-DepozitRulare::DepozitRulare(const std::string& textManifest, IJurnal& jurnal) {
+DepozitRulare::DepozitRulare(Disc& disc, const std::string& textManifest, IJurnal& jurnal) : disc_(disc) {
     std::string eroare;
     areDepozit_ = CitesteReferintaDepozit(textManifest, referinta_, eroare);
     if (!areDepozit_ && !eroare.empty()) jurnal.Scrie("depozitul nu se foloseste: " + eroare);
@@ -57,7 +57,7 @@ DepozitRulare::DepozitRulare(const std::string& textManifest, IJurnal& jurnal) {
 DepozitRulare::~DepozitRulare() {
     for (const std::string& cale : fisiereCache_) {
         std::error_code ignorat;
-        DiscCurent().Sterge(cale, ignorat);
+        disc_.Sterge(cale, ignorat);
     }
 }
 
@@ -86,7 +86,7 @@ bool DepozitRulare::Pregateste(IHttp& interior, const std::string& urlBaza,
         laProgres(progres);
     };
     std::string eroare;
-    const bool reusit = PregatesteDepozit(http, urlBaza, referinta_, fisiere, CaleLocala(dosar, kPrefixCache),
+    const bool reusit = PregatesteDepozit(disc_, http, urlBaza, referinta_, fisiere, CaleLocala(dosar, kPrefixCache),
                                           *pregatit, eroare, jurnal, FisiereLocale{dosar, &stare});
     // The last figures, whatever the rate.
     raportat = inceput - std::chrono::seconds(1);
@@ -106,10 +106,10 @@ bool DepozitRulare::Pregateste(IHttp& interior, const std::string& urlBaza,
 FunctieClientHttp DepozitRulare::Client(FunctieClientHttp interior) {
     if (!pregatit_) return interior;
     DepozitPregatit* pregatit = pregatit_.get();
-    return [interior = std::move(interior), pregatit]() -> std::unique_ptr<IHttp> {
+    return [interior = std::move(interior), pregatit, &disc = disc_]() -> std::unique_ptr<IHttp> {
         std::unique_ptr<IHttp> client = interior();
         if (!client) return client;
-        return std::make_unique<HttpDepozit>(std::move(client), *pregatit);
+        return std::make_unique<HttpDepozit>(disc, std::move(client), *pregatit);
     };
 }
 
