@@ -14,12 +14,31 @@ namespace lansator {
 struct StareCerereAsincrona {
     SRWLOCK lacat = SRWLOCK_INIT;
     CONDITION_VARIABLE schimbare = CONDITION_VARIABLE_INIT;
-    std::atomic<bool> gata{false};  // the operation in flight has completed
+    std::atomic<bool> gata{false};  // the operation waited for has completed, or a block came
     bool reusit = false;   // ... without an error
     bool anulat = false;   // the run was cancelled: no operation starts or is waited for
-    DWORD numar = 0;       // bytes available or read
+    DWORD numar = 0;       // of the step waited for
     DWORD eroareWin = 0;   // of a failed operation
-    std::vector<char> tampon = std::vector<char>(CerereAsincrona::kMarimeTampon);
+    HINTERNET maner = nullptr;
+
+    // The body's read-ahead, driven from the completion callback: one operation in flight at a
+    // time, "bytes available" then a read of exactly those into the ring's next free block.
+    bool pompa = false;        // started: the body's completions and failures go to it
+    bool inZbor = false;       // an operation of it is in flight
+    bool sfarsit = false;      // the body has ended
+    bool esuat = false;        // an operation failed (eroareWin, operatie)
+    bool inchis = false;       // the handle is being closed: nothing more starts
+    bool doarme = false;       // the caller sleeps on schimbare
+    unsigned apeluri = 0;      // calls into WinHTTP under way (the close waits for their return)
+    const char* operatie = "";
+    DWORD deCitit = 0;         // reported available and not read yet
+    unsigned primul = 0;       // the ring's first filled block (the caller's, once handed)
+    unsigned umplute = 0;      // filled blocks, the handed one included
+    bool predat = false;       // the first block is the caller's until its next call
+    unsigned tinta = 0;        // the block being read into
+    DWORD lungimi[CerereAsincrona::kBlocuri] = {};
+    std::vector<char> blocuri =
+        std::vector<char>(static_cast<std::size_t>(CerereAsincrona::kBlocuri) * CerereAsincrona::kMarimeTampon);
     std::shared_ptr<StareCerereAsincrona> sine;
 };
 
@@ -55,6 +74,79 @@ void AsteaptaTreaz(const std::atomic<bool>& gata) {
 
 constexpr DWORD kNotificari = WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES;
 
+// The read-ahead this thread is issuing calls for: a call may complete inside itself, re-entering
+// the callback, which then leaves the next call to the loop below instead of nesting deeper.
+thread_local StareCerereAsincrona* tPompa = nullptr;
+
+// Under the lock: the next operation of the read-ahead, if one may start (then it is in flight).
+bool UrmatoareaOperatie(StareCerereAsincrona& stare, bool& citire, char*& tinta, DWORD& marime) {
+    if (!stare.pompa || stare.inZbor || stare.sfarsit || stare.esuat || stare.anulat || stare.inchis ||
+        stare.umplute == CerereAsincrona::kBlocuri) {
+        return false;
+    }
+    stare.inZbor = true;
+    ++stare.apeluri;
+    citire = stare.deCitit > 0;
+    stare.operatie = citire ? "WinHttpReadData" : "WinHttpQueryDataAvailable";
+    stare.tinta = (stare.primul + stare.umplute) % CerereAsincrona::kBlocuri;
+    tinta = stare.blocuri.data() + static_cast<std::size_t>(stare.tinta) * CerereAsincrona::kMarimeTampon;
+    marime = stare.deCitit < CerereAsincrona::kMarimeTampon ? stare.deCitit : CerereAsincrona::kMarimeTampon;
+    return true;
+}
+
+// Starts the read-ahead's operations until one is in flight, the ring is full or the body is over.
+void Pompeaza(StareCerereAsincrona& stare) {
+    StareCerereAsincrona* const anterior = tPompa;
+    tPompa = &stare;
+    for (;;) {
+        bool citire = false;
+        char* tinta = nullptr;
+        DWORD marime = 0;
+        HINTERNET maner = nullptr;
+        {
+            const Blocare blocare(stare.lacat);
+            if (!UrmatoareaOperatie(stare, citire, tinta, marime)) break;
+            maner = stare.maner;
+        }
+        const bool pornit = citire ? WinHttpReadData(maner, tinta, marime, nullptr) != FALSE
+                                   : WinHttpQueryDataAvailable(maner, nullptr) != FALSE;
+        const DWORD cod = pornit ? 0 : GetLastError();
+        bool trezeste = !pornit;
+        {
+            const Blocare blocare(stare.lacat);
+            --stare.apeluri;
+            trezeste = trezeste || stare.inchis;
+            if (!pornit) {
+                stare.inZbor = false;
+                stare.esuat = true;
+                stare.eroareWin = cod;
+                stare.gata = true;
+            }
+        }
+        if (trezeste) WakeAllConditionVariable(&stare.schimbare);
+        if (!pornit) break;
+    }
+    tPompa = anterior;
+}
+
+// Under the lock: a completion or failure of the read-ahead.
+void LaPompa(StareCerereAsincrona& stare, DWORD notificare, LPVOID informatii, DWORD lungime) {
+    stare.inZbor = false;
+    if (notificare == WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE) {
+        stare.deCitit = informatii != nullptr ? *static_cast<const DWORD*>(informatii) : 0;
+        stare.sfarsit = stare.deCitit == 0;
+    } else if (notificare == WINHTTP_CALLBACK_STATUS_READ_COMPLETE) {
+        stare.sfarsit = lungime == 0;
+        stare.lungimi[stare.tinta] = lungime;
+        if (lungime > 0) ++stare.umplute;
+        stare.deCitit = lungime < stare.deCitit ? stare.deCitit - lungime : 0;
+    } else {
+        stare.esuat = true;
+        stare.eroareWin = static_cast<const WINHTTP_ASYNC_RESULT*>(informatii)->dwError;
+    }
+    stare.gata = true;
+}
+
 void CALLBACK LaNotificare(HINTERNET, DWORD_PTR context, DWORD notificare, LPVOID informatii, DWORD lungime) {
     auto* stare = reinterpret_cast<StareCerereAsincrona*>(context);
     if (stare == nullptr) return;
@@ -64,29 +156,35 @@ void CALLBACK LaNotificare(HINTERNET, DWORD_PTR context, DWORD notificare, LPVOI
         ultima.swap(stare->sine);
         return;  // the lock goes before ultima, which may be the last owner
     }
+    bool pompa = false;
+    bool trezeste = true;
     {
         const Blocare blocare(stare->lacat);
         switch (notificare) {
         case WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE:
         case WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE:
-            stare->numar = 0;
-            break;
         case WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE:
-            stare->numar = informatii != nullptr ? *static_cast<const DWORD*>(informatii) : 0;
-            break;
         case WINHTTP_CALLBACK_STATUS_READ_COMPLETE:
-            stare->numar = lungime;
-            break;
         case WINHTTP_CALLBACK_STATUS_REQUEST_ERROR:
-            stare->eroareWin = static_cast<const WINHTTP_ASYNC_RESULT*>(informatii)->dwError;
             break;
         default:
             return;
         }
-        stare->reusit = notificare != WINHTTP_CALLBACK_STATUS_REQUEST_ERROR;
-        stare->gata = true;
+        pompa = stare->pompa;
+        if (pompa) {
+            LaPompa(*stare, notificare, informatii, lungime);
+            trezeste = stare->doarme;
+        } else {
+            stare->numar = 0;
+            if (notificare == WINHTTP_CALLBACK_STATUS_REQUEST_ERROR) {
+                stare->eroareWin = static_cast<const WINHTTP_ASYNC_RESULT*>(informatii)->dwError;
+            }
+            stare->reusit = notificare != WINHTTP_CALLBACK_STATUS_REQUEST_ERROR;
+            stare->gata = true;
+        }
     }
-    WakeAllConditionVariable(&stare->schimbare);
+    if (trezeste) WakeAllConditionVariable(&stare->schimbare);
+    if (pompa && tPompa != stare) Pompeaza(*stare);
 }
 
 }  // namespace
@@ -114,6 +212,7 @@ CerereAsincrona::CerereAsincrona(HINTERNET conexiune, const std::wstring& resurs
         return;
     }
     maner_ = maner;
+    stare_->maner = maner;
     if (control != nullptr) {
         StareCerereAsincrona* stare = stare_.get();
         laAnulare_ = control->LaAnulare([stare] {
@@ -128,8 +227,16 @@ CerereAsincrona::CerereAsincrona(HINTERNET conexiune, const std::wstring& resurs
 
 CerereAsincrona::~CerereAsincrona() {
     // Ends an operation in flight; its late callbacks and the handle's last one reach
-    // stare_, which WinHTTP's reference keeps alive.
-    if (maner_ != nullptr) WinHttpCloseHandle(maner_);
+    // stare_, which WinHTTP's reference keeps alive. A call the read-ahead is making on
+    // WinHTTP's thread returns first, so that none uses the handle once it is closed.
+    if (maner_ == nullptr) return;
+    {
+        StareCerereAsincrona& stare = *stare_;
+        const Blocare blocare(stare.lacat);
+        stare.inchis = true;
+        while (stare.apeluri > 0) SleepConditionVariableSRW(&stare.schimbare, &stare.lacat, INFINITE, 0);
+    }
+    WinHttpCloseHandle(maner_);
 }
 
 template <typename Operatie>
@@ -177,21 +284,50 @@ bool CerereAsincrona::Trimite(const std::wstring& antete, DetaliuEroare& eroare)
            Asteapta(nume, [this] { return WinHttpReceiveResponse(maner_, nullptr) != FALSE; }, numar, eroare);
 }
 
-bool CerereAsincrona::Disponibil(DWORD& octeti, DetaliuEroare& eroare) {
-    octeti = 0;
-    return Asteapta(
-        "WinHttpQueryDataAvailable", [this] { return WinHttpQueryDataAvailable(maner_, nullptr) != FALSE; }, octeti,
-        eroare);
+bool CerereAsincrona::Urmatorul(const char*& date, DWORD& marime, DetaliuEroare& eroare) {
+    date = nullptr;
+    marime = 0;
+    StareCerereAsincrona& stare = *stare_;
+    {
+        const Blocare blocare(stare.lacat);
+        if (stare.predat) {
+            stare.predat = false;
+            stare.primul = (stare.primul + 1) % kBlocuri;
+            --stare.umplute;
+        }
+        stare.pompa = true;
+    }
+    Pompeaza(stare);  // the first "bytes available", or the next one once the ring had filled
+    for (bool treaz = true;; treaz = false) {
+        {
+            const Blocare blocare(stare.lacat);
+            for (;;) {
+                if (stare.umplute > 0) {
+                    stare.predat = true;
+                    date = stare.blocuri.data() + static_cast<std::size_t>(stare.primul) * kMarimeTampon;
+                    marime = stare.lungimi[stare.primul];
+                    return true;
+                }
+                if (stare.esuat) {
+                    eroare = EsecWinHttp(stare.operatie, stare.eroareWin);
+                    return false;
+                }
+                if (stare.anulat) {
+                    eroare = Detaliu(CodDetaliu::Anulat);
+                    return false;
+                }
+                if (stare.sfarsit) return true;
+                if (treaz) {
+                    stare.gata = false;
+                    break;
+                }
+                stare.doarme = true;
+                SleepConditionVariableSRW(&stare.schimbare, &stare.lacat, INFINITE, 0);
+                stare.doarme = false;
+            }
+        }
+        AsteaptaTreaz(stare.gata);
+    }
 }
-
-bool CerereAsincrona::Citeste(DWORD marime, DWORD& citit, DetaliuEroare& eroare) {
-    citit = 0;
-    if (marime > kMarimeTampon) marime = kMarimeTampon;
-    char* tampon = stare_->tampon.data();
-    return Asteapta(
-        "WinHttpReadData", [&] { return WinHttpReadData(maner_, tampon, marime, nullptr) != FALSE; }, citit, eroare);
-}
-
-const char* CerereAsincrona::Tampon() const { return stare_->tampon.data(); }
 
 }  // namespace lansator

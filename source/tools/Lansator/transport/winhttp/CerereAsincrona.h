@@ -1,8 +1,9 @@
 #pragma once
-// One request of an asynchronous WinHTTP session, used as if it were synchronous: each step
-// starts the operation and waits for its completion or for the run's cancel, whichever comes
-// first. A cancel ends the wait at once even while the host sends nothing (WinHTTP's own
-// threads may go on waiting; what they write into lives until the handle's last callback).
+// One request of an asynchronous WinHTTP session, used as if it were synchronous: sending waits
+// for the completion or for the run's cancel, whichever comes first; the body is read ahead by
+// the completion callback into a bounded ring of blocks that Urmatorul drains. A cancel ends the
+// wait at once even while the host sends nothing (WinHTTP's own threads may go on waiting; what
+// they write into lives until the handle's last callback).
 #include <windows.h>
 #include <winhttp.h>
 
@@ -23,12 +24,14 @@ DetaliuEroare EsecWinHttp(const char* operatie, DWORD cod);
 class CerereAsincrona {
 public:
     static constexpr DWORD kMarimeTampon = 65536;
+    // Blocks read ahead at most: what a paused or slowed sink lets the transfer run ahead by.
+    static constexpr unsigned kBlocuri = 8;
 
     // conexiune: of a session opened with WINHTTP_FLAG_ASYNC. control (may be null) outlives the
     // object. Empty, with eroare, when the request cannot be opened.
     CerereAsincrona(HINTERNET conexiune, const std::wstring& resursa, bool https, ControlRulare* control,
                     DetaliuEroare& eroare);
-    // Closes the handle and returns without waiting for an operation in flight.
+    // Closes the handle and returns without waiting for an operation in flight to complete.
     ~CerereAsincrona();
     CerereAsincrona(const CerereAsincrona&) = delete;
     CerereAsincrona& operator=(const CerereAsincrona&) = delete;
@@ -39,11 +42,9 @@ public:
 
     // Sends the request with its headers and waits for the answer's headers.
     bool Trimite(const std::wstring& antete, DetaliuEroare& eroare);
-    // Bytes that can be read without waiting; 0 at the end of the body.
-    bool Disponibil(DWORD& octeti, DetaliuEroare& eroare);
-    // Up to marime (at most kMarimeTampon) bytes into Tampon(); 0 at the end of the body.
-    bool Citeste(DWORD marime, DWORD& citit, DetaliuEroare& eroare);
-    const char* Tampon() const;
+    // The body's next block, valid until the next call; marime 0 at the end of the body. The
+    // blocks read before a cancel or a failure come first, then the cancel or the failure.
+    bool Urmatorul(const char*& date, DWORD& marime, DetaliuEroare& eroare);
 
 private:
     // Starts an operation (true when it was accepted) and waits for it; numar gets its count.

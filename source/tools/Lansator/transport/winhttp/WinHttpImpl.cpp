@@ -179,13 +179,12 @@ bool IncearcaGazda(HINTERNET sesiune, const Cerere& c, const FunctieDate& laDate
     const long long declarata = LungimeDeclarata(cerere.get());
     long long primiti = 0;
     for (;;) {
-        DWORD disponibil = 0;
-        if (!cerere.Disponibil(disponibil, eroare)) return false;
+        const char* date = nullptr;
         DWORD citit = 0;
-        if (disponibil > 0 && !cerere.Citeste(disponibil, citit, eroare)) return false;
+        if (!cerere.Urmatorul(date, citit, eroare)) return false;
         if (citit == 0) break;
         primiti += citit;
-        if (laDate && !laDate(cerere.Tampon(), citit)) return true;
+        if (laDate && !laDate(date, citit)) return true;
     }
     // Some WinHTTP versions (Wine's) end the body quietly when the connection drops; a body
     // shorter than its Content-Length is the same transport failure as a failed read.
