@@ -37,8 +37,8 @@ struct StareCerereAsincrona {
     bool predat = false;       // the first block is the caller's until its next call
     unsigned tinta = 0;        // the block being read into
     DWORD lungimi[CerereAsincrona::kBlocuri] = {};
-    std::vector<char> blocuri =
-        std::vector<char>(static_cast<std::size_t>(CerereAsincrona::kBlocuri) * CerereAsincrona::kMarimeTampon);
+    // Each made at its first use: a small body does not pay for the whole ring.
+    std::vector<char> blocuri[CerereAsincrona::kBlocuri];
     std::shared_ptr<StareCerereAsincrona> sine;
 };
 
@@ -89,7 +89,9 @@ bool UrmatoareaOperatie(StareCerereAsincrona& stare, bool& citire, char*& tinta,
     citire = stare.deCitit > 0;
     stare.operatie = citire ? "WinHttpReadData" : "WinHttpQueryDataAvailable";
     stare.tinta = (stare.primul + stare.umplute) % CerereAsincrona::kBlocuri;
-    tinta = stare.blocuri.data() + static_cast<std::size_t>(stare.tinta) * CerereAsincrona::kMarimeTampon;
+    std::vector<char>& bloc = stare.blocuri[stare.tinta];
+    if (bloc.empty()) bloc.resize(CerereAsincrona::kMarimeTampon);
+    tinta = bloc.data();
     marime = stare.deCitit < CerereAsincrona::kMarimeTampon ? stare.deCitit : CerereAsincrona::kMarimeTampon;
     return true;
 }
@@ -304,7 +306,7 @@ bool CerereAsincrona::Urmatorul(const char*& date, DWORD& marime, DetaliuEroare&
             for (;;) {
                 if (stare.umplute > 0) {
                     stare.predat = true;
-                    date = stare.blocuri.data() + static_cast<std::size_t>(stare.primul) * kMarimeTampon;
+                    date = stare.blocuri[stare.primul].data();
                     marime = stare.lungimi[stare.primul];
                     return true;
                 }
