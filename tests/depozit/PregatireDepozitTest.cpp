@@ -16,6 +16,7 @@
 #include "depozit/CaiDepozit.h"
 #include "depozit/HttpDepozit.h"
 #include "disc/CaiLocale.h"
+#include "stare/StareLocala.h"
 #include "sha256/Sha256.h"
 
 namespace lansator {
@@ -210,6 +211,72 @@ TEST_F(PregatireDepozitTest, DefecteleLasaIntrareaDescarcariiEiProprii) {
         EXPECT_EQ(pregatit.bucatiRefuzate > 0, caz.refuzate);
         const std::vector<std::string> directe = CitesteToate(pregatit, intrari_);
         EXPECT_EQ(directe.size(), intrari_.size() - pregatit.dupaUrl.size());
+    }
+}
+
+// A release that moves one file, inserts into another and copies a third, published without
+// patches, over a folder that holds the old files: their chunks are read there, checked, and
+// only what changed comes from the packs. A local chunk whose bytes changed since they were
+// recorded is fetched.
+TEST_F(PregatireDepozitTest, BucatileDinDosarNuSeMaiAduc) {
+    const std::string unu = OctetiAleatori(150000, 30);
+    const std::string textVechi = Text(200000, 31);
+    std::string textNou = textVechi;
+    textNou.insert(100000, Text(3000, 32));
+    const std::string doi = OctetiAleatori(120000, 33);
+    continut_ = {{"nou/unu.bin", unu}, {"text.txt", textNou}, {"copie/doi.bin", doi}, {"doi.bin", doi}};
+    std::vector<IntrareManifest> planificate;
+    for (const auto& [cale, octeti] : continut_) {
+        if (cale == "doi.bin") continue;  // unchanged in the folder
+        planificate.push_back({cale, Sha256Text(octeti), kBaza + "/" + cale, "comun", "instalare",
+                               static_cast<std::int64_t>(octeti.size()), 0, "", ""});
+        http_.Serveste(kBaza + "/" + cale, octeti);
+    }
+    ReferintaDepozit referinta;
+    std::map<std::string, std::string> depozit;
+    std::string eroare;
+    ASSERT_TRUE(teste::PublicaDepozit(continut_, dosar_.Fisier("lansare2"), dosar_.Fisier("date2/depozit"), kBaza,
+                                      nullptr, referinta, depozit, eroare))
+        << eroare;
+    for (const auto& [url, octeti] : depozit) http_.Serveste(url, octeti);
+
+    DepozitPregatit faraDosar;
+    ASSERT_TRUE(PregatesteDepozit(http_, kBaza, referinta, planificate, dosar_.Fisier("cache"), faraDosar, eroare))
+        << eroare;
+    EXPECT_EQ(faraDosar.refolosite.bucati, 0);
+
+    for (const bool stricat : {false, true}) {
+        SCOPED_TRACE(stricat);
+        const std::string joc = dosar_.Fisier(stricat ? "joc-stricat" : "joc");
+        StareLocala stare;
+        const auto inregistreaza = [&](const std::string& cale, const std::string& octeti) {
+            std::string peDisc = octeti;
+            if (stricat && cale == "doi.bin") peDisc[70000] = static_cast<char>(peDisc[70000] ^ 1);
+            teste::ScrieFisier(CaleLocala(joc, cale), peDisc);
+            stare.fisiere[cale] = {Sha256Text(octeti), static_cast<std::int64_t>(octeti.size()), -1};
+        };
+        inregistreaza("vechi/unu.bin", unu);
+        inregistreaza("text.txt", textVechi);
+        inregistreaza("doi.bin", doi);
+
+        DepozitPregatit pregatit;
+        ASSERT_TRUE(PregatesteDepozit(http_, kBaza, referinta, planificate, dosar_.Fisier("cache"), pregatit, eroare,
+                                      JurnalNul(), FisiereLocale{joc, &stare, {}}))
+            << eroare;
+        const RaportRefolosire& r = pregatit.refolosite;
+        EXPECT_EQ(r.refuzate, stricat ? 1 : 0);
+        // The moved file and the copy whole (but for the chunk that changed on disk), the text
+        // but for the chunks around the insertion (chunks of 4 to 64 KiB).
+        EXPECT_GE(r.octetiFisiere, static_cast<long long>(unu.size() + doi.size()) - (stricat ? 65536 : 0));
+        EXPECT_LE(r.octetiFisiere, static_cast<long long>(unu.size() + doi.size()) - (stricat ? 4096 : 0));
+        EXPECT_EQ(r.copiiTaiate, 1);
+        EXPECT_GT(r.octetiCopiiVechi, static_cast<long long>(textVechi.size()) - 2 * 65536);
+        EXPECT_LT(pregatit.octetiRetea + r.octetiFisiere / 2, faraDosar.octetiRetea)
+            << pregatit.octetiRetea << " " << faraDosar.octetiRetea << " " << r.octetiCopiiVechi;
+        EXPECT_EQ(pregatit.dupaUrl.size(), planificate.size());
+        EXPECT_EQ(pregatit.bucatiRefuzate, 0);
+        // Every file arrives right from the cache, none from its own URL.
+        EXPECT_TRUE(CitesteToate(pregatit, planificate).empty());
     }
 }
 

@@ -207,8 +207,8 @@ bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaD
     const std::uint32_t fara = 0xFFFFFFFFu;
     std::vector<LocBucata> locuri(index.bucati.size(), LocBucata{fara, 0, 0});
     std::vector<const IntrareManifest*> acoperite;
+    std::vector<std::uint32_t> planificate;  // their files in the index
     std::vector<std::pair<const IntrareManifest*, const PeticIndex*>> petice;
-    std::vector<std::vector<std::uint32_t>> pePachet(index.pachete.size());
     std::vector<bool> ceruta(index.bucati.size(), false);
     for (const IntrareManifest& intrare : intrari) {
         const auto gasit = dupaCale.find(intrare.cale);
@@ -222,12 +222,42 @@ bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaD
             continue;
         }
         acoperite.push_back(&intrare);
-        for (const std::uint32_t b : gasit->second->bucati) {
-            if (ceruta[b]) continue;
-            ceruta[b] = true;
-            pePachet[index.bucati[b].pachet].push_back(b);
-        }
+        planificate.push_back(static_cast<std::uint32_t>(gasit->second - index.fisiere.data()));
+        for (const std::uint32_t b : gasit->second->bucati) ceruta[b] = true;
     }
+
+    if (!planificate.empty() && locale.stare != nullptr && !locale.radacina.empty()) {
+        const std::string caleCache = prefixCache + ".locale";
+        const Fisier cache = DeschideFisier(caleCache, "wb");
+        if (cache) {
+            pregatit.fisiereCache.push_back(caleCache);
+            const bool continuat =
+                RefolosesteLocal(index, planificate, ceruta, locale, cache.get(),
+                                 static_cast<std::uint32_t>(pregatit.fisiereCache.size() - 1), fara, locuri,
+                                 pregatit.refolosite, jurnal);
+            if (std::fflush(cache.get()) != 0) {
+                jurnal.Scrie("nu pot scrie " + caleCache);
+                std::fill(locuri.begin(), locuri.end(), LocBucata{fara, 0, 0});
+            }
+            if (!continuat) {
+                eroare = kTextAnulat;
+                return false;
+            }
+        } else {
+            jurnal.Scrie("nu pot deschide " + caleCache);
+        }
+        const RaportRefolosire& r = pregatit.refolosite;
+        jurnal.Scrie("depozit: " + std::to_string(r.bucati) + " bucati luate din dosar in loc sa se aduca, " +
+                     std::to_string(r.octetiFisiere + r.octetiCopiiVechi) + " octeti (" +
+                     std::to_string(r.octetiFisiere) + " din fisiere cunoscute, " +
+                     std::to_string(r.octetiCopiiVechi) + " din " + std::to_string(r.copiiTaiate) +
+                     " copii vechi taiate)" +
+                     (r.refuzate > 0 ? ", " + std::to_string(r.refuzate) + " bucati locale schimbate se aduc"
+                                     : std::string()));
+    }
+    std::vector<std::vector<std::uint32_t>> pePachet(index.pachete.size());
+    for (std::uint32_t b = 0; b < index.bucati.size(); ++b)
+        if (ceruta[b] && locuri[b].fisier == fara) pePachet[index.bucati[b].pachet].push_back(b);
 
     for (const auto& intrarePetic : petice) pregatit.octetiDeAdus += static_cast<long long>(intrarePetic.second->octeti);
     std::vector<std::vector<IntervalOcteti>> intervalePachet(pePachet.size());
@@ -308,6 +338,10 @@ bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaD
                  " fisiere din bucati (" + std::to_string(pregatit.peticeFolosite) + " din petice), " + std::to_string(pregatit.cereri) + " cereri, " +
                  std::to_string(pregatit.octetiRetea) + " octeti primiti pentru " +
                  std::to_string(pregatit.octetiBucati) + " octeti de bucati" +
+                 (pregatit.refolosite.bucati > 0
+                      ? ", " + std::to_string(pregatit.refolosite.octetiFisiere + pregatit.refolosite.octetiCopiiVechi) +
+                            " refolositi din dosar"
+                      : std::string()) +
                  (pregatit.bucatiRefuzate > 0 ? ", " + std::to_string(pregatit.bucatiRefuzate) + " bucati refuzate"
                                               : std::string()));
     return true;

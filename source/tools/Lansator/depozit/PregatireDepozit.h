@@ -18,18 +18,12 @@
 
 #include "comun/Jurnal.h"
 #include "depozit/ReferintaDepozit.h"
+#include "depozit/RefolosireLocala.h"
 #include "manifest/Manifest.h"
 #include "stare/StareLocala.h"
 #include "transport/IHttp.h"
 
 namespace lansator {
-
-// A checked chunk in the cache: its raw bytes in fisiereCache[fisier] from pozitie.
-struct LocBucata {
-    std::uint32_t fisier = 0;
-    std::uint64_t pozitie = 0;
-    std::uint32_t octeti = 0;
-};
 
 struct DepozitPregatit {
     std::vector<std::string> fisiereCache;
@@ -48,18 +42,12 @@ struct DepozitPregatit {
     long long octetiBucati = 0;
     int bucatiRefuzate = 0;
     int peticeFolosite = 0;
+    RaportRefolosire refolosite;  // chunks read in the folder instead of fetched
 
     // HttpDepozit's record: URLs served to their end (a second request goes to the network) or
     // whose cache failed.
     std::mutex lacat;
     std::set<std::string> folosite;
-};
-
-// The files now in the game folder, for patches: one whose recorded digest is a patch's base is
-// rebuilt from the patch with itself as the reference.
-struct FisiereLocale {
-    std::string radacina;             // the game folder; empty: no patches
-    const StareLocala* stare = nullptr;
 };
 
 struct OptiuniDepozit {

@@ -87,7 +87,8 @@ bool DepozitRulare::Pregateste(IHttp& interior, const std::string& urlBaza,
     };
     std::string eroare;
     const bool reusit = PregatesteDepozit(http, urlBaza, referinta_, fisiere, CaleLocala(dosar, kPrefixCache),
-                                          *pregatit, eroare, jurnal, FisiereLocale{dosar, &stare});
+                                          *pregatit, eroare, jurnal,
+                                          FisiereLocale{dosar, &stare, [&control] { return !control.Anulat(); }});
     // The last figures, whatever the rate.
     raportat = inceput - std::chrono::seconds(1);
     pregatit->laPrimire(pregatit->octetiRetea);
