@@ -36,6 +36,7 @@ bool HttpDepozit::DinCache(const std::vector<LocBucata>& bucati, long long deLa,
                 return false;
             }
             ramasi -= static_cast<long long>(cere);
+            pregatit_.octetiDinCache += static_cast<long long>(cere);
             if (!laDate(tampon.data(), static_cast<unsigned>(cere))) {
                 oprit = true;
                 return true;
@@ -56,6 +57,17 @@ bool HttpDepozit::GetInterval(const std::string& url, long long deLa, long long 
     return Cere(url, deLa, panaLa, laDate, codHttp, lungime, eroare);
 }
 
+bool HttpDepozit::GetIntervale(const std::string& url, const std::vector<IntervalOcteti>& intervale,
+                               const FunctieDateLa& laDate, int& codHttp, std::string& eroare) {
+    return interior_->GetIntervale(
+        url, intervale,
+        [this, &laDate](long long pozitie, const char* date, unsigned marime) {
+            pregatit_.octetiDinRetea += marime;
+            return laDate(pozitie, date, marime);
+        },
+        codHttp, eroare);
+}
+
 bool HttpDepozit::Cere(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
                        int& codHttp, long long& lungime, std::string& eroare) {
     const auto gasit = pregatit_.dupaUrl.find(url);
@@ -65,8 +77,12 @@ bool HttpDepozit::Cere(const std::string& url, long long deLa, long long panaLa,
         dinRetea = pregatit_.folosite.count(url) > 0;
     }
     if (dinRetea) {
-        return panaLa < 0 ? interior_->Get(url, deLa, laDate, codHttp, lungime, eroare)
-                          : interior_->GetInterval(url, deLa, panaLa, laDate, codHttp, lungime, eroare);
+        const FunctieDate numara = [this, &laDate](const char* date, unsigned marime) {
+            pregatit_.octetiDinRetea += marime;
+            return laDate(date, marime);
+        };
+        return panaLa < 0 ? interior_->Get(url, deLa, numara, codHttp, lungime, eroare)
+                          : interior_->GetInterval(url, deLa, panaLa, numara, codHttp, lungime, eroare);
     }
     const long long marime = pregatit_.marimi.at(url);
     if (deLa >= marime && marime > 0) {

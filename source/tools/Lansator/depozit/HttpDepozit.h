@@ -23,9 +23,7 @@ public:
     bool GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
                      int& codHttp, long long& lungime, std::string& eroare) override;
     bool GetIntervale(const std::string& url, const std::vector<IntervalOcteti>& intervale, const FunctieDateLa& laDate,
-                      int& codHttp, std::string& eroare) override {
-        return interior_->GetIntervale(url, intervale, laDate, codHttp, eroare);
-    }
+                      int& codHttp, std::string& eroare) override;
     GazdaRezerva GazdaRaspuns() const override { return interior_->GazdaRaspuns(); }
 
 private:

@@ -199,6 +199,7 @@ bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaD
     IndexDepozit index;
     ++pregatit.cereri;
     pregatit.octetiDeAdus = static_cast<long long>(referinta.octeti);
+    for (const IntrareManifest& intrare : intrari) pregatit.octetiNeacoperiti += intrare.octeti;
     if (!AduIndexul(http, urlBaza + "/" + referinta.index, referinta, index, pregatit, eroare)) return false;
 
     std::unordered_map<std::string, const FisierIndex*> dupaCale;
@@ -217,6 +218,7 @@ bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaD
             continue;
         const PeticIndex* petic =
             PeticPentru(index, static_cast<std::uint32_t>(gasit->second - index.fisiere.data()), locale);
+        pregatit.octetiNeacoperiti -= intrare.octeti;
         if (petic != nullptr) {
             petice.emplace_back(&intrare, petic);
             continue;

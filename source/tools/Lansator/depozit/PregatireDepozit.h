@@ -8,6 +8,7 @@
 // writes, checks and places the file as for any other transfer. An entry whose chunks did not all
 // arrive sound is downloaded on its own. An entry whose old copy is a patch's base gets the patch
 // instead of its chunks, applied into the cache with the old copy as its reference.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -38,6 +39,9 @@ struct DepozitPregatit {
         octetiRetea += octeti;
         if (laPrimire) laPrimire(octetiRetea);
     }
+    // Installed bytes of the entries the fetch does not plan to bring (they come per file): all
+    // of them until the index is read.
+    long long octetiNeacoperiti = 0;
     int cereri = 0;
     long long octetiBucati = 0;
     int bucatiRefuzate = 0;
@@ -48,6 +52,9 @@ struct DepozitPregatit {
     // whose cache failed.
     std::mutex lacat;
     std::set<std::string> folosite;
+    // HttpDepozit's bytes: served from the cache, and passed on from the network.
+    std::atomic<long long> octetiDinCache{0};
+    std::atomic<long long> octetiDinRetea{0};
 };
 
 struct OptiuniDepozit {

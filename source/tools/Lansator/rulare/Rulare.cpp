@@ -216,7 +216,8 @@ RezultatRulare Ruleaza(const CerereRulare& cerere, ControlRulare& control, IRapo
     const bool marcheazaVersiunea = cerere.filtruCale.empty();
     RezultatRulare rezultat;
     rezultat.totaluri =
-        Sincronizeaza(transfer, dosar, manifest.versiune, plan, stare, marcheazaVersiunea, laProgres, &control, jurnal);
+        Sincronizeaza(transfer, dosar, manifest.versiune, plan, stare, marcheazaVersiunea,
+                     depozit.ProgresTransferuri(laProgres), &control, jurnal);
     const RezultatSincronizare& totaluri = rezultat.totaluri;
     if (totaluri.anulat) {
         RezultatRulare anulata = RulareAnulata();
