@@ -142,12 +142,7 @@ std::vector<std::wstring> SegmenteDetaliu(const StareAfisata& s) {
         }
         if (s.octetiTotal > 0) {
             std::wstring dimensiuni = FormateazaDimensiuni(s.octetiFacuti, s.octetiTotal, s.limba);
-            if (s.octetiInstalare > 0) {
-                wchar_t instalat[64];
-                std::swprintf(instalat, 64, TextInterfata(TextInstalat, s.limba),
-                              FormateazaMarime(s.octetiInstalare, s.limba).c_str());
-                dimensiuni += std::wstring(L" ") + instalat;
-            }
+            if (s.octetiInstalare > 0) dimensiuni += L" " + FormateazaInstalat(s.octetiInstalare, s.limba);
             segmente.push_back(dimensiuni);
         }
         if (!s.inPauza && s.viteza > 1024.0) {
