@@ -4,17 +4,21 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "ServereHttp.h"
+#include "ajutor/DepozitPublicat.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/VersiuniPublicate.h"
 #include "aplicatie/Autoactualizare.h"
 #include "aplicatie/JurnalLansator.h"
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/SemnareCng.h"
+#include "comun/Octeti.h"
+#include "depozit/Digest.h"
 #include "disc/CaiLocale.h"
 #include "platforma/BlocareDosar.h"
 #include "platforma/ManerWindows.h"
@@ -90,6 +94,52 @@ TEST(ConsolaTest, AduceUnDosarNouLaZiSiIlPastreazaLaZi) {
         EXPECT_EQ(rezultat.etape, caz.etape) << rezultat.iesire;
         VerificaStarea(joc, "2");
     }
+}
+
+// From a host that serves the content store the files come from its pack, and the progress
+// counts the bytes on the wire with the installed size beside; a release without the store
+// shows the per-file figures alone.
+TEST(ConsolaTest, DinDepozitProgresulArataOctetiiDePeFirSiMarimeaInstalata) {
+    const DosarServit server = DosarServitNou();
+    std::vector<FisierVersiune> versiunea1;
+    std::map<std::string, std::string> continut;
+    long long instalati = 0;
+    for (int i = 0; i < 40; ++i) {
+        std::string text;
+        for (int rand = 0; text.size() < 20000; ++rand) text += "fisierul " + std::to_string(i) + ", randul " + std::to_string(rand) + "\n";
+        versiunea1.push_back({"date/" + std::to_string(i) + ".txt", text, "", ""});
+        continut[versiunea1.back().cale] = text;
+        instalati += static_cast<long long>(text.size());
+    }
+    PublicaVersiune(server.cale, "1", versiunea1);
+    DosarTemporar lucru;
+    ReferintaDepozit referinta;
+    std::map<std::string, std::string> servite;
+    std::string eroare;
+    ASSERT_TRUE(PublicaDepozit(continut, lucru.Cale(), server.cale + "\\depozit", server.url, nullptr, referinta,
+                               servite, eroare))
+        << eroare;
+    nlohmann::json manifest = nlohmann::json::parse(CitesteFisier(server.cale + "\\manifest.json"));
+    manifest["depozit"] = {{"index", referinta.index}, {"sha256", HexDigest(referinta.sha256)}, {"octeti", referinta.octeti}};
+    const std::string text = manifest.dump(1);
+    ScrieFisier(server.cale + "\\manifest.json", text);
+    ScrieFisier(server.cale + "\\manifest.json.sig", SemneazaCuCng(FisierSemnaturi("privata.hex"), text));
+
+    DosarTemporar joc;
+    const std::string argumente = "--url-actualizare " + server.url;
+    RezultatConsola rezultat = RuleazaConsola(joc.Cale(), argumente);
+    EXPECT_EQ(rezultat.cod, 0) << rezultat.iesire;
+    VerificaFisierele(joc, versiunea1);
+    EXPECT_NE(rezultat.iesire.find("(instalat " + FormateazaOcteti(instalati) + ")"), std::string::npos)
+        << rezultat.iesire;
+
+    std::vector<FisierVersiune> versiunea2 = versiunea1;
+    versiunea2[0].continut += "un rand nou\n";
+    PublicaVersiune(server.cale, "2", versiunea2);
+    rezultat = RuleazaConsola(joc.Cale(), argumente);
+    EXPECT_EQ(rezultat.cod, 0) << rezultat.iesire;
+    VerificaFisierele(joc, versiunea2);
+    EXPECT_EQ(rezultat.iesire.find("(instalat"), std::string::npos) << rezultat.iesire;
 }
 
 TEST(ConsolaTest, FaraManifestDuceLaFaraConexiuneSauEroare) {

@@ -36,7 +36,6 @@ bool HttpDepozit::DinCache(const std::vector<LocBucata>& bucati, long long deLa,
                 return false;
             }
             ramasi -= static_cast<long long>(cere);
-            pregatit_.octetiDinCache += static_cast<long long>(cere);
             if (!laDate(tampon.data(), static_cast<unsigned>(cere))) {
                 oprit = true;
                 return true;
@@ -77,8 +76,10 @@ bool HttpDepozit::Cere(const std::string& url, long long deLa, long long panaLa,
         dinRetea = pregatit_.folosite.count(url) > 0;
     }
     if (dinRetea) {
-        const FunctieDate numara = [this, &laDate](const char* date, unsigned marime) {
+        const bool acoperita = gasit != pregatit_.dupaUrl.end();
+        const FunctieDate numara = [this, acoperita, &laDate](const char* date, unsigned marime) {
             pregatit_.octetiDinRetea += marime;
+            if (acoperita) pregatit_.octetiReteaAcoperite += marime;
             return laDate(date, marime);
         };
         return panaLa < 0 ? interior_->Get(url, deLa, numara, codHttp, lungime, eroare)

@@ -52,9 +52,10 @@ struct DepozitPregatit {
     // whose cache failed.
     std::mutex lacat;
     std::set<std::string> folosite;
-    // HttpDepozit's bytes: served from the cache, and passed on from the network.
-    std::atomic<long long> octetiDinCache{0};
+    // HttpDepozit's bytes passed on from the network, and of those the bytes of covered entries
+    // (whose cache failed, or asked again).
     std::atomic<long long> octetiDinRetea{0};
+    std::atomic<long long> octetiReteaAcoperite{0};
 };
 
 struct OptiuniDepozit {

@@ -111,8 +111,8 @@ bool DepozitRulare::Pregateste(IHttp& interior, const std::string& urlBaza,
 
 FunctieProgres DepozitRulare::ProgresTransferuri(FunctieProgres laProgres) {
     if (!pregatit_ || !laProgres) return laProgres;
-    long long dinCache = 0;  // the installed bytes the cache holds for the transfers
-    for (const auto& [url, marime] : pregatit_->marimi) dinCache += marime;
+    long long acoperiti = 0;  // the installed bytes the cache holds for the transfers
+    for (const auto& [url, marime] : pregatit_->marimi) acoperiti += marime;
     struct Viteza {
         std::mutex lacat;
         std::chrono::steady_clock::time_point moment = std::chrono::steady_clock::now();
@@ -124,14 +124,15 @@ FunctieProgres DepozitRulare::ProgresTransferuri(FunctieProgres laProgres) {
     const long long primiti = pregatit->octetiRetea;
     viteza->octeti = primiti;
     const long long instalare = instalare_;
-    // The wire bytes go on from the fetch's: those the transfers take from the network are added,
-    // and what is left counts the bytes still to download, not those the cache still holds.
-    return [laProgres = std::move(laProgres), pregatit, primiti, dinCache, instalare, viteza](const Progres& progres) {
+    // The wire bytes go on from the fetch's: those the transfers take from the network are added
+    // to the bytes done, and to the total the entries the cache does not hold (less what their
+    // old copies give) and the network bytes of covered entries that fell back to it.
+    return [laProgres = std::move(laProgres), pregatit, primiti, acoperiti, instalare, viteza](const Progres& progres) {
         Progres peRetea = progres;
-        const long long ramasCache = std::max(0LL, dinCache - pregatit->octetiDinCache.load());
         peRetea.octetiFacuti = primiti + pregatit->octetiDinRetea.load();
-        peRetea.octetiTotal =
-            peRetea.octetiFacuti + std::max(0LL, progres.octetiTotal - progres.octetiFacuti - ramasCache);
+        const long long faraCache = std::max(0LL, progres.octetiTotal - acoperiti);
+        peRetea.octetiTotal = std::max<long long>(peRetea.octetiFacuti,
+                                                  primiti + faraCache + pregatit->octetiReteaAcoperite.load());
         peRetea.octetiInstalare = instalare;
         {
             const std::lock_guard<std::mutex> blocare(viteza->lacat);
