@@ -4,7 +4,9 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <sstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -132,6 +134,20 @@ TEST(ConsolaTest, DinDepozitProgresulArataOctetiiDePeFirSiMarimeaInstalata) {
     VerificaFisierele(joc, versiunea1);
     EXPECT_NE(rezultat.iesire.find("(instalat " + FormateazaOcteti(instalati) + ")"), std::string::npos)
         << rezultat.iesire;
+    // From the fetch through the transfers: every line with the installed size, and no new start.
+    const std::size_t descarcare = rezultat.iesire.find("etapa 4 ");
+    ASSERT_NE(descarcare, std::string::npos) << rezultat.iesire;
+    std::istringstream linii(rezultat.iesire.substr(descarcare));
+    int procentAnterior = 0, randuri = 0;
+    for (std::string linie; std::getline(linii, linie);) {
+        if (linie.find('%') == std::string::npos) continue;
+        ++randuri;
+        EXPECT_NE(linie.find("(instalat "), std::string::npos) << linie;
+        const int procent = std::atoi(linie.c_str());
+        EXPECT_GE(procent, procentAnterior) << linie;
+        procentAnterior = procent;
+    }
+    EXPECT_GT(randuri, 1);
 
     std::vector<FisierVersiune> versiunea2 = versiunea1;
     versiunea2[0].continut += "un rand nou\n";
