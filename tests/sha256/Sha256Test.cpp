@@ -16,24 +16,18 @@ namespace {
 
 const std::string kDigestGol = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
 
-std::string Digest(const char* date, std::size_t lungime) {
-    Sha256 context;
+std::string Digest(const char* date, std::size_t lungime,
+                   Sha256::FunctieCompresie compresie = detaliu::CompresiaAleasa()) {
+    Sha256 context(compresie);
     context.Actualizeaza(date, lungime);
     return context.HexFinal();
 }
 
-std::string Digest(const std::string& mesaj) { return Digest(mesaj.data(), mesaj.size()); }
+std::string Digest(const std::string& mesaj, Sha256::FunctieCompresie compresie = detaliu::CompresiaAleasa()) {
+    return Digest(mesaj.data(), mesaj.size(), compresie);
+}
 
 using teste::OctetiAleatori;
-
-// Forces the portable compression while it lives.
-class PortabilFortat {
-public:
-    explicit PortabilFortat(bool portabil) { detaliu::FolosestePortabil(portabil); }
-    ~PortabilFortat() { detaliu::FolosestePortabil(false); }
-    PortabilFortat(const PortabilFortat&) = delete;
-    PortabilFortat& operator=(const PortabilFortat&) = delete;
-};
 
 TEST(Sha256, VectoriCunoscutiPeAmbeleCai) {
     struct Vector {
@@ -60,9 +54,9 @@ TEST(Sha256, VectoriCunoscutiPeAmbeleCai) {
     std::printf("Sha256: implementarile verificate: %s\n",
                 detaliu::AreShaHardware() ? "extensiile SHA si cea portabila" : "doar cea portabila");
     for (const bool portabil : {false, true}) {
-        const PortabilFortat cale(portabil);
         for (const auto& vector : vectori) {
-            EXPECT_EQ(Digest(vector.mesaj), vector.digest)
+            EXPECT_EQ(Digest(vector.mesaj, portabil ? detaliu::ComprimaPortabil : detaliu::CompresiaAleasa()),
+                      vector.digest)
                 << "lungime " << vector.mesaj.size() << (portabil ? ", portabil" : "");
         }
     }
@@ -87,6 +81,7 @@ TEST(Sha256, BucatileDauAcelasiDigestCaMesajulIntreg) {
     }
 }
 
+#if defined(__i386__) || defined(__x86_64__)
 TEST(Sha256, CaleaHardwareEgalaCuCeaPortabila) {
     if (!detaliu::AreShaHardware()) {
         GTEST_SKIP() << "procesorul nu are extensiile SHA: exista doar calea portabila";
@@ -97,11 +92,12 @@ TEST(Sha256, CaleaHardwareEgalaCuCeaPortabila) {
     for (std::size_t lungime = 0; lungime <= 300; ++lungime) lungimi.push_back(lungime);
     lungimi.insert(lungimi.end(), {4096 + 13, 1048576, 3 * 1048576 + 77});
     for (const std::size_t lungime : lungimi) {
-        const std::string hardware = Digest(date.data() + 1, lungime);
-        const PortabilFortat cale(true);
-        EXPECT_EQ(hardware, Digest(date.data() + 1, lungime)) << "lungime " << lungime;
+        EXPECT_EQ(Digest(date.data() + 1, lungime, detaliu::ComprimaHardware),
+                  Digest(date.data() + 1, lungime, detaliu::ComprimaPortabil))
+            << "lungime " << lungime;
     }
 }
+#endif
 
 TEST(Sha256Fisier, DigestulFisierelorCitite) {
     const teste::DosarTemporar dosar;

@@ -9,11 +9,14 @@
 
 namespace lansator {
 
-Sha256::Sha256()
+Sha256::Sha256() : Sha256(detaliu::CompresiaAleasa()) {}
+
+Sha256::Sha256(FunctieCompresie compresie)
     : stare_{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19},
       octeti_(0),
       bloc_{},
-      inBloc_(0) {}
+      inBloc_(0),
+      compresie_(compresie) {}
 
 void Sha256::Actualizeaza(const void* date, std::size_t lungime) {
     if (lungime == 0) return;
@@ -26,13 +29,13 @@ void Sha256::Actualizeaza(const void* date, std::size_t lungime) {
         octeti += completare;
         lungime -= completare;
         if (inBloc_ < 64) return;
-        detaliu::Comprima(stare_, bloc_, 1);
+        compresie_(stare_, bloc_, 1);
         inBloc_ = 0;
     }
     // Whole blocks are compressed straight from the caller's buffer.
     const std::size_t blocuri = lungime / 64;
     if (blocuri > 0) {
-        detaliu::Comprima(stare_, octeti, blocuri);
+        compresie_(stare_, octeti, blocuri);
         octeti += blocuri * 64;
         lungime -= blocuri * 64;
     }
@@ -45,12 +48,12 @@ std::string Sha256::HexFinal() {
     bloc_[inBloc_++] = 0x80;
     if (inBloc_ > 56) {
         std::memset(bloc_ + inBloc_, 0, 64 - inBloc_);
-        detaliu::Comprima(stare_, bloc_, 1);
+        compresie_(stare_, bloc_, 1);
         inBloc_ = 0;
     }
     std::memset(bloc_ + inBloc_, 0, 56 - inBloc_);
     for (int i = 0; i < 8; ++i) bloc_[56 + i] = static_cast<std::uint8_t>(biti >> (56 - 8 * i));
-    detaliu::Comprima(stare_, bloc_, 1);
+    compresie_(stare_, bloc_, 1);
     inBloc_ = 0;
 
     static const char cifre[] = "0123456789abcdef";

@@ -9,7 +9,13 @@ namespace lansator {
 
 class Sha256 {
 public:
+    // Compresses whole 64-byte blocks into the state.
+    using FunctieCompresie = void (*)(std::uint32_t stare[8], const std::uint8_t* date, std::size_t blocuri);
+
+    // With the compression chosen for this processor.
     Sha256();
+    // With the given one (comparisons of the implementations).
+    explicit Sha256(FunctieCompresie compresie);
     // Feeds any number of bytes, 0 included.
     void Actualizeaza(const void* date, std::size_t lungime);
     // Finishes the message; the context is spent afterwards.
@@ -20,6 +26,7 @@ private:
     std::uint64_t octeti_;
     std::uint8_t bloc_[64];
     std::size_t inBloc_;
+    FunctieCompresie compresie_;
 };
 
 // Digest of bytes in memory (a manifest, a small document), in lower-case hexadecimal.

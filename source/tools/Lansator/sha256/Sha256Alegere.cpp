@@ -1,5 +1,3 @@
-#include <atomic>
-
 #include "sha256/Sha256Compresie.h"
 
 #if defined(__i386__) || defined(__x86_64__)
@@ -9,8 +7,6 @@
 namespace lansator::detaliu {
 
 namespace {
-
-std::atomic<bool> doarPortabil{false};
 
 FunctieCompresie AlegeCompresia() {
 #if defined(__i386__) || defined(__x86_64__)
@@ -36,12 +32,9 @@ bool AreShaHardware() {
 #endif
 }
 
-void FolosestePortabil(bool portabil) { doarPortabil.store(portabil, std::memory_order_relaxed); }
-
-void Comprima(std::uint32_t stare[8], const std::uint8_t* date, std::size_t blocuri) {
+FunctieCompresie CompresiaAleasa() {
     static const FunctieCompresie aleasa = AlegeCompresia();
-    const FunctieCompresie functie = doarPortabil.load(std::memory_order_relaxed) ? ComprimaPortabil : aleasa;
-    functie(stare, date, blocuri);
+    return aleasa;
 }
 
 }  // namespace lansator::detaliu

@@ -20,10 +20,7 @@ void ComprimaHardware(std::uint32_t stare[8], const std::uint8_t* date, std::siz
 // True when the processor has the SHA extensions with SSSE3 and SSE4.1.
 bool AreShaHardware();
 
-// Forces the portable code (for comparisons); false returns to the run-time choice.
-void FolosestePortabil(bool portabil);
-
-// Compresses with the code chosen at run time.
-void Comprima(std::uint32_t stare[8], const std::uint8_t* date, std::size_t blocuri);
+// The code chosen at run time for this processor.
+FunctieCompresie CompresiaAleasa();
 
 }  // namespace lansator::detaliu
