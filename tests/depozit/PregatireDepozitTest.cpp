@@ -13,6 +13,7 @@
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/HttpScriptat.h"
 #include "ajutor/OctetiAleatori.h"
+#include "comun/ControlRulare.h"
 #include "depozit/CaiDepozit.h"
 #include "depozit/HttpDepozit.h"
 #include "disc/CaiLocale.h"
@@ -277,6 +278,15 @@ TEST_F(PregatireDepozitTest, BucatileDinDosarNuSeMaiAduc) {
         EXPECT_EQ(pregatit.bucatiRefuzate, 0);
         // Every file arrives right from the cache, none from its own URL.
         EXPECT_TRUE(CitesteToate(pregatit, planificate).empty());
+
+        // A cancel stops the reading in the folder, and nothing is fetched after it.
+        const std::size_t inainte = http_.Cereri().size();
+        DepozitPregatit anulat;
+        EXPECT_FALSE(PregatesteDepozit(http_, kBaza, referinta, planificate, dosar_.Fisier("cache"), anulat, eroare,
+                                       JurnalNul(), FisiereLocale{joc, &stare, [] { return false; }}));
+        EXPECT_EQ(eroare, kTextAnulat);
+        EXPECT_EQ(http_.Cereri().size(), inainte + 1);  // the index
+        EXPECT_EQ(anulat.refolosite.bucati, 0);
     }
 }
 

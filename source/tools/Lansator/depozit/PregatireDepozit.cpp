@@ -190,6 +190,39 @@ std::vector<IntervalOcteti> IntervaleleUnuiPachet(const IndexDepozit& index, std
     return intervale;
 }
 
+// The planned chunks the folder holds, into the cache file prefixCache + ".locale" (logged);
+// false when cancelled.
+bool IaBucatileDinDosar(const IndexDepozit& index, const std::vector<std::uint32_t>& planificate,
+                        const std::vector<bool>& ceruta, const FisiereLocale& locale, const std::string& prefixCache,
+                        std::uint32_t fara, std::vector<LocBucata>& locuri, DepozitPregatit& pregatit,
+                        IJurnal& jurnal) {
+    if (planificate.empty() || locale.stare == nullptr || locale.radacina.empty()) return true;
+    const std::string caleCache = prefixCache + ".locale";
+    const Fisier cache = DeschideFisier(caleCache, "wb");
+    if (!cache) {
+        jurnal.Scrie("nu pot deschide " + caleCache);
+        return true;
+    }
+    pregatit.fisiereCache.push_back(caleCache);
+    const bool continuat =
+        RefolosesteLocal(index, planificate, ceruta, locale, cache.get(),
+                         static_cast<std::uint32_t>(pregatit.fisiereCache.size() - 1), fara, locuri,
+                         pregatit.refolosite, jurnal);
+    if (std::fflush(cache.get()) != 0) {
+        jurnal.Scrie("nu pot scrie " + caleCache);
+        std::fill(locuri.begin(), locuri.end(), LocBucata{fara, 0, 0});
+        pregatit.refolosite = RaportRefolosire();
+    }
+    const RaportRefolosire& r = pregatit.refolosite;
+    jurnal.Scrie("depozit: " + std::to_string(r.bucati) + " bucati luate din dosar in loc sa se aduca, " +
+                 std::to_string(r.octetiFisiere + r.octetiCopiiVechi) + " octeti (" + std::to_string(r.octetiFisiere) +
+                 " din fisiere cunoscute, " + std::to_string(r.octetiCopiiVechi) + " din " +
+                 std::to_string(r.copiiTaiate) + " copii vechi taiate)" +
+                 (r.refuzate > 0 ? ", " + std::to_string(r.refuzate) + " bucati locale schimbate se aduc"
+                                 : std::string()));
+    return continuat;
+}
+
 }  // namespace
 
 bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaDepozit& referinta,
@@ -228,34 +261,9 @@ bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaD
         for (const std::uint32_t b : gasit->second->bucati) ceruta[b] = true;
     }
 
-    if (!planificate.empty() && locale.stare != nullptr && !locale.radacina.empty()) {
-        const std::string caleCache = prefixCache + ".locale";
-        const Fisier cache = DeschideFisier(caleCache, "wb");
-        if (cache) {
-            pregatit.fisiereCache.push_back(caleCache);
-            const bool continuat =
-                RefolosesteLocal(index, planificate, ceruta, locale, cache.get(),
-                                 static_cast<std::uint32_t>(pregatit.fisiereCache.size() - 1), fara, locuri,
-                                 pregatit.refolosite, jurnal);
-            if (std::fflush(cache.get()) != 0) {
-                jurnal.Scrie("nu pot scrie " + caleCache);
-                std::fill(locuri.begin(), locuri.end(), LocBucata{fara, 0, 0});
-            }
-            if (!continuat) {
-                eroare = kTextAnulat;
-                return false;
-            }
-        } else {
-            jurnal.Scrie("nu pot deschide " + caleCache);
-        }
-        const RaportRefolosire& r = pregatit.refolosite;
-        jurnal.Scrie("depozit: " + std::to_string(r.bucati) + " bucati luate din dosar in loc sa se aduca, " +
-                     std::to_string(r.octetiFisiere + r.octetiCopiiVechi) + " octeti (" +
-                     std::to_string(r.octetiFisiere) + " din fisiere cunoscute, " +
-                     std::to_string(r.octetiCopiiVechi) + " din " + std::to_string(r.copiiTaiate) +
-                     " copii vechi taiate)" +
-                     (r.refuzate > 0 ? ", " + std::to_string(r.refuzate) + " bucati locale schimbate se aduc"
-                                     : std::string()));
+    if (!IaBucatileDinDosar(index, planificate, ceruta, locale, prefixCache, fara, locuri, pregatit, jurnal)) {
+        eroare = kTextAnulat;
+        return false;
     }
     std::vector<std::vector<std::uint32_t>> pePachet(index.pachete.size());
     for (std::uint32_t b = 0; b < index.bucati.size(); ++b)
