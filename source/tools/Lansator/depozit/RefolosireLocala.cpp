@@ -5,6 +5,7 @@
 
 #include "disc/CaiLocale.h"
 #include "disc/Fisier.h"
+#include "manifest/Manifest.h"
 
 namespace lansator {
 namespace {
@@ -125,7 +126,8 @@ bool RefolosesteLocal(const IndexDepozit& index, const std::vector<std::uint32_t
     for (const FisierIndex& fisier : index.fisiere) dupaDigest.emplace(fisier.sha256, &fisier);
     for (const auto& [cale, inregistrare] : locale.stare->fisiere) {
         DigestSha256 digest{};
-        if (!DigestDinHex(inregistrare.sha256, digest)) continue;
+        // The state file is the launcher's own, but a path from it is read only where a manifest could put it.
+        if (!EsteCaleSigura(cale) || !DigestDinHex(inregistrare.sha256, digest)) continue;
         const auto gasit = dupaDigest.find(digest);
         if (gasit == dupaDigest.end() || static_cast<std::int64_t>(gasit->second->octeti) != inregistrare.octeti ||
             StocatiLipsa(index, *gasit->second, refolosire) == 0 ||
