@@ -1,11 +1,14 @@
-// bench_sha256 [--portabil] FILE: digest of FILE through Sha256Fisier and the throughput,
-// in MB/s (MB = 10^6 bytes), on the last line. --portabil forces the portable compression.
+// bench_sha256 [--portabil] FILE: digest of FILE read in 1 MiB blocks, as Sha256Fisier reads it,
+// and the throughput, in MB/s (MB = 10^6 bytes), on the last line. --portabil forces the
+// portable compression.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "disc/CaiLocale.h"
+#include "disc/Fisier.h"
 #include "sha256/Sha256.h"
 #include "sha256/Sha256Compresie.h"
 
@@ -16,14 +19,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string cale = argv[argc - 1];
-    lansator::detaliu::FolosestePortabil(portabil);
-
     const auto inceput = std::chrono::steady_clock::now();
-    std::string hex;
-    if (!lansator::Sha256Fisier(cale, hex)) {
+    lansator::Sha256 context(portabil ? lansator::detaliu::ComprimaPortabil : lansator::detaliu::CompresiaAleasa());
+    const lansator::Fisier fisier = lansator::DeschideFisier(cale, "rb");
+    std::vector<unsigned char> tampon(1048576);
+    std::size_t citit = 0;
+    while (fisier && (citit = std::fread(tampon.data(), 1, tampon.size(), fisier.get())) > 0) {
+        context.Actualizeaza(tampon.data(), citit);
+    }
+    if (!fisier || std::ferror(fisier.get())) {
         std::fprintf(stderr, "nu pot citi %s\n", cale.c_str());
         return 1;
     }
+    const std::string hex = context.HexFinal();
     const std::chrono::duration<double> durata = std::chrono::steady_clock::now() - inceput;
 
     const long long octeti = lansator::MarimeFisier(cale);

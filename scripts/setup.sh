@@ -16,7 +16,7 @@ packages=(
   fonts-liberation  # Liberation Serif: Wine's generic serif family, the text fallback
   nginx-light openssl python3 coreutils e2fsprogs util-linux
   qemu-user-static  # runs the 32-bit smoke suite where the kernel refuses i386 programs
-  zstd rsync  # the store's byte benchmarks compare against them
+  zstd rsync zsync  # the store's byte benchmarks compare against them
 )
 # npm fetches the typefaces; a Node.js installed by other means usually brings its own npm.
 if ! command -v npm >/dev/null 2>&1; then packages+=(nodejs npm); fi

@@ -14,11 +14,12 @@ construieste_bench() {
   prefix="$build/wineprefix"
 }
 
-# construieste_curl_windows: sets curl_windows to curl.exe for 64-bit Windows, built once from
-# Debian's curl sources (curl_windows.sh, kept in the repository's build/curl-windows): the peer
-# that runs beside the console front end under the same Wine prefix.
+# construieste_curl_windows: sets curl_windows to curl.exe of the prefix's width (WINE_LATIME,
+# after construieste_bench), built once from Debian's curl sources (curl_windows.sh, kept in the
+# repository's build/curl-windows or build/curl-windows32): the peer that runs beside the console
+# front end under the same Wine prefix.
 construieste_curl_windows() {
-  curl_windows="$("$radacina/bench/aplicatie/curl_windows.sh" | tail -n 1)"
+  curl_windows="$("$radacina/bench/aplicatie/curl_windows.sh" "" "${WINE_LATIME:-64}" | tail -n 1)"
   [ -x "$curl_windows" ] || { echo "curl.exe was not built" >&2; return 1; }
 }
 
@@ -28,10 +29,12 @@ semneaza_manifestul() {
     "$1/date/manifest.json"
 }
 
-# porneste_nginx LUCRU: serves LUCRU/date and LUCRU/mare on a free loopback port (sets port and
-# adresa); nginx is stopped and LUCRU removed when the script exits.
+# porneste_nginx LUCRU [JURNAL]: serves LUCRU/date, LUCRU/mare and LUCRU/sfert on a free loopback
+# port (sets port and adresa); with JURNAL, logs there the bytes sent for each request (headers
+# included), one a line. nginx is stopped and LUCRU removed when the script exits.
 porneste_nginx() {
-  local lucru="$1"
+  local lucru="$1" acces="access_log off;"
+  [ -n "${2:-}" ] && acces="log_format octeti '\$bytes_sent'; access_log $2 octeti;"
   mkdir -p "$lucru/nginx/logs"
   port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
   adresa="127.0.0.1:$port"
@@ -41,7 +44,7 @@ pid $lucru/nginx/nginx.pid;
 error_log $lucru/nginx/logs/erori.log;
 events { worker_connections 64; }
 http {
-  access_log off;
+  $acces
   client_body_temp_path $lucru/nginx/corp;
   proxy_temp_path $lucru/nginx/proxy;
   fastcgi_temp_path $lucru/nginx/fastcgi;
@@ -51,7 +54,7 @@ http {
   gzip off;
   sendfile on;
   keepalive_requests 1000000;
-  server { listen $adresa; root $lucru; location /date/ { } location /mare/ { } }
+  server { listen $adresa; root $lucru; location /date/ { } location /mare/ { } location /sfert/ { } }
 }
 CONF
   [ "$(id -u)" = 0 ] && sed -i '1i user root;' "$lucru/nginx/nginx.conf"

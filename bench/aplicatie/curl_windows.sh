@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
-# curl_windows.sh [DOSAR]
-# Builds curl.exe for 64-bit Windows from Debian's curl source package, as the peer the download
-# benchmarks run beside the console front end under the same Wine: mingw-w64 (x86_64), no TLS,
-# libcurl linked statically, libwinpthread-1.dll copied beside it. For the benchmarks only: no
+# curl_windows.sh [DOSAR] [LATIME]
+# Builds curl.exe for Windows from Debian's curl source package, as the peer the download
+# benchmarks run beside the console front end under the same Wine: mingw-w64, no TLS, libcurl
+# linked statically, libwinpthread-1.dll copied beside it. LATIME 64 (default, x86_64) or 32
+# (i686, the program a 32-bit prefix runs beside the i686 console). For the benchmarks only: no
 # build of the launcher, no test and no shipped program uses it.
-# DOSAR (default build/curl-windows in the repository) keeps the result: DOSAR/bin/curl.exe is
-# built once and reused while it exists. Prints the path of curl.exe on its last line.
+# DOSAR (default build/curl-windows for 64, build/curl-windows32 for 32, in the repository)
+# keeps the result: DOSAR/bin/curl.exe is built once and reused while it exists. Prints the path
+# of curl.exe on its last line.
 # Needs apt-get source, which scripts/surse-debian.sh enables (root or sudo).
 set -euo pipefail
 radacina="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-dosar="${1:-$radacina/build/curl-windows}"
+latime="${2:-64}"
+case "$latime" in
+  64) gazda=x86_64-w64-mingw32 implicit="$radacina/build/curl-windows" ;;
+  32) gazda=i686-w64-mingw32 implicit="$radacina/build/curl-windows32" ;;
+  *) echo "LATIME is 32 or 64, not $latime" >&2; exit 2 ;;
+esac
+dosar="${1:-$implicit}"
+[ -n "$dosar" ] || dosar="$implicit"
 mkdir -p "$dosar"
 dosar="$(cd "$dosar" && pwd)"
 tinta="$dosar/bin/curl.exe"
-gazda=x86_64-w64-mingw32
 
 if [ -x "$tinta" ] && [ -f "$dosar/bin/libwinpthread-1.dll" ]; then
   echo "$tinta"

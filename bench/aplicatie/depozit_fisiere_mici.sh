@@ -4,7 +4,9 @@
 # console front end (LansatorConsolaDemo.exe under Wine) from the content store that
 # `publicare generate` writes, from a host that answers at once and from one that delays every
 # answer by INTARZIERE (default 0.05 s); against the same release without the store (the per-file
-# path) and curl.exe `--parallel --parallel-max 8` under the same Wine, both at the delay.
+# path) and curl.exe `--parallel --parallel-max 8` under the same Wine prefix (built at the
+# prefix's width by curl_windows.sh), all at the delay, with native `curl` the same way beside
+# them for reference.
 # Prints each side's time (median of TURE, default 3) and requests, the store's requests beside
 # the manifest, its signature and the index (goal: at most 20), and the store's time at the delay
 # over its time at once (goal: at most 1.2). Works in BUILD/bench-depozit (removed at the end).
@@ -110,13 +112,13 @@ laturi = [("store, host at 0 ms", "0", lambda: consola_la("/date")),
           ("store, host at %s s" % intarziere, intarziere, lambda: consola_la("/date")),
           ("per-file path, host at %s s" % intarziere, intarziere, lambda: consola_la("/fara/date")),
           ("curl.exe --parallel --parallel-max 8, host at %s s" % intarziere, intarziere,
-           lambda: laturi_curl.exe("--parallel", "--parallel-max", "8"))]
-# curl.exe is a 64-bit program: a 32-bit prefix cannot run it (LANSATOR_WINE64=1 picks the
-# 64-bit build and prefix).
+           lambda: laturi_curl.exe("--parallel", "--parallel-max", "8")),
+          ("native curl --parallel --parallel-max 8 (reference, not under Wine), host at %s s" % intarziere,
+           intarziere, lambda: laturi_curl.nativ("--parallel", "--parallel-max", "8"))]
 if subprocess.run([wine_run, prefix, curl_windows, "--version"], stdout=subprocess.DEVNULL,
                   stderr=subprocess.DEVNULL).returncode != 0:
     print("curl.exe cannot run in %s: its side is left out" % prefix)
-    laturi.pop()
+    laturi.pop(3)
 timpi = {nume: [] for nume, _, _ in laturi}
 numarate = {}
 cereri()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # fisier_mare.sh [BUILD]
 # One large file from nginx on loopback, in one run, the sides taking turns REPETARI times:
-#  - curl.exe (64-bit Windows, built from Debian's sources by curl_windows.sh) writing it to a
-#    file, under the same Wine prefix as the console;
+#  - curl.exe (Windows at the prefix's width, built from Debian's sources by curl_windows.sh)
+#    writing it to a file, under the same Wine prefix as the console;
 #  - native `curl` writing it to a file, and the same followed by `sha256sum` of it;
 #  - the console front end (LansatorConsolaDemo.exe as LansatorConsola.exe under Wine, which
 #    trusts the build's test key), which digests while it receives.

@@ -3,8 +3,8 @@
 # A fresh install of many small files from a distant host (each answer delayed), in one run:
 # the console front end (LansatorConsolaDemo.exe as LansatorConsola.exe under Wine, which trusts
 # the build's test key) with its default number of transfers, with 1 and with 8, against
-# curl.exe (64-bit Windows, built from Debian's sources by curl_windows.sh) under the same Wine
-# prefix, `--parallel --parallel-max 4` and 8, fetching the same URLs into files, and native
+# curl.exe (Windows at the prefix's width, built from Debian's sources by curl_windows.sh) under
+# the same Wine prefix, `--parallel --parallel-max 4` and 8, fetching the same URLs into files, and native
 # `curl --parallel --parallel-max 8`. Prints each time, the load average, and the ratios console /
 # curl.exe at the same number of transfers (goal: at most 1.0) and console / native curl (both
 # Wine sides include Wine's start), each the median of TURE (default 3) turns. FISIERE (default

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # instalare_mare.sh [BUILD]
 # A fresh install of many small files from nginx on loopback, in one run:
-#  1. the console front end (LansatorConsola.exe under Wine) against curl.exe (64-bit Windows,
-#     built from Debian's sources by curl_windows.sh) under the same Wine prefix and native curl,
+#  1. the console front end (LansatorConsola.exe under Wine) against curl.exe (Windows, at the
+#     prefix's width, built from Debian's sources by curl_windows.sh) under the same Wine prefix and native curl,
 #     each fetching the same URLs into files one after another on one connection, taking turns
 #     TURE (default 3) times (goal: the medians at most 1.0 x curl.exe), the load average, the time per file of each thousand (goal: the last at
 #     most 1.5 x the first) and the launcher's peak memory,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -157,6 +158,50 @@ TEST_F(PregatireDepozitTest, OSinguraIntrareCereIntervale) {
         EXPECT_EQ(cod, 206);
         EXPECT_EQ(lungime, 4096 - 1000);
         EXPECT_TRUE(primit == continut_[mic.cale].substr(1000));
+    }
+}
+
+// A large new file stored raw goes to its own download; a compressed one, or one the folder may
+// hold (a copy at its path, or a recorded file with its digest: chunks to reuse), stays with the
+// store.
+TEST_F(PregatireDepozitTest, FisierMareNecomprimatSeDescarcaPropriu) {
+    const IntrareManifest& aleator = *std::find_if(
+        intrari_.begin(), intrari_.end(), [](const IntrareManifest& i) { return i.cale == "date/aleator.bin"; });
+    const IntrareManifest& text = *std::find_if(
+        intrari_.begin(), intrari_.end(), [](const IntrareManifest& i) { return i.cale == "date/text.txt"; });
+    const std::string joc = dosar_.Fisier("joc");
+    struct Caz {
+        const char* nume;
+        std::uint64_t prag;
+        bool copieInDosar;
+        bool inregistratAltundeva;
+        bool aleatorDinDepozit;
+    };
+    const Caz cazuri[] = {
+        {"sub prag", 100001, false, false, true},
+        {"la prag, fara copie", 100000, false, false, false},
+        {"la prag, cu o copie in dosar", 100000, true, false, true},
+        {"la prag, inregistrat sub alt nume", 100000, false, true, true},
+    };
+    for (const Caz& caz : cazuri) {
+        SCOPED_TRACE(caz.nume);
+        std::filesystem::remove_all(CaleDinUtf8(joc));
+        std::filesystem::create_directories(CaleDinUtf8(joc + "/date"));
+        if (caz.copieInDosar) teste::ScrieFisier(CaleLocala(joc, aleator.cale), "copie veche");
+        StareLocala stare;
+        if (caz.inregistratAltundeva) stare.fisiere["alt/loc.bin"] = {aleator.sha256, aleator.octeti, 0};
+        OptiuniDepozit optiuni;
+        optiuni.octetiMinimPropriu = caz.prag;
+        DepozitPregatit pregatit;
+        std::string eroare;
+        ASSERT_TRUE(PregatesteDepozit(http_, kBaza, referinta_, intrari_, dosar_.Fisier("cache"), pregatit, eroare,
+                                      JurnalNul(), FisiereLocale{joc, &stare, {}}, optiuni))
+            << eroare;
+        EXPECT_EQ(pregatit.dupaUrl.count(aleator.url), caz.aleatorDinDepozit ? 1u : 0u);
+        EXPECT_EQ(pregatit.dupaUrl.count(text.url), 1u);  // 300,000 bytes, compressed
+        EXPECT_EQ(pregatit.dupaUrl.size(), intrari_.size() - (caz.aleatorDinDepozit ? 0 : 1));
+        const std::vector<std::string> directe = CitesteToate(pregatit, intrari_);
+        EXPECT_EQ(directe, caz.aleatorDinDepozit ? std::vector<std::string>{} : std::vector<std::string>{aleator.url});
     }
 }
 

@@ -18,6 +18,7 @@ Control paths (GET, answer JSON; parameters in the query string):
       inchide=N       declare the whole length, send N body bytes, then close normally
       opreste=N       send N body bytes, then stall until /_control/elibereaza?cale=P (or for
                       at most asteapta=S seconds, default 20), then send the rest
+      opresteAntete=1 stall the same way before the status line, then answer as usual
       mutaInterval=K  answer a range with 206 from K bytes past the byte asked (Content-Range
                       and body both start there)
       unInterval=1    answer a request for several ranges with a plain 206 of its first range
@@ -144,6 +145,8 @@ class Cerere(socketserver.StreamRequestHandler):
         self.raspunde(200, json.dumps(rezultat).encode(), "application/json")
 
     def serveste(self, cale, antete, comportament):
+        if comportament.get("opresteAntete"):
+            self.asteapta_eliberarea(cale, comportament)
         if "cod" in comportament:
             cod = intreg(comportament["cod"], 500)
             self.raspunde(cod, ("<html>eroare %d</html>\n" % cod).encode())
@@ -194,14 +197,17 @@ class Cerere(socketserver.StreamRequestHandler):
             n = intreg(comportament["opreste"])
             self.scrie_corp(corp[:n])
             self.wfile.flush()
-            eliberare = self.stare.eliberare(cale)
-            eliberare.wait(intreg(comportament.get("asteapta"), 20))
-            eliberare.clear()
+            self.asteapta_eliberarea(cale, comportament)
             corp = corp[n:]
         try:
             self.scrie_corp(corp)
         except OSError:
             pass  # the client went away (a paused or stopped transfer)
+
+    def asteapta_eliberarea(self, cale, comportament):
+        eliberare = self.stare.eliberare(cale)
+        eliberare.wait(intreg(comportament.get("asteapta"), 20))
+        eliberare.clear()
 
     @staticmethod
     def citeste_intervale(text, marime):

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "ServereHttp.h"
 #include "ajutor/JurnalInregistrat.h"
 #include "comun/DetaliuEroare.h"
@@ -13,6 +17,7 @@ using teste::AdaugaComportament;
 using teste::AdresaServer;
 using teste::CereriPrimite;
 using teste::ContinutSintetic;
+using teste::ElibereazaOprirea;
 using teste::OcteteEgale;
 using teste::ValoareAntet;
 
@@ -382,6 +387,54 @@ TEST_F(WinHttpImplTest, GazdaDinUrlNuSeRepetaIndiferentDeMajuscule) {
     ASSERT_TRUE(r.reusit) << r.eroare;
     EXPECT_TRUE(OcteteEgale(r.corp, ContinutSintetic(0, 10)));
     EXPECT_EQ(CereriPrimite(cale).size(), 1u);
+}
+
+// A cancel ends a Get whose host has gone silent, before the headers or inside the body, long
+// before the host (60 s) or the receive time-out (20 s) would.
+TEST_F(WinHttpImplTest, AnulareaOpresteOCitireAgatata) {
+    struct Caz {
+        const char* nume;
+        const char* comportament;
+        std::size_t octetiInainte;  // that reach the sink before the stall
+        int codHttp;
+    };
+    const Caz cazuri[] = {
+        {"InainteDeAntete", "opresteAntete=1&asteapta=60", 0, 0},
+        {"InCorp", "opreste=1000&asteapta=60", 1000, 200},
+    };
+    for (const Caz& caz : cazuri) {
+        SCOPED_TRACE(caz.nume);
+        const std::string cale = CaleUnica(300000) + "." + caz.nume;
+        AdaugaComportament(cale, caz.comportament);
+        ControlRulare control;
+        WinHttpImpl http(std::vector<GazdaRezerva>{}, JurnalNul(), &control);
+        std::atomic<std::size_t> primiti{0};
+        Raspuns r;
+        std::thread fir([&] {
+            r.reusit = http.Get(
+                UrlDefecte(cale), 0,
+                [&](const char* date, unsigned marime) {
+                    r.corp.append(date, marime);
+                    primiti += marime;
+                    return true;
+                },
+                r.codHttp, r.lungime, r.eroare);
+        });
+        for (int i = 0; i < 1000 && (CereriPrimite(cale).empty() || primiti < caz.octetiInainte); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // into the wait for the host
+        const auto inceput = std::chrono::steady_clock::now();
+        control.Anuleaza();
+        fir.join();
+        const auto durata = std::chrono::steady_clock::now() - inceput;
+        ElibereazaOprirea(cale);
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(durata).count(), 10000);
+        EXPECT_FALSE(r.reusit);
+        EXPECT_EQ(r.eroare, kTextAnulat);
+        EXPECT_EQ(r.codHttp, caz.codHttp);
+        EXPECT_EQ(r.corp.size(), caz.octetiInainte);
+        EXPECT_EQ(CereriPrimite(cale).size(), 1u);
+    }
 }
 
 }  // namespace

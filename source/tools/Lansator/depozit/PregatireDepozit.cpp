@@ -130,6 +130,24 @@ const PeticIndex* PeticPentru(const IndexDepozit& index, std::uint32_t fisier, c
     return nullptr;
 }
 
+// True when the store brings nothing to a new large file: its chunks are raw (compression saves
+// under 5 %) and the folder holds none of them (no copy at its path, no recorded file with its
+// digest). Its own download moves the same bytes over several connections, where the packs
+// come over one and are then copied once more from the cache.
+bool DescarcaPropriu(const IndexDepozit& index, const FisierIndex& fisier, const FisiereLocale& locale,
+                     const OptiuniDepozit& optiuni) {
+    if (fisier.octeti < optiuni.octetiMinimPropriu) return false;
+    std::uint64_t stocati = 0;
+    for (const std::uint32_t b : fisier.bucati) stocati += index.bucati[b].octetiStocati;
+    if (stocati * 20 < fisier.octeti * 19) return false;
+    if (!locale.radacina.empty() && MarimeFisier(CaleLocala(locale.radacina, fisier.cale)) >= 0) return false;
+    if (locale.stare == nullptr) return true;
+    const std::string sha = HexDigest(fisier.sha256);
+    for (const auto& inregistrat : locale.stare->fisiere)
+        if (EgalFaraMajuscule(inregistrat.second.sha256, sha)) return false;
+    return true;
+}
+
 // The new file from the patch and the old copy, into the cache; false (logged) when it fails.
 bool AplicaPeticul(IHttp& http, const std::string& urlBaza, const FisierIndex& fisier, const PeticIndex& petic,
                    const FisiereLocale& locale, std::FILE* cache, std::uint64_t& scrisi, DepozitPregatit& pregatit,
@@ -251,11 +269,16 @@ bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaD
             continue;
         const PeticIndex* petic =
             PeticPentru(index, static_cast<std::uint32_t>(gasit->second - index.fisiere.data()), locale);
-        pregatit.octetiNeacoperiti -= intrare.octeti;
         if (petic != nullptr) {
+            pregatit.octetiNeacoperiti -= intrare.octeti;
             petice.emplace_back(&intrare, petic);
             continue;
         }
+        if (DescarcaPropriu(index, *gasit->second, locale, optiuni)) {
+            jurnal.Scrie("depozit: " + intrare.cale + " se descarca intreg, bucatile lui nu sunt comprimate");
+            continue;
+        }
+        pregatit.octetiNeacoperiti -= intrare.octeti;
         acoperite.push_back(&intrare);
         planificate.push_back(static_cast<std::uint32_t>(gasit->second - index.fisiere.data()));
         for (const std::uint32_t b : gasit->second->bucati) ceruta[b] = true;

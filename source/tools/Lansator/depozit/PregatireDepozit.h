@@ -22,6 +22,7 @@
 #include "depozit/RefolosireLocala.h"
 #include "manifest/Manifest.h"
 #include "stare/StareLocala.h"
+#include "transport/HttpIntervaleParalele.h"
 #include "transport/IHttp.h"
 
 namespace lansator {
@@ -61,6 +62,9 @@ struct DepozitPregatit {
 struct OptiuniDepozit {
     double pragPachetIntreg = 0.5;        // share of a pack's bytes needed above which it is read whole
     std::uint64_t golMaximUnit = 16384;   // ranges closer than this are asked as one
+    // A file of at least this many bytes whose chunks are stored raw, and which the folder holds
+    // nowhere, goes to its own download: the same bytes, over the connections a large file takes.
+    std::uint64_t octetiMinimPropriu = static_cast<std::uint64_t>(OptiuniIntervale{}.prag);
 };
 
 // False with eroare when the store cannot be used at all (the index failed or was refused);

@@ -1,13 +1,12 @@
 #include "transport/winhttp/WinHttpImpl.h"
 
 #include <cstdint>
-#include <memory>
-#include <mutex>
 
 #include "comun/Text.h"
 #include "transport/DecodorIntervale.h"
 #include "transport/FluxReluat.h"
 #include "transport/PartiUrl.h"
+#include "transport/winhttp/CerereAsincrona.h"
 #include "transport/winhttp/Utf8InUtf16.h"
 
 namespace lansator {
@@ -15,27 +14,25 @@ namespace {
 
 constexpr DWORD kTimpLimitaMs = 20000;
 constexpr DWORD kProtocoaleTls = 0x00000800 | 0x00002000;  // TLS 1.2 | TLS 1.3
-constexpr DWORD kMarimeTampon = 65536;
 // Of one request's Range value: well inside the 8 KiB a header line may take on common hosts.
 constexpr std::size_t kMaximRange = 4000;
 
+// Asynchronous, so that a cancel ends every wait at once: Wine's WinHTTP does not end a
+// synchronous read blocked on a silent host when its handle is closed from another thread.
 ManerInternet DeschideSesiune() {
     ManerInternet sesiune(WinHttpOpen(L"Tavorin2-Lansator/1.0", WINHTTP_ACCESS_TYPE_NO_PROXY, WINHTTP_NO_PROXY_NAME,
-                                      WINHTTP_NO_PROXY_BYPASS, 0));
+                                      WINHTTP_NO_PROXY_BYPASS, WINHTTP_FLAG_ASYNC));
     if (sesiune) {
         WinHttpSetTimeouts(sesiune.get(), kTimpLimitaMs, kTimpLimitaMs, kTimpLimitaMs, kTimpLimitaMs);
+        // Wine applies the receive time-out to the body only and waits for the headers without
+        // end; the wait for them gets the same limit.
+        DWORD limitaAntete = kTimpLimitaMs;
+        WinHttpSetOption(sesiune.get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &limitaAntete, sizeof(limitaAntete));
         DWORD protocoale = kProtocoaleTls;
         WinHttpSetOption(sesiune.get(), WINHTTP_OPTION_SECURE_PROTOCOLS, &protocoale, sizeof(protocoale));
     }
     return sesiune;
 }
-
-std::string TextEroare(const char* operatie, DWORD cod) {
-    return std::string(operatie) + " (eroare " + std::to_string(static_cast<std::int32_t>(cod)) + ")";
-}
-
-// Read right after the failing call, before anything else can change the last error.
-std::string TextEroareWin(const char* operatie) { return TextEroare(operatie, GetLastError()); }
 
 std::wstring AnteteIntervale(const std::string& valoareRange) {
     return L"Range: " + Utf8InUtf16(valoareRange) + L"\r\nAccept-Encoding: identity\r\n";
@@ -116,29 +113,6 @@ long long InceputInterval(HINTERNET cerere) {
     return c != cifre && *c == L'-' ? valoare : -1;
 }
 
-// The request's handle, closed once: by its owner, or earlier by a cancel on another thread,
-// which makes the call waiting on it return at once.
-class CerereInchisaLaAnulare {
-public:
-    explicit CerereInchisaLaAnulare(HINTERNET maner) : maner_(maner) {}
-    ~CerereInchisaLaAnulare() { Inchide(); }
-    CerereInchisaLaAnulare(const CerereInchisaLaAnulare&) = delete;
-    CerereInchisaLaAnulare& operator=(const CerereInchisaLaAnulare&) = delete;
-
-    HINTERNET get() const { return maner_; }
-    explicit operator bool() const { return maner_ != nullptr; }
-    void Inchide() {
-        const std::lock_guard<std::mutex> blocare(lacat_);
-        if (maner_ != nullptr && !inchis_) WinHttpCloseHandle(maner_);
-        inchis_ = true;
-    }
-
-private:
-    std::mutex lacat_;
-    HINTERNET maner_;
-    bool inchis_ = false;
-};
-
 struct Cerere {
     std::string gazda;
     std::uint16_t port;
@@ -152,34 +126,17 @@ struct Cerere {
     std::string* intervalContinut = nullptr;
 };
 
-// One attempt on one host. False with the failing operation's text on a transport failure;
-// true when the body was read to its end or the sink stopped it.
-bool IncearcaGazda(HINTERNET sesiune, const Cerere& c, const FunctieDate& laDate, char* tampon, int& codHttp,
-                   long long& lungime, std::string& eroare, ControlRulare* control) {
+// One attempt on one host. False with the failing operation's text on a transport failure or a
+// cancel; true when the body was read to its end or the sink stopped it.
+bool IncearcaGazda(HINTERNET sesiune, const Cerere& c, const FunctieDate& laDate, int& codHttp, long long& lungime,
+                   std::string& eroare, ControlRulare* control) {
     ManerInternet conexiune(WinHttpConnect(sesiune, Utf8InUtf16(c.gazda).c_str(), c.port, 0));
     if (!conexiune) {
-        eroare = TextEroareWin("WinHttpConnect");
+        eroare = TextEroareWinHttp("WinHttpConnect", GetLastError());
         return false;
     }
-    CerereInchisaLaAnulare cerere(WinHttpOpenRequest(conexiune.get(), L"GET", c.resursa.c_str(), nullptr,
-                                                     WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
-                                                     c.https ? WINHTTP_FLAG_SECURE : 0));
-    if (!cerere) {
-        eroare = TextEroareWin("WinHttpOpenRequest");
-        return false;
-    }
-    const InregistrareAnulare laAnulare =
-        control != nullptr ? control->LaAnulare([&cerere] { cerere.Inchide(); }) : InregistrareAnulare();
-    if (control != nullptr && control->Anulat()) {
-        eroare = kTextAnulat;
-        return false;
-    }
-    if (!WinHttpSendRequest(cerere.get(), c.antete.c_str(), static_cast<DWORD>(c.antete.size()),
-                            WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
-        !WinHttpReceiveResponse(cerere.get(), nullptr)) {
-        eroare = TextEroareWin("WinHttpSendRequest/ReceiveResponse");
-        return false;
-    }
+    CerereAsincrona cerere(conexiune.get(), c.resursa, c.https, control, eroare);
+    if (!cerere || !cerere.Trimite(c.antete, eroare)) return false;
     bool gasit = false;
     codHttp = static_cast<int>(CitesteNumar(cerere.get(), WINHTTP_QUERY_STATUS_CODE, gasit));
     const DWORD lungimeAntet = CitesteNumar(cerere.get(), WINHTTP_QUERY_CONTENT_LENGTH, gasit);
@@ -201,24 +158,17 @@ bool IncearcaGazda(HINTERNET sesiune, const Cerere& c, const FunctieDate& laDate
     long long primiti = 0;
     for (;;) {
         DWORD disponibil = 0;
-        if (!WinHttpQueryDataAvailable(cerere.get(), &disponibil)) {
-            eroare = TextEroareWin("WinHttpQueryDataAvailable");
-            return false;
-        }
+        if (!cerere.Disponibil(disponibil, eroare)) return false;
         DWORD citit = 0;
-        if (disponibil > 0 &&
-            !WinHttpReadData(cerere.get(), tampon, disponibil < kMarimeTampon ? disponibil : kMarimeTampon, &citit)) {
-            eroare = TextEroareWin("WinHttpReadData");
-            return false;
-        }
+        if (disponibil > 0 && !cerere.Citeste(disponibil, citit, eroare)) return false;
         if (citit == 0) break;
         primiti += citit;
-        if (laDate && !laDate(tampon, citit)) return true;
+        if (laDate && !laDate(cerere.Tampon(), citit)) return true;
     }
     // Some WinHTTP versions (Wine's) end the body quietly when the connection drops; a body
     // shorter than its Content-Length is the same transport failure as a failed read.
     if (declarata >= 0 && primiti < declarata) {
-        eroare = TextEroare("WinHttpReadData", ERROR_WINHTTP_CONNECTION_ERROR);
+        eroare = TextEroareWinHttp("WinHttpReadData", ERROR_WINHTTP_CONNECTION_ERROR);
         return false;
     }
     return true;
@@ -275,7 +225,6 @@ bool WinHttpImpl::Cere(const std::string& url, long long deLa, long long panaLa,
     std::vector<GazdaRezerva> lista;
     std::wstring resursa;
     if (!Pregateste(url, lista, resursa, eroare)) return false;
-    const auto tampon = std::make_unique<char[]>(kMarimeTampon);
     FluxReluat flux(deLa, laDate);
     std::string ultima;
     bool toateHttps = true;  // every host that delivered part of the body spoke HTTPS
@@ -296,8 +245,8 @@ bool WinHttpImpl::Cere(const std::string& url, long long deLa, long long panaLa,
         std::string text;
         if (!DescompuneGazda(gazda.gazda, gazda.https, cerere.gazda, cerere.port)) {
             text = "gazda invalida";
-        } else if (IncearcaGazda(sesiune_.get(), cerere, continuare ? flux.Urmatoare(cod) : flux.Prima(cod),
-                                 tampon.get(), cod, lungimeRaspuns, text, control_)) {
+        } else if (IncearcaGazda(sesiune_.get(), cerere, continuare ? flux.Urmatoare(cod) : flux.Prima(cod), cod,
+                                 lungimeRaspuns, text, control_)) {
             if (!continuare || FluxReluat::StatusContinuabil(cod)) {
                 // A body begun on one host and finished on another came over HTTPS only if
                 // both hosts spoke it.
@@ -329,7 +278,6 @@ bool WinHttpImpl::GetIntervale(const std::string& url, const std::vector<Interva
     std::vector<GazdaRezerva> lista;
     std::wstring resursa;
     if (!Pregateste(url, lista, resursa, eroare)) return false;
-    const auto tampon = std::make_unique<char[]>(kMarimeTampon);
     StareIntervale stare(intervale, laDate);
     bool toateHttps = true;
     std::size_t gazda = 0;
@@ -358,7 +306,7 @@ bool WinHttpImpl::GetIntervale(const std::string& url, const std::vector<Interva
         if (!DescompuneGazda(lista[gazda].gazda, lista[gazda].https, cerere.gazda, cerere.port)) {
             text = "gazda invalida";
         } else {
-            reusit = IncearcaGazda(sesiune_.get(), cerere, laBloc, tampon.get(), codHttp, lungime, text, control_);
+            reusit = IncearcaGazda(sesiune_.get(), cerere, laBloc, codHttp, lungime, text, control_);
         }
         if (stare.OctetiLivrati() > inainte) toateHttps = toateHttps && lista[gazda].https;
         if (reusit && (stare.OpritDeApelant() || (codHttp != 200 && codHttp != 206))) {

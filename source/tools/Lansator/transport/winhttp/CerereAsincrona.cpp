@@ -1,0 +1,167 @@
+#include "transport/winhttp/CerereAsincrona.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace lansator {
+
+// What a request's callbacks and its caller share. WinHTTP holds it (sine) from the callback's
+// registration to the handle's last notification, so an operation that outlives its caller
+// still writes into live memory.
+struct StareCerereAsincrona {
+    std::mutex lacat;
+    std::condition_variable schimbare;
+    bool gata = false;     // the operation in flight has completed
+    bool reusit = false;   // ... without an error
+    bool anulat = false;   // the run was cancelled: no operation starts or is waited for
+    DWORD numar = 0;       // bytes available or read
+    DWORD eroareWin = 0;   // of a failed operation
+    std::vector<char> tampon = std::vector<char>(CerereAsincrona::kMarimeTampon);
+    std::shared_ptr<StareCerereAsincrona> sine;
+};
+
+namespace {
+
+constexpr DWORD kNotificari = WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES;
+
+void CALLBACK LaNotificare(HINTERNET, DWORD_PTR context, DWORD notificare, LPVOID informatii, DWORD lungime) {
+    auto* stare = reinterpret_cast<StareCerereAsincrona*>(context);
+    if (stare == nullptr) return;
+    if (notificare == WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING) {
+        std::shared_ptr<StareCerereAsincrona> ultima;
+        const std::lock_guard<std::mutex> blocare(stare->lacat);
+        ultima.swap(stare->sine);
+        return;  // the lock goes before ultima, which may be the last owner
+    }
+    {
+        const std::lock_guard<std::mutex> blocare(stare->lacat);
+        switch (notificare) {
+        case WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE:
+        case WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE:
+            stare->numar = 0;
+            break;
+        case WINHTTP_CALLBACK_STATUS_DATA_AVAILABLE:
+            stare->numar = informatii != nullptr ? *static_cast<const DWORD*>(informatii) : 0;
+            break;
+        case WINHTTP_CALLBACK_STATUS_READ_COMPLETE:
+            stare->numar = lungime;
+            break;
+        case WINHTTP_CALLBACK_STATUS_REQUEST_ERROR:
+            stare->eroareWin = static_cast<const WINHTTP_ASYNC_RESULT*>(informatii)->dwError;
+            break;
+        default:
+            return;
+        }
+        stare->reusit = notificare != WINHTTP_CALLBACK_STATUS_REQUEST_ERROR;
+        stare->gata = true;
+    }
+    stare->schimbare.notify_all();
+}
+
+}  // namespace
+
+std::string TextEroareWinHttp(const char* operatie, DWORD cod) {
+    return std::string(operatie) + " (eroare " + std::to_string(static_cast<std::int32_t>(cod)) + ")";
+}
+
+CerereAsincrona::CerereAsincrona(HINTERNET conexiune, const std::wstring& resursa, bool https,
+                                 ControlRulare* control, std::string& eroare)
+    : stare_(std::make_shared<StareCerereAsincrona>()) {
+    HINTERNET maner = WinHttpOpenRequest(conexiune, L"GET", resursa.c_str(), nullptr, WINHTTP_NO_REFERER,
+                                         WINHTTP_DEFAULT_ACCEPT_TYPES, https ? WINHTTP_FLAG_SECURE : 0);
+    if (maner == nullptr) {
+        eroare = TextEroareWinHttp("WinHttpOpenRequest", GetLastError());
+        return;
+    }
+    DWORD_PTR context = reinterpret_cast<DWORD_PTR>(stare_.get());
+    stare_->sine = stare_;
+    if (!WinHttpSetOption(maner, WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof(context)) ||
+        WinHttpSetStatusCallback(maner, LaNotificare, kNotificari, 0) == WINHTTP_INVALID_STATUS_CALLBACK) {
+        eroare = TextEroareWinHttp("WinHttpOpenRequest", GetLastError());
+        stare_->sine.reset();  // no callback will ever come
+        WinHttpCloseHandle(maner);
+        return;
+    }
+    maner_ = maner;
+    if (control != nullptr) {
+        StareCerereAsincrona* stare = stare_.get();
+        laAnulare_ = control->LaAnulare([stare] {
+            {
+                const std::lock_guard<std::mutex> blocare(stare->lacat);
+                stare->anulat = true;
+            }
+            stare->schimbare.notify_all();
+        });
+    }
+}
+
+CerereAsincrona::~CerereAsincrona() {
+    // Ends an operation in flight; its late callbacks and the handle's last one reach
+    // stare_, which WinHTTP's reference keeps alive.
+    if (maner_ != nullptr) WinHttpCloseHandle(maner_);
+}
+
+template <typename Operatie>
+bool CerereAsincrona::Asteapta(const char* nume, Operatie porneste, DWORD& numar, std::string& eroare) {
+    StareCerereAsincrona& stare = *stare_;
+    {
+        const std::lock_guard<std::mutex> blocare(stare.lacat);
+        if (stare.anulat) {
+            eroare = kTextAnulat;
+            return false;
+        }
+        stare.gata = false;
+    }
+    // The completion may be reported on this thread, inside the call.
+    if (!porneste()) {
+        eroare = TextEroareWinHttp(nume, GetLastError());
+        return false;
+    }
+    std::unique_lock<std::mutex> blocare(stare.lacat);
+    stare.schimbare.wait(blocare, [&stare] { return stare.gata || stare.anulat; });
+    if (!stare.gata) {
+        eroare = kTextAnulat;
+        return false;
+    }
+    if (!stare.reusit) {
+        eroare = TextEroareWinHttp(nume, stare.eroareWin);
+        return false;
+    }
+    numar = stare.numar;
+    return true;
+}
+
+bool CerereAsincrona::Trimite(const std::wstring& antete, std::string& eroare) {
+    const char* nume = "WinHttpSendRequest/ReceiveResponse";
+    const DWORD_PTR context = reinterpret_cast<DWORD_PTR>(stare_.get());
+    DWORD numar = 0;
+    return Asteapta(
+               nume,
+               [&] {
+                   return WinHttpSendRequest(maner_, antete.c_str(), static_cast<DWORD>(antete.size()),
+                                             WINHTTP_NO_REQUEST_DATA, 0, 0, context) != FALSE;
+               },
+               numar, eroare) &&
+           Asteapta(nume, [this] { return WinHttpReceiveResponse(maner_, nullptr) != FALSE; }, numar, eroare);
+}
+
+bool CerereAsincrona::Disponibil(DWORD& octeti, std::string& eroare) {
+    octeti = 0;
+    return Asteapta(
+        "WinHttpQueryDataAvailable", [this] { return WinHttpQueryDataAvailable(maner_, nullptr) != FALSE; }, octeti,
+        eroare);
+}
+
+bool CerereAsincrona::Citeste(DWORD marime, DWORD& citit, std::string& eroare) {
+    citit = 0;
+    if (marime > kMarimeTampon) marime = kMarimeTampon;
+    char* tampon = stare_->tampon.data();
+    return Asteapta(
+        "WinHttpReadData", [&] { return WinHttpReadData(maner_, tampon, marime, nullptr) != FALSE; }, citit, eroare);
+}
+
+const char* CerereAsincrona::Tampon() const { return stare_->tampon.data(); }
+
+}  // namespace lansator
