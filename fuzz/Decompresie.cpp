@@ -1,6 +1,7 @@
 // Hostile zstd frames for the store's streaming decompressor (depozit/DecompresorBucati).
-// Input: a flags byte (bit 0: stored raw, bit 1: a patch against a fixed reference), two bytes
-// of the declared length (little endian), a byte that sets the piece size, then the stored bytes.
+// Input: a flags byte (bit 0: stored raw, bit 1: a frame against a fixed reference, as a patch or
+// a chunk with references is), two bytes of the declared length (little endian), a byte that
+// sets the piece size, then the stored bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <string>

@@ -12,8 +12,28 @@
 
 namespace {
 
+// What the launcher relies on when it decodes a chunk against its references: each one an earlier
+// chunk of the same pack without references, ascending, and their bytes bounded.
+void VerificaReferintele(const lansator::IndexDepozit& index) {
+    for (std::size_t i = 0; i < index.bucati.size(); ++i) {
+        const lansator::BucataIndex& bucata = index.bucati[i];
+        if (bucata.referinte.size() > lansator::kReferinteMaxime || (!bucata.referinte.empty() && !bucata.comprimata))
+            std::abort();
+        std::uint64_t octeti = 0;
+        for (std::size_t r = 0; r < bucata.referinte.size(); ++r) {
+            const std::uint32_t numar = bucata.referinte[r];
+            if (numar >= i || (r > 0 && numar <= bucata.referinte[r - 1])) std::abort();
+            const lansator::BucataIndex& referinta = index.bucati[numar];
+            if (referinta.pachet != bucata.pachet || !referinta.referinte.empty()) std::abort();
+            octeti += referinta.octeti;
+        }
+        if (octeti > lansator::kOctetiMaximiReferinte) std::abort();
+    }
+}
+
 // A parsed index must serialize to a body that parses to the same serialization.
 void VerificaIndexul(const lansator::IndexDepozit& index) {
+    VerificaReferintele(index);
     const std::string corp = lansator::SerializeazaIndex(index);
     lansator::IndexDepozit din;
     std::string eroare;

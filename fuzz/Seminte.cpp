@@ -15,7 +15,8 @@ std::vector<std::string> SeminteFuzz() {
     index.pachete = {{digest, 70000}};
     for (unsigned char i = 0; i < 3; ++i) {
         digest.fill(i);
-        index.bucati.push_back({digest, 0, 20000u * i, 20000, i == 1 ? 9000u : 20000u, i == 1});
+        index.bucati.push_back({digest, 0, 20000u * i, 20000, i == 1 ? 9000u : 20000u, i == 1,
+                                i == 1 ? std::vector<std::uint32_t>{0} : std::vector<std::uint32_t>{}});
     }
     digest.fill(9);
     index.fisiere = {{"lib/a.dll", 60000, digest, {0, 1, 2}}, {"x.txt", 20000, index.bucati[1].sha256, {1}}};

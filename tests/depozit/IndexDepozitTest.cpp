@@ -17,7 +17,8 @@ DigestSha256 D(unsigned char octet) {
 }
 
 // Two packs; the second release kept only some chunks of the first pack (a gap before chunk 1),
-// a file of three chunks shares one with another file, an empty file, and a patch.
+// a file of three chunks shares one with another file, an empty file, and a patch. Chunks 1 and
+// 3 are compressed against the chunk before them in their pack.
 IndexDepozit Exemplu() {
     IndexDepozit index;
     index.parametri = {4096, 16384, 65536};
@@ -25,10 +26,10 @@ IndexDepozit Exemplu() {
     index.anterior = D(0xA0);
     index.pachete = {{D(0xB0), 100000}, {D(0xB1), 70000}};
     index.bucati = {
-        {D(1), 0, 0, 30000, 30000, false},
-        {D(2), 0, 40000, 65536, 20000, true},
-        {D(3), 1, 0, 5, 5, false},
-        {D(4), 1, 5, 50000, 49000, true},
+        {D(1), 0, 0, 30000, 30000, false, {}},
+        {D(2), 0, 40000, 65536, 20000, true, {0}},
+        {D(3), 1, 0, 5, 5, false, {}},
+        {D(4), 1, 5, 50000, 49000, true, {2}},
     };
     index.fisiere = {
         {"Tavorin2.exe", 30000 + 65536 + 5, D(0xF0), {0, 1, 2}},
@@ -48,6 +49,7 @@ void ExpectEgale(const IndexDepozit& a, const IndexDepozit& b) {
         EXPECT_EQ(a.bucati[i].pozitie, b.bucati[i].pozitie) << i;
         EXPECT_EQ(a.bucati[i].octetiStocati, b.bucati[i].octetiStocati) << i;
         EXPECT_EQ(a.bucati[i].comprimata, b.bucati[i].comprimata) << i;
+        EXPECT_EQ(a.bucati[i].referinte, b.bucati[i].referinte) << i;
     }
     ASSERT_EQ(a.fisiere.size(), b.fisiere.size());
     for (std::size_t i = 0; i < a.fisiere.size(); ++i) {
@@ -117,6 +119,30 @@ TEST(IndexDepozit, RefuzaCeNuScrieNiciunPublicator) {
         {"petic de la sine", [](IndexDepozit& i) { i.petice[0].baza = D(0xF1); }, "chiar de la fisierul sau"},
         {"petic peste limita", [](IndexDepozit& i) { i.petice[0].octetiBaza = kOctetiMaximPetic + 1; }, "prea mare"},
         {"petic repetat", [](IndexDepozit& i) { i.petice.push_back(i.petice[0]); }, "peticul 1 se repeta"},
+        {"referinta din alt pachet", [](IndexDepozit& i) { i.bucati[3].referinte = {0}; }, "referinta din alt pachet"},
+        {"referinta la sine", [](IndexDepozit& i) { i.bucati[1].referinte = {1}; }, "nu e inaintea ei"},
+        {"referinta dupa ea", [](IndexDepozit& i) { i.bucati[1].referinte = {3}; }, "nu e inaintea ei"},
+        {"referinta repetata", [](IndexDepozit& i) { i.bucati[1].referinte = {0, 0}; }, "nu e inaintea ei"},
+        {"referinte pentru o bucata bruta", [](IndexDepozit& i) { i.bucati[2].referinte = {0}; }, "stocata bruta"},
+        {"referinte prea lungi",
+         [](IndexDepozit& i) {
+             i.parametri.maxim = 8u << 20;
+             i.pachete[0].octeti = 6u << 20;
+             i.bucati[0].octeti = i.bucati[0].octetiStocati = kOctetiMaximiReferinte + 1;
+             i.bucati[1].pozitie = 5u << 20;
+         },
+         "bucata 1 are referinte prea lungi"},
+        {"lant de referinte",
+         [](IndexDepozit& i) {
+             // Both chunks of pack 1 moved after chunk 1 in pack 0: chunk 3 then refers to chunk 1,
+             // which refers to chunk 0.
+             i.pachete[0].octeti = 120000;
+             i.bucati[2].pachet = i.bucati[3].pachet = 0;
+             i.bucati[2].pozitie = 60000;
+             i.bucati[3].pozitie = 60005;
+             i.bucati[3].referinte = {1};
+         },
+         "are o referinta care are referinte"},
         {"parametri invalizi", [](IndexDepozit& i) { i.parametri.medie = 10000; }, "parametri de taiere invalizi"},
     };
     for (const CazRefuz& caz : cazuri) {
@@ -137,7 +163,7 @@ TEST(IndexDepozit, RefuzaAnteteStricate) {
     const std::string antetGol = SerializeazaIndex(gol);  // ends in the four counts, each 0
     const std::string inainteDeNumere = antetGol.substr(0, antetGol.size() - 4);
     std::string versiune = bun;
-    versiune[4] = 2;
+    versiune[4] = 1;  // the first layout, without references, is no longer written
     std::string steag = antetGol;
     steag[inainteDeNumere.size() - 1] = 2;
     std::string lung = "\x80\x80\x80\x80\x80\x80\x80\x80\x80\x02";  // more than 64 bits
@@ -148,7 +174,7 @@ TEST(IndexDepozit, RefuzaAnteteStricate) {
         const char* motiv;
     } cazuri[] = {
         {"semnatura", "LDX1" + bun.substr(4), "semnatura necunoscuta"},
-        {"versiune", versiune, "versiunea 2 nu e cunoscuta"},
+        {"versiune", versiune, "versiunea 1 nu e cunoscuta"},
         {"steagul anteriorului", steag, "antet necunoscut"},
         {"numar urias de bucati", inainteDeNumere + std::string("\x00", 1) + "\x80\x80\x80\x80\x80\x01" +
                                       std::string("\x00\x00", 2) + std::string(200, '\0'),

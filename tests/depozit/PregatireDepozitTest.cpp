@@ -17,6 +17,7 @@
 #include "comun/ControlRulare.h"
 #include "depozit/CaiDepozit.h"
 #include "depozit/HttpDepozit.h"
+#include "depozit/IndexDepozit.h"
 #include "disc/CaiLocale.h"
 #include "stare/StareLocala.h"
 #include "sha256/Sha256.h"
@@ -126,6 +127,19 @@ TEST_F(PregatireDepozitTest, InstalareNouaDinPachete) {
 TEST_F(PregatireDepozitTest, OSinguraIntrareCereIntervale) {
     const IntrareManifest& mic = *std::find_if(intrari_.begin(), intrari_.end(),
                                                [](const IntrareManifest& i) { return i.cale == "mic/7.txt"; });
+    // The small texts share their words: this one's chunk is a frame against others, which come
+    // in the same request.
+    {
+        IndexDepozit index;
+        std::string eroare;
+        ASSERT_TRUE(CitesteIndex(depozit_[kBaza + "/" + referinta_.index], referinta_.octeti, referinta_.sha256, index,
+                                 eroare))
+            << eroare;
+        const auto fisier = std::find_if(index.fisiere.begin(), index.fisiere.end(),
+                                         [](const FisierIndex& f) { return f.cale == "mic/7.txt"; });
+        ASSERT_NE(fisier, index.fisiere.end());
+        EXPECT_FALSE(index.bucati[fisier->bucati.at(0)].referinte.empty());
+    }
     for (const bool gazdaFaraIntervale : {false, true}) {
         SCOPED_TRACE(gazdaFaraIntervale);
         HttpScriptat http;
@@ -203,6 +217,41 @@ TEST_F(PregatireDepozitTest, FisierMareNecomprimatSeDescarcaPropriu) {
         const std::vector<std::string> directe = CitesteToate(pregatit, intrari_);
         EXPECT_EQ(directe, caz.aleatorDinDepozit ? std::vector<std::string>{} : std::vector<std::string>{aleator.url});
     }
+}
+
+// A file that repeats another with two bytes changed: its unchanged chunks are the other's, read
+// in the folder, and its changed ones are frames against them, which the fetch brings from the
+// pack with the changed chunks (their decoder reads them there).
+TEST_F(PregatireDepozitTest, OBucataAdusaIsiAduceReferinteleDinPachet) {
+    // Bytes of 64 values: compressible, but far less alone than against each other.
+    std::string original = OctetiAleatori(200000, 40);
+    for (char& c : original) c = static_cast<char>(static_cast<unsigned char>(c) % 64 + 32);
+    std::string copie = original;
+    copie[50000] = static_cast<char>(copie[50000] ^ 1);
+    copie[150000] = static_cast<char>(copie[150000] ^ 1);
+    continut_ = {{"a.bin", original}, {"b.bin", copie}};
+    const IntrareManifest b{"b.bin", Sha256Text(copie), kBaza + "/b.bin", "comun", "instalare",
+                            static_cast<std::int64_t>(copie.size()), 0, "", ""};
+    http_.Serveste(b.url, copie);
+    ReferintaDepozit referinta;
+    std::map<std::string, std::string> depozit;
+    std::string eroare;
+    ASSERT_TRUE(teste::PublicaDepozit(continut_, dosar_.Fisier("lansare3"), dosar_.Fisier("date3/depozit"), kBaza,
+                                      nullptr, referinta, depozit, eroare))
+        << eroare;
+    for (const auto& [url, octeti] : depozit) http_.Serveste(url, octeti);
+    const std::string joc = dosar_.Fisier("joc3");
+    teste::ScrieFisier(CaleLocala(joc, "a.bin"), original);
+    StareLocala stare;
+    stare.fisiere["a.bin"] = {Sha256Text(original), static_cast<std::int64_t>(original.size()), -1};
+    DepozitPregatit pregatit;
+    ASSERT_TRUE(PregatesteDepozit(http_, kBaza, referinta, {b}, dosar_.Fisier("cache"), pregatit, eroare,
+                                  JurnalNul(), FisiereLocale{joc, &stare, {}}))
+        << eroare;
+    EXPECT_GT(pregatit.refolosite.octetiFisiere, 100000);
+    EXPECT_EQ(pregatit.bucatiRefuzate, 0);
+    EXPECT_LT(pregatit.octetiRetea, 150000);
+    EXPECT_TRUE(CitesteToate(pregatit, {b}).empty());
 }
 
 // Each fault: what the fetch still covers, and every entry arrives right all the same.

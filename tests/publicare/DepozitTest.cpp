@@ -66,13 +66,9 @@ protected:
         for (const lansator::FisierIndex& fisier : index.fisiere) {
             std::string continut, eroare;
             for (const std::uint32_t numar : fisier.bucati) {
-                const lansator::BucataIndex& bucata = index.bucati[numar];
-                const lansator::PachetIndex& pachet = index.pachete[bucata.pachet];
                 std::string octeti;
-                ASSERT_TRUE(CitesteBucata(Depozitul(),
-                                          {pachet.sha256, pachet.octeti, bucata.pozitie, bucata.octeti,
-                                           bucata.octetiStocati, bucata.comprimata},
-                                          bucata.sha256, *context, octeti, eroare))
+                ASSERT_TRUE(CitesteBucata(Depozitul(), StocataDin(index, numar), index.bucati[numar].sha256, *context,
+                                          octeti, eroare))
                     << eroare;
                 continut += octeti;
             }
@@ -239,6 +235,44 @@ TEST_F(Depozit, BucatileStauInOrdineaDescarcarii) {
 }
 
 // The same tree gives the same store whatever the number of threads.
+// A file that repeats another with a few edits is stored as a frame against it. In the next
+// release the original changes: the copy's earlier frame would need a chunk the release no longer
+// has, so it is written again, and every reference names a chunk of the release.
+TEST_F(Depozit, OBucataAsemanatoareSeComprimaFataDeCealalta) {
+    const std::string original = Aleator(200000, 1);
+    std::string copie = original;
+    for (std::size_t i = 1; i < 8; ++i) copie[i * 25000] = '!';
+    ScrieFisier(dosar.Fisier("v1/a.txt"), original);
+    ScrieFisier(dosar.Fisier("v1/b.txt"), copie);
+    ScrieFisier(dosar.Fisier("v1/c.txt"), Aleator(900000, 3));
+    const RezultatGenerare primul = Publica("v1", "");
+    ASSERT_EQ(primul.cod, Succes) << (primul.erori.empty() ? "" : primul.erori[0]);
+    const lansator::IndexDepozit index = Index(primul);
+    ASSERT_EQ(index.bucati.size(), 3u);  // a and b, then c (the download order: by size)
+    const lansator::BucataIndex& baza = index.bucati[0];
+    const lansator::BucataIndex& asemanatoare = index.bucati[1];
+    EXPECT_TRUE(index.bucati[2].referinte.empty());
+    EXPECT_TRUE(baza.referinte.empty());
+    EXPECT_EQ(asemanatoare.referinte, std::vector<std::uint32_t>{0});
+    EXPECT_LT(asemanatoare.octetiStocati * 20, baza.octetiStocati);
+    ExpectReconstruite(index, "v1");
+
+    ScrieFisier(dosar.Fisier("v2/a.txt"), Aleator(200000, 2));
+    ScrieFisier(dosar.Fisier("v2/b.txt"), copie);
+    // Most of v1's pack stays in use, through a file of v1 that does not change.
+    ScrieFisier(dosar.Fisier("v2/c.txt"), Aleator(900000, 3));
+    const RezultatGenerare alDoilea = Publica("v2", dosar.Fisier("date/v1.json"));
+    ASSERT_EQ(alDoilea.cod, Succes) << (alDoilea.erori.empty() ? "" : alDoilea.erori[0]);
+    const lansator::IndexDepozit nou = Index(alDoilea);
+    ASSERT_EQ(nou.pachete.size(), 2u);  // a and b in a new pack, then c from v1's
+    ASSERT_EQ(nou.bucati.size(), 3u);   // no chunk that is only a reference
+    for (const lansator::BucataIndex& bucata : nou.bucati) {
+        EXPECT_TRUE(bucata.referinte.empty());
+        EXPECT_EQ(bucata.pachet == 1, bucata.octeti == 900000u);
+    }
+    ExpectReconstruite(nou, "v2");
+}
+
 TEST_F(Depozit, IesireaNuDepindeDeFire) {
     for (int i = 0; i < 40; ++i) ScrieFisier(dosar.Fisier("v1/f" + std::to_string(i)), Aleator(40000 + i * 997, i));
     ScrieFisier(dosar.Fisier("v1/lib/mare.bin"), Aleator(2 * 1048576, 99));

@@ -5,6 +5,7 @@
 
 #include "CitireFisier.h"
 #include "depozit/CaiDepozit.h"
+#include "depozit/Petic.h"
 #include "disc/CaiLocale.h"
 #include "disc/Fisier.h"
 
@@ -14,6 +15,15 @@ std::string CaleInDepozit(const std::string& dosar, const std::string& caleSubDa
     // Paths under /date start with the store's own folder name, which `dosar` stands for.
     const std::string prefix = std::string(lansator::kDosarDepozit) + "/";
     return dosar + "/" + caleSubDate.substr(caleSubDate.rfind(prefix, 0) == 0 ? prefix.size() : 0);
+}
+
+BucataStocata StocataDin(const lansator::IndexDepozit& index, std::uint32_t numar) {
+    const lansator::BucataIndex& bucata = index.bucati[numar];
+    const lansator::PachetIndex& pachet = index.pachete[bucata.pachet];
+    BucataStocata stocata{pachet.sha256,     pachet.octeti, bucata.pozitie, bucata.octeti, bucata.octetiStocati,
+                          bucata.comprimata, bucata.sha256, {}};
+    for (const std::uint32_t referinta : bucata.referinte) stocata.referinte.push_back(StocataDin(index, referinta));
+    return stocata;
 }
 
 bool CitesteDepozitAnterior(const std::string& dosar, const lansator::ReferintaDepozit& referinta, std::size_t maxim,
@@ -46,9 +56,7 @@ bool CitesteDepozitAnterior(const std::string& dosar, const lansator::ReferintaD
         }
         for (const lansator::BucataIndex& bucata : index.bucati) {
             if (!peDisc[bucata.pachet] || citit.bucati.count(bucata.sha256) != 0) continue;
-            const lansator::PachetIndex& pachet = index.pachete[bucata.pachet];
-            citit.bucati[bucata.sha256] = {pachet.sha256,     pachet.octeti,         bucata.pozitie,
-                                           bucata.octeti,     bucata.octetiStocati, bucata.comprimata};
+            citit.bucati[bucata.sha256] = StocataDin(index, static_cast<std::uint32_t>(&bucata - index.bucati.data()));
         }
     }
     anterior = std::move(citit);
@@ -65,10 +73,17 @@ bool CitesteBucata(const std::string& dosar, const BucataStocata& bucata, const 
         eroare = "nu pot citi " + cale;
         return false;
     }
-    std::string brut;
+    std::string brut, prefix;
+    for (const BucataStocata& referinta : bucata.referinte) {
+        std::string octetiReferinta;
+        if (!CitesteBucata(dosar, referinta, referinta.sha256, context, octetiReferinta, eroare)) return false;
+        prefix += octetiReferinta;
+    }
     if (!bucata.comprimata) {
         brut = std::move(stocat);
-    } else if (!lansator::DecomprimaCadru(context, stocat.data(), stocat.size(), bucata.octeti, brut, eroare)) {
+    } else if (!(bucata.referinte.empty()
+                     ? lansator::DecomprimaCadru(context, stocat.data(), stocat.size(), bucata.octeti, brut, eroare)
+                     : lansator::AplicaPetic(context, prefix, stocat, bucata.octeti, brut, eroare))) {
         eroare = cale + ": " + eroare;
         return false;
     }

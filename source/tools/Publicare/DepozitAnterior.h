@@ -20,7 +20,12 @@ struct BucataStocata {
     std::uint32_t octeti = 0;
     std::uint32_t octetiStocati = 0;
     bool comprimata = false;
+    lansator::DigestSha256 sha256{};
+    std::vector<BucataStocata> referinte;  // the frame's prefix: earlier chunks of the same pack
 };
+
+// Chunk `numar` of the index, with its references.
+BucataStocata StocataDin(const lansator::IndexDepozit& index, std::uint32_t numar);
 
 struct DepozitAnterior {
     std::vector<lansator::IndexDepozit> indexuri;  // the newest first
@@ -37,7 +42,8 @@ bool CitesteDepozitAnterior(const std::string& dosar, const lansator::ReferintaD
 
 std::string CaleInDepozit(const std::string& dosar, const std::string& caleSubDate);
 
-// The raw bytes of a stored chunk, read from its pack and checked against its digest.
+// The raw bytes of a stored chunk, read from its pack (with its references) and checked
+// against its digest.
 bool CitesteBucata(const std::string& dosar, const BucataStocata& bucata, const lansator::DigestSha256& digest,
                    ZSTD_DCtx_s& context, std::string& octeti, std::string& eroare);
 

@@ -30,12 +30,9 @@ bool Reconstruieste(const std::string& dosar, const lansator::IndexDepozit& inde
     std::string rezultat;
     rezultat.reserve(static_cast<std::size_t>(fisier.octeti));
     for (const std::uint32_t numar : fisier.bucati) {
-        const lansator::BucataIndex& bucata = index.bucati[numar];
-        const lansator::PachetIndex& pachet = index.pachete[bucata.pachet];
-        const BucataStocata stocata{pachet.sha256,  pachet.octeti,         bucata.pozitie,
-                                    bucata.octeti, bucata.octetiStocati, bucata.comprimata};
         std::string octeti;
-        if (!CitesteBucata(dosar, stocata, bucata.sha256, context, octeti, eroare)) return false;
+        if (!CitesteBucata(dosar, StocataDin(index, numar), index.bucati[numar].sha256, context, octeti, eroare))
+            return false;
         rezultat += octeti;
     }
     continut = std::move(rezultat);

@@ -12,8 +12,10 @@
 #include "DepozitAnterior.h"
 #include "Paralel.h"
 #include "PeticeDepozit.h"
+#include "ReferinteBucati.h"
 #include "ScriereManifest.h"
 #include "depozit/CaiDepozit.h"
+#include "depozit/Petic.h"
 #include "disc/CaiLocale.h"
 #include "disc/Fisier.h"
 #include "manifest/Manifest.h"
@@ -28,6 +30,7 @@ using lansator::DigestSha256;
 // New chunks are compressed this many raw bytes at a time, in parallel, then appended in order.
 constexpr std::uint64_t kFereastraComprimare = 64u * 1048576u;
 constexpr double kCastigMinim = 0.02;
+constexpr std::size_t kCastigMinimReferinte = 16;
 
 struct BucataTaiata {
     DigestSha256 sha256{};
@@ -93,9 +96,11 @@ std::map<DigestSha256, std::vector<BucataTaiata>> TaieriCunoscute(const DepozitA
 struct BucataNoua {
     std::size_t fisier = 0;
     BucataTaiata bucata;
+    std::string brut;    // while its compression window is open
     std::string stocat;  // until it is written
     std::uint32_t octetiStocati = 0;
     bool comprimata = false;
+    std::vector<std::size_t> referinte;  // in the list of new chunks, when the frame is made against them
     std::string eroare;
 };
 
@@ -119,7 +124,7 @@ private:
     std::vector<lansator::ContextComprimare> libere_;
 };
 
-void Comprima(const FisierDepozit& fisier, int nivel, ContexteComprimare& contexte, BucataNoua& noua) {
+void CitesteBrut(const FisierDepozit& fisier, BucataNoua& noua) {
     const lansator::Fisier intrare = lansator::DeschideFisier(fisier.caleLocala, "rb");
     std::string brut(noua.bucata.octeti, '\0');
     if (!intrare || !lansator::Pozitioneaza(intrare.get(), static_cast<long long>(noua.bucata.pozitie)) ||
@@ -131,6 +136,12 @@ void Comprima(const FisierDepozit& fisier, int nivel, ContexteComprimare& contex
         noua.eroare = fisier.caleLocala + " s-a schimbat in timpul publicarii";
         return;
     }
+    noua.brut = std::move(brut);
+}
+
+// The chunk alone, and against its references when it has some: the shorter frame is kept.
+void Comprima(const std::vector<BucataNoua>& noi, int nivel, ContexteComprimare& contexte, BucataNoua& noua) {
+    const std::string& brut = noua.brut;
     lansator::ContextComprimare context = contexte.Ia();
     if (!context) {
         noua.eroare = "memorie insuficienta pentru comprimare";
@@ -142,9 +153,25 @@ void Comprima(const FisierDepozit& fisier, int nivel, ContexteComprimare& contex
     if (!lansator::ComprimaCadru(*context, brut.data(), brut.size(), 1, cadru, noua.eroare)) return;
     const bool merita = static_cast<double>(cadru.size()) < (1 - kCastigMinim) * static_cast<double>(brut.size());
     if (merita && !lansator::ComprimaCadru(*context, brut.data(), brut.size(), nivel, cadru, noua.eroare)) return;
+    std::string prefix;
+    for (const std::size_t r : noua.referinte) prefix += noi[r].brut;
+    // The launcher decodes chunks with a window of at most 2^kFereastraBucati.
+    if (merita && !noua.referinte.empty() && prefix.size() + brut.size() <= (std::size_t{1} << lansator::kFereastraBucati)) {
+        std::string cuReferinte;
+        if (!lansator::ComprimaPetic(*context, prefix, brut, nivel, cuReferinte, noua.eroare)) return;
+        // References cost the index a few bytes each and the launcher a read: kept for a real gain.
+        if (cuReferinte.size() + kCastigMinimReferinte + cadru.size() / 64 < cadru.size()) {
+            cadru = std::move(cuReferinte);
+        } else {
+            noua.referinte.clear();
+        }
+    } else {
+        noua.referinte.clear();
+    }
     contexte.Da(std::move(context));
     noua.comprimata = merita && cadru.size() < brut.size();
-    noua.stocat = noua.comprimata ? std::move(cadru) : std::move(brut);
+    if (!noua.comprimata) noua.referinte.clear();
+    noua.stocat = noua.comprimata ? std::move(cadru) : brut;
     noua.octetiStocati = static_cast<std::uint32_t>(noua.stocat.size());
 }
 
@@ -263,8 +290,8 @@ RezultatDepozit ScrieDepozitul(const std::vector<FisierDepozit>& toate, const Op
 
     // Earlier packs this release would use too little of are not reused.
     std::map<DigestSha256, std::uint64_t> folosit;
+    std::map<DigestSha256, bool> vazute;  // the release's chunks that an earlier pack holds
     {
-        std::map<DigestSha256, bool> vazute;
         for (const Taiere& taiere : taieri)
             for (const BucataTaiata& bucata : taiere.bucati) {
                 const auto veche = anterior.bucati.find(bucata.sha256);
@@ -280,16 +307,29 @@ RezultatDepozit ScrieDepozitul(const std::vector<FisierDepozit>& toate, const Op
     const std::vector<std::size_t> ordine = OrdineaPlanului(fisiere);
     std::map<DigestSha256, BucataStocata> locuri;
     std::map<DigestSha256, bool> programate;
+    // An earlier chunk keeps its frame only where its references are chunks of the release that
+    // can keep their places too: the index lists each digest once, and a fresh install fetches
+    // nothing that is only a reference.
+    const auto ReferinteLaLoc = [&](const BucataStocata& stocata) {
+        for (const BucataStocata& referinta : stocata.referinte) {
+            const auto loc = locuri.find(referinta.sha256);
+            if (programate.count(referinta.sha256) != 0 || vazute.count(referinta.sha256) == 0 ||
+                (loc != locuri.end() && (loc->second.pachet != stocata.pachet || loc->second.pozitie != referinta.pozitie)))
+                return false;
+        }
+        return true;
+    };
     std::vector<BucataNoua> noi;
     for (const std::size_t f : ordine)
         for (const BucataTaiata& bucata : taieri[f].bucati) {
             if (locuri.count(bucata.sha256) != 0 || programate.count(bucata.sha256) != 0) continue;
             const auto veche = anterior.bucati.find(bucata.sha256);
-            if (veche != anterior.bucati.end() && pachetFolosit(veche->second)) {
+            if (veche != anterior.bucati.end() && pachetFolosit(veche->second) && ReferinteLaLoc(veche->second)) {
+                for (const BucataStocata& referinta : veche->second.referinte) locuri[referinta.sha256] = referinta;
                 locuri[bucata.sha256] = veche->second;
             } else {
                 programate[bucata.sha256] = true;
-                noi.push_back({f, bucata, {}, 0, false, {}});
+                noi.push_back({f, bucata, {}, {}, 0, false, {}, {}});
             }
         }
 
@@ -303,8 +343,10 @@ RezultatDepozit ScrieDepozitul(const std::vector<FisierDepozit>& toate, const Op
         std::uint64_t pozitie = 0;
         for (std::size_t i = prima; i < sfarsit; ++i) {
             const BucataNoua& noua = noi[i];
-            locuri[noua.bucata.sha256] = {digest, marime, pozitie, noua.bucata.octeti, noua.octetiStocati,
-                                          noua.comprimata};
+            BucataStocata stocata{digest, marime, pozitie, noua.bucata.octeti, noua.octetiStocati,
+                                  noua.comprimata, noua.bucata.sha256, {}};
+            for (const std::size_t r : noua.referinte) stocata.referinte.push_back(locuri.at(noi[r].bucata.sha256));
+            locuri[noua.bucata.sha256] = std::move(stocata);
             pozitie += noua.octetiStocati;
         }
         prima = sfarsit;
@@ -315,10 +357,28 @@ RezultatDepozit ScrieDepozitul(const std::vector<FisierDepozit>& toate, const Op
         std::size_t sfarsit = inceput;
         for (std::uint64_t brut = 0; sfarsit < noi.size() && brut < kFereastraComprimare; ++sfarsit)
             brut += noi[sfarsit].bucata.octeti;
+        std::vector<std::vector<std::uint64_t>> trasaturi(sfarsit - inceput);
+        std::vector<std::uint32_t> octeti(sfarsit - inceput);
         PentruFiecare(sfarsit - inceput, optiuni.fire, [&](std::size_t i) {
             BucataNoua& noua = noi[inceput + i];
-            Comprima(fisiere[noua.fisier], optiuni.nivel, contexte, noua);
+            CitesteBrut(fisiere[noua.fisier], noua);
+            trasaturi[i] = Trasaturi(noua.brut.data(), noua.brut.size());
+            octeti[i] = noua.bucata.octeti;
         });
+        for (std::size_t i = inceput; i < sfarsit; ++i)
+            if (!noi[i].eroare.empty()) return Esec(noi[i].eroare);
+        const std::vector<std::vector<std::size_t>> referinte = AlegeReferinte(trasaturi, octeti);
+        for (std::size_t i = 0; i < referinte.size(); ++i)
+            for (const std::size_t r : referinte[i]) noi[inceput + i].referinte.push_back(inceput + r);
+        PentruFiecare(sfarsit - inceput, optiuni.fire, [&](std::size_t i) {
+            Comprima(noi, optiuni.nivel, contexte, noi[inceput + i]);
+        });
+        // A pack closes only where no later chunk refers to a chunk in it.
+        std::vector<std::size_t> ultimaReferire(sfarsit - inceput, 0);
+        for (std::size_t i = inceput; i < sfarsit; ++i)
+            for (const std::size_t r : noi[i].referinte)
+                ultimaReferire[r - inceput] = std::max(ultimaReferire[r - inceput], i);
+        std::size_t deschisPana = 0;
         for (std::size_t i = inceput; i < sfarsit; ++i) {
             BucataNoua& noua = noi[i];
             if (!noua.eroare.empty()) return Esec(noua.eroare);
@@ -326,8 +386,11 @@ RezultatDepozit ScrieDepozitul(const std::vector<FisierDepozit>& toate, const Op
             if (!pachet.Adauga(noua.stocat, eroare)) return Esec(eroare);
             std::string().swap(noua.stocat);
             rezultat.octetiNoi += noua.octetiStocati;
-            if (pachet.Octeti() >= optiuni.marimePachet && !inchidePachetul(i + 1)) return Esec(eroare);
+            deschisPana = std::max(deschisPana, ultimaReferire[i - inceput]);
+            if (pachet.Octeti() >= optiuni.marimePachet && deschisPana <= i && !inchidePachetul(i + 1))
+                return Esec(eroare);
         }
+        for (std::size_t i = inceput; i < sfarsit; ++i) std::string().swap(noi[i].brut);
         inceput = sfarsit;
     }
     if (pachet.Deschis() && !inchidePachetul(noi.size())) return Esec(eroare);
@@ -338,7 +401,9 @@ RezultatDepozit ScrieDepozitul(const std::vector<FisierDepozit>& toate, const Op
     for (std::size_t f = 0; f < fisiere.size(); ++f)
         for (const BucataTaiata& bucata : taieri[f].bucati) {
             bucatiFisiere[f].push_back(bucata.sha256);
-            stocati[bucata.sha256] = locuri.at(bucata.sha256).octetiStocati;
+            const BucataStocata& loc = locuri.at(bucata.sha256);
+            stocati[bucata.sha256] = loc.octetiStocati;
+            for (const BucataStocata& referinta : loc.referinte) stocati[referinta.sha256] = referinta.octetiStocati;
         }
     std::vector<PeticScris> petice;
     if (!ScriePeticele(fisiere, bucatiFisiere, stocati, anterior, optiuni, petice, rezultat.peticeFaraBaza, eroare))
@@ -363,7 +428,7 @@ RezultatDepozit ScrieDepozitul(const std::vector<FisierDepozit>& toate, const Op
         const DigestSha256& digest = pereche.first;
         const BucataStocata& stocata = locuri.at(digest);
         index.bucati.push_back({digest, numarPachet.at(stocata.pachet), stocata.pozitie, stocata.octeti,
-                                stocata.octetiStocati, stocata.comprimata});
+                                stocata.octetiStocati, stocata.comprimata, {}});
     }
     std::sort(index.bucati.begin(), index.bucati.end(), [](const lansator::BucataIndex& a, const lansator::BucataIndex& b) {
         return a.pachet != b.pachet ? a.pachet < b.pachet : a.pozitie < b.pozitie;
@@ -371,6 +436,11 @@ RezultatDepozit ScrieDepozitul(const std::vector<FisierDepozit>& toate, const Op
     std::map<DigestSha256, std::uint32_t> numarBucata;
     for (std::size_t i = 0; i < index.bucati.size(); ++i)
         numarBucata[index.bucati[i].sha256] = static_cast<std::uint32_t>(i);
+    for (lansator::BucataIndex& bucata : index.bucati) {
+        for (const BucataStocata& referinta : locuri.at(bucata.sha256).referinte)
+            bucata.referinte.push_back(numarBucata.at(referinta.sha256));
+        std::sort(bucata.referinte.begin(), bucata.referinte.end());
+    }
     std::vector<std::size_t> dupaCale(fisiere.size());
     for (std::size_t i = 0; i < fisiere.size(); ++i) dupaCale[i] = i;
     std::sort(dupaCale.begin(), dupaCale.end(),

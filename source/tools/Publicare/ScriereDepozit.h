@@ -20,9 +20,10 @@ struct FisierDepozit {
     std::int32_t prioritate = 0;  // the download class the launcher gives it
 };
 
-// Chunks of 256 KiB on average (64 KiB to 1 MiB), cut like the block maps: each chunk is
-// compressed alone, and on binaries 256 KiB stores 7 % less than 64 KiB with an index a quarter
-// the size, while the patches cover small edits (docs/depozit.md gives the measurements).
+// Chunks of 256 KiB on average (64 KiB to 1 MiB), cut like the block maps: each chunk is one
+// frame (alone, or against similar earlier chunks: ReferinteBucati.h), and on binaries 256 KiB
+// stores 7 % less than 64 KiB with an index a quarter the size, while the patches cover small
+// edits (docs/depozit.md gives the measurements).
 inline constexpr lansator::ParametriBlocuri kParametriDepozit{65536, 262144, 1048576};
 
 struct OptiuniDepozit {

@@ -37,8 +37,8 @@ public:
 
     // Begins a chunk; a chunk not finished is dropped.
     void Incepe(const BucataAsteptata& bucata);
-    // Begins a patch: a zstd frame made against referinta (the old file's bytes, which must stay
-    // in place until Incheie), checked as a chunk whose bytes are the new file.
+    // Begins a frame made against referinta as its prefix (a patch's old file, or a chunk's
+    // references joined), which must stay in place until Incheie; checked as a chunk.
     void IncepePatch(const BucataAsteptata& fisierNou, const char* referinta, std::size_t marimeReferinta);
     // The chunk's stored bytes, in any pieces. False with eroare on a fault: a damaged frame,
     // more bytes than the chunk's length, or bytes after the frame's end.

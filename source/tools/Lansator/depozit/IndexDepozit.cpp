@@ -11,7 +11,7 @@ namespace lansator {
 namespace {
 
 constexpr char kSemnatura[4] = {'L', 'D', 'I', '1'};
-constexpr unsigned char kVersiune = 1;
+constexpr unsigned char kVersiune = 2;
 constexpr int kNivelIndex = 19;
 // The fewest bytes each record takes: counts above what is left are refused before anything grows.
 constexpr std::size_t kMinimPachet = 33, kMinimBucata = 36, kMinimFisier = 5, kMinimPetic = 67;
@@ -95,6 +95,29 @@ bool CitestePachete(Cititor& cititor, std::size_t numar, IndexDepozit& index, st
     return true;
 }
 
+// A reference is an earlier chunk of the same pack that has none itself: the launcher has it
+// decoded before the chunk, and the chain stops there.
+bool CitesteReferinte(Cititor& cititor, IndexDepozit& index, std::size_t i, std::uint64_t numar, std::string& eroare) {
+    BucataIndex& bucata = index.bucati[i];
+    const std::string nume = "bucata " + std::to_string(i);
+    if (numar != 0 && !bucata.comprimata) return Refuza(eroare, nume + " are referinte, dar e stocata bruta");
+    std::uint64_t octeti = 0;
+    std::size_t precedenta = i;
+    for (std::uint64_t r = 0; r < numar; ++r) {
+        std::uint64_t pas = 0;
+        if (!cititor.V(pas)) return Refuza(eroare, nume + " e trunchiata");
+        if (pas >= precedenta) return Refuza(eroare, nume + " numeste o referinta care nu e inaintea ei");
+        precedenta -= static_cast<std::size_t>(pas) + 1;
+        const BucataIndex& referinta = index.bucati[precedenta];
+        if (referinta.pachet != bucata.pachet) return Refuza(eroare, nume + " are o referinta din alt pachet");
+        if (!referinta.referinte.empty()) return Refuza(eroare, nume + " are o referinta care are referinte");
+        octeti += referinta.octeti;
+        bucata.referinte.insert(bucata.referinte.begin(), static_cast<std::uint32_t>(precedenta));
+    }
+    if (octeti > kOctetiMaximiReferinte) return Refuza(eroare, nume + " are referinte prea lungi");
+    return true;
+}
+
 bool CitesteBucati(Cititor& cititor, std::size_t numar, IndexDepozit& index, std::string& eroare) {
     std::set<DigestSha256> vazute;
     index.bucati.resize(numar);
@@ -102,10 +125,11 @@ bool CitesteBucati(Cititor& cititor, std::size_t numar, IndexDepozit& index, std
     for (std::size_t i = 0; i < numar; ++i) {
         BucataIndex& bucata = index.bucati[i];
         const std::string nume = "bucata " + std::to_string(i);
-        std::uint64_t pasPachet = 0, gol = 0, octeti = 0, stocati = 0;
-        if (!cititor.V(pasPachet) || !cititor.V(gol) || !cititor.V(octeti) || !cititor.V(stocati) ||
+        std::uint64_t pasPachet = 0, gol = 0, octeti = 0, stocatiSiReferinte = 0;
+        if (!cititor.V(pasPachet) || !cititor.V(gol) || !cititor.V(octeti) || !cititor.V(stocatiSiReferinte) ||
             !cititor.Digest(bucata.sha256))
             return Refuza(eroare, nume + " e trunchiata");
+        const std::uint64_t stocati = stocatiSiReferinte / (kReferinteMaxime + 1);
         if (pasPachet >= index.pachete.size() - pachet) return Refuza(eroare, nume + " e intr-un pachet care nu exista");
         if (pasPachet != 0) sfarsit = 0;
         pachet += pasPachet;
@@ -123,6 +147,7 @@ bool CitesteBucati(Cititor& cititor, std::size_t numar, IndexDepozit& index, std
         bucata.octetiStocati = static_cast<std::uint32_t>(inPachet);
         sfarsit = bucata.pozitie + inPachet;
         if (!vazute.insert(bucata.sha256).second) return Refuza(eroare, nume + " se repeta");
+        if (!CitesteReferinte(cititor, index, i, stocatiSiReferinte % (kReferinteMaxime + 1), eroare)) return false;
     }
     return true;
 }
@@ -223,8 +248,13 @@ std::string SerializeazaIndex(const IndexDepozit& index) {
         ScrieV(iesire, bucata.pachet - pachet);
         ScrieV(iesire, bucata.pozitie - sfarsit);
         ScrieV(iesire, bucata.octeti);
-        ScrieV(iesire, bucata.comprimata ? bucata.octetiStocati : 0);
+        ScrieV(iesire, (bucata.comprimata ? bucata.octetiStocati : 0) * (kReferinteMaxime + 1) + bucata.referinte.size());
         ScrieDigest(iesire, bucata.sha256);
+        std::uint64_t precedenta = static_cast<std::uint64_t>(&bucata - index.bucati.data());
+        for (auto r = bucata.referinte.rbegin(); r != bucata.referinte.rend(); ++r) {
+            ScrieV(iesire, precedenta - *r - 1);
+            precedenta = *r;
+        }
         pachet = bucata.pachet;
         sfarsit = bucata.pozitie + bucata.octetiStocati;
     }

@@ -4,21 +4,23 @@
 //
 // On the wire the index is one zstd frame (with its content size) of this body, little-endian,
 // numbers as unsigned LEB128 ("v"), digests as 32 raw bytes:
-//   "LDI1", version 1 (1 byte), v minim, v medie, v maxim (the chunk cutting, Blocuri.h),
+//   "LDI1", version 2 (1 byte), v minim, v medie, v maxim (the chunk cutting, Blocuri.h),
 //   1 byte: 1 when the previous release's index digest follows (32 bytes), else 0,
 //   v packs, v chunks, v files, v patches, then
 //   per pack:  digest, v size
 //   per chunk, sorted by pack then offset: v pack minus the previous chunk's pack, v gap from the
 //              previous chunk's end in the same pack (from 0 in a new one), v raw length,
-//              v stored length (0: stored raw, else a zstd frame that long, shorter than raw),
-//              digest of the raw bytes
+//              v (stored length S times (kReferinteMaxime + 1) plus the reference count R; S 0:
+//              stored raw, R 0, else a zstd frame S bytes long, shorter than raw), digest of the
+//              raw bytes, R times v (this chunk's number minus the reference's minus 1)
 //   per file:  v length of the prefix shared with the previous path, v suffix length, suffix,
 //              v size, v chunk count, per chunk v zigzag(index - previous index - 1), then the
 //              file's digest unless it has exactly one chunk (the chunk's digest is the file's)
 //   per patch: v file, base digest, v base size, digest of the patch, v patch size
 // The parser checks every field against the body's length before it allocates, and refuses what
 // a publisher never writes: overlapping or out-of-pack chunks, a chunk twice, a path twice or
-// unsafe, lengths that do not add up, a patch not shorter than its file's stored chunks.
+// unsafe, lengths that do not add up, a patch not shorter than its file's stored chunks, a
+// reference that is not an earlier chunk of the same pack without references of its own.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,6 +42,9 @@ struct BucataIndex {
     std::uint32_t octeti = 0;       // raw, 1 to parametri.maxim
     std::uint32_t octetiStocati = 0;  // in the pack: octeti when raw, else a shorter zstd frame
     bool comprimata = false;
+    // Earlier chunks of the same pack, none with references of its own, whose raw bytes joined in
+    // this order are the frame's prefix (a compressed chunk only): similar content across files.
+    std::vector<std::uint32_t> referinte;
 };
 
 struct FisierIndex {
@@ -76,6 +81,12 @@ inline constexpr std::size_t kLungimeMaximaCale = 4096;
 // maps the old file as the reference and the frame's window spans both (windowLog 28).
 inline constexpr std::uint64_t kOctetiMaximPetic = 128u * 1048576u;
 inline constexpr unsigned kFereastraPetic = 28;
+// A chunk's references: at most this many, of at most this many raw bytes together (the
+// launcher holds them in memory while it decodes the chunk).
+inline constexpr std::size_t kReferinteMaxime = 4;
+inline constexpr std::uint64_t kOctetiMaximiReferinte = 4u * 1048576u;
+// The window a chunk's frame may ask for, its references included (DecompresorBucati's bound).
+inline constexpr int kFereastraBucati = 23;
 
 // The body; the index must be well formed (as ParseazaIndex accepts).
 std::string SerializeazaIndex(const IndexDepozit& index);

@@ -41,7 +41,7 @@ bool AduIndexul(IHttp& http, const std::string& url, const ReferintaDepozit& ref
 class CititorPachet {
 public:
     CititorPachet(const IndexDepozit& index, const std::vector<std::uint32_t>& bucati, std::FILE* cache,
-                  std::uint32_t fisierCache, std::vector<LocBucata*>& locuri, DepozitPregatit& pregatit,
+                  std::uint32_t fisierCache, std::vector<LocBucata>& locuri, DepozitPregatit& pregatit,
                   IJurnal& jurnal)
         : index_(index), bucati_(bucati), cache_(cache), fisierCache_(fisierCache), locuri_(locuri),
           pregatit_(pregatit), jurnal_(jurnal) {}
@@ -78,9 +78,43 @@ public:
 
 private:
     void Incepe(const BucataIndex& bucata) {
-        decompresor_.Incepe({bucata.octeti, HexDigest(bucata.sha256), bucata.comprimata});
         inceputBucata_ = scrisi_;
         stricata_ = false;
+        const BucataAsteptata asteptata{bucata.octeti, HexDigest(bucata.sha256), bucata.comprimata};
+        if (bucata.referinte.empty()) {
+            decompresor_.Incepe(asteptata);
+            return;
+        }
+        std::string eroare;
+        if (!CitesteReferintele(bucata, eroare)) {
+            decompresor_.Incepe(asteptata);
+            Refuza(bucata, eroare);
+            return;
+        }
+        decompresor_.IncepePatch(asteptata, prefix_.data(), prefix_.size());
+    }
+    // The references' checked bytes, read back from this pack's cache (the index puts them
+    // before the chunk) through the handle that writes it, which then goes on at its end: at
+    // most kOctetiMaximiReferinte in memory.
+    bool CitesteReferintele(const BucataIndex& bucata, std::string& eroare) {
+        prefix_.clear();
+        bool citit = true;
+        for (const std::uint32_t r : bucata.referinte) {
+            const LocBucata& loc = locuri_[r];
+            if (loc.fisier != fisierCache_) {
+                eroare = "referinta " + HexDigest(index_.bucati[r].sha256) + " lipseste";
+                return false;
+            }
+            const std::size_t inceput = prefix_.size();
+            prefix_.resize(inceput + loc.octeti);
+            citit = citit && Pozitioneaza(cache_, static_cast<long long>(loc.pozitie)) &&
+                    std::fread(&prefix_[inceput], 1, loc.octeti, cache_) == loc.octeti;
+        }
+        if (!Pozitioneaza(cache_, static_cast<long long>(scrisi_)) || !citit) {
+            eroare = "nu pot citi " + pregatit_.fisiereCache[fisierCache_];
+            return false;
+        }
+        return true;
     }
     void Refuza(const BucataIndex& bucata, const std::string& eroare) {
         if (!stricata_) {
@@ -92,7 +126,7 @@ private:
     void Incheie(const BucataIndex& bucata) {
         std::string eroare;
         if (!stricata_ && decompresor_.Incheie(eroare)) {
-            *locuri_[urmatoarea_] = LocBucata{fisierCache_, inceputBucata_, bucata.octeti};
+            locuri_[bucati_[urmatoarea_]] = LocBucata{fisierCache_, inceputBucata_, bucata.octeti};
             pregatit_.octetiBucati += bucata.octeti;
         } else {
             Refuza(bucata, eroare);
@@ -105,7 +139,7 @@ private:
     const std::vector<std::uint32_t>& bucati_;
     std::FILE* cache_;
     const std::uint32_t fisierCache_;
-    std::vector<LocBucata*>& locuri_;
+    std::vector<LocBucata>& locuri_;  // by chunk number
     DepozitPregatit& pregatit_;
     IJurnal& jurnal_;
     DecompresorBucati decompresor_;
@@ -113,6 +147,7 @@ private:
     std::uint64_t scrisi_ = 0;  // bytes in the cache file
     std::uint64_t inceputBucata_ = 0;
     bool stricata_ = false;
+    std::string prefix_;  // the current chunk's references, while it decodes
 };
 
 // The patch that leads from the local copy of fisier to its new version; null when there is
@@ -288,9 +323,20 @@ bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaD
         eroare = kTextAnulat;
         return false;
     }
+    // A fetched chunk's references come with it from its pack (they have none of their own), even
+    // where the folder holds them: its decoder reads them in that pack's cache.
     std::vector<std::vector<std::uint32_t>> pePachet(index.pachete.size());
-    for (std::uint32_t b = 0; b < index.bucati.size(); ++b)
-        if (ceruta[b] && locuri[b].fisier == fara) pePachet[index.bucati[b].pachet].push_back(b);
+    std::vector<bool> adusa(index.bucati.size(), false);
+    const auto adu = [&](std::uint32_t b) {
+        if (adusa[b]) return;
+        adusa[b] = true;
+        pePachet[index.bucati[b].pachet].push_back(b);
+    };
+    for (std::uint32_t b = 0; b < index.bucati.size(); ++b) {
+        if (!ceruta[b] || locuri[b].fisier != fara) continue;
+        for (const std::uint32_t r : index.bucati[b].referinte) adu(r);
+        adu(b);
+    }
 
     for (const auto& intrarePetic : petice) pregatit.octetiDeAdus += static_cast<long long>(intrarePetic.second->octeti);
     std::vector<std::vector<IntervalOcteti>> intervalePachet(pePachet.size());
@@ -308,16 +354,15 @@ bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaD
         std::vector<std::uint32_t>& bucati = pePachet[pachet];
         if (bucati.empty()) continue;
         const std::string caleCache = prefixCache + "." + HexDigest(index.pachete[pachet].sha256);
-        const Fisier cache = DeschideFisier(caleCache, "wb");
+        // Created empty, then written and read back (a chunk's references) through one handle.
+        const Fisier cache = DeschideFisier(caleCache, "wb") ? DeschideFisier(caleCache, "r+b") : Fisier();
         if (!cache) {
             jurnal.Scrie("nu pot deschide " + caleCache);
             continue;
         }
         const auto fisierCache = static_cast<std::uint32_t>(pregatit.fisiereCache.size());
         pregatit.fisiereCache.push_back(caleCache);
-        std::vector<LocBucata*> tinte;
-        for (const std::uint32_t b : bucati) tinte.push_back(&locuri[b]);
-        CititorPachet cititor(index, bucati, cache.get(), fisierCache, tinte, pregatit, jurnal);
+        CititorPachet cititor(index, bucati, cache.get(), fisierCache, locuri, pregatit, jurnal);
         const std::vector<IntervalOcteti>& intervale = intervalePachet[pachet];
         const std::string url = urlBaza + "/" + CalePachet(index.pachete[pachet].sha256);
         int cod = 0;

@@ -60,7 +60,9 @@ struct DepozitPregatit {
 };
 
 struct OptiuniDepozit {
-    double pragPachetIntreg = 0.5;        // share of a pack's bytes needed above which it is read whole
+    // Share of a pack's bytes needed from which it is read whole: below it, a fresh install after
+    // an update of the host would read the old versions of the changed chunks too.
+    double pragPachetIntreg = 0.9;
     std::uint64_t golMaximUnit = 16384;   // ranges closer than this are asked as one
     // A file of at least this many bytes whose chunks are stored raw, and which the folder holds
     // nowhere, goes to its own download: the same bytes, over the connections a large file takes.
