@@ -65,6 +65,17 @@ public:
         ASSERT_FALSE(pachete_.empty());
     }
 
+    // continut_ as another release without patches, in a store folder of its own, served.
+    void PublicaAlta(const std::string& nume, ReferintaDepozit& referinta) {
+        std::map<std::string, std::string> depozit;
+        std::string eroare;
+        ASSERT_TRUE(teste::PublicaDepozit(continut_, dosar_.Fisier("lansare" + nume),
+                                          dosar_.Fisier("date" + nume + "/depozit"), kBaza, nullptr, referinta,
+                                          depozit, eroare))
+            << eroare;
+        for (const auto& [url, octeti] : depozit) http_.Serveste(url, octeti);
+    }
+
     // Every entry read through HttpDepozit as the download would; the per-file URLs it asked for.
     std::vector<std::string> CitesteToate(DepozitPregatit& pregatit, const std::vector<IntrareManifest>& intrari) {
         const std::size_t inainte = http_.Cereri().size();
@@ -234,12 +245,8 @@ TEST_F(PregatireDepozitTest, OBucataAdusaIsiAduceReferinteleDinPachet) {
                             static_cast<std::int64_t>(copie.size()), 0, "", ""};
     http_.Serveste(b.url, copie);
     ReferintaDepozit referinta;
-    std::map<std::string, std::string> depozit;
+    ASSERT_NO_FATAL_FAILURE(PublicaAlta("3", referinta));
     std::string eroare;
-    ASSERT_TRUE(teste::PublicaDepozit(continut_, dosar_.Fisier("lansare3"), dosar_.Fisier("date3/depozit"), kBaza,
-                                      nullptr, referinta, depozit, eroare))
-        << eroare;
-    for (const auto& [url, octeti] : depozit) http_.Serveste(url, octeti);
     const std::string joc = dosar_.Fisier("joc3");
     teste::ScrieFisier(CaleLocala(joc, "a.bin"), original);
     StareLocala stare;
@@ -328,12 +335,8 @@ TEST_F(PregatireDepozitTest, BucatileDinDosarNuSeMaiAduc) {
         http_.Serveste(kBaza + "/" + cale, octeti);
     }
     ReferintaDepozit referinta;
-    std::map<std::string, std::string> depozit;
+    ASSERT_NO_FATAL_FAILURE(PublicaAlta("2", referinta));
     std::string eroare;
-    ASSERT_TRUE(teste::PublicaDepozit(continut_, dosar_.Fisier("lansare2"), dosar_.Fisier("date2/depozit"), kBaza,
-                                      nullptr, referinta, depozit, eroare))
-        << eroare;
-    for (const auto& [url, octeti] : depozit) http_.Serveste(url, octeti);
 
     DepozitPregatit faraDosar;
     ASSERT_TRUE(PregatesteDepozit(http_, kBaza, referinta, planificate, dosar_.Fisier("cache"), faraDosar, eroare))
