@@ -20,6 +20,7 @@
 
 #include "descarcare/Descarcare.h"
 #include "disc/CaiLocale.h"
+#include "disc/Disc.h"
 #include "sha256/Sha256.h"
 #include "transport/IHttp.h"
 
@@ -116,6 +117,7 @@ double CronometreazaComanda(const std::string& comanda) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    lansator::Disc disc;
     if (argc < 2) {
         std::fprintf(stderr, "usage: bench_descarcare DOSAR [--marime 1G|10M|<bytes>] [--fara-comparatie]\n");
         return 2;
@@ -158,7 +160,7 @@ int main(int argc, char** argv) {
     lansator::StareLocala stare;
     const auto inceput = std::chrono::steady_clock::now();
     const lansator::RezultatDescarcare rezultat =
-        lansator::IncearcaDescarcarea(http, intrare, dosar, stare, lansator::FunctieProgresFisier());
+        lansator::IncearcaDescarcarea(disc, http, intrare, dosar, stare, lansator::FunctieProgresFisier());
     const double descarcare = Secunde(std::chrono::steady_clock::now() - inceput);
     if (rezultat.cod != lansator::Reusit) {
         std::fprintf(stderr, "download failed: %s\n", rezultat.mesaj.c_str());

@@ -18,6 +18,7 @@ using Deschidere = lansator::Fisier (*)(const std::string&);
 
 // Microseconds per file: create, write one byte, close, remove.
 double Masoara(const std::string& dosar, int numar, Deschidere deschide) {
+    lansator::Disc disc;
     const auto inceput = std::chrono::steady_clock::now();
     for (int i = 0; i < numar; ++i) {
         const std::string cale = lansator::CaleLocala(dosar, "f" + std::to_string(i) + ".tmp");
@@ -30,7 +31,7 @@ double Masoara(const std::string& dosar, int numar, Deschidere deschide) {
     const std::chrono::duration<double, std::micro> durata = std::chrono::steady_clock::now() - inceput;
     for (int i = 0; i < numar; ++i) {
         std::error_code ignorat;
-        lansator::DiscCurent().Sterge(lansator::CaleLocala(dosar, "f" + std::to_string(i) + ".tmp"), ignorat);
+        disc.Sterge(lansator::CaleLocala(dosar, "f" + std::to_string(i) + ".tmp"), ignorat);
     }
     return durata.count() / numar;
 }
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
     }
     const std::string dosar = argv[1];
     const int numar = argc == 3 ? std::atoi(argv[2]) : 2000;
-    const Deschidere prinDisc = [](const std::string& cale) { return lansator::DeschideFisier(cale, "wb"); };
+    const Deschidere prinDisc = [](const std::string& cale) { return lansator::Disc().Deschide(cale, "wb"); };
     const Deschidere simplu = [](const std::string& cale) {
         return lansator::Fisier(std::fopen(lansator::CaleDinUtf8(cale).string().c_str(), "wb"));
     };

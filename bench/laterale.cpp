@@ -42,6 +42,7 @@ double Milisecunde(const Functie& functie) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    lansator::Disc disc;
     if (argc != 2) {
         std::fprintf(stderr, "folosire: bench_laterale DOSAR\n");
         return 2;
@@ -61,8 +62,8 @@ int main(int argc, char** argv) {
         const std::string cale = lansator::CaleLocala(joc, intrare);
         if (lansator::MarimeFisier(cale) != intrare.octeti) {
             std::error_code eroare;
-            lansator::DiscCurent().CreeazaDosare(lansator::CaleLocala(joc, "d" + std::to_string(i % kDosare)), eroare);
-            const lansator::Fisier fisier = lansator::DeschideFisier(cale, "wb");
+            disc.CreeazaDosare(lansator::CaleLocala(joc, "d" + std::to_string(i % kDosare)), eroare);
+            const lansator::Fisier fisier = disc.Deschide(cale, "wb");
             if (!fisier || std::fwrite(continut.data(), 1, continut.size(), fisier.get()) != continut.size()) {
                 std::fprintf(stderr, "nu pot scrie %s\n", cale.c_str());
                 return 1;
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
     }
     const std::vector<lansator::IntrareManifest> selectie = lansator::SelecteazaFisiere(manifest);
     lansator::StareLocala stare;
-    lansator::Plan plan = lansator::ConstruiestePlan(joc, selectie, manifest, stare, false, false, {}, 1);
+    lansator::Plan plan = lansator::ConstruiestePlan(disc, joc, selectie, manifest, stare, false, false, {}, 1);
     if (!plan.fisiere.empty()) {
         std::fprintf(stderr, "instalarea nu e la zi: %zu fisiere in plan\n", plan.fisiere.size());
         return 1;
@@ -81,10 +82,10 @@ int main(int argc, char** argv) {
     int sterse = 0;
     for (int i = 0; i < kRepetari; ++i) {
         verificari.push_back(Milisecunde(
-            [&] { plan = lansator::ConstruiestePlan(joc, selectie, manifest, stare, false, false, {}, 1); }));
+            [&] { plan = lansator::ConstruiestePlan(disc, joc, selectie, manifest, stare, false, false, {}, 1); }));
         maturari.push_back(Milisecunde([&] {
-            sterse += lansator::StergeLateraleNefolosite(joc, selectie, plan, [] { return true; },
-                                                         lansator::JurnalNul());
+            sterse += lansator::StergeLateraleNefolosite(
+                disc, joc, selectie, plan, [] { return true; }, lansator::JurnalNul());
         }));
     }
     const double verificare = Mediana(verificari);

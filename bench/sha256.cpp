@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "disc/CaiLocale.h"
+#include "disc/Disc.h"
 #include "disc/Fisier.h"
 #include "sha256/Sha256.h"
 #include "sha256/Sha256Compresie.h"
@@ -21,7 +22,8 @@ int main(int argc, char** argv) {
     const std::string cale = argv[argc - 1];
     const auto inceput = std::chrono::steady_clock::now();
     lansator::Sha256 context(portabil ? lansator::detaliu::ComprimaPortabil : lansator::detaliu::CompresiaAleasa());
-    const lansator::Fisier fisier = lansator::DeschideFisier(cale, "rb");
+    lansator::Disc disc;
+    const lansator::Fisier fisier = disc.Deschide(cale, "rb");
     std::vector<unsigned char> tampon(1048576);
     std::size_t citit = 0;
     while (fisier && (citit = std::fread(tampon.data(), 1, tampon.size(), fisier.get())) > 0) {

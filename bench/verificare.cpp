@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "disc/CaiLocale.h"
+#include "disc/Disc.h"
 #include "disc/Fisier.h"
 #include "manifest/Manifest.h"
 #include "sha256/Sha256.h"
@@ -78,9 +79,10 @@ struct Generator {
 };
 
 std::string DigestScriind(const std::string& cale, std::int64_t octeti, std::uint64_t samanta) {
+    lansator::Disc disc;
     const std::filesystem::path p = lansator::CaleDinUtf8(cale);
     std::filesystem::create_directories(p.parent_path());
-    const lansator::Fisier fisier = lansator::DeschideFisier(cale, "wb");
+    const lansator::Fisier fisier = disc.Deschide(cale, "wb");
     if (!fisier) {
         std::fprintf(stderr, "nu pot deschide %s\n", cale.c_str());
         std::exit(1);
@@ -102,6 +104,7 @@ std::string DigestScriind(const std::string& cale, std::int64_t octeti, std::uin
 }
 
 void ConstruiesteInstalarea(const std::string& joc, const std::string& caleManifest) {
+    lansator::Disc disc;
     std::printf("construiesc instalarea in %s ...\n", joc.c_str());
     std::fflush(stdout);
     nlohmann::json fisiere = nlohmann::json::array();
@@ -124,7 +127,7 @@ void ConstruiesteInstalarea(const std::string& joc, const std::string& caleManif
     }
     const nlohmann::json document = {{"versiune", kVersiune}, {"fisiere", fisiere}};
     const std::string text = document.dump();
-    const lansator::Fisier fisier = lansator::DeschideFisier(caleManifest, "wb");
+    const lansator::Fisier fisier = disc.Deschide(caleManifest, "wb");
     if (!fisier || std::fwrite(text.data(), 1, text.size(), fisier.get()) != text.size()) {
         std::fprintf(stderr, "nu pot scrie %s\n", caleManifest.c_str());
         std::exit(1);
@@ -132,7 +135,8 @@ void ConstruiesteInstalarea(const std::string& joc, const std::string& caleManif
 }
 
 bool CitesteManifest(const std::string& caleManifest, lansator::Manifest& manifest) {
-    const lansator::Fisier fisier = lansator::DeschideFisier(caleManifest, "rb");
+    lansator::Disc disc;
+    const lansator::Fisier fisier = disc.Deschide(caleManifest, "rb");
     if (!fisier) return false;
     std::string text;
     char bucata[65536];
@@ -219,6 +223,7 @@ std::string Numarate() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    lansator::Disc disc;
     if (argc != 2) {
         std::fprintf(stderr, "folosire: bench_verificare DOSAR\n");
         return 2;
@@ -247,7 +252,7 @@ int main(int argc, char** argv) {
     std::size_t inPlan = 0;
     const unsigned fire = lansator::FireVerificare(lansator::PenalizareCautare::Necunoscuta, lansator::NucleeMasina());
     const auto verifica = [&](bool permiteRapid, bool reparare, unsigned fireHash = 1) {
-        inPlan = lansator::ConstruiestePlan(joc, selectie, manifest, stare, permiteRapid, reparare, laProgres,
+        inPlan = lansator::ConstruiestePlan(disc, joc, selectie, manifest, stare, permiteRapid, reparare, laProgres,
                                             fireHash)
                      .fisiere.size();
     };
@@ -267,13 +272,13 @@ int main(int argc, char** argv) {
     stare.versiune = manifest.versiune;
     stare.complet = true;
     std::string eroare;
-    if (!lansator::SalveazaStare(joc, stare, eroare)) {
+    if (!lansator::SalveazaStare(disc, joc, stare, eroare)) {
         std::fprintf(stderr, "%s\n", eroare.c_str());
         return 1;
     }
 
     // (b) Full check through the state shortcut, from the saved state.
-    const double secundeIncarcare = Secunde([&] { lansator::IncarcaStare(joc, stare); });
+    const double secundeIncarcare = Secunde([&] { lansator::IncarcaStare(disc, joc, stare); });
     PornesteNumararea();
     verifica(false, false, fire);
     const std::string numarateScurtatura = Numarate();

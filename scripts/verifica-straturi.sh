@@ -7,18 +7,10 @@
 # so they include no <windows.h>. A header CMake generates from a template (NAME.h.in,
 # or the output of a configure_file) belongs to its template's folder, wherever it is written
 # and however it is included. No two units (NAME.h with NAME.cpp) may include each other, however
-# long the circle, except the circles in cunoscute below. Exit status 1 lists every offending
-# line and every circle.
+# long the circle. Exit status 1 lists every offending line and every circle.
 set -euo pipefail
 radacina="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 sursa="${1:-$radacina/source/tools/Lansator}"
-
-# The circles of today, each as all the units of its knot in any order: reported, not failed,
-# until they open. The disk's opens when a run carries its own disk instead of the process-wide
-# DiscCurent().
-cunoscute=(
-  "disc/CaiLocale disc/Disc disc/DiscSistem disc/Fisier"
-)
 
 nivel() {
   case "$1" in
@@ -103,7 +95,7 @@ done < <(find "$sursa" -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.in' \
 
 # Circles between units: each strongly connected part of the include graph, shown as one circle
 # through it.
-cercuri="$(python3 - "$muchii" "${cunoscute[@]}" <<'PY'
+cercuri="$(python3 - "$muchii" <<'PY'
 import sys
 from collections import defaultdict, deque
 graf = defaultdict(set)
@@ -111,7 +103,6 @@ for linie in open(sys.argv[1]):
     de_la, la = linie.split()
     if de_la != la:
         graf[de_la].add(la)
-cunoscute = {frozenset(c.split()) for c in sys.argv[2:]}
 # Tarjan, iteratively.
 index, jos, stiva, pe_stiva, parti = {}, {}, [], set(), []
 for start in sorted(graf):
@@ -161,26 +152,17 @@ for parte in sorted(parti, key=min):
     while drum[-1] != inceput:
         drum.append(inapoi[drum[-1]])
     cerc = " -> ".join(list(reversed(drum)) + [inceput])
-    stare = "known" if frozenset(parte) in cunoscute else "new"
     rest = sorted(parte - set(drum))
-    print(f"{stare} {cerc}" + (f", with {' '.join(rest)} in the same knot" if rest else ""))
-for cunoscut in sorted(cunoscute, key=sorted):
-    if cunoscut not in [frozenset(p) for p in parti]:
-        print("gone " + " ".join(sorted(cunoscut)))
+    print(cerc + (f", with {' '.join(rest)} in the same knot" if rest else ""))
 PY
 )"
-while read -r stare cerc; do
-  case "$stare" in
-    new)
-      echo "include circle: $cerc"
-      gresit=1
-      ;;
-    known) echo "verifica-straturi: known include circle, to open: $cerc" ;;
-    gone) echo "verifica-straturi: the circle of $cerc is open: take it out of cunoscute" ;;
-  esac
+while read -r cerc; do
+  [ -n "$cerc" ] || continue
+  echo "include circle: $cerc"
+  gresit=1
 done <<<"$cercuri"
 
 if [ "$gresit" = 0 ]; then
-  echo "verifica-straturi: every include goes to its own folder or a lower one, and no new circle"
+  echo "verifica-straturi: every include goes to its own folder or a lower one, and no include circle"
 fi
 exit "$gresit"

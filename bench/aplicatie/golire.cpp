@@ -31,8 +31,9 @@ public:
 };
 
 std::string CitesteText(const std::string& cale) {
+    lansator::Disc disc;
     std::string text;
-    const lansator::Fisier fisier = lansator::DeschideFisier(cale, "rb");
+    const lansator::Fisier fisier = disc.Deschide(cale, "rb");
     if (!fisier) return text;
     char bloc[65536];
     for (std::size_t citit; (citit = std::fread(bloc, 1, sizeof bloc, fisier.get())) > 0;) text.append(bloc, citit);
@@ -47,6 +48,7 @@ double Mediana(std::vector<double> valori) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    lansator::Disc disc;
     if (argc < 5) {
         std::fprintf(stderr, "usage: %s MANIFEST URL_BAZA GAZDA DOSAR [REPETARI]\n", argv[0]);
         return 2;
@@ -82,10 +84,10 @@ int main(int argc, char** argv) {
             const auto inceput = std::chrono::steady_clock::now();
             lansator::RezultatSincronizare rezultat;
             if (cuGolire) {
-                rezultat = lansator::Sincronizeaza(transfer, joc, manifest.versiune, plan, stare, true, nullptr);
+                rezultat = lansator::Sincronizeaza(disc, transfer, joc, manifest.versiune, plan, stare, true, nullptr);
             } else {
-                const lansator::DiscInlocuit inlocuit(faraGolire);
-                rezultat = lansator::Sincronizeaza(transfer, joc, manifest.versiune, plan, stare, true, nullptr);
+                rezultat =
+                    lansator::Sincronizeaza(faraGolire, transfer, joc, manifest.versiune, plan, stare, true, nullptr);
             }
             const double secunde = std::chrono::duration<double>(std::chrono::steady_clock::now() - inceput).count();
             if (!rezultat.reusit) {

@@ -17,6 +17,7 @@
 #include "ScriereDepozit.h"
 #include "depozit/PregatireDepozit.h"
 #include "disc/CaiLocale.h"
+#include "disc/Disc.h"
 #include "disc/Fisier.h"
 #include "sha256/Sha256.h"
 
@@ -37,7 +38,7 @@ public:
     bool GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
                      int& codHttp, long long& lungime, std::string&) override {
         ++cereri;
-        const Fisier fisier = DeschideFisier(dosar_ + url.substr(kBaza.size()), "rb");
+        const Fisier fisier = disc_.Deschide(dosar_ + url.substr(kBaza.size()), "rb");
         if (!fisier) {
             codHttp = 404;
             return true;
@@ -63,6 +64,7 @@ public:
 
 private:
     std::string dosar_;
+    Disc disc_;
 };
 
 struct Lansare {
@@ -72,13 +74,14 @@ struct Lansare {
 };
 
 Lansare Citeste(const std::string& dosar) {
+    lansator::Disc disc;
     Lansare lansare;
     const std::filesystem::path radacina = CaleDinUtf8(dosar);
     for (const auto& intrare : std::filesystem::recursive_directory_iterator(radacina)) {
         if (!intrare.is_regular_file()) continue;
         const std::string cale = intrare.path().lexically_relative(radacina).generic_string();
         std::string sha;
-        Sha256Fisier(Utf8DinCale(intrare.path()), sha);
+        Sha256Fisier(disc, Utf8DinCale(intrare.path()), sha);
         const auto octeti = static_cast<std::int64_t>(intrare.file_size());
         lansare.fisiere.push_back({cale, Utf8DinCale(intrare.path()), sha, octeti, 0});
         lansare.intrari.push_back({cale, sha, kBaza + "/" + cale, "comun", "instalare", octeti, 0, "", ""});
@@ -87,22 +90,23 @@ Lansare Citeste(const std::string& dosar) {
     return lansare;
 }
 
-bool CitesteTot(const std::string& cale, std::string& octeti) {
-    const Fisier fisier = DeschideFisier(cale, "rb");
+bool CitesteTot(lansator::Disc& disc, const std::string& cale, std::string& octeti) {
+    const Fisier fisier = disc.Deschide(cale, "rb");
     if (!fisier) return false;
     char tampon[65536];
     for (std::size_t n; (n = std::fread(tampon, 1, sizeof(tampon), fisier.get())) > 0;) octeti.append(tampon, n);
     return std::ferror(fisier.get()) == 0;
 }
 
-bool ScrieTot(const std::string& cale, const std::string& octeti) {
-    const Fisier fisier = DeschideFisier(cale, "wb");
+bool ScrieTot(lansator::Disc& disc, const std::string& cale, const std::string& octeti) {
+    const Fisier fisier = disc.Deschide(cale, "wb");
     return fisier && std::fwrite(octeti.data(), 1, octeti.size(), fisier.get()) == octeti.size();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    lansator::Disc disc;
     if (argc != 4) {
         std::fprintf(stderr, "usage: bench_depozit_octeti VECHI NOU LUCRU\n");
         return 2;
@@ -131,7 +135,8 @@ int main(int argc, char** argv) {
         HttpDosar http(lucru);
         DepozitPregatit pregatit;
         std::string eroare;
-        if (!PregatesteDepozit(http, kBaza, alDoilea.referinta, nou.intrari, lucru + "/cache-nou", pregatit, eroare)) {
+        if (!PregatesteDepozit(disc, http, kBaza, alDoilea.referinta, nou.intrari, lucru + "/cache-nou", pregatit,
+                               eroare)) {
             std::fprintf(stderr, "fresh install: %s\n", eroare.c_str());
             return 1;
         }
@@ -161,7 +166,7 @@ int main(int argc, char** argv) {
         HttpDosar http(lucru);
         DepozitPregatit pregatit;
         std::string eroare;
-        if (!PregatesteDepozit(http, kBaza, alDoilea.referinta, schimbate, lucru + "/cache-actualizare", pregatit,
+        if (!PregatesteDepozit(disc, http, kBaza, alDoilea.referinta, schimbate, lucru + "/cache-actualizare", pregatit,
                                eroare, JurnalNul(), FisiereLocale{argv[1], &stare, {}})) {
             std::fprintf(stderr, "update: %s\n", eroare.c_str());
             return 1;
@@ -181,10 +186,10 @@ int main(int argc, char** argv) {
         std::sort(fisiere.begin(), fisiere.end(), [](const auto& a, const auto& b) { return a.octeti > b.octeti; });
         if (fisiere.size() < 2) return 0;
         std::string mare;
-        if (!CitesteTot(fisiere[0].caleLocala, mare)) return 1;
+        if (!CitesteTot(disc, fisiere[0].caleLocala, mare)) return 1;
         mare.insert(mare.size() / 2, std::string(1000, 'x'));
         const std::string caleMare = lucru + "/cu-insertie";
-        if (!ScrieTot(caleMare, mare)) return 1;
+        if (!ScrieTot(disc, caleMare, mare)) return 1;
         fisiere[0].caleLocala = caleMare;
         fisiere[0].sha256 = Sha256Text(mare);
         fisiere[0].octeti = static_cast<std::int64_t>(mare.size());
@@ -209,7 +214,7 @@ int main(int argc, char** argv) {
             std::string eroare;
             const FisiereLocale locale = dinDosar ? FisiereLocale{argv[2], &stare, {}} : FisiereLocale{};
             const auto start = std::chrono::steady_clock::now();
-            if (!PregatesteDepozit(http, kBaza, alTreilea.referinta, schimbate,
+            if (!PregatesteDepozit(disc, http, kBaza, alTreilea.referinta, schimbate,
                                    lucru + (dinDosar ? "/cache-local" : "/cache-fara"), pregatit, eroare, JurnalNul(),
                                    locale)) {
                 std::fprintf(stderr, "move and insertion: %s\n", eroare.c_str());

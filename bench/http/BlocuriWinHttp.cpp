@@ -22,6 +22,7 @@
 #include "blocuri/DescarcarePeBlocuri.h"
 #include "blocuri/HartaBlocuri.h"
 #include "disc/CaiLocale.h"
+#include "disc/Disc.h"
 #include "disc/Fisier.h"
 #include "sha256/Sha256.h"
 #include "transport/winhttp/WinHttpImpl.h"
@@ -75,9 +76,10 @@ std::string Aleatoriu(long long marime, unsigned long long samanta) {
 }
 
 bool Scrie(const std::string& cale, const std::string& continut) {
+    lansator::Disc disc;
     std::error_code ignorat;
     fs::create_directories(CaleDinUtf8(cale).parent_path(), ignorat);
-    const Fisier fisier = DeschideFisier(cale, "wb");
+    const Fisier fisier = disc.Deschide(cale, "wb");
     return fisier && std::fwrite(continut.data(), 1, continut.size(), fisier.get()) == continut.size();
 }
 
@@ -112,12 +114,13 @@ Masura Ruleaza(WinHttpImpl& winHttp, const IntrareManifest& intrare, const std::
         fs::create_directories(CaleDinUtf8(CaleLocala(dosar, "pack")), ignorat);
         fs::copy_file(CaleDinUtf8(vechi), CaleDinUtf8(CaleLocala(dosar, intrare)), ignorat);
     }
+    lansator::Disc disc;
     HttpNumarat http(winHttp);
     StareLocala stare;
     RaportBlocuri raport;
     const auto inceput = Ceas::now();
-    const RezultatDescarcare rezultat =
-        IncearcaDescarcareaPeBlocuri(http, intrare, dosar, stare, FunctieProgresFisier(), raport, [](int) { return true; });
+    const RezultatDescarcare rezultat = IncearcaDescarcareaPeBlocuri(
+        disc, http, intrare, dosar, stare, FunctieProgresFisier(), raport, [](int) { return true; });
     Masura masura;
     masura.secunde = Secunde(inceput);
     masura.octeti = http.octeti;
@@ -125,7 +128,8 @@ Masura Ruleaza(WinHttpImpl& winHttp, const IntrareManifest& intrare, const std::
     masura.asamblat = raport.asamblat;
     masura.refolositi = raport.refolositi;
     std::string digest;
-    masura.identic = rezultat.cod == Reusit && Sha256Fisier(CaleLocala(dosar, intrare), digest) && digest == asteptat;
+    masura.identic =
+        rezultat.cod == Reusit && Sha256Fisier(disc, CaleLocala(dosar, intrare), digest) && digest == asteptat;
     if (rezultat.cod != Reusit) std::fprintf(stderr, "%s: %s\n", intrare.url.c_str(), rezultat.mesaj.c_str());
     return masura;
 }
@@ -133,6 +137,7 @@ Masura Ruleaza(WinHttpImpl& winHttp, const IntrareManifest& intrare, const std::
 }  // namespace
 
 int main(int argc, char** argv) {
+    lansator::Disc disc;
     if (argc < 4) {
         std::fprintf(stderr, "folosire: %s SERVIT URL LUCRU [--marime N]\n", argv[0]);
         return 2;
@@ -166,13 +171,14 @@ int main(int argc, char** argv) {
 
     // Cutting the old copy (boundaries only) against hashing it, file already in the cache.
     std::string ignorat;
-    Sha256Fisier(caleVeche, ignorat);
+    Sha256Fisier(disc, caleVeche, ignorat);
     auto inceput = Ceas::now();
-    Sha256Fisier(caleVeche, ignorat);
+    Sha256Fisier(disc, caleVeche, ignorat);
     const double hash = Secunde(inceput);
     inceput = Ceas::now();
     long long blocuri = 0;
-    ParcurgeBlocuri(caleVeche, ParametriBlocuri(), [&](long long, const unsigned char*, std::size_t) { return ++blocuri > 0; });
+    ParcurgeBlocuri(disc, caleVeche, ParametriBlocuri(),
+                    [&](long long, const unsigned char*, std::size_t) { return ++blocuri > 0; });
     const double taiere = Secunde(inceput);
     std::printf("taiere in blocuri %.0f MB/s (%lld blocuri, medie %lld octeti), sha256 %.0f MB/s: %s\n",
                 marime / taiere / 1e6, blocuri, marime / blocuri, marime / hash / 1e6,
@@ -185,7 +191,7 @@ int main(int argc, char** argv) {
         const std::string caleNoua = CaleLocala(servit, "bench-blocuri/" + nume + ".bin");
         const std::string caleHarta = CaleLocala(servit, "bench-blocuri/" + nume + ".map");
         HartaBlocuri harta;
-        if (!Scrie(caleNoua, cazuri[i].continut) || !HartaFisierului(caleNoua, ParametriBlocuri(), harta)) {
+        if (!Scrie(caleNoua, cazuri[i].continut) || !HartaFisierului(disc, caleNoua, ParametriBlocuri(), harta)) {
             std::fprintf(stderr, "nu pot pregati %s\n", caleNoua.c_str());
             return 1;
         }

@@ -19,6 +19,7 @@
 
 #include "Generare.h"
 #include "disc/CaiLocale.h"
+#include "disc/Disc.h"
 #include "disc/Fisier.h"
 
 namespace {
@@ -51,6 +52,7 @@ void Umple(std::mt19937_64& generator, bool text, std::string& octeti) {
 }
 
 void ScrieLansarea(const std::string& dosar, int fisiere, std::int64_t total, bool doarAleator) {
+    lansator::Disc disc;
     const std::string semn = dosar + "/.complet";
     if (fs::exists(semn)) return;
     fs::remove_all(dosar);
@@ -65,11 +67,11 @@ void ScrieLansarea(const std::string& dosar, int fisiere, std::int64_t total, bo
         Umple(generator, !doarAleator && i % 2 == 0, octeti);
         const std::string cale = dosar + "/d" + std::to_string(i % 50) + "/f" + std::to_string(i) + ".bin";
         fs::create_directories(fs::path(cale).parent_path());
-        const lansator::Fisier fisier = lansator::DeschideFisier(cale, "wb");
+        const lansator::Fisier fisier = disc.Deschide(cale, "wb");
         std::fwrite(octeti.data(), 1, octeti.size(), fisier.get());
         scrisi += marime;
     }
-    lansator::DeschideFisier(semn, "wb");
+    disc.Deschide(semn, "wb");
 }
 
 struct Masura {

@@ -18,6 +18,7 @@
 
 #include "Generare.h"
 #include "disc/CaiLocale.h"
+#include "disc/Disc.h"
 #include "disc/Fisier.h"
 
 namespace {
@@ -59,13 +60,14 @@ bool ExistaLansarea(const std::string& dosar) {
 }
 
 bool ScrieLansarea(const std::string& dosar) {
+    lansator::Disc disc;
     const std::vector<std::int64_t> marimi = Marimi();
     std::vector<std::uint64_t> bloc(1 << 17);
     std::uint64_t stare = 0x9E3779B97F4A7C15ULL;
     for (int i = 0; i < kFisiere; ++i) {
         const std::string cale = CaleFisier(dosar, i);
         fs::create_directories(lansator::CaleDinUtf8(cale).parent_path());
-        const lansator::Fisier fisier = lansator::DeschideFisier(cale, "wb");
+        const lansator::Fisier fisier = disc.Deschide(cale, "wb");
         if (!fisier) return false;
         for (std::int64_t ramas = marimi[static_cast<std::size_t>(i)]; ramas > 0;) {
             for (std::uint64_t& cuvant : bloc) stare ^= stare << 13, stare ^= stare >> 7, stare ^= stare << 17, cuvant = stare;

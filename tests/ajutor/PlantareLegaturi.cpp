@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "ajutor/DiscSimplu.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/HttpScriptat.h"
 #include "ajutor/JurnalInregistrat.h"
@@ -48,7 +49,8 @@ void VerificaFisierelePlantate(const FaceLegatura& leaga, bool stergibila, const
              intrare.octeti = static_cast<std::int64_t>(corp.size());
              intrare.sha256 = Sha256Text(corp);
              StareLocala stare;
-             const RezultatDescarcare rezultat = IncearcaDescarcarea(http, intrare, radacina, stare, nullptr);
+             const RezultatDescarcare rezultat =
+                 IncearcaDescarcarea(teste::DiscSimplu(), http, intrare, radacina, stare, nullptr);
              if (!refacut) {
                  EXPECT_EQ(rezultat.cod, EroareDisc);
                  EXPECT_EQ(rezultat.mesaj, "legatura in dosarul jocului: date/pachet.bin.tmp");
@@ -64,11 +66,11 @@ void VerificaFisierelePlantate(const FaceLegatura& leaga, bool stergibila, const
         {"jurnalul starii", kNumeJurnalStare, linieJurnal,
          [&](const std::string& radacina, bool refacut) {
              std::string eroare;
-             const bool adaugat = AdaugaInJurnal(radacina, {{"a.bin", inregistrare}}, eroare);
+             const bool adaugat = AdaugaInJurnal(teste::DiscSimplu(), radacina, {{"a.bin", inregistrare}}, eroare);
              EXPECT_EQ(adaugat, refacut) << eroare;
              if (!refacut) return;
              StareLocala stare;
-             IncarcaStare(radacina, stare);
+             IncarcaStare(teste::DiscSimplu(), radacina, stare);
              EXPECT_EQ(stare.fisiere.count("a.bin"), 1u);
              // The append read the planted file's last byte to start on a line of its own.
              std::string scris = CitesteFisier(CaleLocala(radacina, kNumeJurnalStare));
@@ -78,7 +80,8 @@ void VerificaFisierelePlantate(const FaceLegatura& leaga, bool stergibila, const
         {"fisierul .tmp al unei salvari", "version.txt.tmp", "1.2",
          [&](const std::string& radacina, bool refacut) {
              std::string eroare;
-             const bool scris = ScrieFisierDurabil(CaleLocala(radacina, "version.txt"), "1.2.3", eroare);
+             const bool scris =
+                 ScrieFisierDurabil(teste::DiscSimplu(), CaleLocala(radacina, "version.txt"), "1.2.3", eroare);
              EXPECT_EQ(scris, refacut) << eroare;
              if (!refacut) return;
              EXPECT_FALSE(ExistaFisier(CaleLocala(radacina, "version.txt.tmp")));
@@ -106,15 +109,6 @@ void VerificaFisierelePlantate(const FaceLegatura& leaga, bool stergibila, const
     }
 }
 
-// FaraLegaturiSub for one scope.
-class FaraLegaturi {
-public:
-    explicit FaraLegaturi(const std::string& radacina) { FaraLegaturiSub(radacina); }
-    ~FaraLegaturi() { FaraLegaturiSub(""); }
-    FaraLegaturi(const FaraLegaturi&) = delete;
-    FaraLegaturi& operator=(const FaraLegaturi&) = delete;
-};
-
 void VerificaDosarulLegat(const FaceLegatura& leaga) {
     const std::string corp = OctetiAleatori(5000, 778);
     HttpScriptat http;
@@ -133,19 +127,20 @@ void VerificaDosarulLegat(const FaceLegatura& leaga) {
     if (!leaga(joc.Fisier("sub"), afara.Cale())) return;
     StareLocala stare;
     {
-        const FaraLegaturi protectie(joc.Cale());
+        Disc protectie(joc.Cale());
         const JurnalDiscInregistrat jurnal;
         for (const char* cale : {"sub/a.bin", "sub/nou/b.bin"}) {
-            const RezultatDescarcare rezultat = IncearcaDescarcarea(http, intrare(cale), joc.Cale(), stare, nullptr);
+            const RezultatDescarcare rezultat =
+                IncearcaDescarcarea(protectie, http, intrare(cale), joc.Cale(), stare, nullptr);
             EXPECT_EQ(rezultat.cod, EroareDisc) << cale;
             EXPECT_EQ(rezultat.mesaj.rfind(std::string("nu pot crea directorul pentru ") + cale + ": ", 0), 0u)
                 << rezultat.mesaj;
         }
         // A link among the folders that is already there when the file is opened.
         errno = 0;
-        EXPECT_FALSE(DeschideFisier(joc.Fisier("sub/c.bin.tmp"), "wb"));
+        EXPECT_FALSE(protectie.Deschide(joc.Fisier("sub/c.bin.tmp"), "wb"));
         EXPECT_EQ(errno, ELOOP);
-        EXPECT_FALSE(DeschideFisier(joc.Fisier("sub/pus.txt"), "ab"));
+        EXPECT_FALSE(protectie.Deschide(joc.Fisier("sub/pus.txt"), "ab"));
         EXPECT_EQ(jurnal.Evenimente().size(), 4u);
     }
     EXPECT_TRUE(http.Cereri().empty());
@@ -155,7 +150,8 @@ void VerificaDosarulLegat(const FaceLegatura& leaga) {
     EXPECT_EQ(CitesteFisier(afara.Fisier("pus.txt")), "");
     EXPECT_TRUE(stare.fisiere.empty());
 
-    const RezultatDescarcare rezultat = IncearcaDescarcarea(http, intrare("sub/nou/b.bin"), joc.Cale(), stare, nullptr);
+    const RezultatDescarcare rezultat =
+        IncearcaDescarcarea(teste::DiscSimplu(), http, intrare("sub/nou/b.bin"), joc.Cale(), stare, nullptr);
     EXPECT_EQ(rezultat.cod, Reusit) << rezultat.mesaj;
     EXPECT_TRUE(CitesteFisier(afara.Fisier("nou/b.bin")) == corp);
 }

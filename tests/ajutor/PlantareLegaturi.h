@@ -19,9 +19,9 @@ using FaceLegatura = std::function<bool(const std::string& cale, const std::stri
 void VerificaFisierelePlantate(const FaceLegatura& leaga, bool stergibila, const std::string& fel);
 
 // A folder of the game folder planted as a link (leaga, to an existing folder) to one outside
-// it: with FaraLegaturiSub (administrator rights) no file is written and no folder made through
-// it, whether it was there before the run or came while it ran; without, the player's own link
-// is followed.
+// it: through a Disc built for the game folder (administrator rights) no file is written and
+// no folder made through it, whether it was there before the run or came while it ran; through
+// the plain one, the player's own link is followed.
 void VerificaDosarulLegat(const FaceLegatura& leaga);
 
 }  // namespace lansator::teste

@@ -9,6 +9,7 @@
 
 #include "ServereHttp.h"
 #include "ajutor/CaleWindows.h"
+#include "ajutor/DiscSimplu.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/ProcesCopil.h"
 #include "aplicatie/ConfigurareRulare.h"
@@ -49,7 +50,8 @@ void PublicaVersiune(const std::string& dosar, const std::string& versiune, cons
         if (!fisier.url.empty()) intrare["url"] = fisier.url;
         if (pragHarti >= 0 && static_cast<std::int64_t>(fisier.continut.size()) >= pragHarti) {
             HartaBlocuri harta;
-            ASSERT_TRUE(HartaFisierului(CaleLocala(dosar, fisier.cale), ParametriBlocuri(), harta));
+            ASSERT_TRUE(
+                HartaFisierului(teste::DiscSimplu(), CaleLocala(dosar, fisier.cale), ParametriBlocuri(), harta));
             const std::string text = SerializeazaHarta(harta);
             ScrieFisier(CaleLocala(dosar, "blocuri/" + digest + ".map"), text);
             Sha256 sha;
@@ -139,7 +141,9 @@ void LucratorInProces::Porneste(ModRulare mod) {
     // The settings of now, the way a program's main passes its own.
     if (!sincronizari_ || !stare_.Instantaneu().ocupat) {
         sincronizari_.reset();
-        sincronizari_ = std::make_unique<Sincronizari>(stare_, configurare_, joc_.Cale(), joc_.Fisier("Lansator.exe"));
+        disc_ = std::make_unique<Disc>(DiscProgram(joc_.Cale()));
+        sincronizari_ =
+            std::make_unique<Sincronizari>(stare_, configurare_, joc_.Cale(), joc_.Fisier("Lansator.exe"), *disc_);
     }
     sincronizari_->Porneste(mod);
 }

@@ -79,6 +79,8 @@ protected:
     ConfigurareRulare configurare_;
     // What the runs of joc_ report into; outlives them.
     StareLansator stare_;
+    // The program's disk as of the last run started (DiscProgram); outlives the runs.
+    std::unique_ptr<Disc> disc_;
     std::unique_ptr<Sincronizari> sincronizari_;
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ajutor/CaleWindows.h"
+#include "ajutor/DiscSimplu.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/ProcesCopil.h"
 #include "ajutor/VersiuniPublicate.h"
@@ -63,7 +64,7 @@ protected:
         ScrieFisier(dosar + "\\porniri.txt", "");
         PastreazaManifestSemnat(dosar, {{"Lansator.exe", nou, "", ""}});
         std::string eroare;
-        ASSERT_TRUE(SalveazaStare(dosar, StareLocala(), eroare)) << eroare;
+        ASSERT_TRUE(SalveazaStare(teste::DiscSimplu(), dosar, StareLocala(), eroare)) << eroare;
     }
 
     // The manifest listing fisiere and its signature by this build's test key, kept in dosar as
@@ -274,7 +275,7 @@ TEST_F(AplicaLansatorNouTest, UnManifestPastratMaiVechiDecatStareaNuPornesteLans
         StareLocala stare;
         stare.numerePeGazda[gazda] = {caz.numarStare, Sha256Text(caz.alteOctetiSubNumar ? pastrat + " " : pastrat)};
         std::string eroare;
-        ASSERT_TRUE(SalveazaStare(cale, stare, eroare)) << eroare;
+        ASSERT_TRUE(SalveazaStare(teste::DiscSimplu(), cale, stare, eroare)) << eroare;
         if (caz.faraStare) std::filesystem::remove(CaleDinUtf8(dosar_.Fisier("stare_descarcare.json")));
         EXPECT_EQ(Porneste(cale), caz.porneste ? 0 : 7);
         if (caz.porneste) {

@@ -13,6 +13,7 @@
 
 #include "ServereHttp.h"
 #include "ajutor/DepozitPublicat.h"
+#include "ajutor/DiscSimplu.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/VersiuniPublicate.h"
 #include "aplicatie/Autoactualizare.h"
@@ -196,7 +197,7 @@ TEST(ConsolaTest, FaraManifestDuceLaFaraConexiuneSauEroare) {
             stare.versiune = "1";
             stare.complet = true;
             std::string eroare;
-            ASSERT_TRUE(SalveazaStare(joc.Cale(), stare, eroare)) << eroare;
+            ASSERT_TRUE(SalveazaStare(teste::DiscSimplu(), joc.Cale(), stare, eroare)) << eroare;
         }
         const RezultatConsola rezultat = RuleazaConsola(joc.Cale(), caz.argumente);
         EXPECT_EQ(rezultat.cod, caz.cod) << rezultat.iesire;

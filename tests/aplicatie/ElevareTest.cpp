@@ -20,6 +20,7 @@
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/Proces.h"
 #include "ajutor/CaleWindows.h"
+#include "ajutor/DiscSimplu.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/ProcesCopil.h"
 #include "ajutor/VersiuniPublicate.h"
@@ -161,7 +162,7 @@ protected:
         ASSERT_TRUE(BlocheazaDosarul(dosarLansatorW, Jurnal()));
         executieElevata = ExecutieFalsa;
         sincronizari_ = std::make_unique<Sincronizari>(StareaDeTest(), ConfigurareaDeTest(), dosar_.Cale(),
-                                                       dosar_.Fisier("Lansator.exe"));
+                                                       dosar_.Fisier("Lansator.exe"), teste::DiscSimplu());
     }
     void TearDown() override {
         AsteaptaSfarsitulRularii();

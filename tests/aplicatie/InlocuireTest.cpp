@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "aplicatie/MediuAplicatie.h"
+#include "ajutor/DiscSimplu.h"
 #include "ajutor/VersiuniPublicate.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/JurnalInregistrat.h"
@@ -55,7 +56,7 @@ TEST_F(InlocuireInProces, UnFisierTinutDeAltProgramEsteNumitSiNuCereElevare) {
         const ManerWindows tinut(CreateFileW(Utf8InUtf16(tinta).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         ASSERT_TRUE(tinut.Valid());
-        const ProbaInlocuire proba = DiscCurent().ProbeazaTinta(tinta);
+        const ProbaInlocuire proba = teste::DiscSimplu().ProbeazaTinta(tinta);
         EXPECT_EQ(proba.cauzaDeschiderii, EBUSY);
         EXPECT_FALSE(proba.doarCitire);
         Porneste();

@@ -6,6 +6,7 @@
 
 #include "ConfigurareLansator.h"
 #include "ServereHttp.h"
+#include "ajutor/DiscSimplu.h"
 #include "ajutor/VersiuniPublicate.h"
 #include "aplicatie/ConfigurareRulare.h"
 #include "aplicatie/MediuAplicatie.h"
@@ -54,7 +55,7 @@ TEST_F(ManifestMareTest, UnCorpPesteLimitaEsteRefuzatSiDosarulRamaneNeatins) {
         locala.versiune = "0";
         locala.complet = caz.complet;
         std::string eroare;
-        ASSERT_TRUE(SalveazaStare(joc_.Cale(), locala, eroare)) << eroare;
+        ASSERT_TRUE(SalveazaStare(teste::DiscSimplu(), joc_.Cale(), locala, eroare)) << eroare;
         const auto inainte = ContinutDosar(joc_.Cale());
 
         ReseteazaStareaLansatorului();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ServereHttp.h"
+#include "ajutor/DiscSimplu.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/VersiuniPublicate.h"
 #include "aplicatie/ConfigurareRulare.h"
@@ -166,7 +167,7 @@ TEST_F(LucratorManifestSemnatTest, UnManifestRefuzatNuSchimbaNimicInDosar) {
             locala.versiune = "0";
             locala.complet = mod.complet;
             std::string eroare;
-            ASSERT_TRUE(SalveazaStare(joc_.Cale(), locala, eroare)) << eroare;
+            ASSERT_TRUE(SalveazaStare(teste::DiscSimplu(), joc_.Cale(), locala, eroare)) << eroare;
             const auto inainte = ContinutDosar(joc_.Cale());
 
             ReseteazaStareaLansatorului();
@@ -261,7 +262,7 @@ TEST_F(LucratorManifestSemnatTest, UnManifestMaiVechiDecatCelAcceptatEsteRefuzat
             locala.complet = caz.complet;
             locala.numarManifest = caz.numarInregistrat;
             std::string eroare;
-            ASSERT_TRUE(SalveazaStare(joc_.Cale(), locala, eroare)) << eroare;
+            ASSERT_TRUE(SalveazaStare(teste::DiscSimplu(), joc_.Cale(), locala, eroare)) << eroare;
         }
         const auto inainte = ContinutDosar(joc_.Cale());
 
@@ -269,7 +270,7 @@ TEST_F(LucratorManifestSemnatTest, UnManifestMaiVechiDecatCelAcceptatEsteRefuzat
         const InstantaneuStare stare = Ruleaza(caz.reparare);
         EXPECT_EQ(stare.etapa, caz.etapa) << stare.textEroare;
         StareLocala dupa;
-        IncarcaStare(joc_.Cale(), dupa);
+        IncarcaStare(teste::DiscSimplu(), joc_.Cale(), dupa);
         if (caz.etapa == Etapa::Gata) {
             // Kept for the host the launcher is configured with; the serial from before hosts were
             // kept stays as it was.

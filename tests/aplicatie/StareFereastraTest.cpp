@@ -9,6 +9,7 @@
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/Proces.h"
 #include "aplicatie/StareFereastra.h"
+#include "ajutor/DiscSimplu.h"
 #include "ajutor/DosarTemporar.h"
 #include "interfata/ResurseGrafice.h"
 #include "transport/winhttp/Utf8InUtf16.h"
@@ -182,7 +183,8 @@ TEST_F(StareFereastraTest, MesajulExpiraDupa6000msSiPesteTrecereaLaZero) {
 TEST_F(StareFereastraTest, OPornireInTimpulUneiRulariNuSchimbaNimic) {
     InDescarcare(55, 100);
     DosarTemporar dosar;
-    Sincronizari sincronizari(StareaDeTest(), ConfigurareaDeTest(), dosar.Cale(), dosar.Fisier("Lansator.exe"));
+    Sincronizari sincronizari(StareaDeTest(), ConfigurareaDeTest(), dosar.Cale(), dosar.Fisier("Lansator.exe"),
+                              teste::DiscSimplu());
     sincronizari.Porneste(ModRulare::Reparare);
     const InstantaneuStare stare = Copie();
     EXPECT_EQ(stare.ocupat, 1);
@@ -198,7 +200,8 @@ TEST_F(StareFereastraTest, ORulareNouaPornesteFaraPauza) {
     std::string eroare;
     ConfigurareRulare configurare = ConfigurareaDeTest();
     ASSERT_TRUE(RedirectioneazaActualizarea(configurare, "http://127.0.0.1:1/date", "", eroare)) << eroare;
-    Sincronizari sincronizari(StareaDeTest(), configurare, dosar.Cale(), dosar.Fisier("Lansator.exe"));
+    Sincronizari sincronizari(StareaDeTest(), configurare, dosar.Cale(), dosar.Fisier("Lansator.exe"),
+                              teste::DiscSimplu());
     for (int rulare = 0; rulare < 2; ++rulare) {
         sincronizari.Porneste(ModRulare::Actualizare);
         EXPECT_FALSE(sincronizari.InPauza());

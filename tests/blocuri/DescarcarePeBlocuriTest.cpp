@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ajutor/DiscSimplu.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/HttpScriptat.h"
 #include "ajutor/JurnalInregistrat.h"
@@ -31,7 +32,7 @@ std::string TextHarta(const std::string& continut) {
     teste::DosarTemporar dosar;
     teste::ScrieFisier(dosar.Fisier("f"), continut);
     HartaBlocuri harta;
-    EXPECT_TRUE(HartaFisierului(dosar.Fisier("f"), ParametriBlocuri(), harta));
+    EXPECT_TRUE(HartaFisierului(teste::DiscSimplu(), dosar.Fisier("f"), ParametriBlocuri(), harta));
     return SerializeazaHarta(harta);
 }
 
@@ -55,7 +56,7 @@ public:
     RezultatDescarcare Descarca() {
         ultimulProgres = {-1, -1};
         return IncearcaDescarcareaPeBlocuri(
-            http, intrare, dosar.Cale(), stare,
+            teste::DiscSimplu(), http, intrare, dosar.Cale(), stare,
             [this](long long facuti, long long total) {
                 // Within one kind of transfer; a fallback to a whole download starts again.
                 if (total == ultimulProgres.second) {
@@ -289,14 +290,13 @@ TEST(DescarcarePeBlocuri, InRulareFisierulAsamblatEPusInLotSiJurnalizat) {
     plan.fisiere = {banc.intrare, mic};
     plan.octetiTotal = banc.intrare.octeti + mic.octeti;
     DiscOrdine disc;
-    const DiscInlocuit inlocuit(disc);
     teste::JurnalInregistrat jurnal;
     Progres ultim;
     OptiuniTransfer optiuni;
     optiuni.client = [&banc] { return banc.http.Client(); };
     optiuni.transferuri = 1;
     const RezultatSincronizare rezultat = Sincronizeaza(
-        optiuni, banc.dosar.Cale(), "2", plan, banc.stare, true, [&](const Progres& p) { ultim = p; }, nullptr,
+        disc, optiuni, banc.dosar.Cale(), "2", plan, banc.stare, true, [&](const Progres& p) { ultim = p; }, nullptr,
         jurnal);
 
     ASSERT_TRUE(rezultat.reusit) << rezultat.mesaj;
@@ -305,7 +305,7 @@ TEST(DescarcarePeBlocuri, InRulareFisierulAsamblatEPusInLotSiJurnalizat) {
     EXPECT_EQ(disc.golite.count(banc.Tinta() + ".tmp"), 1u);
     EXPECT_TRUE(disc.redenumiteNegolite.empty());
     StareLocala peDisc;
-    IncarcaStare(banc.dosar.Cale(), peDisc);
+    IncarcaStare(disc, banc.dosar.Cale(), peDisc);
     EXPECT_EQ(peDisc.fisiere.at("pack/mare.bin").sha256, Sha256Text(nou));
 
     const long long descarcati = banc.OctetiInterval();
@@ -329,9 +329,9 @@ TEST(DescarcarePeBlocuri, DescarcareaIntreagaSpuneDeCe) {
     Banc banc(vechi, nou, "nu e o harta");
     teste::JurnalInregistrat jurnal;
     const RezultatDescarcare rezultat = IncearcaDescarcareaPeBlocuri(
-        banc.http, banc.intrare, banc.dosar.Cale(), nullptr, [](int) { return true; }, nullptr,
+        teste::DiscSimplu(), banc.http, banc.intrare, banc.dosar.Cale(), nullptr, [](int) { return true; }, nullptr,
         [&](const IntrareManifest& intrare, const std::string& tinta, const std::string& lateral, Fisier deschis) {
-            return PuneInLoc(intrare, tinta, lateral, banc.stare, std::move(deschis));
+            return PuneInLoc(teste::DiscSimplu(), intrare, tinta, lateral, banc.stare, std::move(deschis));
         },
         banc.raport, jurnal);
     ASSERT_EQ(rezultat.cod, Reusit) << rezultat.mesaj;
@@ -355,7 +355,7 @@ TEST(DescarcarePeBlocuri, AnulareaInAsamblareNuPornesteDescarcareaIntreaga) {
     teste::JurnalInregistrat jurnal;
     int puse = 0;
     const RezultatDescarcare rezultat = IncearcaDescarcareaPeBlocuri(
-        banc.http, banc.intrare, banc.dosar.Cale(), nullptr, [](int) { return false; }, nullptr,
+        teste::DiscSimplu(), banc.http, banc.intrare, banc.dosar.Cale(), nullptr, [](int) { return false; }, nullptr,
         [&](const IntrareManifest&, const std::string&, const std::string&, Fisier) {
             ++puse;
             return RezultatDescarcare();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ajutor/DiscSimplu.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/OctetiAleatori.h"
 
@@ -84,7 +85,7 @@ TEST(HartaBlocuri, FisierulSeParcurgeCaInMemorie) {
     const std::string date = teste::OctetiAleatori((3 << 20) + 777, 4);
     teste::ScrieFisier(dosar.Fisier("a.bin"), date);
     HartaBlocuri harta;
-    ASSERT_TRUE(HartaFisierului(dosar.Fisier("a.bin"), ParametriBlocuri(), harta));
+    ASSERT_TRUE(HartaFisierului(teste::DiscSimplu(), dosar.Fisier("a.bin"), ParametriBlocuri(), harta));
     const std::vector<Bloc> asteptat = Taie(date);
     ASSERT_EQ(harta.blocuri.size(), asteptat.size());
     for (std::size_t i = 0; i < asteptat.size(); ++i) {
@@ -93,14 +94,14 @@ TEST(HartaBlocuri, FisierulSeParcurgeCaInMemorie) {
         EXPECT_EQ(harta.blocuri[i].digest, CalculeazaDigestBloc(octeti, asteptat[i].continut.size()));
     }
     EXPECT_EQ(harta.octeti, static_cast<std::int64_t>(date.size()));
-    EXPECT_FALSE(HartaFisierului(dosar.Fisier("lipsa.bin"), ParametriBlocuri(), harta));
+    EXPECT_FALSE(HartaFisierului(teste::DiscSimplu(), dosar.Fisier("lipsa.bin"), ParametriBlocuri(), harta));
 }
 
 HartaBlocuri HartaDeTest() {
     teste::DosarTemporar dosar;
     teste::ScrieFisier(dosar.Fisier("a.bin"), teste::OctetiAleatori(1 << 20, 5));
     HartaBlocuri harta;
-    HartaFisierului(dosar.Fisier("a.bin"), ParametriBlocuri(), harta);
+    HartaFisierului(teste::DiscSimplu(), dosar.Fisier("a.bin"), ParametriBlocuri(), harta);
     return harta;
 }
 

@@ -38,10 +38,9 @@ int StariGresite(ImagineDisc inceput, std::string& exemplu) {
     inceput.fisiere[CaleLocala(kDosar, "a.pak.tmp")] = Continut{nou, 2};
     DiscMemorie disc(inceput);
     {
-        const DiscInlocuit inlocuit(disc);
         StareLocala stare;
-        IncarcaStare(kDosar, stare);
-        LotPunere lot(kDosar, stare, 1);
+        IncarcaStare(disc, kDosar, stare);
+        LotPunere lot(disc, kDosar, stare, 1);
         lot.Adauga(Intrare("a.pak", nou), CaleLocala(kDosar, "a.pak"), CaleLocala(kDosar, "a.pak.tmp"));
         EXPECT_EQ(lot.Incheie().fisierePuse, 1);
     }
@@ -52,9 +51,8 @@ int StariGresite(ImagineDisc inceput, std::string& exemplu) {
         model.Aplica(operatie);
         for (const ImagineDisc& stareDisc : model.Stari(64, aleator)) {
             DiscMemorie dupaCadere(stareDisc);
-            const DiscInlocuit inlocuit(dupaCadere);
             StareLocala stare;
-            IncarcaStare(kDosar, stare);
+            IncarcaStare(dupaCadere, kDosar, stare);
             for (const auto& [cale, inregistrare] : stare.fisiere) {
                 const auto fisier = stareDisc.fisiere.find(CaleLocala(kDosar, cale));
                 if (fisier != stareDisc.fisiere.end() && Sha256Text(fisier->second.octeti) == inregistrare.sha256)

@@ -38,9 +38,10 @@ public:
     void LaProgres(Etapa, const Progres&) override {}
 };
 
-RezultatRulare RuleazaMotorul(const Scenariu& scenariu, HttpScriptat& http) {
+RezultatRulare RuleazaMotorul(const Scenariu& scenariu, Disc& disc, HttpScriptat& http) {
     CerereRulare cerere;
     cerere.dosar = kDosarJoc;
+    cerere.disc = &disc;
     cerere.caleLansator = CaleJoc(kNumeLansator);
     cerere.setari.urlManifest = kUrlManifest;
     cerere.setari.urlBaza = kBaza;
@@ -66,16 +67,17 @@ RezultatRulare RuleazaMotorul(const Scenariu& scenariu, HttpScriptat& http) {
 // The start-up's changes, as the launcher makes them through the same seam: a waiting new
 // launcher that its digest and the kept signed manifest vouch for takes the old one's name;
 // any other is deleted.
-void Porneste() {
+void Porneste(Disc& disc) {
     const std::string caleNoua = CaleJoc(kNumeLansatorNou);
-    if (DiscCurent().Fapte(caleNoua).marime < 0) return;
+    if (disc.Fapte(caleNoua).marime < 0) return;
     std::string asteptat, eroare, digest;
-    if (LansatorNouVerificat(caleNoua) && DigestLansatorSemnat(kDosarJoc, GazdaNumarului(kBaza), Semnat, asteptat, eroare) &&
-        Sha256Fisier(caleNoua, digest) && EgalFaraMajuscule(digest, asteptat)) {
+    if (LansatorNouVerificat(disc, caleNoua) &&
+        DigestLansatorSemnat(disc, kDosarJoc, GazdaNumarului(kBaza), Semnat, asteptat, eroare) &&
+        Sha256Fisier(disc, caleNoua, digest) && EgalFaraMajuscule(digest, asteptat)) {
         std::error_code eroareMutare;
-        if (IaLoculLansatorului(caleNoua, CaleJoc(kNumeLansator), eroareMutare)) return;
+        if (IaLoculLansatorului(disc, caleNoua, CaleJoc(kNumeLansator), eroareMutare)) return;
     }
-    StergeLansatorulNou(caleNoua);
+    StergeLansatorulNou(disc, caleNoua);
 }
 
 const std::string* Gasit(const ImagineDisc& imagine, const std::string& relativ) {
@@ -111,9 +113,8 @@ std::string HartaDe(const std::string& continut) {
     imagine.dosare = {"/"};
     imagine.fisiere["/harta"] = Continut{continut, 1};
     DiscMemorie disc(imagine);
-    const DiscInlocuit inlocuit(disc);
     HartaBlocuri harta;
-    if (!HartaFisierului("/harta", ParametriBlocuri(), harta)) std::abort();
+    if (!HartaFisierului(disc, "/harta", ParametriBlocuri(), harta)) std::abort();
     return SerializeazaHarta(harta);
 }
 
@@ -144,12 +145,11 @@ void Publica(HttpScriptat& http, const Lansare& lansare) {
 }
 
 std::string RuleazaScenariul(const Scenariu& scenariu, DiscMemorie& disc, HttpScriptat& http) {
-    const DiscInlocuit inlocuit(disc);
     if (scenariu.fel == FelScenariu::Pornire) {
-        Porneste();
+        Porneste(disc);
         return "";
     }
-    const RezultatRulare rezultat = RuleazaMotorul(scenariu, http);
+    const RezultatRulare rezultat = RuleazaMotorul(scenariu, disc, http);
     if (rezultat.etapa != Etapa::Gata) return "rularea esueaza: " + rezultat.textEroare;
     for (const Cerere& cerere : http.Cereri()) {
         if (scenariu.lansare.depozit.empty() || cerere.url == kBaza + "/Lansator.exe") continue;
@@ -166,9 +166,8 @@ std::string VerificaStarea(const Scenariu& scenariu, const Cunoscute& cunoscute,
     if (fisierStare != stare.fisiere.end() && !nlohmann::json::accept(fisierStare->second.octeti))
         return "fisierul de stare e rupt";
     DiscMemorie disc(stare, false);
-    const DiscInlocuit inlocuit(disc);
     StareLocala locala;
-    IncarcaStare(kDosarJoc, locala);
+    IncarcaStare(disc, kDosarJoc, locala);
     for (const auto& [cale, intrare] : locala.fisiere) {
         const std::string* fisier = Gasit(stare, cale);
         if (fisier == nullptr) return "starea inregistreaza " + cale + ", care lipseste";
@@ -197,7 +196,8 @@ std::string VerificaStarea(const Scenariu& scenariu, const Cunoscute& cunoscute,
         if (digest == nullptr || *digest != Sha256Text(*nou))
             return "Lansator.exe.new asteapta fara .sha256-ul care ii numeste digestul";
         std::string asteptat, eroare;
-        if (!DigestLansatorSemnat(kDosarJoc, GazdaNumarului(kBaza), Semnat, asteptat, eroare) || asteptat != Sha256Text(*nou))
+        if (!DigestLansatorSemnat(disc, kDosarJoc, GazdaNumarului(kBaza), Semnat, asteptat, eroare) ||
+            asteptat != Sha256Text(*nou))
             return "Lansator.exe.new asteapta fara un manifest semnat pastrat care sa-l numeasca";
     }
     return "";
@@ -226,9 +226,8 @@ std::string VerificaFinal(const Scenariu& scenariu, const ImagineDisc& imagine) 
     std::string problema = VerificaLateralele(lansare, imagine);
     if (!problema.empty()) return problema;
     DiscMemorie disc(imagine, false);
-    const DiscInlocuit inlocuit(disc);
     StareLocala locala;
-    IncarcaStare(kDosarJoc, locala);
+    IncarcaStare(disc, kDosarJoc, locala);
     if (!locala.complet || locala.versiune != VersiuneaLansarii(lansare))
         return "starea nu spune completa " + VersiuneaLansarii(lansare);
     const std::string* versiune = Gasit(imagine, "version.txt");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ajutor/DiscSimplu.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/OctetiAleatori.h"
 #include "depozit/IndexDepozit.h"
@@ -169,8 +170,8 @@ TEST(DecompresorBucati, PatchulDaFisierulNouDinCelVechi) {
     teste::DosarTemporar dosar;
     teste::ScrieFisier(dosar.Fisier("vechi.bin"), vechi);
     std::vector<char> referinta;
-    ASSERT_TRUE(CitesteReferinta(dosar.Fisier("vechi.bin"), static_cast<long long>(vechi.size()), static_cast<long long>(kOctetiMaximPetic),
-                                 referinta, eroare))
+    ASSERT_TRUE(CitesteReferinta(teste::DiscSimplu(), dosar.Fisier("vechi.bin"), static_cast<long long>(vechi.size()),
+                                 static_cast<long long>(kOctetiMaximPetic), referinta, eroare))
         << eroare;
 
     DecompresorBucati d(kFereastraPetic);
@@ -221,7 +222,8 @@ TEST(ReferintaPatch, FisiereNepotriviteSuntRefuzate) {
         SCOPED_TRACE(caz.nume);
         std::vector<char> octeti;
         std::string eroare;
-        EXPECT_EQ(CitesteReferinta(caz.cale, caz.marime, caz.maxim, octeti, eroare), caz.eroare.empty());
+        EXPECT_EQ(CitesteReferinta(teste::DiscSimplu(), caz.cale, caz.marime, caz.maxim, octeti, eroare),
+                  caz.eroare.empty());
         EXPECT_EQ(eroare, caz.eroare);
         if (caz.eroare.empty()) {
             EXPECT_EQ(std::string(octeti.begin(), octeti.end()), "0123456789");

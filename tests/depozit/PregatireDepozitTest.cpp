@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ajutor/DepozitPublicat.h"
+#include "ajutor/DiscSimplu.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/HttpScriptat.h"
 #include "ajutor/OctetiAleatori.h"
@@ -79,7 +80,7 @@ public:
     // Every entry read through HttpDepozit as the download would; the per-file URLs it asked for.
     std::vector<std::string> CitesteToate(DepozitPregatit& pregatit, const std::vector<IntrareManifest>& intrari) {
         const std::size_t inainte = http_.Cereri().size();
-        HttpDepozit client(http_.Client(), pregatit);
+        HttpDepozit client(teste::DiscSimplu(), http_.Client(), pregatit);
         for (const IntrareManifest& intrare : intrari) {
             std::string primit;
             int cod = 0;
@@ -113,7 +114,8 @@ public:
 TEST_F(PregatireDepozitTest, InstalareNouaDinPachete) {
     DepozitPregatit pregatit;
     std::string eroare;
-    ASSERT_TRUE(PregatesteDepozit(http_, kBaza, referinta_, intrari_, dosar_.Fisier("cache"), pregatit, eroare))
+    ASSERT_TRUE(PregatesteDepozit(teste::DiscSimplu(), http_, kBaza, referinta_, intrari_, dosar_.Fisier("cache"),
+                                  pregatit, eroare))
         << eroare;
     EXPECT_EQ(pregatit.dupaUrl.size(), intrari_.size());
     EXPECT_EQ(pregatit.bucatiRefuzate, 0);
@@ -162,13 +164,14 @@ TEST_F(PregatireDepozitTest, OSinguraIntrareCereIntervale) {
         }
         DepozitPregatit pregatit;
         std::string eroare;
-        ASSERT_TRUE(PregatesteDepozit(http, kBaza, referinta_, {mic}, dosar_.Fisier("cache"), pregatit, eroare))
+        ASSERT_TRUE(PregatesteDepozit(teste::DiscSimplu(), http, kBaza, referinta_, {mic}, dosar_.Fisier("cache"),
+                                      pregatit, eroare))
             << eroare;
         ASSERT_EQ(pregatit.dupaUrl.count(mic.url), 1u);
         ASSERT_EQ(http.Cereri().size(), 2u);
         EXPECT_GE(http.Cereri()[1].panaLa, 0);  // a range, not the pack
         http_.Serveste(mic.url, continut_[mic.cale]);
-        HttpDepozit client(http.Client(), pregatit);
+        HttpDepozit client(teste::DiscSimplu(), http.Client(), pregatit);
         std::string primit;
         int cod = 0;
         long long lungime = -1;
@@ -219,7 +222,7 @@ TEST_F(PregatireDepozitTest, FisierMareNecomprimatSeDescarcaPropriu) {
         optiuni.octetiMinimPropriu = caz.prag;
         DepozitPregatit pregatit;
         std::string eroare;
-        ASSERT_TRUE(PregatesteDepozit(http_, kBaza, referinta_, intrari_, dosar_.Fisier("cache"), pregatit, eroare,
+        ASSERT_TRUE(PregatesteDepozit(teste::DiscSimplu(), http_, kBaza, referinta_, intrari_, dosar_.Fisier("cache"), pregatit, eroare,
                                       JurnalNul(), FisiereLocale{joc, &stare, {}}, optiuni))
             << eroare;
         EXPECT_EQ(pregatit.dupaUrl.count(aleator.url), caz.aleatorDinDepozit ? 1u : 0u);
@@ -252,7 +255,7 @@ TEST_F(PregatireDepozitTest, OBucataAdusaIsiAduceReferinteleDinPachet) {
     StareLocala stare;
     stare.fisiere["a.bin"] = {Sha256Text(original), static_cast<std::int64_t>(original.size()), -1};
     DepozitPregatit pregatit;
-    ASSERT_TRUE(PregatesteDepozit(http_, kBaza, referinta, {b}, dosar_.Fisier("cache"), pregatit, eroare,
+    ASSERT_TRUE(PregatesteDepozit(teste::DiscSimplu(), http_, kBaza, referinta, {b}, dosar_.Fisier("cache"), pregatit, eroare,
                                   JurnalNul(), FisiereLocale{joc, &stare, {}}))
         << eroare;
     EXPECT_GT(pregatit.refolosite.octetiFisiere, 100000);
@@ -306,7 +309,8 @@ TEST_F(PregatireDepozitTest, DefecteleLasaIntrareaDescarcariiEiProprii) {
         caz.strica(*this);
         DepozitPregatit pregatit;
         std::string eroare;
-        EXPECT_EQ(PregatesteDepozit(http_, kBaza, referinta_, intrari_, dosar_.Fisier("cache"), pregatit, eroare),
+        EXPECT_EQ(PregatesteDepozit(teste::DiscSimplu(), http_, kBaza, referinta_, intrari_, dosar_.Fisier("cache"),
+                                    pregatit, eroare),
                   caz.reusit);
         EXPECT_EQ(eroare.substr(0, caz.eroare.size()), caz.eroare) << eroare;
         EXPECT_EQ(pregatit.dupaUrl.size() == intrari_.size(), caz.toateAcoperite);
@@ -339,7 +343,7 @@ TEST_F(PregatireDepozitTest, BucatileDinDosarNuSeMaiAduc) {
     std::string eroare;
 
     DepozitPregatit faraDosar;
-    ASSERT_TRUE(PregatesteDepozit(http_, kBaza, referinta, planificate, dosar_.Fisier("cache"), faraDosar, eroare))
+    ASSERT_TRUE(PregatesteDepozit(teste::DiscSimplu(), http_, kBaza, referinta, planificate, dosar_.Fisier("cache"), faraDosar, eroare))
         << eroare;
     EXPECT_EQ(faraDosar.refolosite.bucati, 0);
 
@@ -358,7 +362,7 @@ TEST_F(PregatireDepozitTest, BucatileDinDosarNuSeMaiAduc) {
         inregistreaza("doi.bin", doi);
 
         DepozitPregatit pregatit;
-        ASSERT_TRUE(PregatesteDepozit(http_, kBaza, referinta, planificate, dosar_.Fisier("cache"), pregatit, eroare,
+        ASSERT_TRUE(PregatesteDepozit(teste::DiscSimplu(), http_, kBaza, referinta, planificate, dosar_.Fisier("cache"), pregatit, eroare,
                                       JurnalNul(), FisiereLocale{joc, &stare, {}}))
             << eroare;
         const RaportRefolosire& r = pregatit.refolosite;
@@ -379,7 +383,7 @@ TEST_F(PregatireDepozitTest, BucatileDinDosarNuSeMaiAduc) {
         // A cancel stops the reading in the folder, and nothing is fetched after it.
         const std::size_t inainte = http_.Cereri().size();
         DepozitPregatit anulat;
-        EXPECT_FALSE(PregatesteDepozit(http_, kBaza, referinta, planificate, dosar_.Fisier("cache"), anulat, eroare,
+        EXPECT_FALSE(PregatesteDepozit(teste::DiscSimplu(), http_, kBaza, referinta, planificate, dosar_.Fisier("cache"), anulat, eroare,
                                        JurnalNul(), FisiereLocale{joc, &stare, [] { return false; }}));
         EXPECT_EQ(eroare, kTextAnulat);
         EXPECT_EQ(http_.Cereri().size(), inainte + 1);  // the index

@@ -16,6 +16,7 @@
 #include <windows.h>
 #endif
 
+#include "ajutor/DiscSimplu.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/HttpScriptat.h"
 #include "descarcare/GolireInFundal.h"
@@ -85,9 +86,10 @@ struct Banc {
         http.Serveste(intrare.url, corp);
     }
 
-    RezultatDescarcare Descarca() {
+    RezultatDescarcare Descarca(Disc& disc = teste::DiscSimplu()) {
         return IncearcaDescarcarea(
-            http, intrare, radacina, stare, [this](long long prezenti, long long total) { progres.emplace_back(prezenti, total); },
+            disc, http, intrare, radacina, stare,
+            [this](long long prezenti, long long total) { progres.emplace_back(prezenti, total); },
             [this](int milisecunde) {
                 asteptari.push_back(milisecunde);
                 return true;
@@ -243,8 +245,9 @@ TEST(IncearcaDescarcarea, UnCorpFaraSfarsitSeOpresteLaMarimeaIntrarii) {
         HttpFaraSfarsit http(banc.Lateral(), caz.declarata);
         long long maximRaportat = 0;
         const RezultatDescarcare rezultat = IncearcaDescarcarea(
-            http, banc.intrare, banc.radacina, banc.stare,
-            [&](long long prezenti, long long) { maximRaportat = std::max(maximRaportat, prezenti); }, [](int) { return true; });
+            teste::DiscSimplu(), http, banc.intrare, banc.radacina, banc.stare,
+            [&](long long prezenti, long long) { maximRaportat = std::max(maximRaportat, prezenti); },
+            [](int) { return true; });
         // Past the size nothing is written, and the rest is counted until 64 MiB more arrived.
         const long long blocuriPeIncercare = caz.octeti / 65536 + 1025;
         const long long primiti = caz.declarata >= 0 ? caz.declarata : blocuriPeIncercare * 65536;
@@ -340,7 +343,8 @@ TEST(IncearcaDescarcarea, DiscPlinPastreazaLateralulFaraReincercare) {
     std::vector<int> asteptari;
 
     const RezultatDescarcare rezultat = IncearcaDescarcarea(
-        http, intrare, radacina, stare, [&](long long prezenti, long long) { progres.push_back(prezenti); },
+        teste::DiscSimplu(), http, intrare, radacina, stare,
+        [&](long long prezenti, long long) { progres.push_back(prezenti); },
         [&](int milisecunde) {
             asteptari.push_back(milisecunde);
             return true;
@@ -401,10 +405,7 @@ TEST(IncearcaDescarcarea, RedenumireaEsuataNuStergeTinta) {
         teste::ScrieFisier(banc.Tinta(), "versiunea veche");
         DiscFaraRedenumire disc(caz.eroare);
         RezultatDescarcare rezultat;
-        {
-            const DiscInlocuit inlocuit(disc);
-            rezultat = banc.Descarca();
-        }
+        rezultat = banc.Descarca(disc);
         EXPECT_EQ(rezultat.cod, EroareDisc);
         EXPECT_EQ(rezultat.codSistem, caz.cauza);
         EXPECT_EQ(disc.incercari_, caz.incercari);
@@ -506,8 +507,7 @@ TEST(IncearcaDescarcarea, FisierMareGolitInTimpCeSePrimeste) {
     for (const int codEsec : {0, 28}) {
         Banc banc(OctetiDeTest(static_cast<std::size_t>(kPasGolireInFundal) + 4096));
         DiscCuGolireDeschisa disc(codEsec);
-        const DiscInlocuit inlocuit(disc);
-        const RezultatDescarcare rezultat = banc.Descarca();
+        const RezultatDescarcare rezultat = banc.Descarca(disc);
         // Once while it arrives and, when that held, once more through the same handle before
         // its rename.
         EXPECT_EQ(disc.Golite(), std::vector<std::string>(codEsec == 0 ? 2 : 1, banc.Lateral())) << codEsec;

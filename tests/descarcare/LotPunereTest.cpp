@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ajutor/DiscSimplu.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/JurnalInregistrat.h"
 #include "disc/Disc.h"
@@ -35,7 +36,7 @@ IntrareManifest IntrarePentru(const std::string& cale, const std::string& contin
 TEST(LotPunere, OTintaScrisaCuAlteMajusculeEsteAceeasi) {
     teste::DosarTemporar dosar;
     StareLocala stare;
-    LotPunere lot(dosar.Cale(), stare, 1);
+    LotPunere lot(teste::DiscSimplu(), dosar.Cale(), stare, 1);
     lot.Adauga(IntrarePentru("d/\xc4\x82x", "x"), dosar.Fisier("d/\xc4\x82x"), dosar.Fisier("d/\xc4\x82x.tmp"));
     EXPECT_TRUE(lot.Contine(dosar.Fisier("D/\xc4\x83X")));      // d/ăx
     EXPECT_FALSE(lot.Contine(dosar.Fisier("d/Ax")));
@@ -100,11 +101,10 @@ TEST(LotPunere, OTintaFolositaEsteAsteptataApoiInlocuita) {
         teste::ScrieFisier(tinta, "vechiul config.exe");
         teste::ScrieFisier(lateral, continut);
         DiscCuTintaTinuta disc(tinta, caz.tinuteRamase);
-        const DiscInlocuit inlocuit(disc);
         const teste::JurnalDiscInregistrat jurnal;
         std::vector<int> asteptari;
         StareLocala stare;
-        LotPunere lot(dosar.Cale(), stare, 1, [&](int milisecunde) {
+        LotPunere lot(disc, dosar.Cale(), stare, 1, [&](int milisecunde) {
             asteptari.push_back(milisecunde);
             return static_cast<int>(asteptari.size()) != caz.anulareLaAsteptarea;
         });
@@ -143,7 +143,7 @@ TEST(LotPunere, GolireaUnuiFisierTinutDeschisEsteOcupatNuPermisiuneRefuzata) {
     ASSERT_TRUE(altProgram.Valid());
 
     StareLocala stare;
-    LotPunere lot(dosar.Cale(), stare, 2);
+    LotPunere lot(teste::DiscSimplu(), dosar.Cale(), stare, 2);
     lot.Adauga(IntrarePentru("pack/a.bin", continut), tinta, lateral);
     const RezultatLot rezultat = lot.Incheie();
     EXPECT_EQ(rezultat.fisierePuse, 0);

@@ -131,7 +131,6 @@ TEST(PuneInLoc, InlocuireaRefuzataEsteCititaInainteDeOriceElevare) {
         const std::string tinta = joc.Fisier("config.exe");
         teste::ScrieFisier(tinta, "vechiul config.exe");
         DiscCaWindows disc(tinta, caz.doarCitire, caz.folosit, caz.proba);
-        const DiscInlocuit inlocuit(disc);
         const teste::JurnalDiscInregistrat jurnal;
         teste::HttpScriptat http;
         IntrareManifest intrare;
@@ -141,7 +140,7 @@ TEST(PuneInLoc, InlocuireaRefuzataEsteCititaInainteDeOriceElevare) {
         intrare.sha256 = Sha256Text(corp);
         http.Serveste(intrare.url, corp);
         StareLocala stare;
-        const RezultatDescarcare rezultat = IncearcaDescarcarea(http, intrare, joc.Cale(), stare, nullptr);
+        const RezultatDescarcare rezultat = IncearcaDescarcarea(disc, http, intrare, joc.Cale(), stare, nullptr);
         EXPECT_EQ(rezultat.cod, caz.cod) << rezultat.mesaj;
         EXPECT_EQ(rezultat.mesaj.rfind(caz.mesaj, 0), 0u) << rezultat.mesaj;
         EXPECT_EQ(rezultat.codSistem, caz.codSistem);

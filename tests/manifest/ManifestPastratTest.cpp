@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "ajutor/DiscSimplu.h"
 #include "ajutor/DosarTemporar.h"
 #include "disc/CaiLocale.h"
 #include "manifest/Manifest.h"
@@ -36,21 +37,21 @@ TEST(ManifestPastrat, SalvatSiCititCuSemnaturaVerificata) {
     const std::string digest(64, 'A');
     const std::string text = ManifestCuLansator(digest);
     std::string eroare;
-    ASSERT_TRUE(SalveazaStare(dosar.Cale(), StareLocala(), eroare)) << eroare;
-    ASSERT_TRUE(SalveazaManifestAcceptat(dosar.Cale(), text, Semneaza(text), eroare)) << eroare;
+    ASSERT_TRUE(SalveazaStare(teste::DiscSimplu(), dosar.Cale(), StareLocala(), eroare)) << eroare;
+    ASSERT_TRUE(SalveazaManifestAcceptat(teste::DiscSimplu(), dosar.Cale(), text, Semneaza(text), eroare)) << eroare;
     EXPECT_EQ(teste::CitesteFisier(dosar.Fisier("manifest_acceptat.json")), text);
     EXPECT_EQ(teste::CitesteFisier(dosar.Fisier("manifest_acceptat.json.sig")), Semneaza(text));
     EXPECT_FALSE(teste::ExistaFisier(dosar.Fisier("manifest_acceptat.json.tmp")));
     EXPECT_FALSE(teste::ExistaFisier(dosar.Fisier("manifest_acceptat.json.sig.tmp")));
 
     std::string citit;
-    ASSERT_TRUE(DigestLansatorSemnat(dosar.Cale(), kGazda, Verifica, citit, eroare)) << eroare;
+    ASSERT_TRUE(DigestLansatorSemnat(teste::DiscSimplu(), dosar.Cale(), kGazda, Verifica, citit, eroare)) << eroare;
     EXPECT_EQ(citit, std::string(64, 'a'));
 
     // A second manifest replaces the pair.
     const std::string alt = ManifestCuLansator(std::string(64, 'b'));
-    ASSERT_TRUE(SalveazaManifestAcceptat(dosar.Cale(), alt, Semneaza(alt), eroare)) << eroare;
-    ASSERT_TRUE(DigestLansatorSemnat(dosar.Cale(), kGazda, Verifica, citit, eroare)) << eroare;
+    ASSERT_TRUE(SalveazaManifestAcceptat(teste::DiscSimplu(), dosar.Cale(), alt, Semneaza(alt), eroare)) << eroare;
+    ASSERT_TRUE(DigestLansatorSemnat(teste::DiscSimplu(), dosar.Cale(), kGazda, Verifica, citit, eroare)) << eroare;
     EXPECT_EQ(citit, std::string(64, 'b'));
 }
 
@@ -77,7 +78,7 @@ TEST(ManifestPastrat, OricePerecheCareNuSeVerificaEsteRefuzata) {
         if (caz.manifest != nullptr) teste::ScrieFisier(dosar.Fisier("manifest_acceptat.json"), caz.textManifest);
         if (caz.scrieSemnatura) teste::ScrieFisier(dosar.Fisier("manifest_acceptat.json.sig"), caz.semnatura);
         std::string digest = "neatins", eroare;
-        EXPECT_FALSE(DigestLansatorSemnat(dosar.Cale(), kGazda, Verifica, digest, eroare));
+        EXPECT_FALSE(DigestLansatorSemnat(teste::DiscSimplu(), dosar.Cale(), kGazda, Verifica, digest, eroare));
         EXPECT_EQ(digest, "neatins");
         EXPECT_EQ(eroare.rfind(caz.eroare, 0), 0u) << eroare;
     }
@@ -103,12 +104,14 @@ TEST(ManifestPastrat, PerecheaNeterminataSeCitesteDinManifestulCareAsteapta) {
         SCOPED_TRACE(caz.nume);
         teste::DosarTemporar dosar;
         std::string eroare;
-        ASSERT_TRUE(SalveazaStare(dosar.Cale(), StareLocala(), eroare)) << eroare;
+        ASSERT_TRUE(SalveazaStare(teste::DiscSimplu(), dosar.Cale(), StareLocala(), eroare)) << eroare;
         if (caz.manifest != nullptr) teste::ScrieFisier(dosar.Fisier("manifest_acceptat.json"), vechi);
         teste::ScrieFisier(dosar.Fisier("manifest_acceptat.json.tmp"), caz.asteptat);
         teste::ScrieFisier(dosar.Fisier("manifest_acceptat.json.sig"), Semneaza(nou));
         std::string digest;
-        EXPECT_EQ(DigestLansatorSemnat(dosar.Cale(), kGazda, Verifica, digest, eroare), caz.acceptat) << eroare;
+        EXPECT_EQ(DigestLansatorSemnat(teste::DiscSimplu(), dosar.Cale(), kGazda, Verifica, digest, eroare),
+                  caz.acceptat)
+            << eroare;
         if (caz.acceptat) {
             EXPECT_EQ(digest, std::string(64, 'b'));
         }
@@ -150,15 +153,17 @@ TEST(ManifestPastrat, UnManifestMaiVechiDecatStareaEsteRefuzat) {
         StareLocala stare;
         stare.numerePeGazda = caz.numere;
         stare.numarManifest = caz.numarVechi;
-        ASSERT_TRUE(SalveazaStare(dosar.Cale(), stare, eroare)) << eroare;
+        ASSERT_TRUE(SalveazaStare(teste::DiscSimplu(), dosar.Cale(), stare, eroare)) << eroare;
         if (caz.textStare != nullptr && *caz.textStare == '\0')
             std::filesystem::remove(CaleDinUtf8(dosar.Fisier("stare_descarcare.json")));
         else if (caz.textStare != nullptr)
             teste::ScrieFisier(dosar.Fisier("stare_descarcare.json"), caz.textStare);
-        ASSERT_TRUE(SalveazaManifestAcceptat(dosar.Cale(), text, Semneaza(text), eroare)) << eroare;
+        ASSERT_TRUE(SalveazaManifestAcceptat(teste::DiscSimplu(), dosar.Cale(), text, Semneaza(text), eroare))
+            << eroare;
         std::string digest = "neatins";
         eroare.clear();
-        EXPECT_EQ(DigestLansatorSemnat(dosar.Cale(), kGazda, Verifica, digest, eroare), caz.eroare.empty());
+        EXPECT_EQ(DigestLansatorSemnat(teste::DiscSimplu(), dosar.Cale(), kGazda, Verifica, digest, eroare),
+                  caz.eroare.empty());
         EXPECT_EQ(eroare, caz.eroare);
         EXPECT_EQ(digest, caz.eroare.empty() ? std::string(64, 'd') : "neatins");
     }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "ajutor/DiscSimplu.h"
 #include "ajutor/DosarTemporar.h"
 #include "manifest/Manifest.h"
 #include "manifest/NumarManifest.h"
@@ -159,13 +160,13 @@ TEST(NumarManifest, InregistrarilePeGazdaInStareaLocala) {
     stare.numerePeGazda["update.example"] = NumarAcceptat{12, std::string(64, 'a')};
     stare.numerePeGazda["test:8443"] = NumarAcceptat{3, ""};
     std::string eroare;
-    ASSERT_TRUE(SalveazaStare(dosar.Cale(), stare, eroare)) << eroare;
+    ASSERT_TRUE(SalveazaStare(teste::DiscSimplu(), dosar.Cale(), stare, eroare)) << eroare;
     EXPECT_EQ(teste::CitesteFisier(cale),
               "{\n \"complet\": true,\n \"fisiere\": [],\n \"numar_complet\": 12,\n \"numere_manifest\": {\n"
               "  \"test:8443\": {\n   \"numar\": 3,\n   \"sha256\": \"\"\n  },\n  \"update.example\": {\n   "
               "\"numar\": 12,\n   \"sha256\": \"" + std::string(64, 'a') + "\"\n  }\n },\n \"versiune\": \"3\"\n}");
     StareLocala citita;
-    IncarcaStare(dosar.Cale(), citita);
+    IncarcaStare(teste::DiscSimplu(), dosar.Cale(), citita);
     EXPECT_EQ(citita.numarComplet, 12);
     EXPECT_EQ(citita.numarRulare, 0);
     ASSERT_EQ(citita.numerePeGazda.size(), 2u);
@@ -178,7 +179,7 @@ TEST(NumarManifest, InregistrarilePeGazdaInStareaLocala) {
         SCOPED_TRACE(numere);
         teste::ScrieFisier(cale, std::string(R"({"complet": true, "fisiere": [], "numere_manifest": )") + numere +
                                      R"(, "versiune": "3"})");
-        IncarcaStare(dosar.Cale(), citita);
+        IncarcaStare(teste::DiscSimplu(), dosar.Cale(), citita);
         EXPECT_FALSE(citita.complet);
         EXPECT_TRUE(citita.numerePeGazda.empty());
     }
@@ -190,23 +191,23 @@ TEST(NumarManifest, PastratInStareaLocala) {
     // Written before serials existed: read as 0, everything else kept.
     teste::ScrieFisier(cale, R"({"complet": true, "fisiere": [], "versiune": "3"})");
     StareLocala stare;
-    IncarcaStare(dosar.Cale(), stare);
+    IncarcaStare(teste::DiscSimplu(), dosar.Cale(), stare);
     EXPECT_EQ(stare.numarManifest, 0);
     EXPECT_TRUE(stare.complet);
     EXPECT_EQ(stare.versiune, "3");
 
     stare.numarManifest = 12;
     std::string eroare;
-    ASSERT_TRUE(SalveazaStare(dosar.Cale(), stare, eroare)) << eroare;
+    ASSERT_TRUE(SalveazaStare(teste::DiscSimplu(), dosar.Cale(), stare, eroare)) << eroare;
     EXPECT_EQ(teste::CitesteFisier(cale),
               "{\n \"complet\": true,\n \"fisiere\": [],\n \"numar_manifest\": 12,\n \"versiune\": \"3\"\n}");
     StareLocala citita;
-    IncarcaStare(dosar.Cale(), citita);
+    IncarcaStare(teste::DiscSimplu(), dosar.Cale(), citita);
     EXPECT_EQ(citita.numarManifest, 12);
 
     // A serial of the wrong type is a damaged state, like any other key.
     teste::ScrieFisier(cale, R"({"complet": true, "fisiere": [], "numar_manifest": "12", "versiune": "3"})");
-    IncarcaStare(dosar.Cale(), citita);
+    IncarcaStare(teste::DiscSimplu(), dosar.Cale(), citita);
     EXPECT_EQ(citita.numarManifest, 0);
     EXPECT_FALSE(citita.complet);
 }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "Generare.h"
+#include "ajutor/DiscSimplu.h"
 #include "ajutor/DosarTemporar.h"
 #include "disc/CaiLocale.h"
 #include "manifest/Manifest.h"
@@ -104,7 +105,7 @@ TEST_F(Generare, ManifestulEsteAcceptatIntregDeLansator) {
         EXPECT_EQ(intrare.cale, ordine[i]);
         EXPECT_EQ(intrare.octeti, lansator::MarimeFisier(Lansare(intrare.cale))) << intrare.cale;
         std::string asteptat;
-        ASSERT_TRUE(lansator::Sha256Fisier(Lansare(intrare.cale), asteptat));
+        ASSERT_TRUE(lansator::Sha256Fisier(lansator::teste::DiscSimplu(), Lansare(intrare.cale), asteptat));
         EXPECT_EQ(intrare.sha256, asteptat) << intrare.cale;
     }
     EXPECT_EQ(Digest("a.txt", manifest), kDigestAbc);
@@ -181,7 +182,7 @@ TEST_F(Generare, UnFisierRescrisCuAceeasiMarimeSiAcelasiTimpPrimesteAmprentaNoua
         const lansator::Manifest manifest = Citeste(dosar.Fisier("manifest.json"));
         for (const std::string& cale : nume) {
             std::string asteptat;
-            ASSERT_TRUE(lansator::Sha256Fisier(Lansare(cale), asteptat));
+            ASSERT_TRUE(lansator::Sha256Fisier(lansator::teste::DiscSimplu(), Lansare(cale), asteptat));
             EXPECT_EQ(Digest(cale, manifest), asteptat) << cale;
         }
     }
@@ -228,7 +229,7 @@ TEST_F(Generare, RefolosireaPastreazaAmprentaFaraCitireDoarCandFisierulNuSePoate
         for (const auto& [cale, refolosit] : {std::pair{"viitor.bin", caz.viitorRefolosit},
                                               std::pair{"trecut.bin", caz.trecutRefolosit}}) {
             std::string real;
-            ASSERT_TRUE(lansator::Sha256Fisier(Lansare(cale), real));
+            ASSERT_TRUE(lansator::Sha256Fisier(lansator::teste::DiscSimplu(), Lansare(cale), real));
             EXPECT_EQ(Digest(cale, manifest), refolosit ? kDigestFals : real) << cale;
         }
     }

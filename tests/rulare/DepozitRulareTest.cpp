@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ajutor/DepozitPublicat.h"
+#include "ajutor/DiscSimplu.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/OctetiAleatori.h"
 #include "depozit/CaiDepozit.h"
@@ -91,6 +92,7 @@ public:
     RezultatRulare Ruleaza() {
         CerereRulare cerere;
         cerere.dosar = joc_.Cale();
+        cerere.disc = &teste::DiscSimplu();
         cerere.setari.urlManifest = kUrlManifest;
         cerere.setari.urlBaza = kBaza;
         cerere.client = [this](ControlRulare& control) { return gazda_.Client(control); };

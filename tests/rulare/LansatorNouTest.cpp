@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ajutor/DiscSimplu.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/HttpScriptat.h"
 #include "rulare/LansatorNou.h"
@@ -39,8 +40,9 @@ protected:
     bool Pregateste(const Manifest& manifest, IHttp& http, const std::string& caleLansator) {
         bool etapa5 = false;
         ControlRulare control;
-        PregatesteLansatorNou(manifest, http, dosar_.Cale(), caleLansator, control, [&etapa5] { etapa5 = true; },
-                              [](int) { return true; }, JurnalNul());
+        PregatesteLansatorNou(
+            teste::DiscSimplu(), manifest, http, dosar_.Cale(), caleLansator, control, [&etapa5] { etapa5 = true; },
+            [](int) { return true; }, JurnalNul());
         return etapa5;
     }
 

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "ajutor/DiscSimplu.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/JurnalInregistrat.h"
 #include "ajutor/OctetiAleatori.h"
@@ -59,6 +60,7 @@ void Publica(GazdaTest& gazda, const std::vector<FisierLansare>& fisiere, int nu
 CerereRulare Cerere(GazdaTest& gazda, const std::string& dosar) {
     CerereRulare cerere;
     cerere.dosar = dosar;
+    cerere.disc = &teste::DiscSimplu();
     cerere.setari.urlManifest = kUrlManifest;
     cerere.setari.urlBaza = kBaza;
     cerere.client = [&gazda](ControlRulare& control) { return gazda.Client(control); };
@@ -140,7 +142,7 @@ TEST(Rulare, AduceDosarulLaZiSiPuneLansatorulNouDeoparte) {
     }
     EXPECT_EQ(CitesteFisier(dosar.Fisier("Lansator.exe")), "lansatorul de acum") << "swapped at the next start only";
     EXPECT_EQ(CitesteFisier(dosar.Fisier("Lansator.exe.new")), lansare.back().continut);
-    EXPECT_TRUE(LansatorNouVerificat(dosar.Fisier("Lansator.exe.new")));
+    EXPECT_TRUE(LansatorNouVerificat(teste::DiscSimplu(), dosar.Fisier("Lansator.exe.new")));
     EXPECT_FALSE(ExistaFisier(dosar.Fisier("Lansator.exe.new.tmp")));
     const std::vector<Etapa> etape = raport.Etape();
     for (const Etapa etapa : {Etapa::Conectare, Etapa::DescarcareLansator, Etapa::Verificare, Etapa::Descarcare})
@@ -221,7 +223,7 @@ TEST(Rulare, FaraManifestFolositorNuScrieNimic) {
             StareLocala stare;
             stare.complet = true;
             std::string eroare;
-            ASSERT_TRUE(SalveazaStare(dosar.Cale(), stare, eroare)) << eroare;
+            ASSERT_TRUE(SalveazaStare(teste::DiscSimplu(), dosar.Cale(), stare, eroare)) << eroare;
         }
         ControlRulare control;
         RaportInregistrat raport;
@@ -293,7 +295,7 @@ struct FazaOprita {
 
 void VerificaDupaOprire(const DosarTemporar& dosar, const std::vector<FisierLansare>& lansare) {
     StareLocala stare;
-    IncarcaStare(dosar.Cale(), stare);
+    IncarcaStare(teste::DiscSimplu(), dosar.Cale(), stare);
     for (const auto& [cale, inregistrat] : stare.fisiere) {
         const std::string peDisc = CitesteFisier(dosar.Fisier(cale));
         EXPECT_EQ(Sha256Text(peDisc), inregistrat.sha256) << cale << " is recorded but not in place";

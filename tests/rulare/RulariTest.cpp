@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "ajutor/DiscSimplu.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/JurnalInregistrat.h"
 #include "rulare/GazdaTest.h"
@@ -27,6 +28,7 @@ FunctieCerere CerereFaraManifest(GazdaTest& gazda, const std::string& dosar) {
         CerereRulare cerere;
         cerere.mod = mod;
         cerere.dosar = dosar;
+        cerere.disc = &teste::DiscSimplu();
         cerere.setari.urlManifest = "http://gazda/date/manifest.json";
         cerere.setari.urlBaza = "http://gazda/date";
         cerere.client = [&gazda](ControlRulare& control) { return gazda.Client(control); };

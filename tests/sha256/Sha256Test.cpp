@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ajutor/DiscSimplu.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/OctetiAleatori.h"
 #include "sha256/Sha256.h"
@@ -116,7 +117,7 @@ TEST(Sha256Fisier, DigestulFisierelorCitite) {
     for (const auto& caz : cazuri) {
         teste::ScrieFisier(dosar.Fisier(caz.nume), caz.continut);
         std::string hex = "neatins";
-        EXPECT_TRUE(Sha256Fisier(dosar.Fisier(caz.nume), hex)) << caz.nume;
+        EXPECT_TRUE(Sha256Fisier(teste::DiscSimplu(), dosar.Fisier(caz.nume), hex)) << caz.nume;
         EXPECT_EQ(hex, caz.digest) << caz.nume;
     }
 }
@@ -126,7 +127,7 @@ TEST(Sha256Fisier, EsecLasaHexNeschimbat) {
     teste::ScrieFisier(dosar.Fisier("sub/f"), "x");
     for (const std::string& cale : {dosar.Fisier("lipsa"), dosar.Fisier("sub"), dosar.Cale()}) {
         std::string hex = "neatins";
-        EXPECT_FALSE(Sha256Fisier(cale, hex)) << cale;
+        EXPECT_FALSE(Sha256Fisier(teste::DiscSimplu(), cale, hex)) << cale;
         EXPECT_EQ(hex, "neatins") << cale;
     }
 }

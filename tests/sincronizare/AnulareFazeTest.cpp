@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "ajutor/DiscSimplu.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/HttpScriptat.h"
 #include "ajutor/OctetiAleatori.h"
@@ -147,7 +148,7 @@ const Fisiere& DateFaze() {
         teste::DosarTemporar dosar;
         teste::ScrieFisier(dosar.Fisier("nou"), date.nou);
         HartaBlocuri harta;
-        EXPECT_TRUE(HartaFisierului(dosar.Fisier("nou"), ParametriBlocuri(), harta));
+        EXPECT_TRUE(HartaFisierului(teste::DiscSimplu(), dosar.Fisier("nou"), ParametriBlocuri(), harta));
         date.harta = SerializeazaHarta(harta);
         return date;
     }();
@@ -192,7 +193,7 @@ struct UnFisier {
         OptiuniTransfer optiuni;
         optiuni.client = [this] { return http.Client(); };
         optiuni.transferuri = 1;
-        return Sincronizeaza(optiuni, radacina, "2", plan, stare, true, nullptr, control);
+        return Sincronizeaza(teste::DiscSimplu(), optiuni, radacina, "2", plan, stare, true, nullptr, control);
     }
 
     std::string radacina;
@@ -225,8 +226,8 @@ void AnuleazaFaza(const DescriereFaza& faza, long long prag, Masura& masura) {
             manifest.fisiere.push_back(intrare);
         }
         AnulareLaPrag anulare(control, faza.contor, prag);
-        const Plan plan =
-            ConstruiestePlan(dosar.Cale(), manifest.fisiere, manifest, stare, false, true, nullptr, 2, &control);
+        const Plan plan = ConstruiestePlan(teste::DiscSimplu(), dosar.Cale(), manifest.fisiere, manifest, stare, false,
+                                           true, nullptr, 2, &control);
         ASSERT_TRUE(anulare.Masoara(masura.milisecunde, masura.dupaAnulare)) << "the check ended before the cancel";
         // Only files hashed to their end are recorded, and each is on disk as recorded.
         EXPECT_LT(stare.fisiere.size(), manifest.fisiere.size());
@@ -269,7 +270,7 @@ void AnuleazaFaza(const DescriereFaza& faza, long long prag, Masura& masura) {
         for (const teste::Cerere& cerere : fisier.http.Cereri()) EXPECT_NE(cerere.url, kUrl);
     }
     StareLocala peDisc;
-    IncarcaStare(dosar.Cale(), peDisc);
+    IncarcaStare(teste::DiscSimplu(), dosar.Cale(), peDisc);
     EXPECT_EQ(peDisc.fisiere.count(kCale), 0u);
     EXPECT_FALSE(peDisc.complet);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ajutor/DiscSimplu.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/HttpScriptat.h"
 #include "comun/ControlRulare.h"
@@ -36,8 +37,9 @@ struct Intrare {
     // With reincearca false the first failed transfer is the last.
     std::string Mesaj(bool reincearca = true) {
         StareLocala stare;
-        return IncearcaDescarcarea(http, intrare, dosar.Cale(), stare, nullptr,
-                                   [reincearca](int) { return reincearca; }).mesaj;
+        return IncearcaDescarcarea(teste::DiscSimplu(), http, intrare, dosar.Cale(), stare, nullptr,
+                                   [reincearca](int) { return reincearca; })
+            .mesaj;
     }
     teste::DosarTemporar dosar;
     IntrareManifest intrare;

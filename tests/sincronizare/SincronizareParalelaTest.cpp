@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "ajutor/DiscSimplu.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/JurnalInregistrat.h"
 #include "descarcare/Descarcare.h"
@@ -135,12 +136,13 @@ protected:
     }
 
     RezultatSincronizare Ruleaza(const FunctieProgres& laProgres = nullptr, ControlRulare* control = nullptr) {
-        return Sincronizeaza(optiuni_, radacina_, "2.0.1", plan_, stare_, true, laProgres, control, jurnal_);
+        return Sincronizeaza(teste::DiscSimplu(), optiuni_, radacina_, "2.0.1", plan_, stare_, true, laProgres, control,
+                             jurnal_);
     }
 
     StareLocala StareDePeDisc() const {
         StareLocala stare;
-        IncarcaStare(radacina_, stare);
+        IncarcaStare(teste::DiscSimplu(), radacina_, stare);
         return stare;
     }
 
@@ -148,7 +150,7 @@ protected:
         stare_.complet = true;
         stare_.versiune = "1.0";
         std::string eroare;
-        ASSERT_TRUE(SalveazaStare(radacina_, stare_, eroare)) << eroare;
+        ASSERT_TRUE(SalveazaStare(teste::DiscSimplu(), radacina_, stare_, eroare)) << eroare;
     }
 
     // Every entry recorded on disk is in place byte for byte, and every entry in place is recorded.

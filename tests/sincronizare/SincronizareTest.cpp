@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "ajutor/DiscSimplu.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/HttpScriptat.h"
 #include "ajutor/JurnalInregistrat.h"
@@ -53,14 +54,15 @@ protected:
         return optiuni;
     }
 
-    RezultatSincronizare Ruleaza(bool marcheaza, const FunctieProgres& laProgres, ControlRulare* control = nullptr) {
-        return Sincronizeaza(UnTransfer(), dosar_.Cale(), "2.0.1", plan_, stare_, marcheaza, laProgres, control,
+    RezultatSincronizare Ruleaza(bool marcheaza, const FunctieProgres& laProgres, ControlRulare* control = nullptr,
+                                 Disc& disc = teste::DiscSimplu()) {
+        return Sincronizeaza(disc, UnTransfer(), dosar_.Cale(), "2.0.1", plan_, stare_, marcheaza, laProgres, control,
                              jurnal_);
     }
 
     StareLocala StareDePeDisc() const {
         StareLocala stare;
-        IncarcaStare(dosar_.Cale(), stare);
+        IncarcaStare(teste::DiscSimplu(), dosar_.Cale(), stare);
         return stare;
     }
 
@@ -68,7 +70,7 @@ protected:
         stare_.complet = complet;
         stare_.versiune = "1.0";
         std::string eroare;
-        ASSERT_TRUE(SalveazaStare(dosar_.Cale(), stare_, eroare)) << eroare;
+        ASSERT_TRUE(SalveazaStare(teste::DiscSimplu(), dosar_.Cale(), stare_, eroare)) << eroare;
     }
 
     teste::DosarTemporar dosar_;
@@ -123,12 +125,13 @@ TEST_F(SincronizareTest, PlanGol) {
         Plan plan;
         int rapoarte = 0;
         const RezultatSincronizare rezultat =
-            Sincronizeaza(UnTransfer(), dosar.Cale(), "2.0.1", plan, stare, marcheaza, [&](const Progres&) { ++rapoarte; });
+            Sincronizeaza(teste::DiscSimplu(), UnTransfer(), dosar.Cale(), "2.0.1", plan, stare, marcheaza,
+                          [&](const Progres&) { ++rapoarte; });
         EXPECT_TRUE(rezultat.reusit);
         EXPECT_EQ(rezultat.fisiereDescarcate, 0);
         EXPECT_EQ(rapoarte, 0);
         StareLocala peDisc;
-        IncarcaStare(dosar.Cale(), peDisc);
+        IncarcaStare(teste::DiscSimplu(), dosar.Cale(), peDisc);
         EXPECT_EQ(peDisc.complet, marcheaza);
         EXPECT_EQ(peDisc.versiune, marcheaza ? "2.0.1" : "");
         EXPECT_EQ(teste::CitesteFisier(dosar.Fisier("version.txt")), marcheaza ? "version 2.0.1" : "");
@@ -345,7 +348,7 @@ private:
 
     void VerificaInregistrarile() {
         StareLocala stare;
-        IncarcaStare(radacina_, stare);
+        IncarcaStare(teste::DiscSimplu(), radacina_, stare);
         for (const auto& [cale, intrare] : stare.fisiere)
             EXPECT_EQ(puse_.count(CaleLocala(radacina_, cale)), 1u) << cale << " recorded before it was flushed and placed";
     }
@@ -362,8 +365,7 @@ TEST_F(SincronizareTest, FiecareFisierEGolitInainteSaFieInregistrat) {
     SalveazaStareaInitiala(true);
     for (int i = 0; i < 700; ++i) Adauga("d" + std::to_string(i % 7) + "/f" + std::to_string(i), 1 + i % 300);
     DiscInregistrat disc(dosar_.Cale());
-    const DiscInlocuit inlocuit(disc);
-    const RezultatSincronizare rezultat = Ruleaza(true, FunctieProgres());
+    const RezultatSincronizare rezultat = Ruleaza(true, FunctieProgres(), nullptr, disc);
     EXPECT_TRUE(rezultat.reusit) << rezultat.mesaj;
     EXPECT_EQ(rezultat.fisiereDescarcate, 700);
     EXPECT_EQ(disc.salvarileIntregi, 2);
@@ -382,8 +384,7 @@ TEST_F(SincronizareTest, GolireEsuataEEroareDeScriere) {
     Adauga("c.bin", 300);
     DiscInregistrat disc(dosar_.Cale());
     disc.golireEsuata = dosar_.Fisier("b.bin") + ".tmp";
-    const DiscInlocuit inlocuit(disc);
-    const RezultatSincronizare rezultat = Ruleaza(true, FunctieProgres());
+    const RezultatSincronizare rezultat = Ruleaza(true, FunctieProgres(), nullptr, disc);
     EXPECT_FALSE(rezultat.reusit);
     EXPECT_EQ(rezultat.cod, 3);
     EXPECT_EQ(rezultat.mesaj, "nu pot scrie in " + disc.golireEsuata);
@@ -403,7 +404,7 @@ TEST_F(SincronizareTest, GolireEsuataEEroareDeScriere) {
     // Alone, through the placement of one entry, the same.
     StareLocala stare;
     IntrareManifest intrare = plan_.fisiere[1];
-    const RezultatDescarcare unul = IncearcaDescarcarea(http_, intrare, dosar_.Cale(), stare, nullptr);
+    const RezultatDescarcare unul = IncearcaDescarcarea(disc, http_, intrare, dosar_.Cale(), stare, nullptr);
     EXPECT_EQ(unul.cod, EroareDisc);
     EXPECT_EQ(unul.mesaj, "nu pot scrie in " + disc.golireEsuata);
     EXPECT_EQ(unul.codSistem, 28);
@@ -422,9 +423,11 @@ TEST_F(SincronizareTest, DupaOPrabusireNimicNuSeDescarcaDeDouaOri) {
     manifest.versiune = "2.0.1";
     manifest.fisiere = plan_.fisiere;
     StareLocala stare;
-    IncarcaStare(dosar_.Cale(), stare);
-    Plan plan = ConstruiestePlan(dosar_.Cale(), manifest.fisiere, manifest, stare, true, false, nullptr, 1);
-    const RezultatSincronizare rezultat = Sincronizeaza(UnTransfer(), dosar_.Cale(), "2.0.1", plan, stare, true, nullptr);
+    IncarcaStare(teste::DiscSimplu(), dosar_.Cale(), stare);
+    Plan plan = ConstruiestePlan(teste::DiscSimplu(), dosar_.Cale(), manifest.fisiere, manifest, stare, true, false,
+                                 nullptr, 1);
+    const RezultatSincronizare rezultat =
+        Sincronizeaza(teste::DiscSimplu(), UnTransfer(), dosar_.Cale(), "2.0.1", plan, stare, true, nullptr);
     EXPECT_TRUE(rezultat.reusit);
     ASSERT_EQ(http_.Cereri().size(), 1u);
     EXPECT_EQ(http_.Cereri()[0].url, "http://127.0.0.1/date/lipsa.bin");
@@ -455,10 +458,12 @@ TEST_F(SincronizareTest, DosarInstalatCuFormatulDeAziSeActualizeaza) {
     manifest.versiune = "2";
     manifest.fisiere = plan_.fisiere;
     StareLocala stare;
-    IncarcaStare(dosar_.Cale(), stare);
+    IncarcaStare(teste::DiscSimplu(), dosar_.Cale(), stare);
     ASSERT_EQ(stare.fisiere.size(), 2u);
-    Plan plan = ConstruiestePlan(dosar_.Cale(), manifest.fisiere, manifest, stare, true, false, nullptr, 1);
-    const RezultatSincronizare rezultat = Sincronizeaza(UnTransfer(), dosar_.Cale(), "2", plan, stare, true, nullptr);
+    Plan plan = ConstruiestePlan(teste::DiscSimplu(), dosar_.Cale(), manifest.fisiere, manifest, stare, true, false,
+                                 nullptr, 1);
+    const RezultatSincronizare rezultat =
+        Sincronizeaza(teste::DiscSimplu(), UnTransfer(), dosar_.Cale(), "2", plan, stare, true, nullptr);
     EXPECT_TRUE(rezultat.reusit);
     ASSERT_EQ(http_.Cereri().size(), 2u);
     EXPECT_EQ(http_.Cereri()[0].url, "http://127.0.0.1/date/b.bin");
@@ -470,8 +475,9 @@ TEST_F(SincronizareTest, DosarInstalatCuFormatulDeAziSeActualizeaza) {
     EXPECT_EQ(final.fisiere.at("a.bin").mtime, stare.fisiere.at("a.bin").mtime);
     // The next run takes the quick check: nothing to fetch.
     StareLocala urmatoarea;
-    IncarcaStare(dosar_.Cale(), urmatoarea);
-    EXPECT_TRUE(ConstruiestePlan(dosar_.Cale(), manifest.fisiere, manifest, urmatoarea, true, false, nullptr, 1)
+    IncarcaStare(teste::DiscSimplu(), dosar_.Cale(), urmatoarea);
+    EXPECT_TRUE(ConstruiestePlan(teste::DiscSimplu(), dosar_.Cale(), manifest.fisiere, manifest, urmatoarea, true,
+                                 false, nullptr, 1)
                     .fisiere.empty());
 }
 

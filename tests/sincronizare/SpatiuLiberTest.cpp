@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "ajutor/DiscSimplu.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/HttpScriptat.h"
 #include "descarcare/Descarcare.h"
@@ -83,7 +84,7 @@ TEST(OctetiNecesari, NumaraOSinguraDataCeScrieRulareaLaVarf) {
             plan.fisiere.push_back(intrare);
             plan.octetiTotal += intrare.octeti;
         }
-        EXPECT_EQ(OctetiNecesari(plan, dosar.Cale(), caz.transferuri), caz.necesari);
+        EXPECT_EQ(OctetiNecesari(teste::DiscSimplu(), plan, dosar.Cale(), caz.transferuri), caz.necesari);
     }
 }
 
@@ -135,7 +136,8 @@ TEST(SpatiuPeDiscMic, InstaleazaCeIncapeSiRefuzaRestulCuCifrele) {
             return http;
         };
         StareLocala stare;
-        const RezultatSincronizare rezultat = Sincronizeaza(optiuni, radacina, "2.0", plan, stare, true, nullptr);
+        const RezultatSincronizare rezultat =
+            Sincronizeaza(teste::DiscSimplu(), optiuni, radacina, "2.0", plan, stare, true, nullptr);
 
         std::vector<std::string> puse;
         for (const IntrareManifest& intrare : plan.fisiere)

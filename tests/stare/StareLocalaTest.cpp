@@ -11,6 +11,7 @@
 #include <windows.h>
 #endif
 
+#include "ajutor/DiscSimplu.h"
 #include "ajutor/DosarTemporar.h"
 #include "disc/CaiLocale.h"
 #include "disc/Disc.h"
@@ -65,7 +66,7 @@ TEST(SalveazaStare, OctetiiExactiAiFisierului) {
     for (const auto& caz : cazuri) {
         teste::DosarTemporar dosar;
         std::string eroare;
-        ASSERT_TRUE(SalveazaStare(dosar.Cale(), caz.stare, eroare)) << eroare;
+        ASSERT_TRUE(SalveazaStare(teste::DiscSimplu(), dosar.Cale(), caz.stare, eroare)) << eroare;
         EXPECT_EQ(teste::CitesteFisier(CaleStare(dosar)), caz.text);
         EXPECT_FALSE(teste::ExistaFisier(CaleStare(dosar) + ".tmp"));
     }
@@ -81,15 +82,15 @@ TEST(SalveazaStare, AlDoileaSalvareInlocuiesteFisierul) {
 
     teste::DosarTemporar dosar;
     std::string eroare;
-    ASSERT_TRUE(SalveazaStare(dosar.Cale(), mica, eroare)) << eroare;
-    ASSERT_TRUE(SalveazaStare(dosar.Cale(), mare, eroare)) << eroare;
+    ASSERT_TRUE(SalveazaStare(teste::DiscSimplu(), dosar.Cale(), mica, eroare)) << eroare;
+    ASSERT_TRUE(SalveazaStare(teste::DiscSimplu(), dosar.Cale(), mare, eroare)) << eroare;
     ASSERT_GT(teste::CitesteFisier(CaleStare(dosar)).size(), 2u * 65536u);
     StareLocala citita;
-    IncarcaStare(dosar.Cale(), citita);
+    IncarcaStare(teste::DiscSimplu(), dosar.Cale(), citita);
     ExpectStariEgale(citita, mare);
 
-    ASSERT_TRUE(SalveazaStare(dosar.Cale(), mica, eroare)) << eroare;
-    IncarcaStare(dosar.Cale(), citita);
+    ASSERT_TRUE(SalveazaStare(teste::DiscSimplu(), dosar.Cale(), mica, eroare)) << eroare;
+    IncarcaStare(teste::DiscSimplu(), dosar.Cale(), citita);
     ExpectStariEgale(citita, mica);
 }
 
@@ -130,7 +131,7 @@ TEST(IncarcaStare, FisierLipsaSauDeteriorat) {
         StareLocala stare = Stare("vechi", true, {{"vechi", {kDigest, 1, 1}}});
         // Every case read whole leaves a version or a record here; the others, nothing.
         const bool intreg = !caz.asteptat.versiune.empty() || !caz.asteptat.fisiere.empty();
-        EXPECT_EQ(IncarcaStare(dosar.Cale(), stare), intreg);
+        EXPECT_EQ(IncarcaStare(teste::DiscSimplu(), dosar.Cale(), stare), intreg);
         ExpectStariEgale(stare, caz.asteptat);
     }
 }
@@ -139,7 +140,7 @@ TEST(SalveazaStare, FisierulTemporarNuPoateFiDeschis) {
     teste::DosarTemporar dosar;
     std::filesystem::create_directory(CaleDinUtf8(CaleStare(dosar) + ".tmp"));
     std::string eroare;
-    EXPECT_FALSE(SalveazaStare(dosar.Cale(), Stare("1", true), eroare));
+    EXPECT_FALSE(SalveazaStare(teste::DiscSimplu(), dosar.Cale(), Stare("1", true), eroare));
     EXPECT_EQ(eroare, "nu pot deschide " + CaleStare(dosar) + ".tmp");
 }
 
@@ -161,9 +162,8 @@ TEST(SalveazaStare, ScriereaEsuataNuInlocuiesteFisierul) {
     teste::DosarTemporar dosar;
     teste::ScrieFisier(CaleStare(dosar), "{}");
     DiscPlin plin(CaleStare(dosar) + ".tmp");
-    const DiscInlocuit inlocuit(plin);
     std::string eroare;
-    EXPECT_FALSE(SalveazaStare(dosar.Cale(), Stare("1", true), eroare));
+    EXPECT_FALSE(SalveazaStare(plin, dosar.Cale(), Stare("1", true), eroare));
     EXPECT_EQ(eroare, "nu pot scrie in " + CaleStare(dosar) + ".tmp");
     ASSERT_FALSE(std::filesystem::is_symlink(CaleStare(dosar)));
     EXPECT_EQ(teste::CitesteFisier(CaleStare(dosar)), "{}");
@@ -172,7 +172,7 @@ TEST(SalveazaStare, ScriereaEsuataNuInlocuiesteFisierul) {
 
 void ExpectRedenumireEsuata(const teste::DosarTemporar& dosar) {
     std::string eroare;
-    EXPECT_FALSE(SalveazaStare(dosar.Cale(), Stare("1", true), eroare));
+    EXPECT_FALSE(SalveazaStare(teste::DiscSimplu(), dosar.Cale(), Stare("1", true), eroare));
     const std::string prefix = "nu pot redenumi " + CaleStare(dosar) + ".tmp -> " + CaleStare(dosar) + ": ";
     EXPECT_EQ(eroare.substr(0, prefix.size()), prefix);
     EXPECT_GT(eroare.size(), prefix.size()) << "the system's text is missing";
@@ -192,9 +192,9 @@ TEST(SalveazaStare, DosarInLoculFisieruluiDeStare) {
             continue;
         }
         std::string eroare;
-        ASSERT_TRUE(SalveazaStare(dosar.Cale(), Stare("1", true), eroare)) << eroare;
+        ASSERT_TRUE(SalveazaStare(teste::DiscSimplu(), dosar.Cale(), Stare("1", true), eroare)) << eroare;
         StareLocala citita;
-        IncarcaStare(dosar.Cale(), citita);
+        IncarcaStare(teste::DiscSimplu(), dosar.Cale(), citita);
         ExpectStariEgale(citita, Stare("1", true));
     }
 }
@@ -240,11 +240,11 @@ TEST(IncarcaStare, JurnalulSeAplicaPesteFisierulDeStare) {
         teste::DosarTemporar dosar;
         std::string eroare;
         if (caz.cuStare) {
-            ASSERT_TRUE(SalveazaStare(dosar.Cale(), deBaza, eroare)) << eroare;
+            ASSERT_TRUE(SalveazaStare(teste::DiscSimplu(), dosar.Cale(), deBaza, eroare)) << eroare;
         }
         if (!caz.jurnal.empty()) teste::ScrieFisier(dosar.Fisier(kNumeJurnalStare), caz.jurnal);
         StareLocala citita;
-        IncarcaStare(dosar.Cale(), citita);
+        IncarcaStare(teste::DiscSimplu(), dosar.Cale(), citita);
         ExpectStariEgale(citita, caz.asteptat);
     }
 }
@@ -254,15 +254,17 @@ TEST(AdaugaInJurnal, SeAdunaPanaLaSalvareaIntreaga) {
     teste::DosarTemporar dosar;
     std::string eroare;
     StareLocala stare = Stare("1", false, {{"a", {kDigest, 5, 6}}});
-    ASSERT_TRUE(SalveazaStare(dosar.Cale(), stare, eroare)) << eroare;
+    ASSERT_TRUE(SalveazaStare(teste::DiscSimplu(), dosar.Cale(), stare, eroare)) << eroare;
     const std::string caleUtf8 = "lib/\xC8\x99" "a.dll";
-    ASSERT_TRUE(AdaugaInJurnal(dosar.Cale(), {{"b", {kDigest, 2, 8}}, {caleUtf8, {kDigest, 3, 9}}}, eroare)) << eroare;
-    ASSERT_TRUE(AdaugaInJurnal(dosar.Cale(), {{"a", {kDigest, 4, 10}}}, eroare)) << eroare;
+    ASSERT_TRUE(AdaugaInJurnal(teste::DiscSimplu(), dosar.Cale(), {{"b", {kDigest, 2, 8}}, {caleUtf8, {kDigest, 3, 9}}},
+                               eroare))
+        << eroare;
+    ASSERT_TRUE(AdaugaInJurnal(teste::DiscSimplu(), dosar.Cale(), {{"a", {kDigest, 4, 10}}}, eroare)) << eroare;
     stare.fisiere["b"] = {kDigest, 2, 8};
     stare.fisiere[caleUtf8] = {kDigest, 3, 9};
     stare.fisiere["a"] = {kDigest, 4, 10};
     StareLocala citita;
-    IncarcaStare(dosar.Cale(), citita);
+    IncarcaStare(teste::DiscSimplu(), dosar.Cale(), citita);
     ExpectStariEgale(citita, stare);
     // The state file itself is untouched by the appends: an older reader still finds it whole.
     EXPECT_EQ(Inregistrari(Stare("1", false, {{"a", {kDigest, 5, 6}}})),
@@ -270,13 +272,13 @@ TEST(AdaugaInJurnal, SeAdunaPanaLaSalvareaIntreaga) {
                   StareLocala doarFisier;
                   teste::DosarTemporar copie;
                   teste::ScrieFisier(copie.Fisier("stare_descarcare.json"), teste::CitesteFisier(CaleStare(dosar)));
-                  IncarcaStare(copie.Cale(), doarFisier);
+                  IncarcaStare(teste::DiscSimplu(), copie.Cale(), doarFisier);
                   return doarFisier;
               }()));
 
-    ASSERT_TRUE(SalveazaStare(dosar.Cale(), citita, eroare)) << eroare;
+    ASSERT_TRUE(SalveazaStare(teste::DiscSimplu(), dosar.Cale(), citita, eroare)) << eroare;
     EXPECT_FALSE(teste::ExistaFisier(dosar.Fisier(kNumeJurnalStare)));
-    IncarcaStare(dosar.Cale(), citita);
+    IncarcaStare(teste::DiscSimplu(), dosar.Cale(), citita);
     ExpectStariEgale(citita, stare);
 }
 
@@ -292,7 +294,7 @@ TEST(ScrieVersiune, ScrieDoarCandVersiuneaExista) {
         teste::DosarTemporar dosar;
         const std::string cale = dosar.Fisier("version.txt");
         teste::ScrieFisier(cale, "continut vechi\n");
-        ScrieVersiune(dosar.Cale(), caz.versiune);
+        ScrieVersiune(teste::DiscSimplu(), dosar.Cale(), caz.versiune);
         EXPECT_EQ(teste::CitesteFisier(cale), caz.asteptat) << caz.versiune;
     }
 }
@@ -344,27 +346,28 @@ TEST(SalveazaStare, RedenumireaEsuataPastreazaStareaSiJurnalul) {
         SCOPED_TRACE(caz.descriere);
         teste::DosarTemporar dosar;
         std::string eroare;
-        ASSERT_TRUE(SalveazaStare(dosar.Cale(), veche, eroare)) << eroare;
+        ASSERT_TRUE(SalveazaStare(teste::DiscSimplu(), dosar.Cale(), veche, eroare)) << eroare;
         // b withdrawn and d recorded since the state file was written.
-        ASSERT_TRUE(AdaugaInJurnal(dosar.Cale(), {{"b", {"", -1, -1}}, {"d", {kDigest, 2, 3}}}, eroare)) << eroare;
-        ScrieVersiune(dosar.Cale(), "1.0.7");
+        ASSERT_TRUE(
+            AdaugaInJurnal(teste::DiscSimplu(), dosar.Cale(), {{"b", {"", -1, -1}}, {"d", {kDigest, 2, 3}}}, eroare))
+            << eroare;
+        ScrieVersiune(teste::DiscSimplu(), dosar.Cale(), "1.0.7");
         const std::string pastrat = dosar.Fisier("manifest_acceptat.json");  // the kept manifest's writer
-        ASSERT_TRUE(ScrieFisierDurabil(pastrat, "manifest vechi", eroare)) << eroare;
+        ASSERT_TRUE(ScrieFisierDurabil(teste::DiscSimplu(), pastrat, "manifest vechi", eroare)) << eroare;
         {
             DiscCuMutareRefuzata disc(caz.eroare, caz.esecuri);
-            const DiscInlocuit inlocuit(disc);
-            EXPECT_EQ(SalveazaStare(dosar.Cale(), noua, eroare), caz.reusit) << eroare;
+            EXPECT_EQ(SalveazaStare(disc, dosar.Cale(), noua, eroare), caz.reusit) << eroare;
             EXPECT_EQ(disc.Incercari(), caz.incercari);
             if (!caz.reusit) {
                 EXPECT_EQ(eroare.rfind("nu pot redenumi " + CaleStare(dosar) + ".tmp -> " + CaleStare(dosar) + ": ", 0),
                           0u)
                     << eroare;
-                ScrieVersiune(dosar.Cale(), "1.0.8");
-                EXPECT_FALSE(ScrieFisierDurabil(pastrat, "manifest nou", eroare));
+                ScrieVersiune(disc, dosar.Cale(), "1.0.8");
+                EXPECT_FALSE(ScrieFisierDurabil(disc, pastrat, "manifest nou", eroare));
             }
         }
         StareLocala citita;
-        IncarcaStare(dosar.Cale(), citita);
+        IncarcaStare(teste::DiscSimplu(), dosar.Cale(), citita);
         if (caz.reusit) {
             ExpectStariEgale(citita, noua);
             EXPECT_FALSE(teste::ExistaFisier(dosar.Fisier(kNumeJurnalStare)));
@@ -398,15 +401,19 @@ TEST(AdaugaInJurnal, DupaOLinieTaiataInceputPeLinieNoua) {
         SCOPED_TRACE(caz.descriere);
         teste::DosarTemporar dosar;
         std::string eroare;
-        ASSERT_TRUE(SalveazaStare(dosar.Cale(), Stare("1", false, {{"a", {kDigest, 5, 6}}}), eroare)) << eroare;
+        ASSERT_TRUE(
+            SalveazaStare(teste::DiscSimplu(), dosar.Cale(), Stare("1", false, {{"a", {kDigest, 5, 6}}}), eroare))
+            << eroare;
         if (!caz.jurnal.empty()) teste::ScrieFisier(dosar.Fisier(kNumeJurnalStare), caz.jurnal);
-        ASSERT_TRUE(AdaugaInJurnal(dosar.Cale(), {{"a", {"", -1, -1}}, {"c", {kDigest, 3, 9}}}, eroare)) << eroare;
+        ASSERT_TRUE(
+            AdaugaInJurnal(teste::DiscSimplu(), dosar.Cale(), {{"a", {"", -1, -1}}, {"c", {kDigest, 3, 9}}}, eroare))
+            << eroare;
         StareLocala citita;
-        IncarcaStare(dosar.Cale(), citita);
+        IncarcaStare(teste::DiscSimplu(), dosar.Cale(), citita);
         ExpectStariEgale(citita, caz.asteptat);
         // A later append still reads: the journal ends on a whole line.
-        ASSERT_TRUE(AdaugaInJurnal(dosar.Cale(), {{"e", {kDigest, 4, 4}}}, eroare)) << eroare;
-        IncarcaStare(dosar.Cale(), citita);
+        ASSERT_TRUE(AdaugaInJurnal(teste::DiscSimplu(), dosar.Cale(), {{"e", {kDigest, 4, 4}}}, eroare)) << eroare;
+        IncarcaStare(teste::DiscSimplu(), dosar.Cale(), citita);
         EXPECT_EQ(citita.fisiere.count("e"), 1u);
         EXPECT_EQ(citita.fisiere.count("a"), 0u);
     }

@@ -15,10 +15,9 @@ cazuri=(
   '1|include circle: rulare/A -> rulare/B -> rulare/A|rulare/A.h=#include "rulare/B.h" @ rulare/B.h=#include "rulare/A.h"'
   '1|include circle: rulare/A -> rulare/B -> rulare/A|rulare/A.cpp=#include "rulare/B.h" @ rulare/A.h=// nothing @ rulare/B.h=// nothing @ rulare/B.cpp=#include "rulare/A.h"'
   '1|include circle: rulare/A -> rulare/B -> rulare/C -> rulare/A|rulare/A.cpp=#include "rulare/B.h" @ rulare/A.h=// a @ rulare/B.h=#include "rulare/C.h" @ rulare/C.cpp=#include "rulare/A.h" @ rulare/C.h=// c'
-  '0|no new circle|rulare/A.cpp=#include "rulare/B.h" @ rulare/A.h=// a @ rulare/B.h=#include "rulare/C.h" @ rulare/C.h=#include "comun/D.h" @ comun/D.h=// d'
-  '0|known include circle, to open: disc/|disc/CaiLocale.cpp=#include "disc/Disc.h" @ disc/CaiLocale.h=// c @ disc/Disc.cpp=#include "disc/CaiLocale.h";#include "disc/DiscSistem.h" @ disc/Disc.h=// d @ disc/DiscSistem.cpp=#include "disc/Fisier.h" @ disc/DiscSistem.h=// s @ disc/Fisier.cpp=#include "disc/Disc.h" @ disc/Fisier.h=// f'
+  '0|no include circle|rulare/A.cpp=#include "rulare/B.h" @ rulare/A.h=// a @ rulare/B.h=#include "rulare/C.h" @ rulare/C.h=#include "comun/D.h" @ comun/D.h=// d'
+  '1|include circle: disc/CaiLocale -> disc/Disc -> disc/CaiLocale, with disc/DiscSistem disc/Fisier in the same knot|disc/CaiLocale.cpp=#include "disc/Disc.h" @ disc/CaiLocale.h=// c @ disc/Disc.cpp=#include "disc/CaiLocale.h";#include "disc/DiscSistem.h" @ disc/Disc.h=// d @ disc/DiscSistem.cpp=#include "disc/Fisier.h" @ disc/DiscSistem.h=// s @ disc/Fisier.cpp=#include "disc/Disc.h" @ disc/Fisier.h=// f'
   '1|include circle: disc/|disc/CaiLocale.h=// c @ disc/Disc.cpp=#include "disc/CaiLocale.h";#include "disc/DiscSistem.h" @ disc/Disc.h=// d @ disc/DiscSistem.cpp=#include "disc/Fisier.h" @ disc/DiscSistem.h=// s @ disc/Fisier.cpp=#include "disc/Disc.h" @ disc/Fisier.h=// f @ disc/Alta.h=#include "disc/CaiLocale.h" @ disc/CaiLocale.cpp=#include "disc/Disc.h";#include "disc/Alta.h"'
-  '0|the circle of disc/CaiLocale disc/Disc disc/DiscSistem disc/Fisier is open|disc/Disc.h=// d'
 )
 
 esecuri=0

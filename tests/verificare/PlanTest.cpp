@@ -14,6 +14,7 @@
 #include <windows.h>
 #endif
 
+#include "ajutor/DiscSimplu.h"
 #include "ajutor/DosarTemporar.h"
 #include "disc/CaiLocale.h"
 #include "disc/Disc.h"
@@ -77,8 +78,8 @@ public:
 
     Plan Construieste(bool permiteRapid, bool reparare) {
         rapoarte.clear();
-        return ConstruiestePlan(dosar.Cale(), manifest.fisiere, manifest, stare, permiteRapid, reparare,
-                                [this](const Progres& progres) { rapoarte.push_back(progres); });
+        return ConstruiestePlan(teste::DiscSimplu(), dosar.Cale(), manifest.fisiere, manifest, stare, permiteRapid,
+                                reparare, [this](const Progres& progres) { rapoarte.push_back(progres); });
     }
 
     teste::DosarTemporar dosar;
@@ -364,7 +365,7 @@ TEST(ConstruiestePlan, PoliticaInstalare) {
         if (caz.pe == Pe::FisierCorect) instalare.Scrie(0);
         if (caz.pe == Pe::FisierDiferit) teste::ScrieFisier(instalare.Cale(0), "altceva, mai lung");
         if (caz.pe == Pe::Dosar) teste::ScrieFisier(instalare.Cale(0) + "/x", "12345");
-        EXPECT_EQ(VerificaRapid(instalare.dosar.Cale(), instalare.manifest.fisiere[0]), caz.laZi);
+        EXPECT_EQ(VerificaRapid(teste::DiscSimplu(), instalare.dosar.Cale(), instalare.manifest.fisiere[0]), caz.laZi);
         EXPECT_EQ(instalare.Construieste(false, false).fisiere.size(), caz.laZi ? 0u : 1u);
         // Install-once files are never hashed, so never recorded.
         EXPECT_EQ(instalare.stare.fisiere.size(), caz.pe == Pe::FisierCorect ? 1u : 0u);
@@ -379,7 +380,7 @@ TEST(ConstruiestePlan, InterogareEsuataCereDescarcarea) {
         Instalare instalare;
         instalare.Adauga(Intrare("root/" + std::string(300, 'n'), "12345", politica), "12345");
         fs::create_directory(CaleDinUtf8(instalare.dosar.Fisier("root")));
-        EXPECT_FALSE(VerificaRapid(instalare.dosar.Cale(), instalare.manifest.fisiere[0]));
+        EXPECT_FALSE(VerificaRapid(teste::DiscSimplu(), instalare.dosar.Cale(), instalare.manifest.fisiere[0]));
         EXPECT_EQ(instalare.Construieste(false, false).fisiere.size(), 1u);
     }
 }
@@ -392,8 +393,8 @@ TEST(ConstruiestePlan, ProgresInainteaIntrariiRaportate) {
     // The callback installs the reported entry: it is then found up to date, so the report
     // came before the entry was examined.
     std::vector<Progres> rapoarte;
-    const Plan plan = ConstruiestePlan(instalare.dosar.Cale(), instalare.manifest.fisiere, instalare.manifest,
-                                       instalare.stare, false, false, [&](const Progres& progres) {
+    const Plan plan = ConstruiestePlan(teste::DiscSimplu(), instalare.dosar.Cale(), instalare.manifest.fisiere,
+                                       instalare.manifest, instalare.stare, false, false, [&](const Progres& progres) {
                                            rapoarte.push_back(progres);
                                            instalare.Scrie(static_cast<std::size_t>(progres.fisierCurent - 1));
                                        });
@@ -468,19 +469,18 @@ struct Urme {
     std::vector<std::tuple<FazaProgres, std::string, int, int, std::int64_t, std::int64_t, double>> rapoarte;
 };
 
-Urme Ruleaza(const Instalare& instalare, const std::vector<IntrareManifest>& selectie, bool permiteRapid,
-             bool reparare, unsigned fire, const FunctieProgres& laFiecareRaport = nullptr) {
+Urme Ruleaza(const Instalare& instalare, const std::vector<IntrareManifest>& selectie, bool permiteRapid, bool reparare,
+             unsigned fire, const FunctieProgres& laFiecareRaport = nullptr, Disc& disc = teste::DiscSimplu()) {
     Urme urme;
     StareLocala stare = instalare.stare;
-    const Plan plan = ConstruiestePlan(instalare.dosar.Cale(), selectie, instalare.manifest, stare, permiteRapid,
-                                       reparare,
-                                       [&](const Progres& p) {
-                                           urme.rapoarte.emplace_back(p.faza, p.element, p.fisierCurent,
-                                                                      p.fisiereTotal, p.octetiFacuti, p.octetiTotal,
-                                                                      p.viteza);
-                                           if (laFiecareRaport) laFiecareRaport(p);
-                                       },
-                                       fire);
+    const Plan plan = ConstruiestePlan(
+        disc, instalare.dosar.Cale(), selectie, instalare.manifest, stare, permiteRapid, reparare,
+        [&](const Progres& p) {
+            urme.rapoarte.emplace_back(p.faza, p.element, p.fisierCurent, p.fisiereTotal, p.octetiFacuti, p.octetiTotal,
+                                       p.viteza);
+            if (laFiecareRaport) laFiecareRaport(p);
+        },
+        fire);
     urme.plan = Cai(plan.fisiere);
     urme.octetiPlan = plan.octetiTotal;
     for (const auto& [cale, inregistrare] : stare.fisiere) {
@@ -606,8 +606,7 @@ TEST(ConstruiestePlan, ReparareaIncepeCuFisiereleMari) {
     instalare.Adauga(Intrare("mare/ultim.pak", mare), mare);
     instalare.Scrie(150);
     DiscCitiri disc;
-    const DiscInlocuit inlocuit(disc);
-    const Urme urme = Ruleaza(instalare, instalare.manifest.fisiere, false, true, 2);
+    const Urme urme = Ruleaza(instalare, instalare.manifest.fisiere, false, true, 2, nullptr, disc);
     EXPECT_TRUE(urme.plan.empty());
     const std::vector<std::string> citite = disc.Citite();
     ASSERT_EQ(citite.size(), 151u);

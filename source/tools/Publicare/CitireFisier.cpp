@@ -1,13 +1,15 @@
 #include "CitireFisier.h"
 
 #include "disc/CaiLocale.h"
+#include "disc/Disc.h"
 #include "disc/Fisier.h"
 
 namespace publicare {
 
 bool CitesteFisier(const std::string& cale, std::string& text) {
     if (lansator::MarimeFisier(cale) < 0) return false;
-    const lansator::Fisier fisier = lansator::DeschideFisier(cale, "rb");
+    lansator::Disc disc;  // the plain one: the publisher's files are its own
+    const lansator::Fisier fisier = disc.Deschide(cale, "rb");
     if (!fisier) return false;
     std::string citit;
     char bloc[65536];

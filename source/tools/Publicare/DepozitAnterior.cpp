@@ -7,6 +7,7 @@
 #include "depozit/CaiDepozit.h"
 #include "depozit/Petic.h"
 #include "disc/CaiLocale.h"
+#include "disc/Disc.h"
 #include "disc/Fisier.h"
 
 namespace publicare {
@@ -66,7 +67,8 @@ bool CitesteDepozitAnterior(const std::string& dosar, const lansator::ReferintaD
 bool CitesteBucata(const std::string& dosar, const BucataStocata& bucata, const lansator::DigestSha256& digest,
                    ZSTD_DCtx_s& context, std::string& octeti, std::string& eroare) {
     const std::string cale = CaleInDepozit(dosar, lansator::CalePachet(bucata.pachet));
-    const lansator::Fisier fisier = lansator::DeschideFisier(cale, "rb");
+    lansator::Disc disc;  // the plain one: the publisher's files are its own
+    const lansator::Fisier fisier = disc.Deschide(cale, "rb");
     std::string stocat(bucata.octetiStocati, '\0');
     if (!fisier || !lansator::Pozitioneaza(fisier.get(), static_cast<long long>(bucata.pozitie)) ||
         std::fread(stocat.data(), 1, stocat.size(), fisier.get()) != stocat.size()) {

@@ -13,6 +13,7 @@
 #include "Semnare.h"
 #include "depozit/CaiDepozit.h"
 #include "disc/CaiLocale.h"
+#include "disc/Disc.h"
 #include "manifest/Manifest.h"
 
 namespace publicare {
@@ -168,7 +169,8 @@ RezultatGenerare Genereaza(const OptiuniGenerare& optiuni) {
         caiLocale.push_back(fisier.caleLocala);
     }
 
-    lansator::HashuiesteInParalel(sarcini, optiuni.fire, optiuni.laProgres);
+    lansator::Disc disc;  // the plain one: the publisher's files are its own
+    lansator::HashuiesteInParalel(disc, sarcini, optiuni.fire, optiuni.laProgres);
     for (std::size_t i = 0; i < sarcini.size(); ++i) {
         if (!sarcini[i].reusit) {
             rezultat.erori.push_back("nu pot citi " + sarcini[i].caleLocala);

@@ -8,6 +8,7 @@
 #include "ScriereManifest.h"
 #include "blocuri/HartaBlocuri.h"
 #include "disc/CaiLocale.h"
+#include "disc/Disc.h"
 #include "sha256/Sha256.h"
 
 namespace publicare {
@@ -37,7 +38,8 @@ void Scrie(const std::string& dosar, SarcinaHarta& sarcina) {
     const std::string cale = lansator::CaleLocala(dosar, nume);
     if (Refoloseste(cale, sarcina)) return;
     lansator::HartaBlocuri harta;
-    if (!lansator::HartaFisierului(sarcina.caleLocala, lansator::ParametriBlocuri(), harta)) {
+    lansator::Disc disc;  // the plain one: the publisher's files are its own
+    if (!lansator::HartaFisierului(disc, sarcina.caleLocala, lansator::ParametriBlocuri(), harta)) {
         sarcina.eroare = "nu pot citi " + sarcina.caleLocala;
         return;
     }

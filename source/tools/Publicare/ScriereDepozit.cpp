@@ -17,6 +17,7 @@
 #include "depozit/CaiDepozit.h"
 #include "depozit/Petic.h"
 #include "disc/CaiLocale.h"
+#include "disc/Disc.h"
 #include "disc/Fisier.h"
 #include "manifest/Manifest.h"
 #include "verificare/Plan.h"
@@ -60,7 +61,8 @@ void Taie(const FisierDepozit& fisier, const lansator::ParametriBlocuri& paramet
         citit = CitesteFisier(fisier.caleLocala, text);
         if (citit && !text.empty()) adauga(0, reinterpret_cast<const unsigned char*>(text.data()), text.size());
     } else {
-        citit = lansator::ParcurgeBlocuri(fisier.caleLocala, parametri, adauga);
+        lansator::Disc disc;  // the plain one: the publisher's files are its own
+        citit = lansator::ParcurgeBlocuri(disc, fisier.caleLocala, parametri, adauga);
     }
     if (!citit) {
         taiere.eroare = "nu pot citi " + fisier.caleLocala;
@@ -125,7 +127,8 @@ private:
 };
 
 void CitesteBrut(const FisierDepozit& fisier, BucataNoua& noua) {
-    const lansator::Fisier intrare = lansator::DeschideFisier(fisier.caleLocala, "rb");
+    lansator::Disc disc;  // the plain one: the publisher's files are its own
+    const lansator::Fisier intrare = disc.Deschide(fisier.caleLocala, "rb");
     std::string brut(noua.bucata.octeti, '\0');
     if (!intrare || !lansator::Pozitioneaza(intrare.get(), static_cast<long long>(noua.bucata.pozitie)) ||
         std::fread(brut.data(), 1, brut.size(), intrare.get()) != brut.size()) {
@@ -182,7 +185,8 @@ public:
     bool Deschis() const { return static_cast<bool>(fisier_); }
     std::uint64_t Octeti() const { return octeti_; }
     bool Deschide(std::string& eroare) {
-        fisier_ = lansator::DeschideFisier(temporar_, "wb");
+        lansator::Disc disc;  // the plain one: the publisher's files are its own
+        fisier_ = disc.Deschide(temporar_, "wb");
         hash_ = lansator::Sha256();
         octeti_ = 0;
         if (!fisier_) eroare = "nu pot deschide " + temporar_ + ": " + std::strerror(errno);

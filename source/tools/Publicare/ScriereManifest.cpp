@@ -8,6 +8,7 @@
 
 #include "depozit/CaiDepozit.h"
 #include "disc/CaiLocale.h"
+#include "disc/Disc.h"
 #include "disc/Fisier.h"
 
 namespace publicare {
@@ -78,7 +79,8 @@ bool ScrieAtomic(const std::string& cale, const std::string& text, std::string& 
     const std::string temporar = cale + ".tmp";
     bool scris = false;
     {
-        const lansator::Fisier fisier = lansator::DeschideFisier(temporar, "wb");
+        lansator::Disc disc;  // the plain one: the publisher's files are its own
+        const lansator::Fisier fisier = disc.Deschide(temporar, "wb");
         if (!fisier) {
             eroare = "nu pot deschide " + temporar + ": " + std::strerror(errno);
             return false;

@@ -11,6 +11,7 @@
 #include "ScriereManifest.h"
 #include "Semnare.h"
 #include "disc/CaiLocale.h"
+#include "disc/Disc.h"
 #include "manifest/Manifest.h"
 #include "verificare/HashuireParalela.h"
 
@@ -61,7 +62,8 @@ void ComparaDosarul(const OptiuniVerificare& optiuni, const lansator::Manifest& 
             intrari.push_back(&intrare);
         }
     }
-    lansator::HashuiesteInParalel(sarcini, optiuni.fire, nullptr);
+    lansator::Disc disc;  // the plain one: the publisher's files are its own
+    lansator::HashuiesteInParalel(disc, sarcini, optiuni.fire, nullptr);
     for (std::size_t i = 0; i < sarcini.size(); ++i) {
         if (!sarcini[i].reusit) {
             AdaugaDiferenta(rezultat, "nu pot citi: " + intrari[i]->cale);

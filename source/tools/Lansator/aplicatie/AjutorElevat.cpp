@@ -130,8 +130,10 @@ int RuleazaAjutorul(const ParametriAjutor& parametri, const char* program, const
     }
 
     const ManerWindows terminat(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    lansator::Disc disc = DiscProgram(lansator::Utf8DinW(dosarLansatorW));
     lansator::LucratorRulare lucrator(
-        CerereCuConfigurarea(parametri.mod, configurare, lansator::Utf8DinW(dosarLansatorW), lansatorRulare), raport, Jurnal(),
+        CerereCuConfigurarea(parametri.mod, configurare, lansator::Utf8DinW(dosarLansatorW), lansatorRulare, disc),
+        raport, Jurnal(),
         [&](const lansator::RezultatRulare& rezultat) {
             sfarsit.rezultat = rezultat;
             SetEvent(terminat.Get());

@@ -31,21 +31,22 @@ const wchar_t kVariabilaSchimb[] = L"LANSATOR_SCHIMB";
 constexpr DWORD kAsteptarePornire = 1500;  // ms for a new launcher to show it could start
 constexpr int kIncercariRedenumire = 100;  // every 100 ms while the old launcher ends
 
-void Sterge(const std::string& cale) {
+void Sterge(lansator::Disc& disc, const std::string& cale) {
     std::error_code ignorat;
-    lansator::DiscCurent().Sterge(cale, ignorat);
+    disc.Sterge(cale, ignorat);
 }
 
 // The recorded digest is only a quick first check: anyone who can write into the folder could
 // write it. The launcher runs a .new only when the kept manifest, signed by a built-in key and
 // no older than the manifests the folder has accepted from the update host, names exactly that file.
-bool NumitDeManifestulSemnat(const std::string& digest, const std::string& dosar, const ConfigurareRulare& configurare) {
+bool NumitDeManifestulSemnat(lansator::Disc& disc, const std::string& digest, const std::string& dosar,
+                             const ConfigurareRulare& configurare) {
     std::string asteptat, eroare;
     const std::string gazda = lansator::GazdaNumarului(configurare.urlBaza);
     const auto verifica = [&configurare](const std::string& text, const std::string& semnatura) {
         return SemnatDeOCheie(configurare.cheiPublice, text, semnatura);
     };
-    if (!lansator::DigestLansatorSemnat(dosar, gazda, verifica, asteptat, eroare)) {
+    if (!lansator::DigestLansatorSemnat(disc, dosar, gazda, verifica, asteptat, eroare)) {
         Jurnal().Scrie("lansatorul: " + eroare);
         return false;
     }
@@ -60,7 +61,8 @@ std::wstring NumeFisier(const std::wstring& cale) {
 // MoveFileExW, replacing and written through, behind the Disc seam.
 bool MutareImplicita(const std::wstring& din, const std::wstring& in) {
     std::error_code eroare;
-    if (lansator::DiscCurent().MutaDurabil(Utf8DinW(din), Utf8DinW(in), eroare)) return true;
+    lansator::Disc disc;
+    if (disc.MutaDurabil(Utf8DinW(din), Utf8DinW(in), eroare)) return true;
     SetLastError(static_cast<DWORD>(eroare.value()));
     return false;
 }
@@ -85,7 +87,7 @@ void PuneDoarCitire(const std::wstring& cale) {
 // The started new launcher, running from Lansator.exe.new, takes the old launcher's name once
 // the old one has ended: one rename, so that a launcher always stands under that name. A
 // read-only attribute the player set moves to the new file.
-void PreiaNumele(const std::wstring& caleModul, const std::wstring& tinta) {
+void PreiaNumele(lansator::Disc& disc, const std::wstring& caleModul, const std::wstring& tinta) {
     // Started by its short path past MAX_PATH, the module path holds the short names.
     const std::wstring modul = FormaLunga(caleModul);
     if (tinta.empty() || _wcsicmp(NumeFisier(modul).c_str(), kNumeNou) != 0 ||
@@ -100,7 +102,7 @@ void PreiaNumele(const std::wstring& caleModul, const std::wstring& tinta) {
             if (doarCitire) PuneDoarCitire(in);
             Jurnal().Scrie("lansatorul nou si-a luat numele " + Utf8DinW(tinta));
             caleLansator = Utf8DinW(tinta);
-            Sterge(Utf8DinW(caleModul) + lansator::kSufixDigest);
+            Sterge(disc, Utf8DinW(caleModul) + lansator::kSufixDigest);
             return;
         }
         eroare = GetLastError();
@@ -123,13 +125,13 @@ bool PornesteNoul(const LansatorNouDeschis& nou, const std::wstring& caleModul) 
 }
 
 // Hashed, checked and started through one handle held from the first read to the start.
-bool PornesteNoulVerificat(const std::wstring& caleNouaW, const std::wstring& caleModul,
+bool PornesteNoulVerificat(lansator::Disc& disc, const std::wstring& caleNouaW, const std::wstring& caleModul,
                            const ConfigurareRulare& configurare) {
     const std::string caleNoua = Utf8DinW(caleNouaW);
     const LansatorNouDeschis nou(CaleLunga(caleNouaW));
     std::string digest;
-    if (!nou.Sha256(digest) || !lansator::DigestInregistrat(caleNoua, digest) ||
-        !NumitDeManifestulSemnat(digest, Utf8DinW(DosarParinte(caleModul)), configurare))
+    if (!nou.Sha256(digest) || !lansator::DigestInregistrat(disc, caleNoua, digest) ||
+        !NumitDeManifestulSemnat(disc, digest, Utf8DinW(DosarParinte(caleModul)), configurare))
         return false;
     Jurnal().Scrie("lansatorul: pornesc " + caleNoua + ", care ii va lua locul");
     if (laLansatorNouVerificat != nullptr) laLansatorNouVerificat(caleNouaW);
@@ -153,19 +155,21 @@ std::string MotivRefuzMutare(const std::wstring& cale, unsigned long eroare) {
 }
 
 bool AplicaLansatorNou(const std::wstring& caleModul, const ConfigurareRulare& configurare) {
+    // Before any run: the plain disk, links followed as the player made them.
+    lansator::Disc disc;
     wchar_t tinta[32768] = {};
     if (GetEnvironmentVariableW(kVariabilaSchimb, tinta, 32768) > 0) {
         SetEnvironmentVariableW(kVariabilaSchimb, nullptr);
-        PreiaNumele(caleModul, tinta);
+        PreiaNumele(disc, caleModul, tinta);
         return false;
     }
     const std::wstring caleNouaW = DosarParinte(caleModul) + L"\\" + kNumeNou;
     const std::string caleNoua = Utf8DinW(caleNouaW);
     if (GetFileAttributesW(CaleLunga(caleNouaW).c_str()) == INVALID_FILE_ATTRIBUTES) return false;
-    if (PornesteNoulVerificat(caleNouaW, caleModul, configurare)) return true;
+    if (PornesteNoulVerificat(disc, caleNouaW, caleModul, configurare)) return true;
     // Not the launcher the manifest named, or one that cannot run: the old one goes on.
     Jurnal().Scrie("lansatorul: " + caleNoua + " nu e cel asteptat sau nu porneste; il sterg");
-    lansator::StergeLansatorulNou(caleNoua);
+    lansator::StergeLansatorulNou(disc, caleNoua);
     return false;
 }
 

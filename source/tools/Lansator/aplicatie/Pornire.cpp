@@ -91,7 +91,8 @@ int RuleazaFereastra(HINSTANCE instanta, int comandaAfisare, const ConfigurareRu
     // What the run and the poll report, and the window shows: declared first, destroyed last.
     lansator::StareLansator stareLansator;
     // Declared before the window's state, which points to it: destroyed after it.
-    Sincronizari sincronizari(stareLansator, configurare, Utf8DinW(dosarLansatorW), caleLansator);
+    lansator::Disc disc = DiscProgram(Utf8DinW(dosarLansatorW));
+    Sincronizari sincronizari(stareLansator, configurare, Utf8DinW(dosarLansatorW), caleLansator, disc);
     StareFereastra stare;
     stare.sincronizari = &sincronizari;
     stare.stare = &stareLansator;

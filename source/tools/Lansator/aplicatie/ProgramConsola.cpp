@@ -296,7 +296,8 @@ int Ruleaza() {
     const InregistrareStareConsola inregistrare(stare);
     SetConsoleCtrlHandler(LaSemnalConsola, TRUE);
     // The launcher it stands for is the one beside it, not this program.
-    Sincronizari sincronizari(stare, configurare, dosar, dosar + "\\Lansator.exe");
+    lansator::Disc disc = DiscProgram(dosar);
+    Sincronizari sincronizari(stare, configurare, dosar, dosar + "\\Lansator.exe", disc);
     sincronizari.Porneste(optiuni.reparare ? lansator::ModRulare::Reparare : lansator::ModRulare::Actualizare);
     StareFereastra copie;
     copie.stare = &stare;

@@ -19,6 +19,10 @@
 
 lansator::ControlRulare iesireProgram;
 
+lansator::Disc DiscProgram(const std::string& dosar) {
+    return lansator::Disc(protectieElevata ? dosar : std::string());
+}
+
 namespace {
 
 // With administrator rights, a link under the game folder (planted by any program of the user)
@@ -33,10 +37,12 @@ bool VerificaFaraLegaturi(const std::string& dosar, std::string& eroare) {
 }  // namespace
 
 lansator::CerereRulare CerereCuConfigurarea(lansator::ModRulare mod, const ConfigurareRulare& configurare,
-                                            const std::string& dosar, const std::string& lansatorDeComparat) {
+                                            const std::string& dosar, const std::string& lansatorDeComparat,
+                                            lansator::Disc& disc) {
     lansator::CerereRulare cerere;
     cerere.mod = mod;
     cerere.dosar = dosar;
+    cerere.disc = &disc;
     cerere.caleLansator = lansatorDeComparat;
     cerere.setari.urlManifest = configurare.urlManifest;
     cerere.setari.urlBaza = configurare.urlBaza;
@@ -51,17 +57,16 @@ lansator::CerereRulare CerereCuConfigurarea(lansator::ModRulare mod, const Confi
         return ManifestAcceptat(configurare, text, semnatura, raspuns, eroare);
     };
     cerere.penalizareCautare = PenalizareCautareDosar(dosar);
+    // The listing is made once; every write of the run is checked again by disc (DiscProgram).
     if (protectieElevata) cerere.verificaDosarul = VerificaFaraLegaturi;
-    // The listing above is made once; every write of the run is checked again when it is made.
-    lansator::FaraLegaturiSub(protectieElevata ? dosar : std::string());
     return cerere;
 }
 
 Sincronizari::Sincronizari(lansator::StareLansator& stare, ConfigurareRulare configurare, const std::string& dosar,
-                           const std::string& lansatorDeComparat)
+                           const std::string& lansatorDeComparat, lansator::Disc& disc)
     : Rulari(stare, Jurnal(),
-             [configurare = std::move(configurare), dosar, lansatorDeComparat](lansator::ModRulare mod) {
-                 return CerereCuConfigurarea(mod, configurare, dosar, lansatorDeComparat);
+             [configurare = std::move(configurare), dosar, lansatorDeComparat, &disc](lansator::ModRulare mod) {
+                 return CerereCuConfigurarea(mod, configurare, dosar, lansatorDeComparat, disc);
              },
              &iesireProgram),
       stare_(stare) {}

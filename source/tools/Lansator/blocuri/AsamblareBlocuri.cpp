@@ -13,13 +13,13 @@ constexpr long long kBloc = 65536;  // the largest block a sink is given
 
 }  // namespace
 
-HttpAsamblat::HttpAsamblat(IHttp& interior, const std::string& url, const PlanBlocuri& plan,
+HttpAsamblat::HttpAsamblat(Disc& disc, IHttp& interior, const std::string& url, const PlanBlocuri& plan,
                            const std::string& caleVeche, const std::function<bool()>& continua)
-    : interior_(interior), url_(url), plan_(plan), caleVeche_(caleVeche), continua_(continua) {}
+    : disc_(disc), interior_(interior), url_(url), plan_(plan), caleVeche_(caleVeche), continua_(continua) {}
 
 bool HttpAsamblat::DinVechi(const SegmentBloc& segment, long long deLa, const FunctieDate& laDate, bool& oprit,
                             std::string& eroare) const {
-    const Fisier vechi = DeschideFisier(caleVeche_, "rb");
+    const Fisier vechi = disc_.Deschide(caleVeche_, "rb");
     const long long inceput = std::max(segment.inceput, deLa);
     if (!vechi || !Pozitioneaza(vechi.get(), segment.dinVechi + (inceput - segment.inceput))) {
         eroare = "nu pot citi " + caleVeche_;

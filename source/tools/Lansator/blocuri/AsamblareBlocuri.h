@@ -7,17 +7,18 @@
 #include <string>
 
 #include "blocuri/PlanBlocuri.h"
+#include "disc/Disc.h"
 #include "transport/IHttp.h"
 
 namespace lansator {
 
 class HttpAsamblat : public IHttp {
 public:
-    // All five must outlive the object; the old copy is only read, and only during a Get.
+    // All six must outlive the object; the old copy is only read, and only during a Get.
     // continua (may be empty) is asked before each block copied from the old copy: it waits
     // while the run is paused, and its refusal ends the Get with kTextAnulat.
-    HttpAsamblat(IHttp& interior, const std::string& url, const PlanBlocuri& plan, const std::string& caleVeche,
-                 const std::function<bool()>& continua);
+    HttpAsamblat(Disc& disc, IHttp& interior, const std::string& url, const PlanBlocuri& plan,
+                 const std::string& caleVeche, const std::function<bool()>& continua);
 
     // For `url`: the new file from deLa, with codHttp 200 (deLa 0) or 206. A range answered 200
     // (a host that ignores ranges) gives the rest of the file from that answer. A fetched run
@@ -35,6 +36,7 @@ private:
     bool Descarca(const SegmentBloc& segment, long long deLa, const FunctieDate& laDate, bool& oprit, bool& intreg,
                   std::string& eroare);
 
+    Disc& disc_;
     IHttp& interior_;
     const std::string& url_;
     const PlanBlocuri& plan_;

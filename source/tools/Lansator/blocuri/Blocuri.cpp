@@ -69,8 +69,9 @@ std::size_t LungimeBloc(const ParametriBlocuri& p, const unsigned char* date, st
     return sfarsit ? disponibil : 0;
 }
 
-bool ParcurgeBlocuri(const std::string& cale, const ParametriBlocuri& parametri, const FunctieBloc& laBloc) {
-    const Fisier fisier = DeschideFisier(cale, "rb");
+bool ParcurgeBlocuri(Disc& disc, const std::string& cale, const ParametriBlocuri& parametri,
+                     const FunctieBloc& laBloc) {
+    const Fisier fisier = disc.Deschide(cale, "rb");
     if (!fisier) return false;
     std::vector<unsigned char> tampon(kTamponCitire + parametri.maxim);
     std::size_t inceput = 0;

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "disc/Disc.h"
+
 namespace lansator {
 
 struct ParametriBlocuri {
@@ -30,6 +32,6 @@ std::size_t LungimeBloc(const ParametriBlocuri& parametri, const unsigned char* 
 // Reads the file in order and calls laBloc(offset, bytes, length) for each chunk; false from
 // laBloc stops the walk. False when the file cannot be read to its end (or laBloc stopped it).
 using FunctieBloc = std::function<bool(long long pozitie, const unsigned char* date, std::size_t lungime)>;
-bool ParcurgeBlocuri(const std::string& cale, const ParametriBlocuri& parametri, const FunctieBloc& laBloc);
+bool ParcurgeBlocuri(Disc& disc, const std::string& cale, const ParametriBlocuri& parametri, const FunctieBloc& laBloc);
 
 }  // namespace lansator

@@ -54,7 +54,7 @@ bool AduHarta(IHttp& http, const IntrareManifest& intrare, HartaBlocuri& harta, 
 
 }  // namespace
 
-RezultatDescarcare IncearcaDescarcareaPeBlocuri(IHttp& http, const IntrareManifest& intrare,
+RezultatDescarcare IncearcaDescarcareaPeBlocuri(Disc& disc, IHttp& http, const IntrareManifest& intrare,
                                                 const std::string& radacina,
                                                 const FunctieProgresFisier& laProgresFisier,
                                                 const FunctieAsteptare& asteapta, const FunctieContinuare& continua,
@@ -65,10 +65,10 @@ RezultatDescarcare IncearcaDescarcareaPeBlocuri(IHttp& http, const IntrareManife
     HartaBlocuri harta;
     PlanBlocuri plan;
     if (!intrare.urlHarta.empty()) {
-        if (MarimeFisier(tinta) <= 0) {
+        if (disc.Fapte(tinta).marime <= 0) {
             raport.motiv = "nicio copie veche";
         } else if (AduHarta(http, intrare, harta, raport.motiv)) {
-            if (!ConstruiestePlanBlocuri(harta, tinta, plan, continua))
+            if (!ConstruiestePlanBlocuri(disc, harta, tinta, plan, continua))
                 raport.motiv = "nu pot citi " + tinta;
             else if (!plan.Merita())
                 raport.motiv = "prea putin de refolosit";
@@ -78,11 +78,12 @@ RezultatDescarcare IncearcaDescarcareaPeBlocuri(IHttp& http, const IntrareManife
     }
     const auto intreg = [&] {
         if (!raport.motiv.empty()) jurnal.Scrie(intrare.cale + ": descarc fisierul intreg -- " + raport.motiv);
-        return IncearcaDescarcarea(http, intrare, radacina, laProgresFisier, asteapta, continua, puneInLoc, jurnal);
+        return IncearcaDescarcarea(disc, http, intrare, radacina, laProgresFisier, asteapta, continua, puneInLoc,
+                                   jurnal);
     };
     if (intrare.urlHarta.empty() || !raport.motiv.empty()) return intreg();
 
-    HttpAsamblat asamblat(http, intrare.url, plan, tinta, continua);
+    HttpAsamblat asamblat(disc, http, intrare.url, plan, tinta, continua);
     FunctieProgresFisier progres;
     if (laProgresFisier) {
         progres = [&](long long prezenti, long long) {
@@ -90,7 +91,7 @@ RezultatDescarcare IncearcaDescarcareaPeBlocuri(IHttp& http, const IntrareManife
         };
     }
     RezultatDescarcare rezultat =
-        IncearcaDescarcarea(asamblat, intrare, radacina, progres, asteapta, continua, puneInLoc, jurnal);
+        IncearcaDescarcarea(disc, asamblat, intrare, radacina, progres, asteapta, continua, puneInLoc, jurnal);
     raport.cereri = asamblat.Cereri();
     if (rezultat.cod == Reusit) {
         raport.asamblat = true;
@@ -108,24 +109,25 @@ RezultatDescarcare IncearcaDescarcareaPeBlocuri(IHttp& http, const IntrareManife
     return intreg();
 }
 
-RezultatDescarcare IncearcaDescarcareaPeBlocuri(IHttp& http, const IntrareManifest& intrare,
+RezultatDescarcare IncearcaDescarcareaPeBlocuri(Disc& disc, IHttp& http, const IntrareManifest& intrare,
                                                 const std::string& radacina, StareLocala& stare,
                                                 const FunctieProgresFisier& laProgresFisier, RaportBlocuri& raport,
                                                 const FunctieAsteptare& asteapta) {
     return IncearcaDescarcareaPeBlocuri(
-        http, intrare, radacina, laProgresFisier, asteapta, nullptr,
-        [&stare](const IntrareManifest& deAdus, const std::string& tinta, const std::string& lateral,
-                 Fisier deschis) { return PuneInLoc(deAdus, tinta, lateral, stare, std::move(deschis)); },
+        disc, http, intrare, radacina, laProgresFisier, asteapta, nullptr,
+        [&disc, &stare](const IntrareManifest& deAdus, const std::string& tinta, const std::string& lateral,
+                        Fisier deschis) { return PuneInLoc(disc, deAdus, tinta, lateral, stare, std::move(deschis)); },
         raport);
 }
 
-RezultatDescarcare IncearcaDescarcareaPeBlocuri(IHttp& http, const IntrareManifest& intrare,
+RezultatDescarcare IncearcaDescarcareaPeBlocuri(Disc& disc, IHttp& http, const IntrareManifest& intrare,
                                                 const std::string& radacina, StareLocala& stare,
                                                 const FunctieProgresFisier& laProgresFisier, RaportBlocuri& raport) {
-    return IncearcaDescarcareaPeBlocuri(http, intrare, radacina, stare, laProgresFisier, raport, [](int milisecunde) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(milisecunde));
-        return true;
-    });
+    return IncearcaDescarcareaPeBlocuri(disc, http, intrare, radacina, stare, laProgresFisier, raport,
+                                        [](int milisecunde) {
+                                            std::this_thread::sleep_for(std::chrono::milliseconds(milisecunde));
+                                            return true;
+                                        });
 }
 
 }  // namespace lansator

@@ -23,18 +23,18 @@ struct RaportBlocuri {
 // bytes to download): for an assembled file the bytes fetched over the network, not the file's
 // size. jurnal also gets the bytes reused by an assembled file, or why a file that names a map
 // was downloaded whole.
-RezultatDescarcare IncearcaDescarcareaPeBlocuri(IHttp& http, const IntrareManifest& intrare,
+RezultatDescarcare IncearcaDescarcareaPeBlocuri(Disc& disc, IHttp& http, const IntrareManifest& intrare,
                                                 const std::string& radacina,
                                                 const FunctieProgresFisier& laProgresFisier,
                                                 const FunctieAsteptare& asteapta, const FunctieContinuare& continua,
                                                 const FunctiePunere& puneInLoc, RaportBlocuri& raport,
                                                 IJurnal& jurnal = JurnalNul());
 // The same, placing the file with PuneInLoc into stare; the second overload sleeps for real.
-RezultatDescarcare IncearcaDescarcareaPeBlocuri(IHttp& http, const IntrareManifest& intrare,
+RezultatDescarcare IncearcaDescarcareaPeBlocuri(Disc& disc, IHttp& http, const IntrareManifest& intrare,
                                                 const std::string& radacina, StareLocala& stare,
                                                 const FunctieProgresFisier& laProgresFisier, RaportBlocuri& raport,
                                                 const FunctieAsteptare& asteapta);
-RezultatDescarcare IncearcaDescarcareaPeBlocuri(IHttp& http, const IntrareManifest& intrare,
+RezultatDescarcare IncearcaDescarcareaPeBlocuri(Disc& disc, IHttp& http, const IntrareManifest& intrare,
                                                 const std::string& radacina, StareLocala& stare,
                                                 const FunctieProgresFisier& laProgresFisier, RaportBlocuri& raport);
 

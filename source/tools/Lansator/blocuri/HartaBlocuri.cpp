@@ -47,16 +47,17 @@ DigestBloc CalculeazaDigestBloc(const unsigned char* date, std::size_t lungime) 
     return digest;
 }
 
-bool HartaFisierului(const std::string& cale, const ParametriBlocuri& parametri, HartaBlocuri& harta) {
+bool HartaFisierului(Disc& disc, const std::string& cale, const ParametriBlocuri& parametri, HartaBlocuri& harta) {
     HartaBlocuri noua;
     noua.parametri = parametri;
     Sha256 intreg;
-    const bool citit = ParcurgeBlocuri(cale, parametri, [&](long long, const unsigned char* date, std::size_t lungime) {
-        intreg.Actualizeaza(date, lungime);
-        noua.blocuri.push_back({static_cast<std::uint32_t>(lungime), CalculeazaDigestBloc(date, lungime)});
-        noua.octeti += static_cast<std::int64_t>(lungime);
-        return true;
-    });
+    const bool citit =
+        ParcurgeBlocuri(disc, cale, parametri, [&](long long, const unsigned char* date, std::size_t lungime) {
+            intreg.Actualizeaza(date, lungime);
+            noua.blocuri.push_back({static_cast<std::uint32_t>(lungime), CalculeazaDigestBloc(date, lungime)});
+            noua.octeti += static_cast<std::int64_t>(lungime);
+            return true;
+        });
     if (!citit) return false;
     noua.sha256 = intreg.HexFinal();
     harta = std::move(noua);

@@ -45,7 +45,7 @@ inline constexpr std::size_t kMarimeMaximaHarta = 32u * 1048576u;
 DigestBloc CalculeazaDigestBloc(const unsigned char* date, std::size_t lungime);
 
 // The map of a file read from disk. False when it cannot be read.
-bool HartaFisierului(const std::string& cale, const ParametriBlocuri& parametri, HartaBlocuri& harta);
+bool HartaFisierului(Disc& disc, const std::string& cale, const ParametriBlocuri& parametri, HartaBlocuri& harta);
 
 std::string SerializeazaHarta(const HartaBlocuri& harta);
 

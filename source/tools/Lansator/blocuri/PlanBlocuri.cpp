@@ -47,7 +47,7 @@ long long PlanBlocuri::DescarcatiPanaLa(long long pozitie) const {
 
 bool PlanBlocuri::Merita() const { return refolositi > 0 && refolositi >= octeti / 10; }
 
-bool ConstruiestePlanBlocuri(const HartaBlocuri& harta, const std::string& caleVeche, PlanBlocuri& plan,
+bool ConstruiestePlanBlocuri(Disc& disc, const HartaBlocuri& harta, const std::string& caleVeche, PlanBlocuri& plan,
                              const std::function<bool()>& continua) {
     std::unordered_set<std::uint32_t> lungimi;
     std::unordered_map<DigestBloc, long long, HashDigest> gasite;  // digest -> offset in the old copy
@@ -57,7 +57,7 @@ bool ConstruiestePlanBlocuri(const HartaBlocuri& harta, const std::string& caleV
     }
     long long urmatoareaContinuare = 0;
     // Only chunks whose length the new file has are worth a digest.
-    const bool citit = ParcurgeBlocuri(caleVeche, harta.parametri,
+    const bool citit = ParcurgeBlocuri(disc, caleVeche, harta.parametri,
                                        [&](long long pozitie, const unsigned char* date, std::size_t lungime) {
                                            if (continua && pozitie >= urmatoareaContinuare) {
                                                if (!continua()) return false;

@@ -33,7 +33,7 @@ inline constexpr long long kGolUnit = 32768;
 
 // False when the old copy cannot be read to its end, or when continua (asked at least once
 // every 4 MiB, may be empty) refused.
-bool ConstruiestePlanBlocuri(const HartaBlocuri& harta, const std::string& caleVeche, PlanBlocuri& plan,
+bool ConstruiestePlanBlocuri(Disc& disc, const HartaBlocuri& harta, const std::string& caleVeche, PlanBlocuri& plan,
                              const std::function<bool()>& continua = nullptr);
 
 }  // namespace lansator

@@ -7,8 +7,8 @@
 
 namespace lansator {
 
-HttpDepozit::HttpDepozit(std::unique_ptr<IHttp> interior, DepozitPregatit& pregatit)
-    : interior_(std::move(interior)), pregatit_(pregatit) {}
+HttpDepozit::HttpDepozit(Disc& disc, std::unique_ptr<IHttp> interior, DepozitPregatit& pregatit)
+    : disc_(disc), interior_(std::move(interior)), pregatit_(pregatit) {}
 
 bool HttpDepozit::DinCache(const std::vector<LocBucata>& bucati, long long deLa, long long panaLa,
                            const FunctieDate& laDate, bool& oprit, std::string& eroare) {
@@ -21,7 +21,7 @@ bool HttpDepozit::DinCache(const std::vector<LocBucata>& bucati, long long deLa,
             continue;
         }
         const std::string& cale = pregatit_.fisiereCache[bucata.fisier];
-        const Fisier fisier = DeschideFisier(cale, "rb");
+        const Fisier fisier = disc_.Deschide(cale, "rb");
         const long long sarite = deLa > pozitie ? deLa - pozitie : 0;
         if (!fisier || !Pozitioneaza(fisier.get(), static_cast<long long>(bucata.pozitie) + sarite)) {
             eroare = "nu pot deschide " + cale;

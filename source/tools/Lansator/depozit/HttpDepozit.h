@@ -8,14 +8,15 @@
 #include <string>
 
 #include "depozit/PregatireDepozit.h"
+#include "disc/Disc.h"
 #include "transport/IHttp.h"
 
 namespace lansator {
 
 class HttpDepozit : public IHttp {
 public:
-    // pregatit is shared by the clients of one run and must outlive them.
-    HttpDepozit(std::unique_ptr<IHttp> interior, DepozitPregatit& pregatit);
+    // pregatit is shared by the clients of one run and must outlive them, as disc.
+    HttpDepozit(Disc& disc, std::unique_ptr<IHttp> interior, DepozitPregatit& pregatit);
 
     bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp, long long& lungime,
              std::string& eroare) override;
@@ -35,6 +36,7 @@ private:
     bool Cere(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate, int& codHttp,
               long long& lungime, std::string& eroare);
 
+    Disc& disc_;
     std::unique_ptr<IHttp> interior_;
     DepozitPregatit& pregatit_;
 };

@@ -152,14 +152,15 @@ private:
 
 // The patch that leads from the local copy of fisier to its new version; null when there is
 // none or the copy is not its base.
-const PeticIndex* PeticPentru(const IndexDepozit& index, std::uint32_t fisier, const FisiereLocale& locale) {
+const PeticIndex* PeticPentru(Disc& disc, const IndexDepozit& index, std::uint32_t fisier,
+                              const FisiereLocale& locale) {
     if (locale.stare == nullptr || locale.radacina.empty()) return nullptr;
     const FisierIndex& nou = index.fisiere[fisier];
     const auto local = locale.stare->fisiere.find(nou.cale);
     if (local == locale.stare->fisiere.end() || nou.octeti > kOctetiMaximPetic) return nullptr;
     for (const PeticIndex& petic : index.petice) {
         if (petic.fisier == fisier && EgalFaraMajuscule(HexDigest(petic.baza), local->second.sha256) &&
-            MarimeFisier(CaleLocala(locale.radacina, nou.cale)) == static_cast<std::int64_t>(petic.octetiBaza))
+            disc.Fapte(CaleLocala(locale.radacina, nou.cale)).marime == static_cast<std::int64_t>(petic.octetiBaza))
             return &petic;
     }
     return nullptr;
@@ -169,13 +170,13 @@ const PeticIndex* PeticPentru(const IndexDepozit& index, std::uint32_t fisier, c
 // under 5 %) and the folder holds none of them (no copy at its path, no recorded file with its
 // digest). Its own download moves the same bytes over several connections, where the packs
 // come over one and are then copied once more from the cache.
-bool DescarcaPropriu(const IndexDepozit& index, const FisierIndex& fisier, const FisiereLocale& locale,
+bool DescarcaPropriu(Disc& disc, const IndexDepozit& index, const FisierIndex& fisier, const FisiereLocale& locale,
                      const OptiuniDepozit& optiuni) {
     if (fisier.octeti < optiuni.octetiMinimPropriu) return false;
     std::uint64_t stocati = 0;
     for (const std::uint32_t b : fisier.bucati) stocati += index.bucati[b].octetiStocati;
     if (stocati * 20 < fisier.octeti * 19) return false;
-    if (!locale.radacina.empty() && MarimeFisier(CaleLocala(locale.radacina, fisier.cale)) >= 0) return false;
+    if (!locale.radacina.empty() && disc.Fapte(CaleLocala(locale.radacina, fisier.cale)).marime >= 0) return false;
     if (locale.stare == nullptr) return true;
     const std::string sha = HexDigest(fisier.sha256);
     for (const auto& inregistrat : locale.stare->fisiere)
@@ -184,12 +185,12 @@ bool DescarcaPropriu(const IndexDepozit& index, const FisierIndex& fisier, const
 }
 
 // The new file from the patch and the old copy, into the cache; false (logged) when it fails.
-bool AplicaPeticul(IHttp& http, const std::string& urlBaza, const FisierIndex& fisier, const PeticIndex& petic,
-                   const FisiereLocale& locale, std::FILE* cache, std::uint64_t& scrisi, DepozitPregatit& pregatit,
-                   IJurnal& jurnal) {
+bool AplicaPeticul(Disc& disc, IHttp& http, const std::string& urlBaza, const FisierIndex& fisier,
+                   const PeticIndex& petic, const FisiereLocale& locale, std::FILE* cache, std::uint64_t& scrisi,
+                   DepozitPregatit& pregatit, IJurnal& jurnal) {
     std::vector<char> referinta;
     std::string eroare;
-    if (!CitesteReferinta(CaleLocala(locale.radacina, fisier.cale), static_cast<long long>(petic.octetiBaza),
+    if (!CitesteReferinta(disc, CaleLocala(locale.radacina, fisier.cale), static_cast<long long>(petic.octetiBaza),
                           static_cast<long long>(kOctetiMaximPetic), referinta, eroare)) {
         jurnal.Scrie("peticul pentru " + fisier.cale + " nu se foloseste: " + eroare);
         return false;
@@ -245,20 +246,20 @@ std::vector<IntervalOcteti> IntervaleleUnuiPachet(const IndexDepozit& index, std
 
 // The planned chunks the folder holds, into the cache file prefixCache + ".locale" (logged);
 // false when cancelled.
-bool IaBucatileDinDosar(const IndexDepozit& index, const std::vector<std::uint32_t>& planificate,
+bool IaBucatileDinDosar(Disc& disc, const IndexDepozit& index, const std::vector<std::uint32_t>& planificate,
                         const std::vector<bool>& ceruta, const FisiereLocale& locale, const std::string& prefixCache,
                         std::uint32_t fara, std::vector<LocBucata>& locuri, DepozitPregatit& pregatit,
                         IJurnal& jurnal) {
     if (planificate.empty() || locale.stare == nullptr || locale.radacina.empty()) return true;
     const std::string caleCache = prefixCache + ".locale";
-    const Fisier cache = DeschideFisier(caleCache, "wb");
+    const Fisier cache = disc.Deschide(caleCache, "wb");
     if (!cache) {
         jurnal.Scrie("nu pot deschide " + caleCache);
         return true;
     }
     pregatit.fisiereCache.push_back(caleCache);
     const bool continuat =
-        RefolosesteLocal(index, planificate, ceruta, locale, cache.get(),
+        RefolosesteLocal(disc, index, planificate, ceruta, locale, cache.get(),
                          static_cast<std::uint32_t>(pregatit.fisiereCache.size() - 1), fara, locuri,
                          pregatit.refolosite, jurnal);
     if (std::fflush(cache.get()) != 0) {
@@ -278,7 +279,7 @@ bool IaBucatileDinDosar(const IndexDepozit& index, const std::vector<std::uint32
 
 }  // namespace
 
-bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaDepozit& referinta,
+bool PregatesteDepozit(Disc& disc, IHttp& http, const std::string& urlBaza, const ReferintaDepozit& referinta,
                        const std::vector<IntrareManifest>& intrari, const std::string& prefixCache,
                        DepozitPregatit& pregatit, std::string& eroare, IJurnal& jurnal, const FisiereLocale& locale,
                        const OptiuniDepozit& optiuni) {
@@ -303,13 +304,13 @@ bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaD
             static_cast<std::int64_t>(gasit->second->octeti) != intrare.octeti)
             continue;
         const PeticIndex* petic =
-            PeticPentru(index, static_cast<std::uint32_t>(gasit->second - index.fisiere.data()), locale);
+            PeticPentru(disc, index, static_cast<std::uint32_t>(gasit->second - index.fisiere.data()), locale);
         if (petic != nullptr) {
             pregatit.octetiNeacoperiti -= intrare.octeti;
             petice.emplace_back(&intrare, petic);
             continue;
         }
-        if (DescarcaPropriu(index, *gasit->second, locale, optiuni)) {
+        if (DescarcaPropriu(disc, index, *gasit->second, locale, optiuni)) {
             jurnal.Scrie("depozit: " + intrare.cale + " se descarca intreg, bucatile lui nu sunt comprimate");
             continue;
         }
@@ -319,7 +320,7 @@ bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaD
         for (const std::uint32_t b : gasit->second->bucati) ceruta[b] = true;
     }
 
-    if (!IaBucatileDinDosar(index, planificate, ceruta, locale, prefixCache, fara, locuri, pregatit, jurnal)) {
+    if (!IaBucatileDinDosar(disc, index, planificate, ceruta, locale, prefixCache, fara, locuri, pregatit, jurnal)) {
         eroare = kTextAnulat;
         return false;
     }
@@ -355,7 +356,7 @@ bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaD
         if (bucati.empty()) continue;
         const std::string caleCache = prefixCache + "." + HexDigest(index.pachete[pachet].sha256);
         // Created empty, then written and read back (a chunk's references) through one handle.
-        const Fisier cache = DeschideFisier(caleCache, "wb") ? DeschideFisier(caleCache, "r+b") : Fisier();
+        const Fisier cache = disc.Deschide(caleCache, "wb") ? disc.Deschide(caleCache, "r+b") : Fisier();
         if (!cache) {
             jurnal.Scrie("nu pot deschide " + caleCache);
             continue;
@@ -385,14 +386,15 @@ bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaD
 
     if (!petice.empty()) {
         const std::string caleCache = prefixCache + ".petice";
-        const Fisier cache = DeschideFisier(caleCache, "wb");
+        const Fisier cache = disc.Deschide(caleCache, "wb");
         const auto fisierCache = static_cast<std::uint32_t>(pregatit.fisiereCache.size());
         if (cache) pregatit.fisiereCache.push_back(caleCache);
         std::uint64_t scrisi = 0;
         for (const auto& [intrare, petic] : petice) {
             const FisierIndex& fisier = *dupaCale[intrare->cale];
             const std::uint64_t inceput = scrisi;
-            if (!cache || !AplicaPeticul(http, urlBaza, fisier, *petic, locale, cache.get(), scrisi, pregatit, jurnal))
+            if (!cache ||
+                !AplicaPeticul(disc, http, urlBaza, fisier, *petic, locale, cache.get(), scrisi, pregatit, jurnal))
                 continue;
             pregatit.dupaUrl[intrare->url] = {LocBucata{fisierCache, inceput, static_cast<std::uint32_t>(fisier.octeti)}};
             pregatit.marimi[intrare->url] = intrare->octeti;

@@ -20,6 +20,7 @@
 #include "comun/Jurnal.h"
 #include "depozit/ReferintaDepozit.h"
 #include "depozit/RefolosireLocala.h"
+#include "disc/Disc.h"
 #include "manifest/Manifest.h"
 #include "stare/StareLocala.h"
 #include "transport/HttpIntervaleParalele.h"
@@ -74,7 +75,7 @@ struct OptiuniDepozit {
 // none). urlBaza: the base of the manifest's URLs (".../date"). The cache files are named
 // prefixCache + "." + a pack's digest (or "petice"), through the engine's Disc; the caller
 // removes pregatit.fisiereCache after the run.
-bool PregatesteDepozit(IHttp& http, const std::string& urlBaza, const ReferintaDepozit& referinta,
+bool PregatesteDepozit(Disc& disc, IHttp& http, const std::string& urlBaza, const ReferintaDepozit& referinta,
                        const std::vector<IntrareManifest>& intrari, const std::string& prefixCache,
                        DepozitPregatit& pregatit, std::string& eroare, IJurnal& jurnal = JurnalNul(),
                        const FisiereLocale& locale = {}, const OptiuniDepozit& optiuni = {});

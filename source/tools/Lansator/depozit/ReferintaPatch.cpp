@@ -5,13 +5,13 @@
 
 namespace lansator {
 
-bool CitesteReferinta(const std::string& cale, long long marimeAsteptata, long long maxim, std::vector<char>& octeti,
-                      std::string& eroare) {
+bool CitesteReferinta(Disc& disc, const std::string& cale, long long marimeAsteptata, long long maxim,
+                      std::vector<char>& octeti, std::string& eroare) {
     if (marimeAsteptata > maxim) {
         eroare = "fisier prea mare pentru patch: " + std::to_string(marimeAsteptata) + " octeti";
         return false;
     }
-    const Fisier fisier = DeschideFisier(cale, "rb");
+    const Fisier fisier = disc.Deschide(cale, "rb");
     if (!fisier) {
         eroare = "nu pot deschide " + cale;
         return false;

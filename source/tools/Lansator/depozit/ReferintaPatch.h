@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "disc/Disc.h"
+
 namespace lansator {
 
 // maxim: kOctetiMaximPetic (IndexDepozit.h). False with eroare when the file cannot be read, is larger than maxim, or does not have
 // marimeAsteptata bytes.
-bool CitesteReferinta(const std::string& cale, long long marimeAsteptata, long long maxim, std::vector<char>& octeti,
-                      std::string& eroare);
+bool CitesteReferinta(Disc& disc, const std::string& cale, long long marimeAsteptata, long long maxim,
+                      std::vector<char>& octeti, std::string& eroare);
 
 }  // namespace lansator

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "disc/CaiLocale.h"
+#include "disc/Disc.h"
 #include "disc/Fisier.h"
 #include "manifest/Manifest.h"
 
@@ -12,10 +13,10 @@ namespace {
 
 class Refolosire {
 public:
-    Refolosire(const IndexDepozit& index, const std::vector<bool>& ceruta, const FisiereLocale& locale,
+    Refolosire(Disc& disc, const IndexDepozit& index, const std::vector<bool>& ceruta, const FisiereLocale& locale,
                std::FILE* cache, std::uint32_t fisierCache, std::uint32_t fara, std::vector<LocBucata>& locuri,
                RaportRefolosire& raport, IJurnal& jurnal)
-        : index_(index), ceruta_(ceruta), locale_(locale), cache_(cache), fisierCache_(fisierCache), fara_(fara),
+        : disc_(disc), index_(index), ceruta_(ceruta), locale_(locale), cache_(cache), fisierCache_(fisierCache), fara_(fara),
           locuri_(locuri), raport_(raport), jurnal_(jurnal) {}
 
     bool Continua() const { return !locale_.continua || locale_.continua(); }
@@ -44,7 +45,7 @@ public:
             pozitie += bucata.octeti;
             if (!Lipseste(b)) continue;
             if (!Continua()) return false;
-            if (!local) local = DeschideFisier(CaleLocala(locale_.radacina, cale), "rb");
+            if (!local) local = disc_.Deschide(CaleLocala(locale_.radacina, cale), "rb");
             tampon.resize(bucata.octeti);
             if (!local || !Pozitioneaza(local.get(), static_cast<long long>(aici)) ||
                 std::fread(tampon.data(), 1, tampon.size(), local.get()) != tampon.size()) {
@@ -72,7 +73,7 @@ public:
             if (Lipseste(b)) aleLui.insert(b);
         ++raport_.copiiTaiate;
         bool anulat = false;
-        ParcurgeBlocuri(CaleLocala(locale_.radacina, fisier.cale), index_.parametri,
+        ParcurgeBlocuri(disc_, CaleLocala(locale_.radacina, fisier.cale), index_.parametri,
                         [&](long long, const unsigned char* date, std::size_t lungime) {
                             if (!Continua()) {
                                 anulat = true;
@@ -90,6 +91,7 @@ public:
     bool ScriereEsuata() const { return scriereEsuata_; }
 
 private:
+    Disc& disc_;
     const IndexDepozit& index_;
     const std::vector<bool>& ceruta_;
     const FisiereLocale& locale_;
@@ -114,12 +116,12 @@ std::uint64_t StocatiLipsa(const IndexDepozit& index, const FisierIndex& fisier,
 
 }  // namespace
 
-bool RefolosesteLocal(const IndexDepozit& index, const std::vector<std::uint32_t>& planificate,
+bool RefolosesteLocal(Disc& disc, const IndexDepozit& index, const std::vector<std::uint32_t>& planificate,
                       const std::vector<bool>& ceruta, const FisiereLocale& locale, std::FILE* cache,
                       std::uint32_t fisierCache, std::uint32_t fara, std::vector<LocBucata>& locuri,
                       RaportRefolosire& raport, IJurnal& jurnal) {
     if (locale.stare == nullptr || locale.radacina.empty()) return true;
-    Refolosire refolosire(index, ceruta, locale, cache, fisierCache, fara, locuri, raport, jurnal);
+    Refolosire refolosire(disc, index, ceruta, locale, cache, fisierCache, fara, locuri, raport, jurnal);
     // A recorded file whose digest the index describes holds that file's chunks at its offsets,
     // whatever its path (unchanged, or the old place of a file that moved).
     std::map<DigestSha256, const FisierIndex*> dupaDigest;
@@ -131,7 +133,7 @@ bool RefolosesteLocal(const IndexDepozit& index, const std::vector<std::uint32_t
         const auto gasit = dupaDigest.find(digest);
         if (gasit == dupaDigest.end() || static_cast<std::int64_t>(gasit->second->octeti) != inregistrare.octeti ||
             StocatiLipsa(index, *gasit->second, refolosire) == 0 ||
-            MarimeFisier(CaleLocala(locale.radacina, cale)) != inregistrare.octeti)
+            disc.Fapte(CaleLocala(locale.radacina, cale)).marime != inregistrare.octeti)
             continue;
         if (!refolosire.DinFisier(*gasit->second, cale)) return false;
         if (refolosire.ScriereEsuata()) break;
@@ -141,7 +143,7 @@ bool RefolosesteLocal(const IndexDepozit& index, const std::vector<std::uint32_t
         const FisierIndex& fisier = index.fisiere[f];
         if (fisier.bucati.size() < 2) continue;
         const std::uint64_t lipsa = StocatiLipsa(index, fisier, refolosire);
-        const std::int64_t vechi = MarimeFisier(CaleLocala(locale.radacina, fisier.cale));
+        const std::int64_t vechi = disc.Fapte(CaleLocala(locale.radacina, fisier.cale)).marime;
         if (vechi <= 0 || lipsa < kOctetiMinimiCopieVeche || lipsa < static_cast<std::uint64_t>(vechi) / kRaportCopieVeche)
             continue;
         if (!refolosire.DinCopiaVeche(fisier)) return false;

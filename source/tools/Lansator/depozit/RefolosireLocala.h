@@ -16,6 +16,8 @@
 namespace lansator {
 
 // A checked chunk in a cache file: its raw bytes in fisiereCache[fisier] from pozitie.
+class Disc;
+
 struct LocBucata {
     std::uint32_t fisier = 0;
     std::uint64_t pozitie = 0;
@@ -48,7 +50,7 @@ inline constexpr std::uint64_t kRaportCopieVeche = 64;
 // For each chunk b with ceruta[b] and locuri[b].fisier == fara found locally: its bytes appended
 // to cache (the cache file fisierCache) and locuri[b] set. planificate: the index files whose
 // chunks the run plans. False when cancelled.
-bool RefolosesteLocal(const IndexDepozit& index, const std::vector<std::uint32_t>& planificate,
+bool RefolosesteLocal(Disc& disc, const IndexDepozit& index, const std::vector<std::uint32_t>& planificate,
                       const std::vector<bool>& ceruta, const FisiereLocale& locale, std::FILE* cache,
                       std::uint32_t fisierCache, std::uint32_t fara, std::vector<LocBucata>& locuri,
                       RaportRefolosire& raport, IJurnal& jurnal);

@@ -37,17 +37,17 @@ RezultatDescarcare Rezultat(int cod, std::string mesaj, int codSistem = 0) {
     return rezultat;
 }
 
-void Sterge(const std::string& cale) {
+void Sterge(Disc& disc, const std::string& cale) {
     std::error_code ignorat;
-    DiscCurent().Sterge(cale, ignorat);
+    disc.Sterge(cale, ignorat);
 }
 
 // codSistem: errno of the failed call, or the error's own value when the library set no errno.
-bool CreeazaDosarulParinte(const std::string& tinta, std::error_code& eroare, int& codSistem) {
+bool CreeazaDosarulParinte(Disc& disc, const std::string& tinta, std::error_code& eroare, int& codSistem) {
     const fs::path parinte = CaleDinUtf8(tinta).parent_path();
     if (parinte.empty()) return true;
     errno = 0;
-    DiscCurent().CreeazaDosare(Utf8DinCale(parinte), eroare);
+    disc.CreeazaDosare(Utf8DinCale(parinte), eroare);
     codSistem = errno != 0 ? CauzaEsecului(errno) : CauzaEsecului(eroare);
     return !eroare;
 }
@@ -56,9 +56,9 @@ enum class Citire { Reusita, Esuata, Oprita };
 
 // Feeds the first `marime` bytes of the side file to the hash: Esuata when they cannot all be
 // read, Oprita when continua refused.
-Citire HasuiesteLateral(const std::string& lateral, long long marime, Sha256& hash,
+Citire HasuiesteLateral(Disc& disc, const std::string& lateral, long long marime, Sha256& hash,
                         const FunctieContinuare& continua) {
-    const Fisier fisier = DeschideFisier(lateral, "rb");
+    const Fisier fisier = disc.Deschide(lateral, "rb");
     if (!fisier) return Citire::Esuata;
     std::vector<char> bloc(kBlocCitire);
     for (long long ramas = marime; ramas > 0;) {
@@ -74,7 +74,7 @@ Citire HasuiesteLateral(const std::string& lateral, long long marime, Sha256& ha
 
 // One attempt, with its single allowance for restarting after a range the server did not honour,
 // and one fresh start when a resumed side file turns out to hold another release's bytes.
-RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const std::string& tinta,
+RezultatDescarcare Incercare(Disc& disc, IHttp& http, const IntrareManifest& intrare, const std::string& tinta,
                              const std::string& lateral, const FunctieContinuare& continua,
                              const FunctiePunere& puneInLoc, const FunctieProgresFisier& laProgresFisier,
                              IJurnal& jurnal) {
@@ -83,33 +83,33 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
     for (;;) {
         Sha256 hash;
         long long deLa = 0;
-        const long long marimeTmp = MarimeFisier(lateral);
+        const long long marimeTmp = disc.Fapte(lateral).marime;
         if (marimeTmp > intrare.octeti) {
-            Sterge(lateral);
+            Sterge(disc, lateral);
         } else if (marimeTmp > 0) {
-            const Citire citire = HasuiesteLateral(lateral, marimeTmp, hash, continua);
+            const Citire citire = HasuiesteLateral(disc, lateral, marimeTmp, hash, continua);
             if (citire == Citire::Oprita) return Anulata();
             if (citire == Citire::Esuata) {
-                Sterge(lateral);
+                Sterge(disc, lateral);
                 hash = Sha256();
             } else if (marimeTmp == intrare.octeti) {
                 if (EgalFaraMajuscule(hash.HexFinal(), intrare.sha256))
                     return puneInLoc(intrare, tinta, lateral, Fisier());
-                Sterge(lateral);
+                Sterge(disc, lateral);
                 hash = Sha256();
             } else {
                 deLa = marimeTmp;
             }
         }
         errno = 0;
-        Fisier fisier = DeschideFisier(lateral, deLa > 0 ? "r+b" : "wb");
+        Fisier fisier = disc.Deschide(lateral, deLa > 0 ? "r+b" : "wb");
         // A side file that cannot be reopened for writing (a link put in its place, now removed)
         // is not resumed.
         if (!fisier && deLa > 0 && errno != ELOOP) {
             deLa = 0;
             hash = Sha256();
             errno = 0;
-            fisier = DeschideFisier(lateral, "wb");
+            fisier = disc.Deschide(lateral, "wb");
         }
         if (fisier) {
             // Unbuffered, so that a full disk shows up in the write of the block that hit it.
@@ -120,7 +120,7 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
             return Rezultat(EroareDisc, "legatura in dosarul jocului: " + intrare.cale + ".tmp", ELOOP);
         if (!fisier) return Rezultat(EroareDisc, "nu pot deschide " + lateral, CauzaEsecului(errno));
 
-        GolireInFundal golireInFundal(DiscCurent(), fisier.get(), lateral, deLa);
+        GolireInFundal golireInFundal(disc, fisier.get(), lateral, deLa);
         long long prezenti = deLa;
         int codHttp = 0;
         bool scriereEsuata = false;
@@ -170,7 +170,7 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
         if (scriereEsuata) return Rezultat(EroareDisc, "nu pot scrie in " + lateral, errnoScriere);
         if (!primit) return Rezultat(EroareTransfer, eroare.empty() ? "eroare de retea la " + intrare.cale : eroare);
         if ((codHttp == 200 && deLa > 0) || codHttp == 416) {
-            Sterge(lateral);
+            Sterge(disc, lateral);
             if (repornirePermisa) {
                 repornirePermisa = false;
                 jurnal.Scrie(intrare.cale + ": HTTP " + std::to_string(codHttp) + " la cererea de la octetul " +
@@ -181,13 +181,13 @@ RezultatDescarcare Incercare(IHttp& http, const IntrareManifest& intrare, const 
         }
         if (codHttp == 200 || codHttp == 206) {
             if (prezenti != intrare.octeti) {
-                Sterge(lateral);
+                Sterge(disc, lateral);
                 // A body cut off past the size still tells its full length when it declared one.
                 const long long primiti = lungime >= 0 ? std::max(prezenti, deLa + lungime) : prezenti;
                 return Rezultat(EroareTransfer, "marime gresita la " + intrare.cale + ": " + std::to_string(primiti) +
                                                     " != " + std::to_string(intrare.octeti));
             }
-            Sterge(lateral);
+            Sterge(disc, lateral);
             // The side file may have been left by an earlier release of the entry.
             if (deLa > 0 && lateralVechiPermis) {
                 lateralVechiPermis = false;
@@ -204,19 +204,19 @@ bool DormeIntreIncercari(int milisecunde) {
     return true;
 }
 
-RezultatDescarcare Descarca(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
+RezultatDescarcare Descarca(Disc& disc, IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
                             const FunctieProgresFisier& laProgresFisier, const FunctieAsteptare& asteapta,
                             const FunctieContinuare& continua, const FunctiePunere& puneInLoc, IJurnal& jurnal) {
     const std::string tinta = CaleLocala(radacina, intrare);
     const std::string lateral = tinta + ".tmp";
     std::error_code eroare;
     int codSistem = 0;
-    if (!CreeazaDosarulParinte(tinta, eroare, codSistem))
+    if (!CreeazaDosarulParinte(disc, tinta, eroare, codSistem))
         return Rezultat(EroareDisc, "nu pot crea directorul pentru " + intrare.cale + ": " + eroare.message(),
                         codSistem);
     for (int asteptare = kPasAsteptare;; asteptare += kPasAsteptare) {
         RezultatDescarcare rezultat =
-            Incercare(http, intrare, tinta, lateral, continua, puneInLoc, laProgresFisier, jurnal);
+            Incercare(disc, http, intrare, tinta, lateral, continua, puneInLoc, laProgresFisier, jurnal);
         if (rezultat.cod != EroareTransfer || asteptare >= kAsteptareMaxima) return rezultat;
         jurnal.Scrie(intrare.cale + ": " + rezultat.mesaj + "; reincerc peste " + std::to_string(asteptare) + " ms");
         if (!asteapta(asteptare)) return rezultat;
@@ -224,24 +224,24 @@ RezultatDescarcare Descarca(IHttp& http, const IntrareManifest& intrare, const s
 }
 
 // The record of the target just renamed into place.
-IntrareStare Inregistrare(const IntrareManifest& intrare, const std::string& tinta) {
+IntrareStare Inregistrare(Disc& disc, const IntrareManifest& intrare, const std::string& tinta) {
     IntrareStare inregistrare;
     inregistrare.sha256 = LaLitereMici(intrare.sha256);
-    inregistrare.octeti = MarimeFisier(tinta);
-    inregistrare.mtime = TimpModificare(tinta);
+    const FapteFisier fapte = disc.Fapte(tinta);
+    inregistrare.octeti = fapte.marime;
+    inregistrare.mtime = fapte.timp;
     return inregistrare;
 }
 
 // Moves the flushed side file over the target by name, never removing the target first: a
 // failed rename leaves the old file in place. A target another program holds open is EBUSY,
 // which more rights would not cure; the rename itself says "access denied" for it on Windows.
-RezultatDescarcare RedenumesteLateral(const std::string& tinta, const std::string& fisierLateral) {
-    Disc& disc = DiscCurent();
+RezultatDescarcare RedenumesteLateral(Disc& disc, const std::string& tinta, const std::string& fisierLateral) {
     std::error_code eroare;
     int cauza = 0;
-    CreeazaDosarulParinte(tinta, eroare, cauza);
+    CreeazaDosarulParinte(disc, tinta, eroare, cauza);
     const FunctieMutare muta = [&](std::error_code& e) { return disc.Redenumeste(fisierLateral, tinta, e); };
-    if (!InlocuiesteFaraStergere(muta, tinta, eroare, cauza))
+    if (!InlocuiesteFaraStergere(disc, muta, tinta, eroare, cauza))
         return Rezultat(EroareDisc, "nu pot redenumi " + fisierLateral + " -> " + tinta + ": " + eroare.message(),
                         cauza);
     return Rezultat(Reusit, "");
@@ -250,9 +250,8 @@ RezultatDescarcare RedenumesteLateral(const std::string& tinta, const std::strin
 // A refused replacement, told apart before anyone asks for more rights: a mark set again in
 // the meantime is cleared once more, a file another program holds is named (EBUSY), and only a
 // real refusal keeps its EACCES.
-RezultatDescarcare ExplicaRefuzul(const IntrareManifest& intrare, const std::string& tinta,
+RezultatDescarcare ExplicaRefuzul(Disc& disc, const IntrareManifest& intrare, const std::string& tinta,
                                   const std::string& fisierLateral, const RezultatDescarcare& esec) {
-    Disc& disc = DiscCurent();
     const ProbaInlocuire proba = disc.ProbeazaTinta(tinta);
     switch (CitesteRefuzul(esec.codSistem, proba)) {
         case CauzaRefuzului::Refuzat:
@@ -265,14 +264,14 @@ RezultatDescarcare ExplicaRefuzul(const IntrareManifest& intrare, const std::str
     }
     if (!disc.SeteazaDoarCitire(tinta, false)) return esec;
     JurnalDisc().Scrie(intrare.cale + ": fisier doar-citire; scot atributul pentru inlocuire");
-    RezultatDescarcare rezultat = RedenumesteLateral(tinta, fisierLateral);
+    RezultatDescarcare rezultat = RedenumesteLateral(disc, tinta, fisierLateral);
     disc.SeteazaDoarCitire(tinta, true);
     return rezultat;
 }
 
 // Waits for the program named in folosit ("folosit de config.exe") to let the target go, probing
 // it without touching it, and places the side file as soon as it is free.
-RezultatDescarcare AsteaptaEliberarea(const IntrareManifest& intrare, const std::string& tinta,
+RezultatDescarcare AsteaptaEliberarea(Disc& disc, const IntrareManifest& intrare, const std::string& tinta,
                                       const std::string& fisierLateral, const RezultatDescarcare& folosit,
                                       const FunctieAsteptare& asteapta) {
     JurnalDisc().Scrie(intrare.cale + ": astept sa fie eliberat (" + folosit.mesaj + ")");
@@ -281,10 +280,10 @@ RezultatDescarcare AsteaptaEliberarea(const IntrareManifest& intrare, const std:
             JurnalDisc().Scrie(intrare.cale + ": asteptare anulata; fisierul lateral ramane");
             return Anulata();
         }
-        if (DiscCurent().TinutaDeschisa(tinta)) continue;
-        RezultatDescarcare rezultat = RedenumesteLateral(tinta, fisierLateral);
+        if (disc.TinutaDeschisa(tinta)) continue;
+        RezultatDescarcare rezultat = RedenumesteLateral(disc, tinta, fisierLateral);
         if (rezultat.cod != Reusit && rezultat.codSistem != 0 && rezultat.codSistem != EBUSY)
-            rezultat = ExplicaRefuzul(intrare, tinta, fisierLateral, rezultat);
+            rezultat = ExplicaRefuzul(disc, intrare, tinta, fisierLateral, rezultat);
         if (rezultat.cod == Reusit) JurnalDisc().Scrie(intrare.cale + ": eliberat; inlocuit");
         if (rezultat.codSistem != EBUSY) return rezultat;
     }
@@ -295,26 +294,28 @@ RezultatDescarcare AsteaptaEliberarea(const IntrareManifest& intrare, const std:
 
 }  // namespace
 
-RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
-                                       StareLocala& stare, const FunctieProgresFisier& laProgresFisier,
-                                       const FunctieAsteptare& asteapta, IJurnal& jurnal) {
-    return Descarca(http, intrare, radacina, laProgresFisier, asteapta, nullptr,
-                    [&stare](const IntrareManifest& deAdus, const std::string& tinta, const std::string& lateral,
-                             Fisier deschis) { return PuneInLoc(deAdus, tinta, lateral, stare, std::move(deschis)); },
-                    jurnal);
-}
-
-RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
-                                       StareLocala& stare, const FunctieProgresFisier& laProgresFisier,
-                                       IJurnal& jurnal) {
-    return IncearcaDescarcarea(http, intrare, radacina, stare, laProgresFisier, DormeIntreIncercari, jurnal);
-}
-
-RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
+RezultatDescarcare IncearcaDescarcarea(Disc& disc, IHttp& http, const IntrareManifest& intrare,
+                                       const std::string& radacina, StareLocala& stare,
                                        const FunctieProgresFisier& laProgresFisier, const FunctieAsteptare& asteapta,
-                                       const FunctieContinuare& continua, const FunctiePunere& puneInLoc,
                                        IJurnal& jurnal) {
-    return Descarca(http, intrare, radacina, laProgresFisier, asteapta, continua, puneInLoc, jurnal);
+    return Descarca(
+        disc, http, intrare, radacina, laProgresFisier, asteapta, nullptr,
+        [&disc, &stare](const IntrareManifest& deAdus, const std::string& tinta, const std::string& lateral,
+                        Fisier deschis) { return PuneInLoc(disc, deAdus, tinta, lateral, stare, std::move(deschis)); },
+        jurnal);
+}
+
+RezultatDescarcare IncearcaDescarcarea(Disc& disc, IHttp& http, const IntrareManifest& intrare,
+                                       const std::string& radacina, StareLocala& stare,
+                                       const FunctieProgresFisier& laProgresFisier, IJurnal& jurnal) {
+    return IncearcaDescarcarea(disc, http, intrare, radacina, stare, laProgresFisier, DormeIntreIncercari, jurnal);
+}
+
+RezultatDescarcare IncearcaDescarcarea(Disc& disc, IHttp& http, const IntrareManifest& intrare,
+                                       const std::string& radacina, const FunctieProgresFisier& laProgresFisier,
+                                       const FunctieAsteptare& asteapta, const FunctieContinuare& continua,
+                                       const FunctiePunere& puneInLoc, IJurnal& jurnal) {
+    return Descarca(disc, http, intrare, radacina, laProgresFisier, asteapta, continua, puneInLoc, jurnal);
 }
 
 RezultatDescarcare Anulata() { return Rezultat(EroareTransfer, kTextAnulat); }
@@ -323,20 +324,18 @@ RezultatDescarcare GolireEsuata(const std::string& fisierLateral, int codSistem)
     return Rezultat(EroareDisc, "nu pot scrie in " + fisierLateral, codSistem);
 }
 
-RezultatDescarcare PuneInLoc(const IntrareManifest& intrare, const std::string& tinta, const std::string& fisierLateral,
-                             StareLocala& stare, Fisier deschis) {
+RezultatDescarcare PuneInLoc(Disc& disc, const IntrareManifest& intrare, const std::string& tinta,
+                             const std::string& fisierLateral, StareLocala& stare, Fisier deschis) {
     int codSistem = 0;
-    Disc& disc = DiscCurent();
     const bool golit = deschis ? disc.GolesteDeschis(deschis.get(), fisierLateral, codSistem)
                                : disc.GolesteCale(fisierLateral, codSistem);
     if (!golit) return GolireEsuata(fisierLateral, codSistem);
-    return PuneInLocGolit(intrare, tinta, fisierLateral, stare, std::move(deschis));
+    return PuneInLocGolit(disc, intrare, tinta, fisierLateral, stare, std::move(deschis));
 }
 
-RezultatDescarcare PuneInLocGolit(const IntrareManifest& intrare, const std::string& tinta,
+RezultatDescarcare PuneInLocGolit(Disc& disc, const IntrareManifest& intrare, const std::string& tinta,
                                   const std::string& fisierLateral, StareLocala& stare, Fisier deschis,
                                   const FunctieAsteptare& asteaptaEliberarea) {
-    Disc& disc = DiscCurent();
     // Read-only game files are the player's own mark: Windows refuses to replace them, and
     // administrator rights would not help. The mark goes for the replacement and comes back on
     // the new file.
@@ -347,17 +346,18 @@ RezultatDescarcare PuneInLocGolit(const IntrareManifest& intrare, const std::str
     deschis.reset();
     // By name otherwise, and where the target is held open or read-only: that way tells why.
     if (!mutat) {
-        RezultatDescarcare rezultat = RedenumesteLateral(tinta, fisierLateral);
-        if (rezultat.cod != Reusit && rezultat.codSistem != 0) rezultat = ExplicaRefuzul(intrare, tinta, fisierLateral, rezultat);
+        RezultatDescarcare rezultat = RedenumesteLateral(disc, tinta, fisierLateral);
+        if (rezultat.cod != Reusit && rezultat.codSistem != 0)
+            rezultat = ExplicaRefuzul(disc, intrare, tinta, fisierLateral, rezultat);
         if (rezultat.codSistem == EBUSY && asteaptaEliberarea)
-            rezultat = AsteaptaEliberarea(intrare, tinta, fisierLateral, rezultat, asteaptaEliberarea);
+            rezultat = AsteaptaEliberarea(disc, intrare, tinta, fisierLateral, rezultat, asteaptaEliberarea);
         if (rezultat.cod != Reusit) {
             if (doarCitire) disc.SeteazaDoarCitire(tinta, true);
             return rezultat;
         }
     }
     if (doarCitire) disc.SeteazaDoarCitire(tinta, true);
-    stare.fisiere[intrare.cale] = Inregistrare(intrare, tinta);
+    stare.fisiere[intrare.cale] = Inregistrare(disc, intrare, tinta);
     return Rezultat(Reusit, "");
 }
 

@@ -5,6 +5,7 @@
 
 #include "comun/ControlRulare.h"
 #include "comun/Jurnal.h"
+#include "disc/Disc.h"
 #include "disc/Fisier.h"
 #include "manifest/Manifest.h"
 #include "stare/StareLocala.h"
@@ -24,16 +25,17 @@ struct RezultatDescarcare {
 using FunctieProgresFisier = std::function<void(long long, long long)>;
 
 // jurnal gets each retry and each restart from zero with its reason.
-RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
-                                       StareLocala& stare, const FunctieProgresFisier& laProgresFisier,
-                                       IJurnal& jurnal = JurnalNul());
+RezultatDescarcare IncearcaDescarcarea(Disc& disc, IHttp& http, const IntrareManifest& intrare,
+                                       const std::string& radacina, StareLocala& stare,
+                                       const FunctieProgresFisier& laProgresFisier, IJurnal& jurnal = JurnalNul());
 
 // Waits the given number of milliseconds between attempts; false when the wait was cut short
 // and no further attempt is wanted. The overload above sleeps for real.
 using FunctieAsteptare = std::function<bool(int milisecunde)>;
-RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
-                                       StareLocala& stare, const FunctieProgresFisier& laProgresFisier,
-                                       const FunctieAsteptare& asteapta, IJurnal& jurnal = JurnalNul());
+RezultatDescarcare IncearcaDescarcarea(Disc& disc, IHttp& http, const IntrareManifest& intrare,
+                                       const std::string& radacina, StareLocala& stare,
+                                       const FunctieProgresFisier& laProgresFisier, const FunctieAsteptare& asteapta,
+                                       IJurnal& jurnal = JurnalNul());
 
 // Asked between the blocks of local work (reading back a side file or an old copy, copying from
 // it), at least once every 4 MiB: waits while the run is paused; false when the work is to stop.
@@ -49,22 +51,22 @@ RezultatDescarcare Anulata();
 // the call returns Anulata() and the side file stays as it is.
 using FunctiePunere = std::function<RezultatDescarcare(const IntrareManifest& intrare, const std::string& tinta,
                                                        const std::string& fisierLateral, Fisier deschis)>;
-RezultatDescarcare IncearcaDescarcarea(IHttp& http, const IntrareManifest& intrare, const std::string& radacina,
-                                       const FunctieProgresFisier& laProgresFisier, const FunctieAsteptare& asteapta,
-                                       const FunctieContinuare& continua, const FunctiePunere& puneInLoc,
-                                       IJurnal& jurnal = JurnalNul());
+RezultatDescarcare IncearcaDescarcarea(Disc& disc, IHttp& http, const IntrareManifest& intrare,
+                                       const std::string& radacina, const FunctieProgresFisier& laProgresFisier,
+                                       const FunctieAsteptare& asteapta, const FunctieContinuare& continua,
+                                       const FunctiePunere& puneInLoc, IJurnal& jurnal = JurnalNul());
 
 // Makes the verified side file durable, moves it over the target and records it in stare. A
 // flush that fails is a write error of the side file, which then stays. deschis: as FunctiePunere's.
-RezultatDescarcare PuneInLoc(const IntrareManifest& intrare, const std::string& tinta, const std::string& fisierLateral,
-                             StareLocala& stare, Fisier deschis = Fisier());
+RezultatDescarcare PuneInLoc(Disc& disc, const IntrareManifest& intrare, const std::string& tinta,
+                             const std::string& fisierLateral, StareLocala& stare, Fisier deschis = Fisier());
 
 // PuneInLoc for a side file already made durable; one still open (deschis) is renamed through
 // its handle and then closed, so that it is never opened again by name. A target another
 // program holds is probed every 250 ms through asteaptaEliberarea (false: the run was cancelled,
 // and the side file stays) and replaced as soon as it is free, for 15 s at most; empty: not
 // waited for.
-RezultatDescarcare PuneInLocGolit(const IntrareManifest& intrare, const std::string& tinta,
+RezultatDescarcare PuneInLocGolit(Disc& disc, const IntrareManifest& intrare, const std::string& tinta,
                                   const std::string& fisierLateral, StareLocala& stare, Fisier deschis = Fisier(),
                                   const FunctieAsteptare& asteaptaEliberarea = nullptr);
 

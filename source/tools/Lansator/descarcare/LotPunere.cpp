@@ -16,10 +16,9 @@ namespace {
 
 // errno-style code of each file's flush, 0 for a flush that succeeded.
 template <typename Asteptate>
-std::vector<int> GolesteToate(const Asteptate& asteptate, unsigned fire) {
+std::vector<int> GolesteToate(Disc& disc, const Asteptate& asteptate, unsigned fire) {
     std::vector<int> coduri(asteptate.size(), 0);
     std::atomic<std::size_t> urmatorul{0};
-    Disc& disc = DiscCurent();
     const auto lucreaza = [&] {
         for (std::size_t i = urmatorul++; i < asteptate.size(); i = urmatorul++) {
             int cod = 0;
@@ -43,9 +42,13 @@ std::vector<int> GolesteToate(const Asteptate& asteptate, unsigned fire) {
 
 }  // namespace
 
-LotPunere::LotPunere(const std::string& radacina, StareLocala& stare, unsigned fire,
+LotPunere::LotPunere(Disc& disc, const std::string& radacina, StareLocala& stare, unsigned fire,
                      FunctieAsteptare asteaptaEliberarea)
-    : radacina_(radacina), stare_(stare), fire_(std::max(fire, 1u)), asteaptaEliberarea_(std::move(asteaptaEliberarea)) {}
+    : disc_(disc),
+      radacina_(radacina),
+      stare_(stare),
+      fire_(std::max(fire, 1u)),
+      asteaptaEliberarea_(std::move(asteaptaEliberarea)) {}
 
 void LotPunere::Adauga(const IntrareManifest& intrare, const std::string& tinta, const std::string& fisierLateral,
                        Fisier deschis) {
@@ -62,7 +65,7 @@ bool LotPunere::Contine(const std::string& tinta) const {
 
 RezultatLot LotPunere::Incheie() {
     RezultatLot rezultat;
-    const std::vector<int> coduri = GolesteToate(asteptate_, fire_);
+    const std::vector<int> coduri = GolesteToate(disc_, asteptate_, fire_);
     // The records of the files about to be replaced are withdrawn durably first: after a crash a
     // record must never vouch for bytes that are no longer there.
     std::vector<std::pair<std::string, IntrareStare>> retrase;
@@ -72,8 +75,8 @@ RezultatLot LotPunere::Incheie() {
     std::string eroareRetragere;
     std::error_code eroareJurnal;
     const bool retrasDurabil =
-        retrase.empty() || (AdaugaInJurnal(radacina_, retrase, eroareRetragere) &&
-                            DiscCurent().GolesteNumele({CaleLocala(radacina_, kNumeJurnalStare)}, eroareJurnal));
+        retrase.empty() || (AdaugaInJurnal(disc_, radacina_, retrase, eroareRetragere) &&
+                            disc_.GolesteNumele({CaleLocala(radacina_, kNumeJurnalStare)}, eroareJurnal));
     if (eroareJurnal) eroareRetragere = "nu pot scrie in " + CaleLocala(radacina_, kNumeJurnalStare);
     std::vector<std::pair<std::string, IntrareStare>> inregistrari;
     std::vector<std::string> puse;
@@ -88,7 +91,7 @@ RezultatLot LotPunere::Incheie() {
             punere.cod = EroareDisc;
             punere.mesaj = eroareRetragere;
         } else {
-            punere = PuneInLocGolit(asteptat.intrare, asteptat.tinta, asteptat.lateral, stare_,
+            punere = PuneInLocGolit(disc_, asteptat.intrare, asteptat.tinta, asteptat.lateral, stare_,
                                     std::move(asteptat.deschis), asteaptaEliberarea_);
         }
         if (punere.cod == Reusit) {
@@ -103,9 +106,9 @@ RezultatLot LotPunere::Incheie() {
     }
     // A record must not outlive a crash that undid its rename: the names first, then the journal.
     std::error_code eroareNume;
-    if (!inregistrari.empty() && DiscCurent().GolesteNumele(puse, eroareNume)) {
+    if (!inregistrari.empty() && disc_.GolesteNumele(puse, eroareNume)) {
         std::string ignorata;
-        AdaugaInJurnal(radacina_, inregistrari, ignorata);
+        AdaugaInJurnal(disc_, radacina_, inregistrari, ignorata);
     }
     asteptate_.clear();
     tinte_.clear();

@@ -28,7 +28,7 @@ class LotPunere {
 public:
     // fire: threads that flush at once (1: the calling thread alone). asteaptaEliberarea: how a
     // target another program holds is waited for (PuneInLocGolit); empty: it is not.
-    LotPunere(const std::string& radacina, StareLocala& stare, unsigned fire,
+    LotPunere(Disc& disc, const std::string& radacina, StareLocala& stare, unsigned fire,
               FunctieAsteptare asteaptaEliberarea = nullptr);
 
     // deschis: the side file still open from the download that wrote it, flushed and renamed
@@ -52,6 +52,7 @@ private:
         Fisier deschis;  // empty: by name
     };
 
+    Disc& disc_;
     const std::string& radacina_;
     StareLocala& stare_;
     const unsigned fire_;

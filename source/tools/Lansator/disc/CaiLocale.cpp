@@ -3,9 +3,6 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include "disc/Disc.h"
-#include "disc/DiscSistem.h"
-
 namespace lansator {
 namespace {
 
@@ -45,9 +42,7 @@ std::string CaleLocala(const std::string& radacina, const std::string& cale) {
     return Utf8DinCale(CaleDinUtf8(radacina) / CaleDinUtf8(cale));
 }
 
-FapteFisier CitesteFapteFisier(const std::string& cale) { return DiscCurent().Fapte(cale); }
-
-FapteFisier FapteFisierSistem(const std::string& cale) {
+FapteFisier CitesteFapteFisier(const std::string& cale) {
     FapteFisier fapte;
     InformatiiFisier informatii{};
     if (!CitesteInformatii(cale, informatii)) return fapte;

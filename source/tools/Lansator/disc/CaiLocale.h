@@ -17,7 +17,8 @@ std::string Utf8DinCale(const std::filesystem::path& cale);
 // Windows); the relative part keeps its own "/" separators. An entry's: Manifest.h.
 std::string CaleLocala(const std::string& radacina, const std::string& cale);
 
-// Size in bytes, or -1 when the path is not a regular file or cannot be queried.
+// The system's own answers, past any Disc (the engine asks its Disc::Fapte): for the tools and
+// the checks. Size in bytes, or -1 when the path is not a regular file or cannot be queried.
 std::int64_t MarimeFisier(const std::string& cale);
 
 // MarimeFisier and TimpModificare from one status query.

@@ -3,27 +3,16 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 #include <filesystem>
 #include <set>
 
 #include "disc/CaiLocale.h"
 #include "disc/DiscSistem.h"
-#include "disc/Fisier.h"
 
 namespace lansator {
 namespace {
 
-Disc discSimplu;
-Disc* discCurent = &discSimplu;
 std::atomic<IJurnal*> jurnalLegaturi{nullptr};
-std::mutex lacatRadacina;
-std::string radacinaStricta;  // FaraLegaturiSub's folder, under lacatRadacina
-
-std::string RadacinaStricta() {
-    const std::lock_guard<std::mutex> blocat(lacatRadacina);
-    return radacinaStricta;
-}
 
 // cale lies in radacina by its text (a path made by CaleLocala from it).
 bool InRadacina(const std::string& radacina, const std::string& cale) {
@@ -68,7 +57,7 @@ Fisier DeschideFaraLegaturi(Disc& disc, const std::string& cale, const char* mod
 }  // namespace
 
 Fisier Disc::Deschide(const std::string& cale, const char* mod) {
-    std::string radacina = RadacinaStricta();
+    std::string radacina = faraLegaturiSub_;
     if (!InRadacina(radacina, cale)) radacina.clear();
     if (!radacina.empty() && std::strcmp(mod, "rb") != 0 &&
         !DrumFaraLegaturi(radacina, Utf8DinCale(CaleDinUtf8(cale).parent_path()))) {
@@ -79,7 +68,7 @@ Fisier Disc::Deschide(const std::string& cale, const char* mod) {
     return DeschideFaraLegaturi(*this, cale, mod, radacina);
 }
 
-FapteFisier Disc::Fapte(const std::string& cale) { return FapteFisierSistem(cale); }
+FapteFisier Disc::Fapte(const std::string& cale) { return CitesteFapteFisier(cale); }
 
 bool Disc::Sterge(const std::string& cale, std::error_code& eroare) {
     std::filesystem::remove(CaleDinUtf8(cale), eroare);
@@ -87,7 +76,7 @@ bool Disc::Sterge(const std::string& cale, std::error_code& eroare) {
 }
 
 bool Disc::CreeazaDosare(const std::string& cale, std::error_code& eroare) {
-    const std::string radacina = RadacinaStricta();
+    const std::string& radacina = faraLegaturiSub_;
     const bool verificat = InRadacina(radacina, cale);
     // Looked at before, so that no folder is made through a link, and after, for one put there
     // meanwhile; the files opened in them are checked again.
@@ -150,20 +139,9 @@ bool Disc::TinutaDeschisa(const std::string& cale) { return TintaTinutaDeschisa(
 
 void JurnalizeazaLegaturileIn(IJurnal* jurnal) { jurnalLegaturi.store(jurnal); }
 
-void FaraLegaturiSub(const std::string& radacina) {
-    const std::lock_guard<std::mutex> blocat(lacatRadacina);
-    radacinaStricta = radacina;
-}
-
 IJurnal& JurnalDisc() {
     IJurnal* jurnal = jurnalLegaturi.load();
     return jurnal != nullptr ? *jurnal : JurnalNul();
 }
-
-Disc& DiscCurent() { return *discCurent; }
-
-DiscInlocuit::DiscInlocuit(Disc& disc) : anterior_(discCurent) { discCurent = &disc; }
-
-DiscInlocuit::~DiscInlocuit() { discCurent = anterior_; }
 
 }  // namespace lansator

@@ -1,10 +1,11 @@
 #pragma once
-// Every operation the engine performs on the game folder, through one replaceable object, so
-// that a test can record their order, make them fail, or keep the folder in memory. Reads and
-// writes go through the stdio stream Deschide gives.
+// Every operation the engine performs on the game folder, through the object the run carries
+// and passes to each call, so that a test can record their order, make them fail, or keep the
+// folder in memory. Reads and writes go through the stdio stream Deschide gives.
 #include <cstdio>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "comun/Jurnal.h"
@@ -16,6 +17,12 @@ namespace lansator {
 
 class Disc {
 public:
+    Disc() = default;
+    // For the process with administrator rights: a file opened for writing or a folder created
+    // must lie under faraLegaturiSub by its own path, no folder on the way being a link (one put
+    // there after any earlier look included); otherwise the call fails with ELOOP. Empty (the
+    // default): links among the folders are the player's own, and followed.
+    explicit Disc(std::string faraLegaturiSub) : faraLegaturiSub_(std::move(faraLegaturiSub)) {}
     virtual ~Disc() = default;
     // mod is an fopen mode such as "rb", "r+b", "wb" or "ab"; empty, with errno set, on failure.
     // The files opened for writing are the launcher's own: one found to be a link, or a file
@@ -52,6 +59,9 @@ public:
     virtual ProbaInlocuire ProbeazaTinta(const std::string& cale);
     // Whether another program still holds the target open (TintaTinutaDeschisa): changes nothing.
     virtual bool TinutaDeschisa(const std::string& cale);
+
+private:
+    const std::string faraLegaturiSub_;
 };
 
 // Where Deschide tells of the links it removed, and the placement of the read-only marks it
@@ -59,26 +69,5 @@ public:
 void JurnalizeazaLegaturileIn(IJurnal* jurnal);
 // That log, or JurnalNul.
 IJurnal& JurnalDisc();
-
-// For the process with administrator rights: from the call on, a file opened for writing or a
-// folder created must lie under radacina by its own path, no folder on the way being a link
-// (one put there after any earlier look included); otherwise the call fails with ELOOP. Empty
-// (the default): links among the folders are the player's own, and followed.
-void FaraLegaturiSub(const std::string& radacina);
-
-// The object used by the engine; the plain one unless a DiscInlocuit lives.
-Disc& DiscCurent();
-
-// Puts disc in place of the current one for its own lifetime.
-class DiscInlocuit {
-public:
-    explicit DiscInlocuit(Disc& disc);
-    ~DiscInlocuit();
-    DiscInlocuit(const DiscInlocuit&) = delete;
-    DiscInlocuit& operator=(const DiscInlocuit&) = delete;
-
-private:
-    Disc* anterior_;
-};
 
 }  // namespace lansator

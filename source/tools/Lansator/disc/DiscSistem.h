@@ -27,7 +27,6 @@ enum class Legatura {
 // legatura says what it was. nou: the name must not exist yet (the file is made anew).
 Fisier DeschideFisierSistem(const std::string& cale, const char* mod, bool nou, const std::string& radacina,
                             Legatura& legatura);
-FapteFisier FapteFisierSistem(const std::string& cale);
 
 // No folder that exists below radacina down to cale (included) is a link; radacina itself may be.
 bool DrumFaraLegaturi(const std::string& radacina, const std::string& cale);

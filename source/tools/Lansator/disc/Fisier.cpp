@@ -3,14 +3,9 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "disc/CaiLocale.h"
 #include "disc/CauzaWindows.h"
-#include "disc/Disc.h"
-#include "disc/DiscSistem.h"
 
 namespace lansator {
-
-Fisier DeschideFisier(const std::string& cale, const char* mod) { return DiscCurent().Deschide(cale, mod); }
 
 bool Pozitioneaza(std::FILE* fisier, long long pozitie) {
 #ifdef _WIN32

@@ -16,9 +16,6 @@ struct InchideFisier {
 // Empty after a failed open; errno then tells why.
 using Fisier = std::unique_ptr<std::FILE, InchideFisier>;
 
-// Through the current Disc (Disc.h); mod is an fopen mode such as "rb", "r+b" or "wb".
-Fisier DeschideFisier(const std::string& cale, const char* mod);
-
 // Seeks to a 64-bit offset from the start, also where long is 32 bits.
 bool Pozitioneaza(std::FILE* fisier, long long pozitie);
 

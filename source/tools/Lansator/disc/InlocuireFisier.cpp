@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "disc/CaiLocale.h"
-#include "disc/Disc.h"
 #include "disc/DiscSistem.h"
 #include "disc/Fisier.h"
 
@@ -25,7 +24,7 @@ int Cauza(const std::string& tinta, const std::error_code& eroare) {
 
 }  // namespace
 
-bool InlocuiesteFaraStergere(const FunctieMutare& muta, const std::string& tinta, std::error_code& eroare,
+bool InlocuiesteFaraStergere(Disc& disc, const FunctieMutare& muta, const std::string& tinta, std::error_code& eroare,
                              int& cauza) {
     bool dosarScos = false;
     for (std::size_t incercare = 0;; ++incercare) {
@@ -37,8 +36,7 @@ bool InlocuiesteFaraStergere(const FunctieMutare& muta, const std::string& tinta
         cauza = Cauza(tinta, eroare);
         // A folder under the file's name holds nothing of it; Sterge removes only an empty one.
         std::error_code ignorata;
-        if (!dosarScos && std::filesystem::is_directory(CaleDinUtf8(tinta), ignorata) &&
-            DiscCurent().Sterge(tinta, ignorata)) {
+        if (!dosarScos && std::filesystem::is_directory(CaleDinUtf8(tinta), ignorata) && disc.Sterge(tinta, ignorata)) {
             dosarScos = true;
             continue;
         }

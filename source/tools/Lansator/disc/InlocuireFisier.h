@@ -5,6 +5,8 @@
 #include <string>
 #include <system_error>
 
+#include "disc/Disc.h"
+
 namespace lansator {
 
 // A rename of a file over tinta, replacing it.
@@ -14,7 +16,7 @@ using FunctieMutare = std::function<bool(std::error_code& eroare)>;
 // tinta open (a scanner or an indexer reading it). tinta itself is never removed, unless it is an
 // empty folder, which holds nothing. cauza: the errno-style cause of the last failure, EBUSY
 // where tinta is held open (TintaTinutaDeschisa, disc/DiscSistem.h), which more rights would not cure.
-bool InlocuiesteFaraStergere(const FunctieMutare& muta, const std::string& tinta, std::error_code& eroare,
+bool InlocuiesteFaraStergere(Disc& disc, const FunctieMutare& muta, const std::string& tinta, std::error_code& eroare,
                              int& cauza);
 
 }  // namespace lansator

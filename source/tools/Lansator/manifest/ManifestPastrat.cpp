@@ -18,8 +18,8 @@ constexpr const char* kNumeLansator = "Lansator.exe";
 // Far above any manifest the worker accepts; a larger file is not one it kept.
 constexpr long long kMarimeMaxima = 256LL * 1024 * 1024;
 
-bool CitesteTot(const std::string& cale, std::string& text) {
-    const Fisier fisier = DeschideFisier(cale, "rb");
+bool CitesteTot(Disc& disc, const std::string& cale, std::string& text) {
+    const Fisier fisier = disc.Deschide(cale, "rb");
     if (!fisier) return false;
     char bucata[65536];
     text.clear();
@@ -34,30 +34,30 @@ bool CitesteTot(const std::string& cale, std::string& text) {
 
 }  // namespace
 
-bool SalveazaManifestAcceptat(const std::string& radacina, const std::string& text, const std::string& semnatura,
-                              std::string& eroare) {
+bool SalveazaManifestAcceptat(Disc& disc, const std::string& radacina, const std::string& text,
+                              const std::string& semnatura, std::string& eroare) {
     // Two files cannot change together: the new manifest waits flushed under its side name
     // while the signature changes, and a reader that finds the pair out of step tries it.
     const std::string caleManifest = CaleLocala(radacina, kNumeManifestPastrat);
-    return ScrieLateralGolit(caleManifest, text, eroare) &&
-           ScrieFisierDurabil(CaleLocala(radacina, kNumeSemnaturaPastrata), semnatura, eroare) &&
-           PuneLateralul(caleManifest, eroare);
+    return ScrieLateralGolit(disc, caleManifest, text, eroare) &&
+           ScrieFisierDurabil(disc, CaleLocala(radacina, kNumeSemnaturaPastrata), semnatura, eroare) &&
+           PuneLateralul(disc, caleManifest, eroare);
 }
 
-bool DigestLansatorSemnat(const std::string& radacina, const std::string& gazda, const FunctieSemnatura& verifica,
-                          std::string& digest, std::string& eroare) {
+bool DigestLansatorSemnat(Disc& disc, const std::string& radacina, const std::string& gazda,
+                          const FunctieSemnatura& verifica, std::string& digest, std::string& eroare) {
     const std::string caleManifest = CaleLocala(radacina, kNumeManifestPastrat);
     const std::string caleSemnatura = CaleLocala(radacina, kNumeSemnaturaPastrata);
     std::string text, semnatura;
-    if (!CitesteTot(caleSemnatura, semnatura)) {
+    if (!CitesteTot(disc, caleSemnatura, semnatura)) {
         eroare = "nu pot citi " + caleSemnatura;
         return false;
     }
-    const bool citit = CitesteTot(caleManifest, text);
+    const bool citit = CitesteTot(disc, caleManifest, text);
     if (!citit || !verifica(text, semnatura)) {
         // A save cut between its renames: the signature is new, the manifest still waits beside.
         std::string asteptat;
-        if (!CitesteTot(caleManifest + ".tmp", asteptat) || !verifica(asteptat, semnatura)) {
+        if (!CitesteTot(disc, caleManifest + ".tmp", asteptat) || !verifica(asteptat, semnatura)) {
             eroare = citit ? "semnatura manifestului pastrat nu se potriveste" : "nu pot citi " + caleManifest;
             return false;
         }
@@ -75,7 +75,7 @@ bool DigestLansatorSemnat(const std::string& radacina, const std::string& gazda,
     // Without the state there is no serial to hold it to: whoever removed the state file could
     // have planted an old manifest with it. The next run fetches the launcher again.
     StareLocala stare;
-    if (!IncarcaStare(radacina, stare)) {
+    if (!IncarcaStare(disc, radacina, stare)) {
         eroare = "manifestul pastrat nu poate fi comparat cu starea dosarului, care lipseste sau e deteriorata";
         return false;
     }

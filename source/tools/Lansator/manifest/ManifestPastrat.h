@@ -5,14 +5,15 @@
 #include <functional>
 #include <string>
 
+#include "disc/Disc.h"
 #include "manifest/Manifest.h"
 
 namespace lansator {
 
 // Writes the manifest's exact bytes and its signature into radacina, each durably under its
 // final name (ScrieFisierDurabil), the signature first.
-bool SalveazaManifestAcceptat(const std::string& radacina, const std::string& text, const std::string& semnatura,
-                              std::string& eroare);
+bool SalveazaManifestAcceptat(Disc& disc, const std::string& radacina, const std::string& text,
+                              const std::string& semnatura, std::string& eroare);
 
 // Whether semnatura is a trusted signature of text's bytes.
 using FunctieSemnatura = std::function<bool(const std::string& text, const std::string& semnatura)>;
@@ -23,7 +24,7 @@ using FunctieSemnatura = std::function<bool(const std::string& text, const std::
 // when the folder's state is missing or damaged, or has accepted a later manifest from gazda
 // (GazdaNumarului of the base URL), or another one under the same serial (RefuzulNumarului):
 // an older signed manifest planted here must not bring back the launcher it names.
-bool DigestLansatorSemnat(const std::string& radacina, const std::string& gazda, const FunctieSemnatura& verifica,
-                          std::string& digest, std::string& eroare);
+bool DigestLansatorSemnat(Disc& disc, const std::string& radacina, const std::string& gazda,
+                          const FunctieSemnatura& verifica, std::string& digest, std::string& eroare);
 
 }  // namespace lansator

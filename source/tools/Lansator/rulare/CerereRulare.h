@@ -5,6 +5,7 @@
 #include <string>
 
 #include "comun/ControlRulare.h"
+#include "disc/Disc.h"
 #include "sincronizare/Sincronizare.h"
 #include "transport/GazdaRezerva.h"
 #include "transport/IHttp.h"
@@ -40,6 +41,7 @@ struct CerereRulare {
     // Only the entries whose path starts with it (a folder ends in "/"); empty: every entry.
     std::string filtruCale;
     std::string dosar;         // the game folder, UTF-8
+    Disc* disc = nullptr;      // required: every file of the run goes through it; outlives the run
     std::string caleLansator;  // the running launcher, compared with "Lansator.exe"; empty: none
     SetariRulare setari;
     FunctieClientRulare client;               // required

@@ -50,7 +50,7 @@ private:
 
 }  // namespace
 
-DepozitRulare::DepozitRulare(const std::string& textManifest, IJurnal& jurnal) {
+DepozitRulare::DepozitRulare(Disc& disc, const std::string& textManifest, IJurnal& jurnal) : disc_(disc) {
     std::string eroare;
     areDepozit_ = CitesteReferintaDepozit(textManifest, referinta_, eroare);
     if (!areDepozit_ && !eroare.empty()) jurnal.Scrie("depozitul nu se foloseste: " + eroare);
@@ -59,7 +59,7 @@ DepozitRulare::DepozitRulare(const std::string& textManifest, IJurnal& jurnal) {
 DepozitRulare::~DepozitRulare() {
     for (const std::string& cale : fisiereCache_) {
         std::error_code ignorat;
-        DiscCurent().Sterge(cale, ignorat);
+        disc_.Sterge(cale, ignorat);
     }
 }
 
@@ -91,7 +91,7 @@ bool DepozitRulare::Pregateste(IHttp& interior, const std::string& urlBaza,
         laProgres(progres);
     };
     std::string eroare;
-    const bool reusit = PregatesteDepozit(http, urlBaza, referinta_, fisiere, CaleLocala(dosar, kPrefixCache),
+    const bool reusit = PregatesteDepozit(disc_, http, urlBaza, referinta_, fisiere, CaleLocala(dosar, kPrefixCache),
                                           *pregatit, eroare, jurnal,
                                           FisiereLocale{dosar, &stare, [&control] { return !control.Anulat(); }});
     // The last figures, whatever the rate.
@@ -152,10 +152,10 @@ FunctieProgres DepozitRulare::ProgresTransferuri(FunctieProgres laProgres) {
 FunctieClientHttp DepozitRulare::Client(FunctieClientHttp interior) {
     if (!pregatit_) return interior;
     DepozitPregatit* pregatit = pregatit_.get();
-    return [interior = std::move(interior), pregatit]() -> std::unique_ptr<IHttp> {
+    return [interior = std::move(interior), pregatit, &disc = disc_]() -> std::unique_ptr<IHttp> {
         std::unique_ptr<IHttp> client = interior();
         if (!client) return client;
-        return std::make_unique<HttpDepozit>(std::move(client), *pregatit);
+        return std::make_unique<HttpDepozit>(disc, std::move(client), *pregatit);
     };
 }
 

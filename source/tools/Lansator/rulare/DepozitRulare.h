@@ -9,14 +9,16 @@
 #include "comun/ControlRulare.h"
 #include "comun/Jurnal.h"
 #include "depozit/PregatireDepozit.h"
+#include "disc/Disc.h"
 #include "sincronizare/Sincronizare.h"
 
 namespace lansator {
 
 class DepozitRulare {
 public:
-    // textManifest: the accepted manifest; a malformed store key is logged and ignored.
-    DepozitRulare(const std::string& textManifest, IJurnal& jurnal);
+    // textManifest: the accepted manifest; a malformed store key is logged and ignored. The
+    // cache files go through disc, which must outlive the object and its clients.
+    DepozitRulare(Disc& disc, const std::string& textManifest, IJurnal& jurnal);
     // Removes the cache files.
     ~DepozitRulare();
     DepozitRulare(const DepozitRulare&) = delete;
@@ -40,6 +42,7 @@ public:
     FunctieProgres ProgresTransferuri(FunctieProgres laProgres);
 
 private:
+    Disc& disc_;
     bool areDepozit_ = false;
     ReferintaDepozit referinta_;
     std::vector<std::string> fisiereCache_;

@@ -8,6 +8,7 @@
 #include "comun/ControlRulare.h"
 #include "comun/Jurnal.h"
 #include "descarcare/Descarcare.h"
+#include "disc/Disc.h"
 #include "manifest/Manifest.h"
 #include "transport/IHttp.h"
 
@@ -22,21 +23,22 @@ inline constexpr const char kSufixDigest[] = ".sha256";
 const IntrareManifest* IntrareLansator(const Manifest& manifest);
 
 // True when the waiting new launcher dosar/Lansator.exe.new has the digest recorded beside it.
-bool LansatorNouVerificat(const std::string& caleNoua);
+bool LansatorNouVerificat(Disc& disc, const std::string& caleNoua);
 // True when digest (hex) is the one recorded beside caleNoua.
-bool DigestInregistrat(const std::string& caleNoua, const std::string& digest);
+bool DigestInregistrat(Disc& disc, const std::string& caleNoua, const std::string& digest);
 
 // The start-up swap's changes, made through the Disc seam: the verified new launcher takes
 // caleLansator's name with one durable rename, then its recorded digest goes.
-bool IaLoculLansatorului(const std::string& caleNoua, const std::string& caleLansator, std::error_code& eroare);
+bool IaLoculLansatorului(Disc& disc, const std::string& caleNoua, const std::string& caleLansator,
+                         std::error_code& eroare);
 
 // Deletes a waiting new launcher that will not run, then its digest: a .new never stands
 // without the digest that vouches for it.
-void StergeLansatorulNou(const std::string& caleNoua);
+void StergeLansatorulNou(Disc& disc, const std::string& caleNoua);
 
 // Deletes a waiting dosar/Lansator.exe.new that manifest does not name, before that manifest is
 // kept: no crash may leave it beside a kept manifest that does not vouch for it.
-void RenuntaLaLansatorulNouNenumit(const Manifest& manifest, const std::string& dosar);
+void RenuntaLaLansatorulNouNenumit(Disc& disc, const Manifest& manifest, const std::string& dosar);
 
 // Compares caleLansator with the manifest's entry and, when they differ, makes sure
 // dosar/Lansator.exe.new holds that launcher: the engine's downloader fetches it into
@@ -44,9 +46,8 @@ void RenuntaLaLansatorulNouNenumit(const Manifest& manifest, const std::string& 
 // then is it renamed durably. laInceput runs once a download is needed; asteapta makes the waits
 // between attempts. Never fails visibly: the old launcher goes on; the log says why. Stops at
 // its next block once control is cancelled, the side file kept for the next run.
-void PregatesteLansatorNou(const Manifest& manifest, IHttp& http, const std::string& dosar,
+void PregatesteLansatorNou(Disc& disc, const Manifest& manifest, IHttp& http, const std::string& dosar,
                            const std::string& caleLansator, ControlRulare& control,
-                           const std::function<void()>& laInceput, const FunctieAsteptare& asteapta,
-                           IJurnal& jurnal);
+                           const std::function<void()>& laInceput, const FunctieAsteptare& asteapta, IJurnal& jurnal);
 
 }  // namespace lansator

@@ -69,14 +69,14 @@ std::string DescrierePlan(const Plan& plan, std::size_t examinate) {
 // The accepted manifest with its signature beside the state: at the next start, the only word
 // that may vouch for a waiting new launcher. An unsigned one (over HTTPS) removes the kept pair,
 // so that no older manifest vouches for a launcher this one did not name.
-void PastreazaManifestul(const std::string& dosar, const std::string& text, const std::string* semnatura,
+void PastreazaManifestul(Disc& disc, const std::string& dosar, const std::string& text, const std::string* semnatura,
                          IJurnal& jurnal) {
     std::string eroare;
-    if (semnatura != nullptr && SalveazaManifestAcceptat(dosar, text, *semnatura, eroare)) return;
+    if (semnatura != nullptr && SalveazaManifestAcceptat(disc, dosar, text, *semnatura, eroare)) return;
     if (semnatura != nullptr) jurnal.Scrie("manifestul acceptat nu poate fi pastrat: " + eroare);
     for (const char* nume : {kNumeManifestPastrat, kNumeSemnaturaPastrata}) {
         std::error_code ignorata;
-        DiscCurent().Sterge(CaleLocala(dosar, nume), ignorata);
+        disc.Sterge(CaleLocala(dosar, nume), ignorata);
     }
 }
 
@@ -128,6 +128,7 @@ ManifestAdus AduManifestul(IHttp& http, ControlRulare& control, const SetariRula
 
 RezultatRulare Ruleaza(const CerereRulare& cerere, ControlRulare& control, IRaportRulare& raport, IJurnal& jurnal) {
     const std::string& dosar = cerere.dosar;
+    Disc& disc = *cerere.disc;
     const bool reparare = cerere.mod == ModRulare::Reparare;
     if (cerere.verificaDosarul) {
         std::string eroare;
@@ -137,7 +138,7 @@ RezultatRulare Ruleaza(const CerereRulare& cerere, ControlRulare& control, IRapo
         }
     }
     StareLocala stare;
-    const bool stareCitita = IncarcaStare(dosar, stare);
+    const bool stareCitita = IncarcaStare(disc, dosar, stare);
     jurnal.Scrie(std::string(reparare ? "reparare" : "actualizare") + " pornita; starea locala: versiunea \"" +
                  stare.versiune + "\", " + (stare.complet ? "completa" : "incompleta") + ", " +
                  std::to_string(stare.fisiere.size()) + " fisiere");
@@ -165,21 +166,22 @@ RezultatRulare Ruleaza(const CerereRulare& cerere, ControlRulare& control, IRapo
                                                             GazdaNumarului(cerere.setari.urlBaza), stare);
     if (!numar.acceptat) return FaraManifest(cerere, stare, control, numar.eroare, jurnal);
     if (!numar.nota.empty()) jurnal.Scrie(numar.nota);
-    RenuntaLaLansatorulNouNenumit(manifest, dosar);
-    PastreazaManifestul(dosar, manifestAdus.text, semnat ? &semnatura : nullptr, jurnal);
+    RenuntaLaLansatorulNouNenumit(disc, manifest, dosar);
+    PastreazaManifestul(disc, dosar, manifestAdus.text, semnat ? &semnatura : nullptr, jurnal);
     // The kept manifest vouches for a waiting launcher only beside a state that holds its serial:
     // a folder without one gets it before the launcher is fetched.
-    if (!stareCitita && semnat && IntrareLansator(manifest) != nullptr) SalveazaSauJurnalizeaza(dosar, stare, jurnal);
-    DepozitRulare depozit(manifestAdus.text, jurnal);
+    if (!stareCitita && semnat && IntrareLansator(manifest) != nullptr)
+        SalveazaSauJurnalizeaza(disc, dosar, stare, jurnal);
+    DepozitRulare depozit(disc, manifestAdus.text, jurnal);
     manifestAdus = ManifestAdus();
     jurnal.Scrie("manifest: versiunea \"" + manifest.versiune + "\", numarul " + std::to_string(manifest.numar) +
                  ", " + std::to_string(manifest.fisiere.size()) + " fisiere");
 
     HttpCuPauza http(client.get(), control);
-    PregatesteLansatorNou(manifest, http, dosar, cerere.caleLansator, control,
-                          [&raport] { raport.LaEtapa(Etapa::DescarcareLansator); },
-                          [&control](int milisecunde) { return control.Asteapta(std::chrono::milliseconds(milisecunde)); },
-                          jurnal);
+    PregatesteLansatorNou(
+        disc, manifest, http, dosar, cerere.caleLansator, control,
+        [&raport] { raport.LaEtapa(Etapa::DescarcareLansator); },
+        [&control](int milisecunde) { return control.Asteapta(std::chrono::milliseconds(milisecunde)); }, jurnal);
     if (control.Anulat()) return RulareAnulata();
 
     const Etapa etapaVerificare = reparare ? Etapa::Reparare : Etapa::Verificare;
@@ -191,17 +193,19 @@ RezultatRulare Ruleaza(const CerereRulare& cerere, ControlRulare& control, IRapo
     };
     const std::vector<IntrareManifest> selectie = Selectia(cerere, manifest);
     const unsigned fire = FireVerificare(cerere.penalizareCautare, NucleeMasina());
-    Plan plan = ConstruiestePlan(dosar, selectie, manifest, stare, !reparare, reparare, laProgres, fire, &control);
+    Plan plan =
+        ConstruiestePlan(disc, dosar, selectie, manifest, stare, !reparare, reparare, laProgres, fire, &control);
     if (control.Anulat()) {
         // The digests computed so far spare the next start their reading.
         std::string ignorat;
-        SalveazaStare(dosar, stare, ignorat);
+        SalveazaStare(disc, dosar, stare, ignorat);
         return RulareAnulata();
     }
     jurnal.Scrie(DescrierePlan(plan, selectie.size()));
     // The quick check looks at a sample only; a run that completed the folder swept it already.
     if (!plan.verificareRapida)
-        StergeLateraleNefolosite(dosar, selectie, plan, [&control] { return !control.Anulat(); }, jurnal);
+        StergeLateraleNefolosite(
+            disc, dosar, selectie, plan, [&control] { return !control.Anulat(); }, jurnal);
     if (!depozit.Pregateste(http, cerere.setari.urlBaza, plan.fisiere, dosar, stare, cerere.setari.limitaViteza,
                             laProgres, control, jurnal))
         return RulareAnulata();
@@ -215,9 +219,8 @@ RezultatRulare Ruleaza(const CerereRulare& cerere, ControlRulare& control, IRapo
     // A filtered run leaves the other entries as they are: the folder is not a whole release.
     const bool marcheazaVersiunea = cerere.filtruCale.empty();
     RezultatRulare rezultat;
-    rezultat.totaluri =
-        Sincronizeaza(transfer, dosar, manifest.versiune, plan, stare, marcheazaVersiunea,
-                     depozit.ProgresTransferuri(laProgres), &control, jurnal);
+    rezultat.totaluri = Sincronizeaza(disc, transfer, dosar, manifest.versiune, plan, stare, marcheazaVersiunea,
+                                      depozit.ProgresTransferuri(laProgres), &control, jurnal);
     const RezultatSincronizare& totaluri = rezultat.totaluri;
     if (totaluri.anulat) {
         RezultatRulare anulata = RulareAnulata();

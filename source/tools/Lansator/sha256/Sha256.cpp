@@ -72,12 +72,12 @@ std::string Sha256Text(const std::string& octeti) {
     return hash.HexFinal();
 }
 
-bool Sha256Fisier(const std::string& cale, std::string& hex) {
-    return Sha256Fisier(cale, hex, nullptr);
+bool Sha256Fisier(Disc& disc, const std::string& cale, std::string& hex) {
+    return Sha256Fisier(disc, cale, hex, nullptr);
 }
 
-bool Sha256Fisier(const std::string& cale, std::string& hex, const std::function<bool()>& continua) {
-    const Fisier fisier = DeschideFisier(cale, "rb");
+bool Sha256Fisier(Disc& disc, const std::string& cale, std::string& hex, const std::function<bool()>& continua) {
+    const Fisier fisier = disc.Deschide(cale, "rb");
     if (!fisier) return false;
     // One 1 MiB buffer per thread, reused: zero-filling a fresh one for each of thousands of
     // small files would cost more than hashing them.

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "disc/Disc.h"
+
 namespace lansator {
 
 class Sha256 {
@@ -34,8 +36,8 @@ std::string Sha256Text(const std::string& octeti);
 
 // Digest of a whole file read in 1 MiB blocks. False (hex unchanged) when the file cannot
 // be opened or a read fails before the end.
-bool Sha256Fisier(const std::string& cale, std::string& hex);
+bool Sha256Fisier(Disc& disc, const std::string& cale, std::string& hex);
 // The same, asking continua before each read: false stops the reading and the result is false.
-bool Sha256Fisier(const std::string& cale, std::string& hex, const std::function<bool()>& continua);
+bool Sha256Fisier(Disc& disc, const std::string& cale, std::string& hex, const std::function<bool()>& continua);
 
 }  // namespace lansator

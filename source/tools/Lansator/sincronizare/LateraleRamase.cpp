@@ -15,7 +15,7 @@ namespace lansator {
 // Each folder is listed once rather than each side file asked for by name: Wine answers a query
 // of a name that is not there by scanning its folder, so 20,000 queries cost it far more than
 // the listings of their folders.
-int StergeLateraleNefolosite(const std::string& radacina, const std::vector<IntrareManifest>& selectie,
+int StergeLateraleNefolosite(Disc& disc, const std::string& radacina, const std::vector<IntrareManifest>& selectie,
                              const Plan& plan, const std::function<bool()>& continua, IJurnal& jurnal) {
     std::unordered_set<std::string> planificate;
     for (const IntrareManifest& intrare : plan.fisiere) planificate.insert(CheieNumeWindows(intrare.cale));
@@ -27,7 +27,6 @@ int StergeLateraleNefolosite(const std::string& radacina, const std::vector<Intr
         const std::filesystem::path cale = CaleDinUtf8(lateral);
         dosare[cale.parent_path()].emplace(CheieNumeWindows(Utf8DinCale(cale.filename())), lateral);
     }
-    Disc& disc = DiscCurent();
     int sterse = 0;
     for (const auto& [dosar, laterale] : dosare) {
         if (!continua()) break;

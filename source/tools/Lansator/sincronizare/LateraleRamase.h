@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "comun/Jurnal.h"
+#include "disc/Disc.h"
 #include "manifest/Manifest.h"
 #include "verificare/Plan.h"
 
@@ -16,7 +17,7 @@ namespace lansator {
 // letter case, as Windows folds it), each with a log line. It finds them by listing their
 // folders on disk, once each; continua is asked before each folder: false stops the sweep
 // there. The number of files removed.
-int StergeLateraleNefolosite(const std::string& radacina, const std::vector<IntrareManifest>& selectie,
+int StergeLateraleNefolosite(Disc& disc, const std::string& radacina, const std::vector<IntrareManifest>& selectie,
                              const Plan& plan, const std::function<bool()>& continua, IJurnal& jurnal);
 
 }  // namespace lansator

@@ -24,7 +24,6 @@
 namespace lansator {
 namespace {
 
-constexpr std::chrono::milliseconds kVerificareAnulare{50};
 constexpr int kFaraEsec = -1;
 constexpr unsigned kConexiuniFisierMare = 4;  // ranges of one large entry fetched at once
 
@@ -60,9 +59,10 @@ long long CeasNs() {
 
 class Transferuri {
 public:
-    Transferuri(const OptiuniTransfer& optiuni, const std::string& radacina, Plan& plan, StareLocala& stare,
+    Transferuri(Disc& disc, const OptiuniTransfer& optiuni, const std::string& radacina, Plan& plan, StareLocala& stare,
                 const FunctieProgres& laProgres, ControlRulare* control, IJurnal& jurnal)
-        : optiuni_(optiuni),
+        : disc_(disc),
+          optiuni_(optiuni),
           radacina_(radacina),
           plan_(plan),
           laProgres_(laProgres),
@@ -70,7 +70,7 @@ public:
           jurnal_(jurnal),
           limita_(optiuni.limitaViteza),
           // A target another program holds is waited for until the run is cancelled.
-          lot_(radacina, stare, kFireGolire,
+          lot_(disc, radacina, stare, kFireGolire,
                [control](int milisecunde) {
                    if (control != nullptr) return control->Asteapta(std::chrono::milliseconds(milisecunde));
                    std::this_thread::sleep_for(std::chrono::milliseconds(milisecunde));
@@ -186,6 +186,7 @@ private:
     // A new client from the run's factory, wrapped; null (with why in eroare) when it made none.
     std::unique_ptr<IHttp> ClientNou(std::string& eroare);
 
+    Disc& disc_;
     const OptiuniTransfer& optiuni_;
     const std::string& radacina_;
     Plan& plan_;
@@ -198,9 +199,6 @@ private:
 
     std::mutex lacat_;  // guards everything below, the batch and the state
     std::condition_variable schimbare_;
-    // Only the end of a transfer wakes the cancel watch: waking it at every change of every
-    // file costs a round trip through the system each time.
-    std::condition_variable pentruVeghe_;
     LotPunere lot_;
     std::chrono::steady_clock::time_point momentLot_;
     unsigned permise_;  // transfers allowed from now on
@@ -358,7 +356,6 @@ void Transferuri::Transfera(unsigned fir) noexcept {
     const std::lock_guard<std::mutex> blocare(lacat_);
     --active_;
     schimbare_.notify_all();
-    pentruVeghe_.notify_all();
 }
 
 void Transferuri::TransferaIntrari(unsigned fir, std::optional<std::size_t>& inLucru) {
@@ -372,7 +369,7 @@ void Transferuri::TransferaIntrari(unsigned fir, std::optional<std::size_t>& inL
     OptiuniIntervale intervale;
     intervale.conexiuni = std::min(kConexiuniFisierMare, std::clamp(optiuni_.transferuri, 1u, kTransferuriMaxime));
 
-    // A cancel that came before the wait stops it at once; one during it, through the watch.
+    // A cancel that came before the wait stops it at once; one during it, through oprire_.
     const FunctieAsteptare asteapta = [this](int milisecunde) {
         if (control_ != nullptr && control_->Anulat()) return false;
         return oprire_.Asteapta(std::chrono::milliseconds(milisecunde));
@@ -406,8 +403,8 @@ void Transferuri::TransferaIntrari(unsigned fir, std::optional<std::size_t>& inL
                 Raporteaza(fir, *index, prezenti);
             };
             HttpIntervaleParalele paralel(*http, intrare.url, intrare.octeti, fabrica, intervale);
-            descarcare = IncearcaDescarcareaPeBlocuri(paralel, intrare, radacina_, laProgresFisier, asteapta, continua,
-                                                      puneInLot, raport, jurnal_);
+            descarcare = IncearcaDescarcareaPeBlocuri(disc_, paralel, intrare, radacina_, laProgresFisier, asteapta,
+                                                      continua, puneInLot, raport, jurnal_);
             blocare.lock();
         }
         Termina(fir, *index, descarcare, raport);
@@ -433,24 +430,19 @@ void Transferuri::Executa(RezultatSincronizare& rezultat) {
         transferuri = permise_;
         active_ = transferuri;
     }
-    // The calling thread is a transfer too; the cancel watch is started first, so that without
-    // it nothing has started.
-    std::thread veghe;
-    try {
-        veghe = std::thread([this] {
-            std::unique_lock<std::mutex> blocare(lacat_);
-            while (active_ > 0) {
-                if (control_ != nullptr && control_->Anulat() && !oprita_) Opreste();
-                pentruVeghe_.wait_for(blocare, kVerificareAnulare);
-            }
+    // The cancel stops the transfers from the cancelling thread: oprire_ ends their blocks and
+    // their waits at once, and every wait on schimbare_ looks at it. Without lacat_, which the
+    // cancelling thread may hold (a progress report cancels), or a batch may hold while it
+    // flushes; a transfer that missed the wake-up is woken by the one it waits for, which stops
+    // at its next block. The transfers themselves then note the stop (Urmatoarea, Termina).
+    InregistrareAnulare laAnulare;
+    if (control_ != nullptr) {
+        laAnulare = control_->LaAnulare([this] {
+            oprire_.Anuleaza();
+            schimbare_.notify_all();
         });
-    } catch (const std::exception& eroare) {
-        rezultat.cod = EroareTransfer;
-        rezultat.mesaj = std::string("nu pot porni transferurile: ") + eroare.what();
-        rezultat.caleEsuata = plan_.fisiere.front().cale;
-        JurnalizeazaEsecul(jurnal_, rezultat.caleEsuata, RezultatDescarcare{rezultat.cod, rezultat.mesaj, 0});
-        return;
     }
+    // The calling thread is a transfer too.
     std::vector<std::thread> fire;
     try {
         fire.reserve(transferuri - 1);
@@ -463,7 +455,6 @@ void Transferuri::Executa(RezultatSincronizare& rezultat) {
     }
     Transfera(0);
     for (std::thread& fir : fire) fir.join();
-    veghe.join();
 
     const std::lock_guard<std::mutex> blocare(lacat_);
     const bool pus = IncheieLotul(lot_, pus_, jurnal_) && !lotEsuat_;
@@ -493,7 +484,7 @@ void Transferuri::Executa(RezultatSincronizare& rezultat) {
 
 }  // namespace
 
-RezultatSincronizare Sincronizeaza(const OptiuniTransfer& optiuni, const std::string& radacina,
+RezultatSincronizare Sincronizeaza(Disc& disc, const OptiuniTransfer& optiuni, const std::string& radacina,
                                    const std::string& versiuneNoua, Plan& plan, StareLocala& stare,
                                    bool marcheazaVersiunea, const FunctieProgres& laProgres, ControlRulare* control,
                                    IJurnal& jurnal) {
@@ -501,7 +492,8 @@ RezultatSincronizare Sincronizeaza(const OptiuniTransfer& optiuni, const std::st
     if (!plan.fisiere.empty()) {
         const unsigned transferuri = std::clamp(optiuni.transferuri, 1u, kTransferuriMaxime);
         std::string eroare;
-        if (!SpatiuSuficient(OctetiNecesari(plan, radacina, transferuri), radacina, optiuni.spatiuLiber, eroare)) {
+        if (!SpatiuSuficient(OctetiNecesari(disc, plan, radacina, transferuri), radacina, optiuni.spatiuLiber,
+                             eroare)) {
             jurnal.Scrie(eroare);
             rezultat.cod = EroareDisc;
             rezultat.mesaj = eroare;
@@ -510,13 +502,13 @@ RezultatSincronizare Sincronizeaza(const OptiuniTransfer& optiuni, const std::st
         }
         if (marcheazaVersiunea && stare.complet) {
             // An interrupted run must never pass for a complete installation.
-            StergeVersiune(radacina);
+            StergeVersiune(disc, radacina);
             stare.complet = false;
-            SalveazaSauJurnalizeaza(radacina, stare, jurnal);
+            SalveazaSauJurnalizeaza(disc, radacina, stare, jurnal);
         }
-        Transferuri(optiuni, radacina, plan, stare, laProgres, control, jurnal).Executa(rezultat);
+        Transferuri(disc, optiuni, radacina, plan, stare, laProgres, control, jurnal).Executa(rezultat);
         if (!rezultat.reusit) {
-            SalveazaSauJurnalizeaza(radacina, stare, jurnal);
+            SalveazaSauJurnalizeaza(disc, radacina, stare, jurnal);
             return rezultat;
         }
     }
@@ -525,8 +517,8 @@ RezultatSincronizare Sincronizeaza(const OptiuniTransfer& optiuni, const std::st
         stare.versiune = versiuneNoua;
         stare.numarComplet = stare.numarRulare;
     }
-    SalveazaSauJurnalizeaza(radacina, stare, jurnal);
-    if (marcheazaVersiunea) ScrieVersiune(radacina, versiuneNoua);
+    SalveazaSauJurnalizeaza(disc, radacina, stare, jurnal);
+    if (marcheazaVersiunea) ScrieVersiune(disc, radacina, versiuneNoua);
     rezultat.reusit = true;
     return rezultat;
 }

@@ -4,6 +4,7 @@
 
 #include "comun/ControlRulare.h"
 #include "comun/Jurnal.h"
+#include "disc/Disc.h"
 #include "sincronizare/OptiuniSincronizare.h"
 #include "stare/StareLocala.h"
 #include "verificare/Plan.h"
@@ -22,7 +23,7 @@ namespace lansator {
 // every entry in flight, never less than it reported before; fisierCurent counts the finished
 // entries. jurnal gets the failed entry, every retry and restart from zero, and every failed
 // state save.
-RezultatSincronizare Sincronizeaza(const OptiuniTransfer& optiuni, const std::string& radacina,
+RezultatSincronizare Sincronizeaza(Disc& disc, const OptiuniTransfer& optiuni, const std::string& radacina,
                                    const std::string& versiuneNoua, Plan& plan, StareLocala& stare,
                                    bool marcheazaVersiunea, const FunctieProgres& laProgres,
                                    ControlRulare* control = nullptr, IJurnal& jurnal = JurnalNul());

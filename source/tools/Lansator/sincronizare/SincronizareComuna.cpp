@@ -2,9 +2,9 @@
 
 namespace lansator {
 
-void SalveazaSauJurnalizeaza(const std::string& radacina, const StareLocala& stare, IJurnal& jurnal) {
+void SalveazaSauJurnalizeaza(Disc& disc, const std::string& radacina, const StareLocala& stare, IJurnal& jurnal) {
     std::string eroare;
-    if (!SalveazaStare(radacina, stare, eroare)) jurnal.Scrie("starea nu a fost salvata: " + eroare);
+    if (!SalveazaStare(disc, radacina, stare, eroare)) jurnal.Scrie("starea nu a fost salvata: " + eroare);
 }
 
 void JurnalizeazaEsecul(IJurnal& jurnal, const std::string& cale, const RezultatDescarcare& esec) {

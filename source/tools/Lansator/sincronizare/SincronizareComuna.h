@@ -7,6 +7,7 @@
 
 #include "comun/Jurnal.h"
 #include "descarcare/LotPunere.h"
+#include "disc/Disc.h"
 #include "sincronizare/OptiuniSincronizare.h"
 #include "stare/StareLocala.h"
 
@@ -21,7 +22,7 @@ inline constexpr unsigned kFireGolire = 16;  // flushes waiting for the disk at 
 inline constexpr long long kFereastraViteza = 1000000000;  // ns: speed is measured over at least one second
 
 // A failed save does not stop the run; the log keeps it.
-void SalveazaSauJurnalizeaza(const std::string& radacina, const StareLocala& stare, IJurnal& jurnal);
+void SalveazaSauJurnalizeaza(Disc& disc, const std::string& radacina, const StareLocala& stare, IJurnal& jurnal);
 
 // One "fisier esuat" line: the entry, the message and both codes.
 void JurnalizeazaEsecul(IJurnal& jurnal, const std::string& cale, const RezultatDescarcare& esec);

@@ -17,7 +17,7 @@ constexpr long long kRezervaMaxima = 64LL << 20;
 
 }  // namespace
 
-long long OctetiNecesari(const Plan& plan, const std::string& radacina, unsigned transferuri) {
+long long OctetiNecesari(Disc& disc, const Plan& plan, const std::string& radacina, unsigned transferuri) {
     // Each entry writes its size less its side file (block-map copies are written too) and frees
     // the file it replaces at the rename; until then both stand, for the entries in flight and the
     // finished ones in a placement batch (under kOctetiLot). So the peak is the net writes plus the
@@ -27,9 +27,9 @@ long long OctetiNecesari(const Plan& plan, const std::string& radacina, unsigned
     tinute.reserve(plan.fisiere.size());
     for (const IntrareManifest& intrare : plan.fisiere) {
         const std::string tinta = CaleLocala(radacina, intrare);
-        const long long lateral = std::max<long long>(MarimeFisier(tinta + ".tmp"), 0);
+        const long long lateral = std::max<long long>(disc.Fapte(tinta + ".tmp").marime, 0);
         const long long scrisi = intrare.octeti - std::min<long long>(lateral, intrare.octeti);
-        const long long vechi = std::max<long long>(MarimeFisier(tinta), 0);
+        const long long vechi = std::max<long long>(disc.Fapte(tinta).marime, 0);
         const long long tinut = std::min(scrisi, vechi);
         scrisiNet += scrisi - tinut;
         tinute.push_back(tinut);

@@ -2,6 +2,7 @@
 // Whether the disk can hold what a plan still has to download, checked before the first byte.
 #include <string>
 
+#include "disc/Disc.h"
 #include "sincronizare/OptiuniSincronizare.h"
 #include "verificare/Plan.h"
 
@@ -11,7 +12,7 @@ namespace lansator {
 // system's own needs: each entry's bytes not yet in its side file, less the bytes of the files
 // the entries replace, which stay taken only while their replacements wait for the rename
 // (rule and bound in SpatiuLiber.cpp). `transferuri` entries download at once.
-long long OctetiNecesari(const Plan& plan, const std::string& radacina, unsigned transferuri);
+long long OctetiNecesari(Disc& disc, const Plan& plan, const std::string& radacina, unsigned transferuri);
 
 // The FunctieSpatiuLiber of the real disk: the volume's root name ("C:"), or the nearest
 // existing folder where paths have none.

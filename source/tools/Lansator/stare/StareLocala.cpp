@@ -65,10 +65,10 @@ void CitesteDocument(const nlohmann::json& document, StareLocala& stare) {
     }
 }
 
-void CitesteJurnalul(const std::string& radacina, StareLocala& stare) {
+void CitesteJurnalul(Disc& disc, const std::string& radacina, StareLocala& stare) {
     std::string text;
     {
-        const Fisier fisier = DeschideFisier(CaleLocala(radacina, kNumeJurnalStare), "rb");
+        const Fisier fisier = disc.Deschide(CaleLocala(radacina, kNumeJurnalStare), "rb");
         if (!fisier) return;
         text = CitesteTot(fisier.get());
     }
@@ -97,9 +97,9 @@ void CitesteJurnalul(const std::string& radacina, StareLocala& stare) {
 // records must start on a line of their own, or the reader would drop them with the fragment.
 // True for a journal that is missing or empty; false for one that cannot be read, since an empty
 // line costs the reader nothing.
-bool UltimulOctetEsteLinieNoua(const std::string& jurnal) {
-    const Fisier fisier = DeschideFisier(jurnal, "rb");
-    if (!fisier) return DiscCurent().Fapte(jurnal).marime <= 0;
+bool UltimulOctetEsteLinieNoua(Disc& disc, const std::string& jurnal) {
+    const Fisier fisier = disc.Deschide(jurnal, "rb");
+    if (!fisier) return disc.Fapte(jurnal).marime <= 0;
     if (std::fseek(fisier.get(), -1, SEEK_END) != 0) return true;
     return std::fgetc(fisier.get()) == '\n';
 }
@@ -129,15 +129,16 @@ std::string TextStare(const StareLocala& stare) {
 }
 
 // Writes text into cale opened with mod and makes it durable.
-bool ScrieSiGoleste(const std::string& cale, const char* mod, const std::string& text, std::string& eroare) {
-    const Fisier fisier = DeschideFisier(cale, mod);
+bool ScrieSiGoleste(Disc& disc, const std::string& cale, const char* mod, const std::string& text,
+                    std::string& eroare) {
+    const Fisier fisier = disc.Deschide(cale, mod);
     if (!fisier) {
         eroare = "nu pot deschide " + cale;
         return false;
     }
     int codSistem = 0;
     if (std::fwrite(text.data(), 1, text.size(), fisier.get()) != text.size() ||
-        !DiscCurent().GolesteDeschis(fisier.get(), cale, codSistem)) {
+        !disc.GolesteDeschis(fisier.get(), cale, codSistem)) {
         eroare = "nu pot scrie in " + cale;
         return false;
     }
@@ -146,36 +147,35 @@ bool ScrieSiGoleste(const std::string& cale, const char* mod, const std::string&
 
 }  // namespace
 
-bool ScrieLateralGolit(const std::string& destinatie, const std::string& text, std::string& eroare) {
+bool ScrieLateralGolit(Disc& disc, const std::string& destinatie, const std::string& text, std::string& eroare) {
     // A failed flush must not put a truncated or unwritten file in place of a good one.
-    return ScrieSiGoleste(destinatie + ".tmp", "wb", text, eroare);
+    return ScrieSiGoleste(disc, destinatie + ".tmp", "wb", text, eroare);
 }
 
-bool PuneLateralul(const std::string& destinatie, std::string& eroare) {
+bool PuneLateralul(Disc& disc, const std::string& destinatie, std::string& eroare) {
     const std::string temporar = destinatie + ".tmp";
-    Disc& disc = DiscCurent();
     // The old file stays until the new one has replaced it: removing it first would lose the
     // state for good if the rename then failed or the process ended.
     const FunctieMutare muta = [&](std::error_code& e) { return disc.MutaDurabil(temporar, destinatie, e); };
     std::error_code eroareSistem;
     int cauza = 0;
-    if (!InlocuiesteFaraStergere(muta, destinatie, eroareSistem, cauza)) {
+    if (!InlocuiesteFaraStergere(disc, muta, destinatie, eroareSistem, cauza)) {
         eroare = "nu pot redenumi " + temporar + " -> " + destinatie + ": " + eroareSistem.message();
         return false;
     }
     return true;
 }
 
-bool ScrieFisierDurabil(const std::string& destinatie, const std::string& text, std::string& eroare) {
-    return ScrieLateralGolit(destinatie, text, eroare) && PuneLateralul(destinatie, eroare);
+bool ScrieFisierDurabil(Disc& disc, const std::string& destinatie, const std::string& text, std::string& eroare) {
+    return ScrieLateralGolit(disc, destinatie, text, eroare) && PuneLateralul(disc, destinatie, eroare);
 }
 
-bool IncarcaStare(const std::string& radacina, StareLocala& stare) {
+bool IncarcaStare(Disc& disc, const std::string& radacina, StareLocala& stare) {
     stare = StareLocala();
     std::string text;
     bool citit = false;
     {
-        const Fisier fisier = DeschideFisier(CaleLocala(radacina, kNumeStare), "rb");
+        const Fisier fisier = disc.Deschide(CaleLocala(radacina, kNumeStare), "rb");
         if (fisier) text = CitesteTot(fisier.get());
         citit = static_cast<bool>(fisier);
     }
@@ -185,40 +185,40 @@ bool IncarcaStare(const std::string& radacina, StareLocala& stare) {
         stare = StareLocala();
         citit = false;
     }
-    CitesteJurnalul(radacina, stare);
+    CitesteJurnalul(disc, radacina, stare);
     return citit;
 }
 
-bool SalveazaStare(const std::string& radacina, const StareLocala& stare, std::string& eroare) {
+bool SalveazaStare(Disc& disc, const std::string& radacina, const StareLocala& stare, std::string& eroare) {
     const std::string destinatie = CaleLocala(radacina, kNumeStare);
-    if (!ScrieFisierDurabil(destinatie, TextStare(stare), eroare)) return false;
+    if (!ScrieFisierDurabil(disc, destinatie, TextStare(stare), eroare)) return false;
     std::error_code ignorata;
-    DiscCurent().Sterge(CaleLocala(radacina, kNumeJurnalStare), ignorata);
+    disc.Sterge(CaleLocala(radacina, kNumeJurnalStare), ignorata);
     return true;
 }
 
-bool AdaugaInJurnal(const std::string& radacina, const std::vector<std::pair<std::string, IntrareStare>>& inregistrari,
-                    std::string& eroare) {
+bool AdaugaInJurnal(Disc& disc, const std::string& radacina,
+                    const std::vector<std::pair<std::string, IntrareStare>>& inregistrari, std::string& eroare) {
     std::string text;
     for (const auto& [cale, intrare] : inregistrari) {
         text += ObiectInregistrare(cale, intrare).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         text += '\n';
     }
     const std::string jurnal = CaleLocala(radacina, kNumeJurnalStare);
-    if (!UltimulOctetEsteLinieNoua(jurnal)) text.insert(text.begin(), '\n');
-    return ScrieSiGoleste(jurnal, "ab", text, eroare);
+    if (!UltimulOctetEsteLinieNoua(disc, jurnal)) text.insert(text.begin(), '\n');
+    return ScrieSiGoleste(disc, jurnal, "ab", text, eroare);
 }
 
-void StergeVersiune(const std::string& radacina) {
+void StergeVersiune(Disc& disc, const std::string& radacina) {
     std::error_code ignorata;
-    DiscCurent().Sterge(CaleLocala(radacina, "version.txt"), ignorata);
+    disc.Sterge(CaleLocala(radacina, "version.txt"), ignorata);
 }
 
-void ScrieVersiune(const std::string& radacina, const std::string& versiune) {
+void ScrieVersiune(Disc& disc, const std::string& radacina, const std::string& versiune) {
     if (versiune.empty()) return;
     const std::string destinatie = CaleLocala(radacina, "version.txt");
     std::string ignorata;
-    ScrieFisierDurabil(destinatie, "version " + versiune, ignorata);
+    ScrieFisierDurabil(disc, destinatie, "version " + versiune, ignorata);
 }
 
 }  // namespace lansator

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "disc/Disc.h"
+
 namespace lansator {
 
 struct IntrareStare {
@@ -46,32 +48,32 @@ constexpr const char* kNumeBlocareDosar = "lansator.blocare";
 // The state file, then the journal's lines in order over it. Never fails: anything wrong with
 // the state file yields the empty state, and a journal line that cannot be read (the last one,
 // cut short by a crash) is skipped. False when the state file is missing or damaged.
-bool IncarcaStare(const std::string& radacina, StareLocala& stare);
+bool IncarcaStare(Disc& disc, const std::string& radacina, StareLocala& stare);
 
 // Writes "stare_descarcare.json.tmp", makes it durable and moves it over the state file, then
 // removes the journal, whose records the state now holds.
-bool SalveazaStare(const std::string& radacina, const StareLocala& stare, std::string& eroare);
+bool SalveazaStare(Disc& disc, const std::string& radacina, const StareLocala& stare, std::string& eroare);
 
 // Appends the records to the journal and makes them durable. A record without a digest
 // withdraws the path's earlier record.
-bool AdaugaInJurnal(const std::string& radacina, const std::vector<std::pair<std::string, IntrareStare>>& inregistrari,
-                    std::string& eroare);
+bool AdaugaInJurnal(Disc& disc, const std::string& radacina,
+                    const std::vector<std::pair<std::string, IntrareStare>>& inregistrari, std::string& eroare);
 
 // Writes text into destinatie + ".tmp", makes it durable and moves it over destinatie, so that
 // a reader finds the old file or the new one, never a part. eroare: "nu pot deschide ",
 // "nu pot scrie in " or "nu pot redenumi " with the paths.
-bool ScrieFisierDurabil(const std::string& destinatie, const std::string& text, std::string& eroare);
+bool ScrieFisierDurabil(Disc& disc, const std::string& destinatie, const std::string& text, std::string& eroare);
 
 // ScrieFisierDurabil's two halves: text written and flushed into destinatie + ".tmp"; then that
 // side file renamed durably over destinatie.
-bool ScrieLateralGolit(const std::string& destinatie, const std::string& text, std::string& eroare);
-bool PuneLateralul(const std::string& destinatie, std::string& eroare);
+bool ScrieLateralGolit(Disc& disc, const std::string& destinatie, const std::string& text, std::string& eroare);
+bool PuneLateralul(Disc& disc, const std::string& destinatie, std::string& eroare);
 
 // Writes "version <versiune>" into version.txt, durably; nothing when versiune is empty.
-void ScrieVersiune(const std::string& radacina, const std::string& versiune);
+void ScrieVersiune(Disc& disc, const std::string& radacina, const std::string& versiune);
 
 // Removes version.txt before a run changes the folder: while the run lasts the folder is no
 // release, and the state's save that marks it incomplete makes the removal durable with it.
-void StergeVersiune(const std::string& radacina);
+void StergeVersiune(Disc& disc, const std::string& radacina);
 
 }  // namespace lansator

@@ -151,7 +151,8 @@ HashuireParalela::Oprire::~Oprire() {
     hashuire_.pentruLucratori_.notify_all();
 }
 
-bool HashuiesteInParalel(std::vector<SarcinaHash>& sarcini, unsigned fire, const FunctieProgresOcteti& laProgres) {
+bool HashuiesteInParalel(Disc& disc, std::vector<SarcinaHash>& sarcini, unsigned fire,
+                         const FunctieProgresOcteti& laProgres) {
     std::int64_t total = 0;
     for (const SarcinaHash& sarcina : sarcini) total += sarcina.octeti;
     std::atomic<std::int64_t> facuti{0};
@@ -160,7 +161,7 @@ bool HashuiesteInParalel(std::vector<SarcinaHash>& sarcini, unsigned fire, const
     HashuireParalela hashuire(static_cast<unsigned>(std::min<std::size_t>(fire, deLucru)),
                               [&](HashuireParalela& h, std::size_t numar) {
                                   SarcinaHash& sarcina = sarcini[numar];
-                                  sarcina.reusit = Sha256Fisier(sarcina.caleLocala, sarcina.sha256,
+                                  sarcina.reusit = Sha256Fisier(disc, sarcina.caleLocala, sarcina.sha256,
                                                                 [&h] { return h.PoateContinua(); });
                                   facuti += sarcina.octeti;
                               });

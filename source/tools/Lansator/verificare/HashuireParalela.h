@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "comun/ControlRulare.h"
+#include "disc/Disc.h"
 
 namespace lansator {
 
@@ -95,6 +96,7 @@ struct SarcinaHash {
 using FunctieProgresOcteti = std::function<void(std::int64_t facuti, std::int64_t total)>;
 
 // Hashes every file on fire threads (0: one per core). True when every file was hashed.
-bool HashuiesteInParalel(std::vector<SarcinaHash>& sarcini, unsigned fire, const FunctieProgresOcteti& laProgres);
+bool HashuiesteInParalel(Disc& disc, std::vector<SarcinaHash>& sarcini, unsigned fire,
+                         const FunctieProgresOcteti& laProgres);
 
 }  // namespace lansator

@@ -30,9 +30,7 @@ bool EsteInstalare(const IntrareManifest& intrare) {
 }
 
 // A failed query (absence, denied access, ...) counts as "no regular file".
-bool EsteFisierObisnuit(const std::string& cale) {
-    return CitesteFapteFisier(cale).marime >= 0;
-}
+bool EsteFisierObisnuit(Disc& disc, const std::string& cale) { return disc.Fapte(cale).marime >= 0; }
 
 bool PoateVerificaRapid(const Manifest& manifest, const StareLocala& stare, bool permiteRapid,
                         bool reparare) {
@@ -42,16 +40,16 @@ bool PoateVerificaRapid(const Manifest& manifest, const StareLocala& stare, bool
 }
 
 // The sampled entries (all up to 63, otherwise every N/32-th) and then the largest one.
-bool EsantionulEsteLaZi(const std::string& radacina, const std::vector<IntrareManifest>& selectie) {
+bool EsantionulEsteLaZi(Disc& disc, const std::string& radacina, const std::vector<IntrareManifest>& selectie) {
     const std::size_t n = selectie.size();
     const std::size_t pas = n < kPragEsantionare ? 1 : n / kEsantioane;
     for (std::size_t i = 0; i < n; i += pas) {
-        if (!VerificaRapid(radacina, selectie[i])) return false;
+        if (!VerificaRapid(disc, radacina, selectie[i])) return false;
     }
     const auto celMaiMare = std::max_element(
         selectie.begin(), selectie.end(),
         [](const IntrareManifest& a, const IntrareManifest& b) { return a.octeti < b.octeti; });
-    return VerificaRapid(radacina, *celMaiMare);
+    return VerificaRapid(disc, radacina, *celMaiMare);
 }
 
 // The first entry, every kPerioadaProgres-th, the last, and any entry after kOctetiProgres or
@@ -88,14 +86,14 @@ struct Examinare {
 };
 
 // One entry, from one status query and, where needed, its digest.
-Examinare Examineaza(const std::string& cale, const IntrareManifest& intrare, const StareLocala& stare,
+Examinare Examineaza(Disc& disc, const std::string& cale, const IntrareManifest& intrare, const StareLocala& stare,
                      bool reparare, const std::function<bool()>& continua) {
     Examinare examinare;
     if (EsteInstalare(intrare)) {
-        examinare.laZi = EsteFisierObisnuit(cale);
+        examinare.laZi = EsteFisierObisnuit(disc, cale);
         return examinare;
     }
-    const FapteFisier fapte = CitesteFapteFisier(cale);
+    const FapteFisier fapte = disc.Fapte(cale);
     if (fapte.marime != intrare.octeti) return examinare;
     if (!reparare && InregistrareaPotriveste(stare, intrare, fapte.marime, fapte.timp)) {
         examinare.laZi = true;
@@ -104,7 +102,7 @@ Examinare Examineaza(const std::string& cale, const IntrareManifest& intrare, co
     }
     std::string calculat;
     examinare.calculat = true;
-    if (!Sha256Fisier(cale, calculat, continua) || !EgalFaraMajuscule(calculat, intrare.sha256)) return examinare;
+    if (!Sha256Fisier(disc, cale, calculat, continua) || !EgalFaraMajuscule(calculat, intrare.sha256)) return examinare;
     examinare.laZi = true;
     examinare.hashuit = true;
     examinare.marime = fapte.marime;
@@ -118,16 +116,18 @@ Examinare Examineaza(const std::string& cale, const IntrareManifest& intrare, co
 // thread once the pool is idle.
 class VerificareCompleta {
 public:
-    VerificareCompleta(const std::string& radacina, const std::vector<IntrareManifest>& selectie,
+    VerificareCompleta(Disc& disc, const std::string& radacina, const std::vector<IntrareManifest>& selectie,
                        StareLocala& stare, bool reparare, unsigned fire, ControlRulare* control)
-        : radacina_(radacina),
+        : disc_(disc),
+          radacina_(radacina),
           selectie_(selectie),
           stare_(stare),
           reparare_(reparare),
           examinari_(selectie.size()),
           control_(control),
-          hashuire_(fire <= 1 ? 0 : static_cast<unsigned>(std::min<std::size_t>(fire, selectie.size())),
-                    [this](HashuireParalela& hashuire, std::size_t i) { Verifica(hashuire, i); }, control) {}
+          hashuire_(
+              fire <= 1 ? 0 : static_cast<unsigned>(std::min<std::size_t>(fire, selectie.size())),
+              [this](HashuireParalela& hashuire, std::size_t i) { Verifica(hashuire, i); }, control) {}
 
     Plan Ruleaza(const FunctieProgres& laProgres) {
         const std::size_t n = selectie_.size();
@@ -188,7 +188,7 @@ private:
 
     void Verifica(HashuireParalela& hashuire, std::size_t i) {
         const IntrareManifest& intrare = selectie_[i];
-        examinari_[i] = Examineaza(CaleLocala(radacina_, intrare), intrare, stare_, reparare_,
+        examinari_[i] = Examineaza(disc_, CaleLocala(radacina_, intrare), intrare, stare_, reparare_,
                                    [&hashuire] { return hashuire.PoateContinua(); });
     }
 
@@ -203,6 +203,7 @@ private:
         }
     }
 
+    Disc& disc_;
     const std::string& radacina_;
     const std::vector<IntrareManifest>& selectie_;
     StareLocala& stare_;
@@ -247,34 +248,34 @@ std::vector<IntrareManifest> SelecteazaFisiere(const Manifest& manifest) {
     return selectie;
 }
 
-Plan ConstruiestePlan(const std::string& radacina, const std::vector<IntrareManifest>& selectie,
+Plan ConstruiestePlan(Disc& disc, const std::string& radacina, const std::vector<IntrareManifest>& selectie,
                       const Manifest& manifest, StareLocala& stare, bool permiteRapid, bool reparare,
                       const FunctieProgres& laProgres) {
-    return ConstruiestePlan(radacina, selectie, manifest, stare, permiteRapid, reparare, laProgres,
+    return ConstruiestePlan(disc, radacina, selectie, manifest, stare, permiteRapid, reparare, laProgres,
                             FireVerificare(PenalizareCautare::Necunoscuta, NucleeMasina()));
 }
 
-Plan ConstruiestePlan(const std::string& radacina, const std::vector<IntrareManifest>& selectie,
+Plan ConstruiestePlan(Disc& disc, const std::string& radacina, const std::vector<IntrareManifest>& selectie,
                       const Manifest& manifest, StareLocala& stare, bool permiteRapid, bool reparare,
                       const FunctieProgres& laProgres, unsigned fire, ControlRulare* control) {
     Plan plan;
     const std::size_t n = selectie.size();
     if (PoateVerificaRapid(manifest, stare, permiteRapid, reparare) &&
-        (n == 0 || EsantionulEsteLaZi(radacina, selectie))) {
+        (n == 0 || EsantionulEsteLaZi(disc, radacina, selectie))) {
         plan.verificareRapida = true;
         return plan;
     }
-    plan = VerificareCompleta(radacina, selectie, stare, reparare, fire, control).Ruleaza(laProgres);
+    plan = VerificareCompleta(disc, radacina, selectie, stare, reparare, fire, control).Ruleaza(laProgres);
     std::sort(plan.fisiere.begin(), plan.fisiere.end(), OrdineDescarcare);
     plan.repetate = ScoateRepetatele(plan.fisiere);
     for (const IntrareManifest& intrare : plan.fisiere) plan.octetiTotal += intrare.octeti;
     return plan;
 }
 
-bool VerificaRapid(const std::string& radacina, const IntrareManifest& intrare) {
+bool VerificaRapid(Disc& disc, const std::string& radacina, const IntrareManifest& intrare) {
     const std::string cale = CaleLocala(radacina, intrare);
-    if (EsteInstalare(intrare)) return EsteFisierObisnuit(cale);
-    const std::int64_t marime = MarimeFisier(cale);
+    if (EsteInstalare(intrare)) return EsteFisierObisnuit(disc, cale);
+    const std::int64_t marime = disc.Fapte(cale).marime;
     return marime >= 0 && marime == intrare.octeti;
 }
 

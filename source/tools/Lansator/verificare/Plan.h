@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "comun/ControlRulare.h"
+#include "disc/Disc.h"
 #include "manifest/Manifest.h"
 #include "stare/StareLocala.h"
 #include "verificare/Progres.h"
@@ -35,14 +36,14 @@ std::vector<IntrareManifest> SelecteazaFisiere(const Manifest& manifest);
 // target named by several entries with the same size and digest is planned once; entries that
 // name it with other contents all stay in the plan, as the manifest gives them.
 // Files are hashed on FireVerificare(PenalizareCautare::Necunoscuta, NucleeMasina()) threads.
-Plan ConstruiestePlan(const std::string& radacina, const std::vector<IntrareManifest>& selectie,
+Plan ConstruiestePlan(Disc& disc, const std::string& radacina, const std::vector<IntrareManifest>& selectie,
                       const Manifest& manifest, StareLocala& stare, bool permiteRapid, bool reparare,
                       const FunctieProgres& laProgres);
 // The same on fire threads (1: all on the calling thread). Whatever fire, the plan, the state
 // and the reports are those of one thread; no hashing thread reads while laProgres runs.
 // control, when given, pauses the reading; once it is cancelled the check stops at the next
 // block, stare keeps only the files fully hashed, and the plan is incomplete: not to be used.
-Plan ConstruiestePlan(const std::string& radacina, const std::vector<IntrareManifest>& selectie,
+Plan ConstruiestePlan(Disc& disc, const std::string& radacina, const std::vector<IntrareManifest>& selectie,
                       const Manifest& manifest, StareLocala& stare, bool permiteRapid, bool reparare,
                       const FunctieProgres& laProgres, unsigned fire, ControlRulare* control = nullptr);
 
@@ -55,7 +56,7 @@ enum class PenalizareCautare { Necunoscuta, Da, Nu };
 unsigned FireVerificare(PenalizareCautare penalizare, unsigned nuclee);
 
 // Existence and size only; any failure to query the file means false.
-bool VerificaRapid(const std::string& radacina, const IntrareManifest& intrare);
+bool VerificaRapid(Disc& disc, const std::string& radacina, const IntrareManifest& intrare);
 
 // prioritate, then octeti, then cale as unsigned bytes.
 bool OrdineDescarcare(const IntrareManifest& a, const IntrareManifest& b);
