@@ -124,6 +124,37 @@ TEST_F(PregatireDepozitTest, InstalareNouaDinPachete) {
     EXPECT_EQ(CitesteToate(pregatit, {intrari_[0]}), std::vector<std::string>{intrari_[0].url});
 }
 
+// A resumed side file whose digest then fails (a crash tore it) restarts from zero: the cache's
+// checked bytes serve that too, and only a whole file served to its end goes to the network next.
+TEST_F(PregatireDepozitTest, OReluareDeLaUnOctetLasaIntrareaInCache) {
+    DepozitPregatit pregatit;
+    std::string eroare;
+    ASSERT_TRUE(PregatesteDepozit(teste::DiscSimplu(), http_, kBaza, referinta_, intrari_, dosar_.Fisier("cache"),
+                                  pregatit, eroare))
+        << eroare;
+    const IntrareManifest& intrare = intrari_[0];
+    const std::string& continut = continut_[intrare.cale];
+    const long long deLa = static_cast<long long>(continut.size() / 3);
+    const std::size_t inainte = http_.Cereri().size();
+    HttpDepozit client(teste::DiscSimplu(), http_.Client(), pregatit);
+    std::string primit;
+    int cod = 0;
+    long long lungime = -1;
+    ASSERT_TRUE(client.Get(
+        intrare.url, deLa,
+        [&](const char* date, unsigned marime) {
+            primit.append(date, marime);
+            return true;
+        },
+        cod, lungime, eroare))
+        << eroare;
+    EXPECT_EQ(cod, 206);
+    EXPECT_TRUE(primit == continut.substr(static_cast<std::size_t>(deLa)));
+    EXPECT_EQ(http_.Cereri().size(), inainte);
+    EXPECT_TRUE(CitesteToate(pregatit, {intrare}).empty());
+    EXPECT_EQ(CitesteToate(pregatit, {intrare}), std::vector<std::string>{intrare.url});
+}
+
 TEST_F(PregatireDepozitTest, OSinguraIntrareCereIntervale) {
     const IntrareManifest& mic = *std::find_if(intrari_.begin(), intrari_.end(),
                                                [](const IntrareManifest& i) { return i.cale == "mic/7.txt"; });
