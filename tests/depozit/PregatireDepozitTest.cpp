@@ -64,8 +64,10 @@ public:
         ASSERT_FALSE(pachete_.empty());
     }
 
-    // Every entry read through HttpDepozit as the download would; the per-file URLs it asked for.
-    std::vector<std::string> CitesteToate(DepozitPregatit& pregatit, const std::vector<IntrareManifest>& intrari) {
+    // Every entry read through HttpDepozit as the download would, from deLa (a resumed side file);
+    // the per-file URLs it asked for.
+    std::vector<std::string> CitesteToate(DepozitPregatit& pregatit, const std::vector<IntrareManifest>& intrari,
+                                          long long deLa = 0) {
         const std::size_t inainte = http_.Cereri().size();
         HttpDepozit client(teste::DiscSimplu(), http_.Client(), pregatit);
         for (const IntrareManifest& intrare : intrari) {
@@ -74,15 +76,15 @@ public:
             long long lungime = -1;
             std::string eroare;
             EXPECT_TRUE(client.Get(
-                intrare.url, 0,
+                intrare.url, deLa,
                 [&](const char* date, unsigned marime) {
                     primit.append(date, marime);
                     return true;
                 },
                 cod, lungime, eroare))
                 << eroare;
-            EXPECT_EQ(cod, 200);
-            EXPECT_TRUE(primit == continut_[intrare.cale]) << intrare.cale;
+            EXPECT_EQ(cod, deLa > 0 ? 206 : 200);
+            EXPECT_TRUE(primit == continut_[intrare.cale].substr(static_cast<std::size_t>(deLa))) << intrare.cale;
         }
         std::vector<std::string> directe;
         for (std::size_t i = inainte; i < http_.Cereri().size(); ++i) directe.push_back(http_.Cereri()[i].url);
@@ -133,24 +135,7 @@ TEST_F(PregatireDepozitTest, OReluareDeLaUnOctetLasaIntrareaInCache) {
                                   pregatit, eroare))
         << eroare;
     const IntrareManifest& intrare = intrari_[0];
-    const std::string& continut = continut_[intrare.cale];
-    const long long deLa = static_cast<long long>(continut.size() / 3);
-    const std::size_t inainte = http_.Cereri().size();
-    HttpDepozit client(teste::DiscSimplu(), http_.Client(), pregatit);
-    std::string primit;
-    int cod = 0;
-    long long lungime = -1;
-    ASSERT_TRUE(client.Get(
-        intrare.url, deLa,
-        [&](const char* date, unsigned marime) {
-            primit.append(date, marime);
-            return true;
-        },
-        cod, lungime, eroare))
-        << eroare;
-    EXPECT_EQ(cod, 206);
-    EXPECT_TRUE(primit == continut.substr(static_cast<std::size_t>(deLa)));
-    EXPECT_EQ(http_.Cereri().size(), inainte);
+    EXPECT_TRUE(CitesteToate(pregatit, {intrare}, intrare.octeti / 3).empty());
     EXPECT_TRUE(CitesteToate(pregatit, {intrare}).empty());
     EXPECT_EQ(CitesteToate(pregatit, {intrare}), std::vector<std::string>{intrare.url});
 }
