@@ -65,9 +65,9 @@ public:
     explicit HttpGenerat(CorpGenerat& corp) : corp_(corp) {}
 
     bool Get(const std::string&, long long deLa, const lansator::FunctieDate& laDate, int& codHttp, long long& lungime,
-             std::string& eroare) override {
+             lansator::DetaliuEroare& eroare) override {
         if (deLa > 0) {
-            eroare = "this body is served whole only";
+            eroare = lansator::DetaliuText("this body is served whole only");
             return false;
         }
         codHttp = 200;
@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
         lansator::IncearcaDescarcarea(disc, http, intrare, dosar, stare, lansator::FunctieProgresFisier());
     const double descarcare = Secunde(std::chrono::steady_clock::now() - inceput);
     if (rezultat.cod != lansator::Reusit) {
-        std::fprintf(stderr, "download failed: %s\n", rezultat.mesaj.c_str());
+        std::fprintf(stderr, "download failed: %s\n", rezultat.Mesaj().c_str());
         return 1;
     }
     const double megaocteti = static_cast<double>(marime) / 1e6;

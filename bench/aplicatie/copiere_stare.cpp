@@ -38,7 +38,7 @@ int main() {
                                     std::string(300, 't'), "January 20, 2026", "Winter event", std::string(300, 'b')});
         stare.PublicaNoutatile(std::move(noutati));
         lansator::RezultatRulare rezultat;
-        rezultat.textEroare = std::string(120, 'e');
+        rezultat.detaliu = lansator::DetaliuText(std::string(120, 'e'));
         stare.Incheie(rezultat);
         lansator::Progres progres;
         progres.element = "pack/texturi/munti_nord_inalta_rezolutie.bin";

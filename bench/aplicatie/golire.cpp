@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
             }
             const double secunde = std::chrono::duration<double>(std::chrono::steady_clock::now() - inceput).count();
             if (!rezultat.reusit) {
-                std::fprintf(stderr, "%s: %s\n", rezultat.caleEsuata.c_str(), rezultat.mesaj.c_str());
+                std::fprintf(stderr, "%s: %s\n", rezultat.caleEsuata.c_str(), rezultat.Mesaj().c_str());
                 return 1;
             }
             timpi[cuGolire ? 0 : 1].push_back(secunde);

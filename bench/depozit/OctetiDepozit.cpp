@@ -29,11 +29,11 @@ class HttpDosar : public IHttp {
 public:
     explicit HttpDosar(std::string dosar) : dosar_(std::move(dosar)) {}
     bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp, long long& lungime,
-             std::string& eroare) override {
+             DetaliuEroare& eroare) override {
         return GetInterval(url, deLa, -1, laDate, codHttp, lungime, eroare);
     }
     bool GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
-                     int& codHttp, long long& lungime, std::string&) override {
+                     int& codHttp, long long& lungime, DetaliuEroare&) override {
         ++cereri;
         const Fisier fisier = disc_.Deschide(dosar_ + url.substr(kBaza.size()), "rb");
         if (!fisier) {

@@ -40,12 +40,12 @@ class HttpNumarat : public IHttp {
 public:
     explicit HttpNumarat(IHttp& interior) : interior_(interior) {}
     bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp, long long& lungime,
-             std::string& eroare) override {
+             DetaliuEroare& eroare) override {
         ++cereri;
         return interior_.Get(url, deLa, Numara(laDate), codHttp, lungime, eroare);
     }
     bool GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
-                     int& codHttp, long long& lungime, std::string& eroare) override {
+                     int& codHttp, long long& lungime, DetaliuEroare& eroare) override {
         ++cereri;
         return interior_.GetInterval(url, deLa, panaLa, Numara(laDate), codHttp, lungime, eroare);
     }
@@ -130,7 +130,7 @@ Masura Ruleaza(WinHttpImpl& winHttp, const IntrareManifest& intrare, const std::
     std::string digest;
     masura.identic =
         rezultat.cod == Reusit && Sha256Fisier(disc, CaleLocala(dosar, intrare), digest) && digest == asteptat;
-    if (rezultat.cod != Reusit) std::fprintf(stderr, "%s: %s\n", intrare.url.c_str(), rezultat.mesaj.c_str());
+    if (rezultat.cod != Reusit) std::fprintf(stderr, "%s: %s\n", intrare.url.c_str(), rezultat.Mesaj().c_str());
     return masura;
 }
 

@@ -11,11 +11,11 @@ class ClientImprumutat : public IHttp {
 public:
     explicit ClientImprumutat(IHttp& interior) : interior_(interior) {}
     bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp, long long& lungime,
-             std::string& eroare) override {
+             DetaliuEroare& eroare) override {
         return interior_.Get(url, deLa, laDate, codHttp, lungime, eroare);
     }
     bool GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
-                     int& codHttp, long long& lungime, std::string& eroare) override {
+                     int& codHttp, long long& lungime, DetaliuEroare& eroare) override {
         return interior_.GetInterval(url, deLa, panaLa, laDate, codHttp, lungime, eroare);
     }
 
@@ -57,17 +57,17 @@ RaspunsScriptat HttpScriptat::Urmatorul(const std::string& url, long long deLa, 
 }
 
 bool HttpScriptat::Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp,
-                       long long& lungime, std::string& eroare) {
+                       long long& lungime, DetaliuEroare& eroare) {
     return Raspunde(url, deLa, -1, laDate, codHttp, lungime, eroare);
 }
 
 bool HttpScriptat::GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
-                               int& codHttp, long long& lungime, std::string& eroare) {
+                               int& codHttp, long long& lungime, DetaliuEroare& eroare) {
     return Raspunde(url, deLa, panaLa, laDate, codHttp, lungime, eroare);
 }
 
 bool HttpScriptat::Raspunde(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
-                            int& codHttp, long long& lungime, std::string& eroare) {
+                            int& codHttp, long long& lungime, DetaliuEroare& eroare) {
     RaspunsScriptat raspuns;
     std::string intreg;
     {
@@ -99,7 +99,7 @@ bool HttpScriptat::Raspunde(const std::string& url, long long deLa, long long pa
         const std::size_t bloc = std::min(kBlocMaxim, deLivrat - pozitie);
         if (laDate && !laDate(livrat.data() + pozitie, static_cast<unsigned>(bloc))) return true;
     }
-    if (rupt) eroare = raspuns.eroare;
+    if (rupt) eroare = DetaliuText(raspuns.eroare);
     return !rupt;
 }
 

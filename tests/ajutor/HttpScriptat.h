@@ -46,14 +46,17 @@ public:
     std::vector<long long> DeLaCerute() const;
 
     bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp, long long& lungime,
-             std::string& eroare) override;
+             DetaliuEroare& eroare) override;
     // A 206 carries the served body from deLa to panaLa - 1.
     bool GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
-                     int& codHttp, long long& lungime, std::string& eroare) override;
+                     int& codHttp, long long& lungime, DetaliuEroare& eroare) override;
+
+    using IHttp::Get;
+    using IHttp::GetInterval;
 
 private:
     bool Raspunde(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate, int& codHttp,
-                  long long& lungime, std::string& eroare);
+                  long long& lungime, DetaliuEroare& eroare);
     RaspunsScriptat Urmatorul(const std::string& url, long long deLa, long long panaLa);
 
     std::mutex lacat_;  // clients on several threads share the answers and the record

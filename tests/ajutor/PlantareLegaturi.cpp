@@ -53,19 +53,19 @@ void VerificaFisierelePlantate(const FaceLegatura& leaga, bool stergibila, const
                  IncearcaDescarcarea(teste::DiscSimplu(), http, intrare, radacina, stare, nullptr);
              if (!refacut) {
                  EXPECT_EQ(rezultat.cod, EroareDisc);
-                 EXPECT_EQ(rezultat.mesaj, "legatura in dosarul jocului: date/pachet.bin.tmp");
+                 EXPECT_EQ(rezultat.Mesaj(), "legatura in dosarul jocului: date/pachet.bin.tmp");
                  EXPECT_TRUE(http.Cereri().empty());
                  EXPECT_FALSE(ExistaFisier(CaleLocala(radacina, "date/pachet.bin")));
                  return;
              }
-             EXPECT_EQ(rezultat.cod, Reusit) << rezultat.mesaj;
+             EXPECT_EQ(rezultat.cod, Reusit) << rezultat.Mesaj();
              EXPECT_EQ(http.DeLaCerute(), std::vector<long long>{0});
              EXPECT_FALSE(ExistaFisier(CaleLocala(radacina, "date/pachet.bin.tmp")));
              EXPECT_TRUE(CitesteFisier(CaleLocala(radacina, "date/pachet.bin")) == corp);
          }},
         {"jurnalul starii", kNumeJurnalStare, linieJurnal,
          [&](const std::string& radacina, bool refacut) {
-             std::string eroare;
+             DetaliuEroare eroare;
              const bool adaugat = AdaugaInJurnal(teste::DiscSimplu(), radacina, {{"a.bin", inregistrare}}, eroare);
              EXPECT_EQ(adaugat, refacut) << eroare;
              if (!refacut) return;
@@ -133,8 +133,8 @@ void VerificaDosarulLegat(const FaceLegatura& leaga) {
             const RezultatDescarcare rezultat =
                 IncearcaDescarcarea(protectie, http, intrare(cale), joc.Cale(), stare, nullptr);
             EXPECT_EQ(rezultat.cod, EroareDisc) << cale;
-            EXPECT_EQ(rezultat.mesaj.rfind(std::string("nu pot crea directorul pentru ") + cale + ": ", 0), 0u)
-                << rezultat.mesaj;
+            EXPECT_EQ(rezultat.Mesaj().rfind(std::string("nu pot crea directorul pentru ") + cale + ": ", 0), 0u)
+                << rezultat.Mesaj();
         }
         // A link among the folders that is already there when the file is opened.
         errno = 0;
@@ -152,7 +152,7 @@ void VerificaDosarulLegat(const FaceLegatura& leaga) {
 
     const RezultatDescarcare rezultat =
         IncearcaDescarcarea(teste::DiscSimplu(), http, intrare("sub/nou/b.bin"), joc.Cale(), stare, nullptr);
-    EXPECT_EQ(rezultat.cod, Reusit) << rezultat.mesaj;
+    EXPECT_EQ(rezultat.cod, Reusit) << rezultat.Mesaj();
     EXPECT_TRUE(CitesteFisier(afara.Fisier("nou/b.bin")) == corp);
 }
 

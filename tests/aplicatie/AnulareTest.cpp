@@ -50,7 +50,8 @@ TEST_P(AnulareTest, OGazdaTacutaNuTineRulareaSiFisierulLateralRamane) {
     const auto rezultat = stare_.UltimulRezultat();
     ASSERT_TRUE(rezultat.has_value());
     EXPECT_TRUE(rezultat->anulata);
-    EXPECT_EQ(rezultat->textEroare, kTextAnulat);
+    EXPECT_EQ(rezultat->detaliu, lansator::Detaliu(lansator::CodDetaliu::Anulat));
+    EXPECT_EQ(rezultat->TextEroare(), kTextAnulat);
     EXPECT_FALSE(ExistaFisier(joc_.Fisier("data/mare.pak")));
     if (caz.octetiInainte > 0) {
         EXPECT_EQ(CitesteFisier(lateral), continut.substr(0, caz.octetiInainte));

@@ -87,11 +87,11 @@ TEST_F(ManifestAcceptatTest, CereOSemnaturaDeLaOCheieIncorporataSauHttpsDeLaGazd
         SCOPED_TRACE(caz.nume);
         configurare_.cheiPublice = caz.chei;
         configurare_.acceptaNesemnatHttps = caz.nesemnatHttps;
-        std::string eroare = "neatins";
+        lansator::DetaliuEroare eroare;
         const bool acceptat =
             ManifestAcceptat(configurare_, caz.manifest, caz.semnatura ? &*caz.semnatura : nullptr, caz.raspuns, eroare);
         EXPECT_EQ(acceptat, caz.eroare == nullptr);
-        EXPECT_EQ(eroare, caz.eroare == nullptr ? "neatins" : caz.eroare);
+        EXPECT_EQ(lansator::TextDetaliu(eroare), caz.eroare == nullptr ? "" : caz.eroare);
     }
 }
 

@@ -33,7 +33,7 @@ protected:
         RezultatRulare rezultat;
         rezultat.etapa = etapa;
         rezultat.tipEroare = etapa == Etapa::Eroare ? ServerIndisponibil : FaraEroare;
-        if (etapa == Etapa::Eroare) rezultat.textEroare = "HTTP 503";
+        if (etapa == Etapa::Eroare) rezultat.detaliu = lansator::Detaliu(lansator::CodDetaliu::Http, {"503"});
         stare.Incheie(rezultat);
     }
     // A run in progress downloading a.pak, facuti of total bytes done.

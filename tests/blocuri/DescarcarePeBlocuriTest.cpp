@@ -121,7 +121,7 @@ TEST(DescarcarePeBlocuri, CelePatruCazuriSeTerminaIdentic) {
     for (const Modificare& caz : Modificari(vechi)) {
         Banc banc(vechi, caz.nou, TextHarta(caz.nou));
         const RezultatDescarcare rezultat = banc.Descarca();
-        ASSERT_EQ(rezultat.cod, Reusit) << caz.nume << ": " << rezultat.mesaj;
+        ASSERT_EQ(rezultat.cod, Reusit) << caz.nume << ": " << rezultat.Mesaj();
         EXPECT_TRUE(teste::CitesteFisier(banc.Tinta()) == caz.nou) << caz.nume;
         EXPECT_FALSE(teste::ExistaFisier(banc.Tinta() + ".tmp")) << caz.nume;
         EXPECT_EQ(banc.stare.fisiere.at("pack/mare.bin").sha256, Sha256Text(caz.nou)) << caz.nume;
@@ -155,7 +155,7 @@ TEST(DescarcarePeBlocuri, ReluareaDupaOprireLaPuncteAleatoare) {
         Banc banc(vechi, caz.nou, harta);
         teste::ScrieFisier(banc.Tinta() + ".tmp", caz.nou.substr(0, prefix));
         const RezultatDescarcare rezultat = banc.Descarca();
-        ASSERT_EQ(rezultat.cod, Reusit) << prefix << ": " << rezultat.mesaj;
+        ASSERT_EQ(rezultat.cod, Reusit) << prefix << ": " << rezultat.Mesaj();
         EXPECT_TRUE(teste::CitesteFisier(banc.Tinta()) == caz.nou) << prefix;
         EXPECT_TRUE(banc.raport.asamblat) << prefix;
         for (const teste::Cerere& cerere : banc.CereriFisier())
@@ -184,7 +184,7 @@ TEST(DescarcarePeBlocuri, HartaRefuzataDuceLaDescarcareIntreaga) {
         Banc banc(vechi, nou, caz.servita);
         if (!caz.digestDeclarat.empty()) banc.intrare.sha256Harta = caz.digestDeclarat;
         const RezultatDescarcare rezultat = banc.Descarca();
-        ASSERT_EQ(rezultat.cod, Reusit) << caz.nume << ": " << rezultat.mesaj;
+        ASSERT_EQ(rezultat.cod, Reusit) << caz.nume << ": " << rezultat.Mesaj();
         EXPECT_TRUE(teste::CitesteFisier(banc.Tinta()) == nou) << caz.nume;
         EXPECT_FALSE(banc.raport.asamblat) << caz.nume;
         EXPECT_EQ(banc.raport.motiv.rfind(caz.motiv, 0), 0u) << caz.nume << ": " << banc.raport.motiv;
@@ -222,7 +222,7 @@ TEST(DescarcarePeBlocuri, AbaterileGazdeiSeTerminaIdentic) {
         Banc banc(vechi, nou, harta);
         banc.http.Programeaza(kUrl, caz.raspunsuri);
         const RezultatDescarcare rezultat = banc.Descarca();
-        ASSERT_EQ(rezultat.cod, Reusit) << caz.nume << ": " << rezultat.mesaj;
+        ASSERT_EQ(rezultat.cod, Reusit) << caz.nume << ": " << rezultat.Mesaj();
         EXPECT_TRUE(teste::CitesteFisier(banc.Tinta()) == nou) << caz.nume;
         EXPECT_EQ(banc.raport.asamblat, caz.asamblat) << caz.nume << ": " << banc.raport.motiv;
     }
@@ -299,7 +299,7 @@ TEST(DescarcarePeBlocuri, InRulareFisierulAsamblatEPusInLotSiJurnalizat) {
         disc, optiuni, banc.dosar.Cale(), "2", plan, banc.stare, true, [&](const Progres& p) { ultim = p; }, nullptr,
         jurnal);
 
-    ASSERT_TRUE(rezultat.reusit) << rezultat.mesaj;
+    ASSERT_TRUE(rezultat.reusit) << rezultat.Mesaj();
     EXPECT_TRUE(teste::CitesteFisier(banc.Tinta()) == nou);
     EXPECT_EQ(rezultat.fisiereDescarcate, 2);
     EXPECT_EQ(disc.golite.count(banc.Tinta() + ".tmp"), 1u);
@@ -334,7 +334,7 @@ TEST(DescarcarePeBlocuri, DescarcareaIntreagaSpuneDeCe) {
             return PuneInLoc(teste::DiscSimplu(), intrare, tinta, lateral, banc.stare, std::move(deschis));
         },
         banc.raport, jurnal);
-    ASSERT_EQ(rezultat.cod, Reusit) << rezultat.mesaj;
+    ASSERT_EQ(rezultat.cod, Reusit) << rezultat.Mesaj();
     EXPECT_TRUE(teste::CitesteFisier(banc.Tinta()) == nou);
     const std::vector<std::string> evenimente = jurnal.Evenimente();
     ASSERT_FALSE(evenimente.empty());

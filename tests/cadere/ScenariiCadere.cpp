@@ -48,9 +48,9 @@ RezultatRulare RuleazaMotorul(const Scenariu& scenariu, Disc& disc, HttpScriptat
     cerere.setari.transferuri = scenariu.transferuri;
     cerere.client = [&http](ControlRulare&) { return http.Client(); };
     cerere.acceptaManifest = [](const std::string& text, const std::string* semnatura, const GazdaRezerva&,
-                                std::string& eroare) {
+                                DetaliuEroare& eroare) {
         if (semnatura != nullptr && Semnat(text, *semnatura)) return true;
-        eroare = "manifest nesemnat";
+        eroare = Detaliu(CodDetaliu::ManifestNesemnat);
         return false;
     };
     cerere.spatiuLiber = [](const std::string&, long long& liberi, std::string& volum) {
@@ -150,7 +150,7 @@ std::string RuleazaScenariul(const Scenariu& scenariu, DiscMemorie& disc, HttpSc
         return "";
     }
     const RezultatRulare rezultat = RuleazaMotorul(scenariu, disc, http);
-    if (rezultat.etapa != Etapa::Gata) return "rularea esueaza: " + rezultat.textEroare;
+    if (rezultat.etapa != Etapa::Gata) return "rularea esueaza: " + rezultat.TextEroare();
     for (const Cerere& cerere : http.Cereri()) {
         if (scenariu.lansare.depozit.empty() || cerere.url == kBaza + "/Lansator.exe") continue;
         if (cerere.url.rfind(kBaza + "/", 0) == 0 && scenariu.lansare.fisiere.count(cerere.url.substr(kBaza.size() + 1)))

@@ -189,7 +189,7 @@ TEST(IncearcaDescarcarea, ScenariiDeTransfer) {
 
         const RezultatDescarcare rezultat = banc.Descarca();
         EXPECT_EQ(rezultat.cod, scenariu.cod);
-        EXPECT_EQ(rezultat.mesaj, scenariu.mesaj);
+        EXPECT_EQ(rezultat.Mesaj(), scenariu.mesaj);
         EXPECT_EQ(rezultat.codSistem, 0);
         EXPECT_EQ(banc.http.DeLaCerute(), scenariu.deLa);
         EXPECT_EQ(banc.asteptari, scenariu.asteptari);
@@ -214,7 +214,7 @@ public:
     HttpFaraSfarsit(std::string lateral, long long declarata) : lateral_(std::move(lateral)), declarata_(declarata) {}
 
     bool Get(const std::string&, long long, const FunctieDate& laDate, int& codHttp, long long& lungime,
-             std::string&) override {
+             DetaliuEroare&) override {
         codHttp = 200;
         lungime = declarata_;
         const std::string bloc(65536, 'x');
@@ -252,7 +252,7 @@ TEST(IncearcaDescarcarea, UnCorpFaraSfarsitSeOpresteLaMarimeaIntrarii) {
         const long long blocuriPeIncercare = caz.octeti / 65536 + 1025;
         const long long primiti = caz.declarata >= 0 ? caz.declarata : blocuriPeIncercare * 65536;
         EXPECT_EQ(rezultat.cod, EroareTransfer);
-        EXPECT_EQ(rezultat.mesaj, "marime gresita la date/pachet.bin: " + std::to_string(primiti) + " != " +
+        EXPECT_EQ(rezultat.Mesaj(), "marime gresita la date/pachet.bin: " + std::to_string(primiti) + " != " +
                                       std::to_string(caz.octeti));
         EXPECT_EQ(http.blocuri, 3 * blocuriPeIncercare);
         EXPECT_LE(http.marimeMaximaLateral, caz.octeti);
@@ -311,7 +311,7 @@ TEST(IncearcaDescarcarea, EroriLocale) {
         caz.pregateste(banc);
         const RezultatDescarcare rezultat = banc.Descarca();
         EXPECT_EQ(rezultat.cod, EroareDisc);
-        EXPECT_EQ(rezultat.mesaj.rfind(caz.mesaj(banc), 0), 0u) << rezultat.mesaj;
+        EXPECT_EQ(rezultat.Mesaj().rfind(caz.mesaj(banc), 0), 0u) << rezultat.Mesaj();
         EXPECT_NE(rezultat.codSistem, 0);
         EXPECT_TRUE(banc.asteptari.empty());
         EXPECT_EQ(banc.http.Cereri().size(), caz.faraCerere ? 0u : 1u);
@@ -354,7 +354,7 @@ TEST(IncearcaDescarcarea, DiscPlinPastreazaLateralulFaraReincercare) {
     std::filesystem::remove_all(CaleDinUtf8(radacina), eroare);
 
     EXPECT_EQ(rezultat.cod, EroareDisc);
-    EXPECT_EQ(rezultat.mesaj, "nu pot scrie in " + lateral);
+    EXPECT_EQ(rezultat.Mesaj(), "nu pot scrie in " + lateral);
     EXPECT_EQ(rezultat.codSistem, ENOSPC);
     EXPECT_EQ(http.Cereri().size(), 1u);
     EXPECT_TRUE(asteptari.empty());
@@ -410,10 +410,10 @@ TEST(IncearcaDescarcarea, RedenumireaEsuataNuStergeTinta) {
         EXPECT_EQ(rezultat.codSistem, caz.cauza);
         EXPECT_EQ(disc.incercari_, caz.incercari);
         if (caz.folosit) {
-            EXPECT_EQ(rezultat.mesaj, "folosit de alt program");
+            EXPECT_EQ(rezultat.Mesaj(), "folosit de alt program");
         } else {
-            EXPECT_EQ(rezultat.mesaj.rfind("nu pot redenumi " + banc.Lateral() + " -> " + banc.Tinta() + ": ", 0), 0u)
-                << rezultat.mesaj;
+            EXPECT_EQ(rezultat.Mesaj().rfind("nu pot redenumi " + banc.Lateral() + " -> " + banc.Tinta() + ": ", 0), 0u)
+                << rezultat.Mesaj();
         }
         EXPECT_EQ(teste::CitesteFisier(banc.Tinta()), "versiunea veche");
         EXPECT_EQ(Rezumat(teste::CitesteFisier(banc.Lateral())), Rezumat(banc.corp));
@@ -450,7 +450,7 @@ TEST(IncearcaDescarcarea, TintaTinutaDeschisaNuSeInlocuieste) {
         EXPECT_EQ(rezultat.cod, EroareDisc);
         EXPECT_EQ(rezultat.codSistem, EBUSY);
         // Named as the Restart Manager lists the holder (none under Wine).
-        EXPECT_EQ(rezultat.mesaj.rfind("folosit de ", 0), 0u) << rezultat.mesaj;
+        EXPECT_EQ(rezultat.Mesaj().rfind("folosit de ", 0), 0u) << rezultat.Mesaj();
         EXPECT_EQ(Rezumat(teste::CitesteFisier(banc.Lateral())), Rezumat(banc.corp));
         EXPECT_EQ(Rezumat(teste::CitesteFisier(banc.Tinta())), Rezumat("versiunea veche"));
         EXPECT_TRUE(banc.stare.fisiere.empty());
@@ -471,7 +471,7 @@ TEST(IncearcaDescarcarea, FisierLateralFolositDeAltProgramNuEsteRefuzDePermisiun
     ASSERT_TRUE(tinut.Valid());
     const RezultatDescarcare rezultat = banc.Descarca();
     EXPECT_EQ(rezultat.cod, EroareDisc);
-    EXPECT_EQ(rezultat.mesaj, "nu pot deschide " + banc.Lateral());
+    EXPECT_EQ(rezultat.Mesaj(), "nu pot deschide " + banc.Lateral());
     EXPECT_EQ(rezultat.codSistem, EBUSY);
 }
 
@@ -512,12 +512,12 @@ TEST(IncearcaDescarcarea, FisierMareGolitInTimpCeSePrimeste) {
         // its rename.
         EXPECT_EQ(disc.Golite(), std::vector<std::string>(codEsec == 0 ? 2 : 1, banc.Lateral())) << codEsec;
         if (codEsec == 0) {
-            EXPECT_EQ(rezultat.cod, Reusit) << rezultat.mesaj;
+            EXPECT_EQ(rezultat.cod, Reusit) << rezultat.Mesaj();
             VerificaPusInLoc(banc);
             continue;
         }
         EXPECT_EQ(rezultat.cod, EroareDisc);
-        EXPECT_EQ(rezultat.mesaj, "nu pot scrie in " + banc.Lateral());
+        EXPECT_EQ(rezultat.Mesaj(), "nu pot scrie in " + banc.Lateral());
         EXPECT_EQ(rezultat.codSistem, codEsec);
         EXPECT_TRUE(banc.asteptari.empty());
         EXPECT_FALSE(teste::ExistaFisier(banc.Tinta()));

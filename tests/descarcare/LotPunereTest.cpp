@@ -110,8 +110,8 @@ TEST(LotPunere, OTintaFolositaEsteAsteptataApoiInlocuita) {
         });
         lot.Adauga(IntrarePentru("config.exe", continut), tinta, lateral);
         const RezultatLot rezultat = lot.Incheie();
-        EXPECT_EQ(rezultat.esec.cod, caz.cod) << rezultat.esec.mesaj;
-        EXPECT_EQ(rezultat.esec.mesaj, caz.mesaj);
+        EXPECT_EQ(rezultat.esec.cod, caz.cod) << rezultat.esec.Mesaj();
+        EXPECT_EQ(rezultat.esec.Mesaj(), caz.mesaj);
         EXPECT_EQ(asteptari, std::vector<int>(static_cast<std::size_t>(caz.asteptari), 250));
         EXPECT_EQ(disc.probe_, caz.probe);
         const bool pus = caz.cod == Reusit;
@@ -149,7 +149,7 @@ TEST(LotPunere, GolireaUnuiFisierTinutDeschisEsteOcupatNuPermisiuneRefuzata) {
     EXPECT_EQ(rezultat.fisierePuse, 0);
     EXPECT_EQ(rezultat.caleEsuata, "pack/a.bin");
     EXPECT_EQ(rezultat.esec.cod, EroareDisc);
-    EXPECT_EQ(rezultat.esec.mesaj, "nu pot scrie in " + lateral);
+    EXPECT_EQ(rezultat.esec.Mesaj(), "nu pot scrie in " + lateral);
     EXPECT_EQ(rezultat.esec.codSistem, EBUSY);
     EXPECT_NE(rezultat.esec.codSistem, EACCES);
     EXPECT_FALSE(teste::ExistaFisier(tinta));

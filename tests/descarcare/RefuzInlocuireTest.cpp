@@ -56,9 +56,9 @@ TEST(TextFolosit, NumesteProgramele) {
     EXPECT_EQ(TextFolosit({}), "folosit de alt program");
     EXPECT_EQ(TextFolosit({"config.exe"}), "folosit de config.exe");
     EXPECT_EQ(TextFolosit({"config.exe", "Tavorin2.exe"}), "folosit de config.exe, Tavorin2.exe");
-    EXPECT_EQ(DetaliuDinText("config.exe -- folosit de config.exe").cod, CodDetaliu::FolositDe);
-    EXPECT_EQ(DetaliuDinText("config.exe -- folosit de config.exe").argumente, std::vector<std::string>{"config.exe"});
-    EXPECT_EQ(DetaliuDinText("config.exe -- folosit de alt program").cod, CodDetaliu::FolositDeAltProgram);
+    EXPECT_EQ(DetaliuFolosit({}), Detaliu(CodDetaliu::FolositDeAltProgram));
+    EXPECT_EQ(DetaliuFolosit({"config.exe", "Tavorin2.exe"}),
+              Detaliu(CodDetaliu::FolositDe, {"config.exe, Tavorin2.exe"}));
 }
 
 // Windows as the launcher meets it, which neither Wine nor root on Linux shows: a read-only
@@ -141,8 +141,8 @@ TEST(PuneInLoc, InlocuireaRefuzataEsteCititaInainteDeOriceElevare) {
         http.Serveste(intrare.url, corp);
         StareLocala stare;
         const RezultatDescarcare rezultat = IncearcaDescarcarea(disc, http, intrare, joc.Cale(), stare, nullptr);
-        EXPECT_EQ(rezultat.cod, caz.cod) << rezultat.mesaj;
-        EXPECT_EQ(rezultat.mesaj.rfind(caz.mesaj, 0), 0u) << rezultat.mesaj;
+        EXPECT_EQ(rezultat.cod, caz.cod) << rezultat.Mesaj();
+        EXPECT_EQ(rezultat.Mesaj().rfind(caz.mesaj, 0), 0u) << rezultat.Mesaj();
         EXPECT_EQ(rezultat.codSistem, caz.codSistem);
         EXPECT_EQ(teste::CitesteFisier(tinta), caz.cod == Reusit ? corp : "vechiul config.exe");
         // The player's mark stays on whatever file has the name.

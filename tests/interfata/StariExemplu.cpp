@@ -77,17 +77,19 @@ StareAfisata StareEroareFisier(int limba) {
 
 StareAfisata StareEroareDigest(int limba) {
     StareAfisata s = StareEroareFisier(limba);
-    s.textEroare = "pack/monster2.epk -- sha256 gresit la pack/monster2.epk";
-    s.detaliuEroare = lansator::DetaliuDinText(s.textEroare);
+    s.detaliuEroare = lansator::PeIntrare(
+        "pack/monster2.epk", lansator::Detaliu(lansator::CodDetaliu::DigestGresit, {"pack/monster2.epk"}));
+    s.textEroare = lansator::TextDetaliu(s.detaliuEroare);
     return s;
 }
 
 StareAfisata StareEroareSpatiu(int limba) {
     StareAfisata s = StareEroareFisier(limba);
     s.procent = 0;
-    s.textEroare = "C:\\Jocuri\\Tavorin2 -- spatiu insuficient pe discul C:, lipsesc 214958080 octeti "
-                   "(necesari 692060160, liberi 477102080)";
-    s.detaliuEroare = lansator::DetaliuDinText(s.textEroare);
+    s.detaliuEroare = lansator::PeIntrare(
+        "C:\\Jocuri\\Tavorin2", lansator::Detaliu(lansator::CodDetaliu::SpatiuInsuficient,
+                                                  {"C:", "214958080", "692060160", "477102080"}));
+    s.textEroare = lansator::TextDetaliu(s.detaliuEroare);
     return s;
 }
 

@@ -89,7 +89,7 @@ TEST(NumarManifest, UnManifestMaiVechiSauAltulSubAcelasiNumarEsteRefuzat) {
         const std::string primit = caz.primit == 5 ? text : "manifest " + std::to_string(caz.primit);
         const AcceptareNumar rezultat = AcceptaNumarulManifestului(manifest, primit, kProductie, stare);
         EXPECT_EQ(rezultat.acceptat, caz.eroare == nullptr);
-        EXPECT_EQ(rezultat.eroare, caz.eroare == nullptr ? "" : caz.eroare);
+        EXPECT_EQ(TextDetaliu(rezultat.eroare), caz.eroare == nullptr ? "" : caz.eroare);
         EXPECT_EQ(rezultat.nota, "");
         EXPECT_EQ(stare.numarManifest, caz.vechi);
         if (caz.eroare != nullptr) {
@@ -127,7 +127,7 @@ TEST(NumarManifest, FiecareGazdaAreNumereleEi) {
     EXPECT_TRUE(inapoi.acceptat);
     EXPECT_NE(inapoi.nota.find("numarul 13 de la update.example e sub 40 de la test.update.example"), std::string::npos);
     productie.numar = 11;
-    EXPECT_EQ(AcceptaNumarulManifestului(productie, "productie 11", kProductie, stare).eroare,
+    EXPECT_EQ(TextDetaliu(AcceptaNumarulManifestului(productie, "productie 11", kProductie, stare).eroare),
               "manifest mai vechi decat cel instalat");
 }
 

@@ -75,27 +75,38 @@ TEST(TextDetaliu, FormateazaCazuriAlese) {
 // The last host's failure and the reason a manifest was refused are worded in their turn; a
 // text the engine did not write (the parser's) is shown as it is.
 TEST(TextDetaliu, MotivulDinMotivInLimbaAleasa) {
+    using lansator::Detaliu;
+    using lansator::DetaliuCuMotiv;
     const struct {
+        DetaliuEroare detaliu;
         std::string text, romana, engleza;
     } cazuri[] = {
-        {"toate gazdele au esuat; ultima: 10.0.0.2:443: WinHttpSendRequest/ReceiveResponse (eroare 12002)",
+        {DetaliuCuMotiv(CodDetaliu::GazdeEsuate,
+                        Detaliu(CodDetaliu::EroareWinHttp, {"10.0.0.2:443", "WinHttpSendRequest/ReceiveResponse", "12002"})),
+         "toate gazdele au esuat; ultima: 10.0.0.2:443: WinHttpSendRequest/ReceiveResponse (eroare 12002)",
          "toate gazdele au eșuat; ultima: 10.0.0.2:443: WinHttpSendRequest/ReceiveResponse (eroare 12002)",
          "every host failed; the last: 10.0.0.2:443: WinHttpSendRequest/ReceiveResponse (error 12002)"},
-        {"toate gazdele au esuat; ultima: update.example: HTTP 404 la continuarea transferului",
+        {DetaliuCuMotiv(CodDetaliu::GazdeEsuate, Detaliu(CodDetaliu::HttpLaContinuare, {"update.example", "404"})),
+         "toate gazdele au esuat; ultima: update.example: HTTP 404 la continuarea transferului",
          "toate gazdele au eșuat; ultima: update.example: HTTP 404 la continuarea transferului",
          "every host failed; the last: update.example: HTTP 404 when continuing the transfer"},
-        {"manifest ilizibil: corpul depaseste 262144 octeti", "manifest ilizibil: corpul depășește 262144 octeți",
+        {DetaliuCuMotiv(CodDetaliu::ManifestIlizibil, Detaliu(CodDetaliu::CorpPreaMare, {"262144"})),
+         "manifest ilizibil: corpul depaseste 262144 octeti", "manifest ilizibil: corpul depășește 262144 octeți",
          "unreadable manifest: the body exceeds 262144 bytes"},
-        {"manifest ilizibil: [json.exception.parse_error.101] parse error",
+        {DetaliuCuMotiv(CodDetaliu::ManifestIlizibil, lansator::DetaliuText("[json.exception.parse_error.101] parse error")),
+         "manifest ilizibil: [json.exception.parse_error.101] parse error",
          "manifest ilizibil: [json.exception.parse_error.101] parse error",
          "unreadable manifest: [json.exception.parse_error.101] parse error"},
-        {"pack/a.epk -- HTTP 416 la reluarea dupa pauza", "pack/a.epk -- HTTP 416 la reluarea după pauză",
+        {lansator::PeIntrare("pack/a.epk", Detaliu(CodDetaliu::HttpLaReluare, {"416"})),
+         "pack/a.epk -- HTTP 416 la reluarea dupa pauza", "pack/a.epk -- HTTP 416 la reluarea după pauză",
          "pack/a.epk -- HTTP 416 when resuming after a pause"},
-        {"lib/a.dll -- nu pot scrie in lib/a.dll.tmp", "lib/a.dll -- nu pot scrie în lib/a.dll.tmp",
+        {lansator::PeIntrare("lib/a.dll", Detaliu(CodDetaliu::NuPotScrie, {"lib/a.dll.tmp"})),
+         "lib/a.dll -- nu pot scrie in lib/a.dll.tmp", "lib/a.dll -- nu pot scrie în lib/a.dll.tmp",
          "lib/a.dll -- cannot write to lib/a.dll.tmp"},
     };
     for (const auto& caz : cazuri) {
-        const DetaliuEroare detaliu = lansator::DetaliuDinText(caz.text);
+        const DetaliuEroare& detaliu = caz.detaliu;
+        EXPECT_EQ(lansator::TextDetaliu(detaliu), caz.text);
         EXPECT_EQ(TextDetaliu(detaliu, 0), caz.romana) << caz.text;
         EXPECT_EQ(TextDetaliu(detaliu, 1), caz.engleza) << caz.text;
     }

@@ -93,7 +93,7 @@ public:
         cerere.setari.urlBaza = kBaza;
         cerere.client = [this](ControlRulare& control) { return gazda_.Client(control); };
         cerere.acceptaManifest = [](const std::string&, const std::string* semnatura, const GazdaRezerva&,
-                                    std::string&) { return semnatura != nullptr && *semnatura == "semnat"; };
+                                    DetaliuEroare&) { return semnatura != nullptr && *semnatura == "semnat"; };
         cerere.spatiuLiber = [](const std::string&, long long& liberi, std::string& volum) {
             liberi = 1LL << 40;
             volum = "T:";
@@ -140,7 +140,7 @@ TEST_F(DepozitRulareTest, InstalareSiActualizareDinDepozit) {
     const Lansare prima = PrimaLansare();
     Publica(prima, 1);
     RezultatRulare rezultat = Ruleaza();
-    ASSERT_EQ(rezultat.etapa, Etapa::Gata) << rezultat.textEroare;
+    ASSERT_EQ(rezultat.etapa, Etapa::Gata) << rezultat.TextEroare();
     VerificaJocul(prima);
     EXPECT_EQ(DescarcateUnulCateUnul(prima), std::vector<std::string>{});
     // The manifest, its signature, the index and one pack.
@@ -160,7 +160,7 @@ TEST_F(DepozitRulareTest, InstalareSiActualizareDinDepozit) {
     Publica(aDoua, 2);
     const std::size_t inainte = gazda_.Cereri().size();
     rezultat = Ruleaza();
-    ASSERT_EQ(rezultat.etapa, Etapa::Gata) << rezultat.textEroare;
+    ASSERT_EQ(rezultat.etapa, Etapa::Gata) << rezultat.TextEroare();
     VerificaJocul(aDoua);
     EXPECT_EQ(DescarcateUnulCateUnul({{"mici/3.bin", ""}, {"mici/nou.bin", ""}, {"scripturi/mare.txt", ""}}),
               std::vector<std::string>{});
@@ -183,7 +183,7 @@ TEST_F(DepozitRulareTest, UnPachetStricatLasaFisiereleDescarcariiLorProprii) {
         gazda_.Serveste(url, stricat);
     }
     const RezultatRulare rezultat = Ruleaza();
-    ASSERT_EQ(rezultat.etapa, Etapa::Gata) << rezultat.textEroare;
+    ASSERT_EQ(rezultat.etapa, Etapa::Gata) << rezultat.TextEroare();
     VerificaJocul(prima);
     const std::vector<std::string> directe = DescarcateUnulCateUnul(prima);
     EXPECT_GE(directe.size(), 1u);
@@ -210,7 +210,7 @@ TEST_F(DepozitRulareTest, UnIndexRefuzatLasaCaleaFisierCuFisier) {
     Publica(prima, 1);
     gazda_.Serveste(kBaza + "/" + referinta_.index, "nu este un index");
     const RezultatRulare rezultat = Ruleaza();
-    ASSERT_EQ(rezultat.etapa, Etapa::Gata) << rezultat.textEroare;
+    ASSERT_EQ(rezultat.etapa, Etapa::Gata) << rezultat.TextEroare();
     VerificaJocul(prima);
     EXPECT_EQ(DescarcateUnulCateUnul(prima).size(), prima.size());
 }

@@ -10,7 +10,7 @@ public:
     ClientTest(GazdaTest& gazda, ControlRulare& control) : gazda_(gazda), control_(control) {}
 
     bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp, long long& lungime,
-             std::string& eroare) override {
+             DetaliuEroare& eroare) override {
         std::string corp;
         bool agatat = false;
         bool gasit = false;
@@ -29,11 +29,11 @@ public:
         if (agatat) {
             // As long as a real host may keep a connection silent; the stop token ends it.
             control_.Asteapta(std::chrono::minutes(2));
-            eroare = kTextAnulat;
+            eroare = Detaliu(CodDetaliu::Anulat);
             return false;
         }
         if (control_.Anulat()) {
-            eroare = kTextAnulat;
+            eroare = Detaliu(CodDetaliu::Anulat);
             return false;
         }
         if (!gasit) {

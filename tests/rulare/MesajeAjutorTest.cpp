@@ -36,7 +36,9 @@ TEST(MesajeAjutor, CeScrieAjutorulSeCitesteLaFel) {
     sfarsit.tip = TipMesajAjutor::Sfarsit;
     sfarsit.rezultat.etapa = Etapa::Eroare;
     sfarsit.rezultat.tipEroare = FisierNeadus;
-    sfarsit.rezultat.textEroare = "nu pot scrie \"a\tb\"\n";
+    sfarsit.rezultat.detaliu = DetaliuCuMotiv(CodDetaliu::GazdeEsuate,
+                                              Detaliu(CodDetaliu::EroareWinHttp, {"h:1", "WinHttpReadData", "12030"}));
+    sfarsit.rezultat.detaliu.intrare = "nu pot scrie \"a\tb\"\n";
     sfarsit.rezultat.cereElevare = true;
     sfarsit.rezultat.totaluri.fisiereDescarcate = 4;
     sfarsit.rezultat.totaluri.octetiDescarcati = 1LL << 40;
@@ -54,7 +56,7 @@ TEST(MesajeAjutor, CeScrieAjutorulSeCitesteLaFel) {
         if (scris.tip == TipMesajAjutor::Sfarsit) {
             EXPECT_EQ(citit.rezultat.etapa, scris.rezultat.etapa);
             EXPECT_EQ(citit.rezultat.tipEroare, scris.rezultat.tipEroare);
-            EXPECT_EQ(citit.rezultat.textEroare, scris.rezultat.textEroare);
+            EXPECT_EQ(citit.rezultat.detaliu, scris.rezultat.detaliu);
             EXPECT_EQ(citit.rezultat.cereElevare, scris.rezultat.cereElevare);
             EXPECT_EQ(citit.rezultat.anulata, scris.rezultat.anulata);
             EXPECT_EQ(citit.rezultat.totaluri.fisiereDescarcate, scris.rezultat.totaluri.fisiereDescarcate);
@@ -84,16 +86,22 @@ TEST(MesajeAjutor, UnTextPreaLungEsteTaiatLaScriereIntreCaractere) {
     MesajAjutor sfarsit;
     sfarsit.tip = TipMesajAjutor::Sfarsit;
     sfarsit.rezultat.etapa = Etapa::Eroare;
-    sfarsit.rezultat.textEroare = "x" + std::string(kLungimeMaximaText, '\0');
-    for (std::size_t i = 1; i < sfarsit.rezultat.textEroare.size(); i += 2) {
-        sfarsit.rezultat.textEroare[i] = '\xc8';
-        sfarsit.rezultat.textEroare[i + 1] = '\x9b';
+    std::string lung = "x" + std::string(kLungimeMaximaText, '\0');
+    for (std::size_t i = 1; i < lung.size(); i += 2) {
+        lung[i] = '\xc8';
+        lung[i + 1] = '\x9b';
     }
+    sfarsit.rezultat.detaliu = DetaliuText(lung);
+    sfarsit.rezultat.detaliu.intrare = lung;
     MesajAjutor citit;
     std::string eroare;
     ASSERT_TRUE(CitesteMesaj(FaraLinieNoua(ScrieMesaj(sfarsit)), citit, eroare)) << eroare;
-    EXPECT_LE(citit.rezultat.textEroare.size(), kLungimeMaximaText);
-    EXPECT_EQ(citit.rezultat.textEroare.size() % 2, 1u) << "cut inside a character";
+    const DetaliuEroare& detaliu = citit.rezultat.detaliu;
+    ASSERT_EQ(detaliu.argumente.size(), 1u);
+    EXPECT_LE(detaliu.intrare.size() + detaliu.argumente[0].size(), kLungimeMaximaText) << "the texts share one limit";
+    EXPECT_GT(detaliu.intrare.size(), kLungimeMaximaText - 2);
+    EXPECT_EQ(detaliu.intrare.size() % 2, 1u) << "cut inside a character";
+    EXPECT_EQ(detaliu.argumente[0].size() % 2, 1u) << "cut inside a character";
 }
 
 TEST(MesajeAjutor, OriceAltcevaDecatUnMesajAlAjutoruluiEsteRefuzat) {
@@ -101,7 +109,7 @@ TEST(MesajeAjutor, OriceAltcevaDecatUnMesajAlAjutoruluiEsteRefuzat) {
         R"("faza":1,"element":"a","fisierCurent":1,"fisiereTotal":2,"octetiFacuti":3,"octetiTotal":4,)"
         R"("octetiRefolositi":0,"alteInZbor":0,"viteza":1.5)";
     const std::string sfarsit =
-        R"("tipEroare":0,"textEroare":"","anulata":false,"cereElevare":false,"fisiereDescarcate":0,)"
+        R"("tipEroare":0,"detaliu":{"cod":0,"intrare":"","argumente":[],"motiv":[]},"anulata":false,"cereElevare":false,"fisiereDescarcate":0,)"
         R"("octetiDescarcati":0,"octetiRefolositi":0)";
     // The fields the cases below spoil, as they are, make messages.
     for (const std::string& valid : {R"({"tip":"progres","etapa":4,)" + progres + "}",

@@ -65,9 +65,9 @@ CerereRulare Cerere(GazdaTest& gazda, const std::string& dosar) {
     cerere.setari.urlBaza = kBaza;
     cerere.client = [&gazda](ControlRulare& control) { return gazda.Client(control); };
     cerere.acceptaManifest = [](const std::string&, const std::string* semnatura, const GazdaRezerva&,
-                                std::string& eroare) {
+                                DetaliuEroare& eroare) {
         if (semnatura != nullptr && *semnatura == "semnat") return true;
-        eroare = semnatura == nullptr ? "manifest nesemnat" : "semnatura manifestului nu se potriveste";
+        eroare = Detaliu(semnatura == nullptr ? CodDetaliu::ManifestNesemnat : CodDetaliu::SemnaturaGresita);
         return false;
     };
     cerere.spatiuLiber = [](const std::string&, long long& liberi, std::string& volum) {
@@ -135,7 +135,7 @@ TEST(Rulare, AduceDosarulLaZiSiPuneLansatorulNouDeoparte) {
 
     const RezultatRulare rezultat = Ruleaza(cerere, control, raport, JurnalNul());
 
-    ASSERT_EQ(rezultat.etapa, Etapa::Gata) << rezultat.textEroare;
+    ASSERT_EQ(rezultat.etapa, Etapa::Gata) << rezultat.TextEroare();
     for (const FisierLansare& fisier : lansare) {
         if (fisier.cale == "Lansator.exe") continue;
         EXPECT_EQ(CitesteFisier(dosar.Fisier(fisier.cale)), fisier.continut) << fisier.cale;
@@ -207,11 +207,13 @@ TEST(Rulare, FaraManifestFolositorNuScrieNimic) {
         bool complet;
         Etapa etapa;
         const char* text;
+        DetaliuEroare detaliu;  // of the run's failure
     } cazuri[] = {
-        {"unsigned, fresh folder", false, true, false, Etapa::Eroare, "manifest nesemnat"},
-        {"unsigned, complete folder", false, true, true, Etapa::FaraConexiune, ""},
-        {"no manifest, fresh folder", true, false, false, Etapa::Eroare, "HTTP 404"},
-        {"no manifest, complete folder", true, false, true, Etapa::FaraConexiune, ""},
+        {"unsigned, fresh folder", false, true, false, Etapa::Eroare, "manifest nesemnat",
+         Detaliu(CodDetaliu::SemnaturaGresita)},
+        {"unsigned, complete folder", false, true, true, Etapa::FaraConexiune, "", DetaliuEroare()},
+        {"no manifest, fresh folder", true, false, false, Etapa::Eroare, "HTTP 404", Detaliu(CodDetaliu::Http, {"404"})},
+        {"no manifest, complete folder", true, false, true, Etapa::FaraConexiune, "", DetaliuEroare()},
     };
     for (const auto& caz : cazuri) {
         SCOPED_TRACE(caz.caz);
@@ -231,7 +233,8 @@ TEST(Rulare, FaraManifestFolositorNuScrieNimic) {
         EXPECT_EQ(rezultat.etapa, caz.etapa);
         if (caz.etapa == Etapa::Eroare) {
             EXPECT_EQ(rezultat.tipEroare, ServerIndisponibil);
-            EXPECT_EQ(rezultat.textEroare, caz.semnat ? caz.text : "semnatura manifestului nu se potriveste");
+            EXPECT_EQ(rezultat.TextEroare(), caz.semnat ? caz.text : "semnatura manifestului nu se potriveste");
+            EXPECT_EQ(rezultat.detaliu, caz.detaliu);
         }
         EXPECT_FALSE(ExistaFisier(dosar.Fisier("Tavorin2.exe")));
         EXPECT_FALSE(ExistaFisier(dosar.Fisier("Tavorin2.exe.tmp")));
@@ -244,9 +247,9 @@ TEST(Rulare, UnDosarRefuzatDeVerificareNuEAtinsSiNimicNuSeCere) {
     Publica(gazda, LansareMica());
     CerereRulare cerere = Cerere(gazda, dosar.Cale());
     std::string verificat;
-    cerere.verificaDosarul = [&verificat](const std::string& cale, std::string& eroare) {
+    cerere.verificaDosarul = [&verificat](const std::string& cale, DetaliuEroare& eroare) {
         verificat = cale;
-        eroare = "legatura in dosarul jocului: sub";
+        eroare = Detaliu(CodDetaliu::LegaturaInDosar, {"sub"});
         return false;
     };
     ControlRulare control;
@@ -254,7 +257,7 @@ TEST(Rulare, UnDosarRefuzatDeVerificareNuEAtinsSiNimicNuSeCere) {
     const RezultatRulare rezultat = Ruleaza(cerere, control, raport, JurnalNul());
     EXPECT_EQ(verificat, dosar.Cale());
     EXPECT_EQ(rezultat.etapa, Etapa::Eroare);
-    EXPECT_EQ(rezultat.textEroare, "legatura in dosarul jocului: sub");
+    EXPECT_EQ(rezultat.TextEroare(), "legatura in dosarul jocului: sub");
     EXPECT_TRUE(gazda.Cereri().empty());
     EXPECT_TRUE(std::filesystem::is_empty(CaleDinUtf8(dosar.Cale())));
 }
@@ -280,7 +283,7 @@ TEST(Rulare, PauzaOpresteVerificareaLaUrmatorulFisierDarNuManifestul) {
     EXPECT_TRUE(gazda.Cerut(kUrlManifest + ".sig")) << "the manifest and its signature are fetched paused";
     control.Pauza(false);
     rulare.join();
-    EXPECT_EQ(rezultat.etapa, Etapa::Gata) << rezultat.textEroare;
+    EXPECT_EQ(rezultat.etapa, Etapa::Gata) << rezultat.TextEroare();
 }
 
 // Every phase of a run, cancelled at a random point of it, ends promptly with nothing recorded
@@ -394,8 +397,8 @@ TEST(Rulare, FiecareFazaSeOpresteLaCerere) {
             const auto intarziereOprire = std::chrono::duration_cast<std::chrono::milliseconds>(
                 sfarsit - Ceas::time_point(Ceas::duration(momentAnulare.load())));
             celMaiLent = std::max<long long>(celMaiLent, intarziereOprire.count());
-            EXPECT_TRUE(rezultat.anulata) << rezultat.textEroare;
-            EXPECT_EQ(rezultat.textEroare, kTextAnulat);
+            EXPECT_TRUE(rezultat.anulata) << rezultat.TextEroare();
+            EXPECT_EQ(rezultat.TextEroare(), kTextAnulat);
             // Far above what a phase that checks its token needs; a phase that does not runs on
             // to its end (seconds here) or hangs with its host.
             EXPECT_LT(intarziereOprire.count(), 1000);
@@ -433,7 +436,7 @@ TEST(LucratorRulare, OExceptieIncheieRulareaCuEroare) {
     EXPECT_EQ(apeluri, 1);
     EXPECT_EQ(primit.etapa, Etapa::Eroare);
     EXPECT_NE(primit.tipEroare, FaraEroare);
-    EXPECT_FALSE(primit.textEroare.empty());
+    EXPECT_FALSE(primit.TextEroare().empty());
 }
 
 TEST(LucratorRulare, OprireaProgramuluiOpresteRulareaSiDistrugereaOAsteapta) {

@@ -32,8 +32,8 @@ FunctieCerere CerereFaraManifest(GazdaTest& gazda, const std::string& dosar) {
         cerere.setari.urlManifest = "http://gazda/date/manifest.json";
         cerere.setari.urlBaza = "http://gazda/date";
         cerere.client = [&gazda](ControlRulare& control) { return gazda.Client(control); };
-        cerere.acceptaManifest = [](const std::string&, const std::string*, const GazdaRezerva&, std::string& eroare) {
-            eroare = "manifest nesemnat";
+        cerere.acceptaManifest = [](const std::string&, const std::string*, const GazdaRezerva&, DetaliuEroare& eroare) {
+            eroare = Detaliu(CodDetaliu::ManifestNesemnat);
             return false;
         };
         return cerere;
@@ -89,7 +89,7 @@ TEST(Rulari, UnRetryLaSfarsitNuSchimbaLiniaDeSfarsitARulariiVechi) {
     EXPECT_NE(linii[1].find("; etape 3 1 9;"), std::string::npos) << linii[1];
     ASSERT_TRUE(ultimul.has_value());
     EXPECT_EQ(ultimul->etapa, Etapa::Eroare);
-    EXPECT_EQ(ultimul->textEroare, linii[1].substr(linii[1].find(": ", 9) + 2, ultimul->textEroare.size()))
+    EXPECT_EQ(ultimul->TextEroare(), linii[1].substr(linii[1].find(": ", 9) + 2, ultimul->TextEroare().size()))
         << "the last run's own result";
     EXPECT_FALSE(ultimul->anulata);
 }

@@ -84,7 +84,7 @@ TEST(StareLansator, IncepereaGolesteRularea_PastreazaServerul) {
     EXPECT_EQ(stare.Instantaneu().etapa, Etapa::Verificare);
     RezultatRulare rezultat;
     rezultat.tipEroare = ServerIndisponibil;
-    rezultat.textEroare = "HTTP 503";
+    rezultat.detaliu = Detaliu(CodDetaliu::Http, {"503"});
     rezultat.cereElevare = true;
     const SfarsitRulare sfarsit = stare.Incheie(rezultat);
     EXPECT_EQ(sfarsit.istoric, (std::vector<Etapa>{Etapa::Pregatire, Etapa::Verificare, Etapa::Eroare}));

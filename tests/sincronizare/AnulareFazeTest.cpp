@@ -252,7 +252,7 @@ void AnuleazaFaza(const DescriereFaza& faza, long long prag, Masura& masura) {
     ASSERT_TRUE(anulare.Masoara(masura.milisecunde, masura.dupaAnulare)) << "the run ended before the cancel";
 
     EXPECT_FALSE(rezultat.reusit);
-    EXPECT_TRUE(rezultat.anulat) << rezultat.mesaj;
+    EXPECT_TRUE(rezultat.anulat) << rezultat.Mesaj();
     EXPECT_LE(masura.dupaAnulare, kLucruDupaAnulare);
     // The side file is kept as a prefix of the new file; the target is as it was.
     const std::string dupa = teste::CitesteFisier(lateral);
@@ -334,7 +334,7 @@ TEST(AnulareFaze, PauzaOpresteFazeleLocalePanaLaReluare) {
         const RezultatSincronizare rezultat = fisier.Ruleaza(stare, &control);
         gata.store(true);
         martor.join();
-        EXPECT_TRUE(rezultat.reusit) << rezultat.mesaj;
+        EXPECT_TRUE(rezultat.reusit) << rezultat.Mesaj();
         EXPECT_GE(inPauza, 0);
         EXPECT_LE(inPauza, kLucruDupaAnulare);
         EXPECT_TRUE(teste::CitesteFisier(fisier.tinta) == fisier.Servit());

@@ -67,7 +67,7 @@ public:
     ClientSemnalat(std::unique_ptr<IHttp> interior, std::promise<void>& inceput)
         : interior_(std::move(interior)), inceput_(inceput) {}
     bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp, long long& lungime,
-             std::string& eroare) override {
+             DetaliuEroare& eroare) override {
         inceput_.set_value();
         return interior_->Get(url, deLa, laDate, codHttp, lungime, eroare);
     }

@@ -60,7 +60,7 @@ private:
     public:
         explicit ClientGazda(GazdaParalela& gazda) : gazda_(gazda) {}
         bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp, long long& lungime,
-                 std::string&) override {
+                 DetaliuEroare&) override {
             return gazda_.Get(url, deLa, laDate, codHttp, lungime);
         }
 
@@ -207,7 +207,7 @@ TEST_F(SincronizareParalelaTest, FiecareIntrareAjungeInLocOctetCuOctet) {
             if (rapoarte.empty()) incompletPeDisc = !StareDePeDisc().complet;
             rapoarte.push_back(progres);
         });
-        ASSERT_TRUE(rezultat.reusit) << rezultat.caleEsuata << ": " << rezultat.mesaj;
+        ASSERT_TRUE(rezultat.reusit) << rezultat.caleEsuata << ": " << rezultat.Mesaj();
         EXPECT_EQ(rezultat.fisiereDescarcate, caz.intrari);
         EXPECT_EQ(rezultat.octetiDescarcati, plan_.octetiTotal);
         EXPECT_TRUE(incompletPeDisc);
@@ -270,7 +270,7 @@ TEST_F(SincronizareParalelaTest, OIntrareEsuataOpresteCelelalteSiLePastreazaFisi
     EXPECT_FALSE(rezultat.anulat);
     EXPECT_EQ(rezultat.cod, DigestGresit);
     EXPECT_EQ(rezultat.caleEsuata, "f2.bin");
-    EXPECT_EQ(rezultat.mesaj, "sha256 gresit la f2.bin");
+    EXPECT_EQ(rezultat.Mesaj(), "sha256 gresit la f2.bin");
     EXPECT_FALSE(StareDePeDisc().complet);
     VerificaStareaSiFisierele();
     std::vector<std::string> esecuri;
@@ -303,7 +303,7 @@ public:
     ClientCareArunca(std::unique_ptr<IHttp> interior, std::string url)
         : interior_(std::move(interior)), url_(std::move(url)) {}
     bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp, long long& lungime,
-             std::string& eroare) override {
+             DetaliuEroare& eroare) override {
         if (url == url_) throw std::bad_alloc();
         return interior_->Get(url, deLa, laDate, codHttp, lungime, eroare);
     }
@@ -339,10 +339,13 @@ TEST_F(SincronizareParalelaTest, OExceptieIntrUnTransferEsteEseculIntrarii) {
         EXPECT_EQ(rezultat.cod, EroareTransfer);
         ASSERT_FALSE(rezultat.caleEsuata.empty());
         if (caz.laCrearea) {
-            EXPECT_EQ(rezultat.mesaj, "nu pot crea clientul HTTP pentru " + rezultat.caleEsuata + ": std::bad_alloc");
+            EXPECT_EQ(rezultat.detaliu,
+                      Detaliu(CodDetaliu::ClientHttpNecreat, {rezultat.caleEsuata + ": std::bad_alloc"}));
+            EXPECT_EQ(rezultat.Mesaj(), "nu pot crea clientul HTTP pentru " + rezultat.caleEsuata + ": std::bad_alloc");
         } else {
             EXPECT_EQ(rezultat.caleEsuata, "f2.bin");
-            EXPECT_EQ(rezultat.mesaj, "eroare neasteptata: std::bad_alloc");
+            EXPECT_EQ(rezultat.detaliu, Detaliu(CodDetaliu::EroareNeasteptataCu, {"std::bad_alloc"}));
+            EXPECT_EQ(rezultat.Mesaj(), "eroare neasteptata: std::bad_alloc");
         }
         EXPECT_FALSE(StareDePeDisc().complet);
         VerificaStareaSiFisierele();
@@ -377,7 +380,7 @@ TEST_F(SincronizareParalelaTest, PauzaOpresteToateTransferurileSiFiecareReiaCuUn
     });
     const RezultatSincronizare rezultat = Ruleaza(nullptr, &control);
     pauza.join();
-    ASSERT_TRUE(rezultat.reusit) << rezultat.caleEsuata << ": " << rezultat.mesaj;
+    ASSERT_TRUE(rezultat.reusit) << rezultat.caleEsuata << ": " << rezultat.Mesaj();
     VerificaStareaSiFisierele();
     EXPECT_EQ(StareDePeDisc().fisiere.size(), plan_.fisiere.size());
     // The transfers cut by the pause asked again from the first byte they lacked.
@@ -418,7 +421,7 @@ TEST_F(SincronizareParalelaTest, LimitaDeVitezaTineSumaTransferurilor) {
     const auto inceput = std::chrono::steady_clock::now();
     const RezultatSincronizare rezultat = Ruleaza();
     const double secunde = std::chrono::duration<double>(std::chrono::steady_clock::now() - inceput).count();
-    ASSERT_TRUE(rezultat.reusit) << rezultat.mesaj;
+    ASSERT_TRUE(rezultat.reusit) << rezultat.Mesaj();
     VerificaStareaSiFisierele();
     EXPECT_NEAR(secunde, 5.0, 0.5);
 }
@@ -451,7 +454,7 @@ TEST_F(SincronizareParalelaTest, SpatiulInsuficientOpresteRulareaInaintedePrimaC
         EXPECT_EQ(rezultat.reusit, caz.reusit);
         if (!caz.reusit) {
             EXPECT_EQ(rezultat.cod, EroareDisc);
-            EXPECT_EQ(rezultat.mesaj, "spatiu insuficient pe discul Q:, lipsesc 1 octeti (necesari 5555, liberi 5554)");
+            EXPECT_EQ(rezultat.Mesaj(), "spatiu insuficient pe discul Q:, lipsesc 1 octeti (necesari 5555, liberi 5554)");
             EXPECT_TRUE(gazda_->Cereri().empty());
             EXPECT_TRUE(StareDePeDisc().complet);
         }
@@ -472,7 +475,7 @@ TEST_F(SincronizareParalelaTest, Raspunsuri503LasaMaiPutineTransferuri) {
     for (int i = 0; i < 24; ++i) Adauga("f" + std::to_string(i) + ".bin", 8192 + i);
     optiuni_.transferuri = 8;
     const RezultatSincronizare rezultat = Ruleaza();
-    ASSERT_TRUE(rezultat.reusit) << rezultat.caleEsuata << ": " << rezultat.mesaj;
+    ASSERT_TRUE(rezultat.reusit) << rezultat.caleEsuata << ": " << rezultat.Mesaj();
     VerificaStareaSiFisierele();
     bool redus = false;
     for (const std::string& eveniment : jurnal_.Evenimente())

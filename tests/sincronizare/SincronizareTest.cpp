@@ -164,7 +164,7 @@ TEST_F(SincronizareTest, OprireLaPrimaIntrareEsuata) {
     EXPECT_EQ(rezultat.fisiereDescarcate, 1);
     EXPECT_EQ(rezultat.octetiDescarcati, 70000);
     EXPECT_EQ(rezultat.cod, 1);
-    EXPECT_EQ(rezultat.mesaj, "sha256 gresit la b.bin");
+    EXPECT_EQ(rezultat.Mesaj(), "sha256 gresit la b.bin");
     EXPECT_EQ(rezultat.caleEsuata, "b.bin");
     EXPECT_EQ(rezultat.codSistem, 0);
 
@@ -269,7 +269,7 @@ TEST_F(SincronizareTest, AnulareaPastreazaCeEGataSiUrmatoareaRulareReia) {
     plan_.fisiere.erase(plan_.fisiere.begin());
     ControlRulare urmatorul;
     const RezultatSincronizare rezultat = Ruleaza(true, nullptr, &urmatorul);
-    EXPECT_TRUE(rezultat.reusit) << rezultat.mesaj;
+    EXPECT_TRUE(rezultat.reusit) << rezultat.Mesaj();
     EXPECT_EQ(http_.DeLaCerute(), (std::vector<long long>{0, 0, 131072, 0}));
     EXPECT_EQ(teste::CitesteFisier(dosar_.Fisier("b.pak")), std::string(300000, 'b'));
     EXPECT_EQ(teste::CitesteFisier(dosar_.Fisier("c.pak")), std::string(1000, 'c'));
@@ -366,7 +366,7 @@ TEST_F(SincronizareTest, FiecareFisierEGolitInainteSaFieInregistrat) {
     for (int i = 0; i < 700; ++i) Adauga("d" + std::to_string(i % 7) + "/f" + std::to_string(i), 1 + i % 300);
     DiscInregistrat disc(dosar_.Cale());
     const RezultatSincronizare rezultat = Ruleaza(true, FunctieProgres(), nullptr, disc);
-    EXPECT_TRUE(rezultat.reusit) << rezultat.mesaj;
+    EXPECT_TRUE(rezultat.reusit) << rezultat.Mesaj();
     EXPECT_EQ(rezultat.fisiereDescarcate, 700);
     EXPECT_EQ(disc.salvarileIntregi, 2);
     EXPECT_GE(disc.golirileJurnalului, 2);
@@ -387,7 +387,7 @@ TEST_F(SincronizareTest, GolireEsuataEEroareDeScriere) {
     const RezultatSincronizare rezultat = Ruleaza(true, FunctieProgres(), nullptr, disc);
     EXPECT_FALSE(rezultat.reusit);
     EXPECT_EQ(rezultat.cod, 3);
-    EXPECT_EQ(rezultat.mesaj, "nu pot scrie in " + disc.golireEsuata);
+    EXPECT_EQ(rezultat.Mesaj(), "nu pot scrie in " + disc.golireEsuata);
     EXPECT_EQ(rezultat.codSistem, 28);
     EXPECT_EQ(rezultat.caleEsuata, "b.bin");
     EXPECT_EQ(jurnal_.Evenimente(),
@@ -406,7 +406,7 @@ TEST_F(SincronizareTest, GolireEsuataEEroareDeScriere) {
     IntrareManifest intrare = plan_.fisiere[1];
     const RezultatDescarcare unul = IncearcaDescarcarea(disc, http_, intrare, dosar_.Cale(), stare, nullptr);
     EXPECT_EQ(unul.cod, EroareDisc);
-    EXPECT_EQ(unul.mesaj, "nu pot scrie in " + disc.golireEsuata);
+    EXPECT_EQ(unul.Mesaj(), "nu pot scrie in " + disc.golireEsuata);
     EXPECT_EQ(unul.codSistem, 28);
     EXPECT_TRUE(stare.fisiere.empty());
 }

@@ -148,13 +148,13 @@ TEST(SpatiuPeDiscMic, InstaleazaCeIncapeSiRefuzaRestulCuCifrele) {
 
         if (raport > 1) {
             ASSERT_GT(2 * plan.octetiTotal, liberi) << "the release would have fitted under the old rule";
-            EXPECT_TRUE(rezultat.reusit) << rezultat.mesaj;
+            EXPECT_TRUE(rezultat.reusit) << rezultat.Mesaj();
             EXPECT_TRUE(puse == corpuri);
         } else {
             const long long necesari = plan.octetiTotal + plan.octetiTotal / 100;
             EXPECT_FALSE(rezultat.reusit);
             EXPECT_EQ(rezultat.cod, EroareDisc);
-            EXPECT_EQ(rezultat.mesaj, "spatiu insuficient pe discul " + numeVolum + ", lipsesc " +
+            EXPECT_EQ(rezultat.Mesaj(), "spatiu insuficient pe discul " + numeVolum + ", lipsesc " +
                                           std::to_string(necesari - liberi) + " octeti (necesari " +
                                           std::to_string(necesari) + ", liberi " + std::to_string(liberi) + ")");
             EXPECT_FALSE(lateralRamas);

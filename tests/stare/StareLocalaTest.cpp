@@ -256,10 +256,12 @@ TEST(AdaugaInJurnal, SeAdunaPanaLaSalvareaIntreaga) {
     StareLocala stare = Stare("1", false, {{"a", {kDigest, 5, 6}}});
     ASSERT_TRUE(SalveazaStare(teste::DiscSimplu(), dosar.Cale(), stare, eroare)) << eroare;
     const std::string caleUtf8 = "lib/\xC8\x99" "a.dll";
+    DetaliuEroare inJurnal1;
     ASSERT_TRUE(AdaugaInJurnal(teste::DiscSimplu(), dosar.Cale(), {{"b", {kDigest, 2, 8}}, {caleUtf8, {kDigest, 3, 9}}},
-                               eroare))
-        << eroare;
-    ASSERT_TRUE(AdaugaInJurnal(teste::DiscSimplu(), dosar.Cale(), {{"a", {kDigest, 4, 10}}}, eroare)) << eroare;
+                               inJurnal1))
+        << inJurnal1;
+    DetaliuEroare inJurnal2;
+    ASSERT_TRUE(AdaugaInJurnal(teste::DiscSimplu(), dosar.Cale(), {{"a", {kDigest, 4, 10}}}, inJurnal2)) << inJurnal2;
     stare.fisiere["b"] = {kDigest, 2, 8};
     stare.fisiere[caleUtf8] = {kDigest, 3, 9};
     stare.fisiere["a"] = {kDigest, 4, 10};
@@ -348,9 +350,10 @@ TEST(SalveazaStare, RedenumireaEsuataPastreazaStareaSiJurnalul) {
         std::string eroare;
         ASSERT_TRUE(SalveazaStare(teste::DiscSimplu(), dosar.Cale(), veche, eroare)) << eroare;
         // b withdrawn and d recorded since the state file was written.
+        DetaliuEroare inJurnal3;
         ASSERT_TRUE(
-            AdaugaInJurnal(teste::DiscSimplu(), dosar.Cale(), {{"b", {"", -1, -1}}, {"d", {kDigest, 2, 3}}}, eroare))
-            << eroare;
+            AdaugaInJurnal(teste::DiscSimplu(), dosar.Cale(), {{"b", {"", -1, -1}}, {"d", {kDigest, 2, 3}}}, inJurnal3))
+            << inJurnal3;
         ScrieVersiune(teste::DiscSimplu(), dosar.Cale(), "1.0.7");
         const std::string pastrat = dosar.Fisier("manifest_acceptat.json");  // the kept manifest's writer
         ASSERT_TRUE(ScrieFisierDurabil(teste::DiscSimplu(), pastrat, "manifest vechi", eroare)) << eroare;
@@ -405,14 +408,16 @@ TEST(AdaugaInJurnal, DupaOLinieTaiataInceputPeLinieNoua) {
             SalveazaStare(teste::DiscSimplu(), dosar.Cale(), Stare("1", false, {{"a", {kDigest, 5, 6}}}), eroare))
             << eroare;
         if (!caz.jurnal.empty()) teste::ScrieFisier(dosar.Fisier(kNumeJurnalStare), caz.jurnal);
+        DetaliuEroare inJurnal4;
         ASSERT_TRUE(
-            AdaugaInJurnal(teste::DiscSimplu(), dosar.Cale(), {{"a", {"", -1, -1}}, {"c", {kDigest, 3, 9}}}, eroare))
-            << eroare;
+            AdaugaInJurnal(teste::DiscSimplu(), dosar.Cale(), {{"a", {"", -1, -1}}, {"c", {kDigest, 3, 9}}}, inJurnal4))
+            << inJurnal4;
         StareLocala citita;
         IncarcaStare(teste::DiscSimplu(), dosar.Cale(), citita);
         ExpectStariEgale(citita, caz.asteptat);
         // A later append still reads: the journal ends on a whole line.
-        ASSERT_TRUE(AdaugaInJurnal(teste::DiscSimplu(), dosar.Cale(), {{"e", {kDigest, 4, 4}}}, eroare)) << eroare;
+        DetaliuEroare inJurnal5;
+        ASSERT_TRUE(AdaugaInJurnal(teste::DiscSimplu(), dosar.Cale(), {{"e", {kDigest, 4, 4}}}, inJurnal5)) << inJurnal5;
         IncarcaStare(teste::DiscSimplu(), dosar.Cale(), citita);
         EXPECT_EQ(citita.fisiere.count("e"), 1u);
         EXPECT_EQ(citita.fisiere.count("a"), 0u);

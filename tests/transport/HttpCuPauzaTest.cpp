@@ -25,7 +25,7 @@ using lansator::teste::ValoareAntet;
 class InteriorObservat : public lansator::IHttp {
 public:
     bool Get(const std::string& url, long long deLa, const lansator::FunctieDate& laDate, int& codHttp,
-             long long& lungime, std::string& eroare) override {
+             long long& lungime, lansator::DetaliuEroare& eroare) override {
         inceputuri.push_back(deLa);
         if (laPornire) laPornire();
         const bool reusit = winHttp.Get(url, deLa, laDate, codHttp, lungime, eroare);
@@ -104,7 +104,7 @@ TEST_F(HttpCuPauzaTest, FiecareOctetAjungeOdataSiInOrdine) {
         std::size_t urmatoareaPauza = 0;
         int cod = -7;
         long long lungime = -7;
-        std::string eroare = "neatins";
+        lansator::DetaliuEroare detaliu;
         const bool reusit = http_.Get(
             "http://" + AdresaServer("defecte") + cale, caz.deLa,
             [&](const char* date, unsigned marime) {
@@ -119,13 +119,14 @@ TEST_F(HttpCuPauzaTest, FiecareOctetAjungeOdataSiInOrdine) {
                 }
                 return true;
             },
-            cod, lungime, eroare);
+            cod, lungime, detaliu);
+        const std::string eroare = detaliu.Gol() ? "neatins" : lansator::TextDetaliu(detaliu);
 
         EXPECT_EQ(reusit, caz.reusit);
         EXPECT_EQ(eroare, caz.eroare);
         // The window words the failure in the player's language.
         if (!caz.reusit) {
-            EXPECT_NE(lansator::DetaliuDinText(eroare).cod, lansator::CodDetaliu::Necunoscut) << eroare;
+            EXPECT_NE(detaliu.cod, lansator::CodDetaliu::Necunoscut) << eroare;
         }
         EXPECT_EQ(cod, caz.codHttp);
         EXPECT_EQ(lungime, kMarime - (caz.codHttp == 206 ? caz.deLa : 0));

@@ -169,7 +169,7 @@ TEST_F(HttpIntervaleParaleleTest, RaspunsuriCareNuSuntIntervalul) {
 // A client that throws where a request would go out.
 class ClientCareArunca : public IHttp {
 public:
-    bool Get(const std::string&, long long, const FunctieDate&, int&, long long&, std::string&) override {
+    bool Get(const std::string&, long long, const FunctieDate&, int&, long long&, DetaliuEroare&) override {
         throw std::runtime_error("client stricat");
     }
 };
@@ -182,13 +182,14 @@ TEST_F(HttpIntervaleParaleleTest, ExceptiaUneiConexiuniEsteEsecDeTransfer) {
     std::string primit;
     int cod = 0;
     long long lungime = -1;
-    std::string eroare;
+    DetaliuEroare eroare;
     const bool reusit = http.Get(kUrl, 0, [&](const char* date, unsigned marime) {
         primit.append(date, marime);
         return true;
     }, cod, lungime, eroare);
     EXPECT_FALSE(reusit);
-    EXPECT_EQ(eroare, "eroare neasteptata: client stricat");
+    EXPECT_EQ(eroare, Detaliu(CodDetaliu::EroareNeasteptataCu, {"client stricat"}));
+    EXPECT_EQ(TextDetaliu(eroare), "eroare neasteptata: client stricat");
     EXPECT_TRUE(primit.empty());
 }
 

@@ -21,13 +21,13 @@ using teste::ElibereazaOprirea;
 using teste::OcteteEgale;
 using teste::ValoareAntet;
 
-// The window words the client's failures in the player's language: each reads as a known
-// detail, and so does the last host's failure after "toate gazdele au esuat".
-void CunoscutaFerestrei(const std::string& eroare) {
-    const DetaliuEroare detaliu = DetaliuDinText(eroare);
-    ASSERT_NE(detaliu.cod, CodDetaliu::Necunoscut) << eroare;
+// The window words the client's failures in the player's language: each carries a code, and so
+// does the last host's failure after "toate gazdele au esuat".
+void CunoscutaFerestrei(const DetaliuEroare& detaliu) {
+    ASSERT_NE(detaliu.cod, CodDetaliu::Necunoscut) << detaliu;
     if (detaliu.cod == CodDetaliu::GazdeEsuate) {
-        EXPECT_NE(DetaliuDinText(detaliu.argumente.at(0)).cod, CodDetaliu::Necunoscut) << eroare;
+        ASSERT_EQ(detaliu.motiv.size(), 1u) << detaliu;
+        EXPECT_NE(detaliu.motiv[0].cod, CodDetaliu::Necunoscut) << detaliu;
     }
 }
 
@@ -36,7 +36,8 @@ struct Raspuns {
     bool reusit = false;
     int codHttp = -7;
     long long lungime = -7;
-    std::string eroare = "neatins";
+    std::string eroare = "neatins";  // the failure's text
+    DetaliuEroare detaliu;
     std::string corp;
     int blocuri = 0;
 };
@@ -50,7 +51,8 @@ Raspuns Descarca(IHttp& http, const std::string& url, long long deLa = 0, int bl
             ++r.blocuri;
             return blocuriAcceptate < 0 || r.blocuri < blocuriAcceptate;
         },
-        r.codHttp, r.lungime, r.eroare);
+        r.codHttp, r.lungime, r.detaliu);
+    if (!r.detaliu.Gol()) r.eroare = TextDetaliu(r.detaliu);
     return r;
 }
 
@@ -129,7 +131,7 @@ TEST_F(WinHttpImplTest, SchemaCuMajusculeEsteRespinsaFaraCerere) {
     const Raspuns r = Descarca(singur_, url);
     EXPECT_FALSE(r.reusit);
     EXPECT_EQ(r.eroare, "URL invalid: " + url);
-    CunoscutaFerestrei(r.eroare);
+    CunoscutaFerestrei(r.detaliu);
     EXPECT_EQ(r.codHttp, -7);
     EXPECT_EQ(r.lungime, -7);
     EXPECT_TRUE(CereriPrimite(cale).empty());
@@ -215,7 +217,7 @@ TEST_F(WinHttpImplTest, RuperePeOGazdaContinuaPeUrmatoareaDeLaPrimulOctetLipsa) 
         EXPECT_EQ(r.eroare, caz.reusit ? std::string("neatins")
                                        : "toate gazdele au esuat; ultima: " + AdresaServer("defecte2") + ": " +
                                              caz.eroare);
-        if (!caz.reusit) CunoscutaFerestrei(r.eroare);
+        if (!caz.reusit) CunoscutaFerestrei(r.detaliu);
         EXPECT_EQ(r.codHttp, caz.codHttp);
         EXPECT_EQ(r.lungime, caz.lungime);
         EXPECT_TRUE(OcteteEgale(r.corp, ContinutSintetic(caz.primulLivrat, caz.livrati)));
@@ -341,7 +343,7 @@ TEST_F(WinHttpImplTest, CorpScurtPeUltimaGazdaEsteEsec) {
     const Raspuns r = Descarca(singur_, UrlDefecte(cale));
     EXPECT_FALSE(r.reusit);
     EXPECT_EQ(r.eroare, AdresaServer("defecte") + ": WinHttpReadData (eroare 12030)");
-    CunoscutaFerestrei(r.eroare);
+    CunoscutaFerestrei(r.detaliu);
     EXPECT_EQ(r.codHttp, 200);
     EXPECT_TRUE(OcteteEgale(r.corp, ContinutSintetic(0, static_cast<long long>(r.corp.size()))));
 }
@@ -365,7 +367,7 @@ TEST_F(WinHttpImplTest, GazdeInchiseDauUltimaEroare) {
         const Raspuns r = Descarca(http, "http://" + inchisa1 + "/date/x");
         EXPECT_FALSE(r.reusit);
         EXPECT_EQ(r.eroare, caz.eroare);
-        CunoscutaFerestrei(r.eroare);
+        CunoscutaFerestrei(r.detaliu);
         EXPECT_EQ(r.codHttp, 0);
         EXPECT_EQ(r.lungime, -1);
         EXPECT_TRUE(r.corp.empty());

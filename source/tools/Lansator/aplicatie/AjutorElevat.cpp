@@ -119,12 +119,12 @@ int RuleazaAjutorul(const ParametriAjutor& parametri, const char* program, const
         blocare = Duplica(parinte.Get(), parametri.blocare);
         if (!blocare.Valid() || !EsteBlocareaDosarului(blocare.Get())) {
             Jurnal().Scrie("ajutorul nu primeste blocarea dosarului de la lansator");
-            sfarsit.rezultat.textEroare = "ajutorul nu primeste blocarea dosarului";
+            sfarsit.rezultat.detaliu = lansator::DetaliuText("ajutorul nu primeste blocarea dosarului");
             raport.Trimite(sfarsit);
             return AjutorDosarOcupat;
         }
     } else if (IaBlocarea(dosarLansatorW, Jurnal()) != Blocare::Luata) {
-        sfarsit.rezultat.textEroare = lansator::TextDetaliu({lansator::CodDetaliu::DosarPreluat, {}, {}});
+        sfarsit.rezultat.detaliu = lansator::Detaliu(lansator::CodDetaliu::DosarPreluat);
         raport.Trimite(sfarsit);
         return AjutorDosarOcupat;
     }

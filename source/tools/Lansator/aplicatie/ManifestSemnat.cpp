@@ -14,14 +14,14 @@ bool DeLaGazdaActualizariiPrinHttps(const ConfigurareRulare& configurare, const 
 }  // namespace
 
 bool ManifestAcceptat(const ConfigurareRulare& configurare, const std::string& text, const std::string* semnatura,
-                      const lansator::GazdaRezerva& raspuns, std::string& eroare) {
+                      const lansator::GazdaRezerva& raspuns, lansator::DetaliuEroare& eroare) {
     if (semnatura == nullptr) {
         if (configurare.acceptaNesemnatHttps && DeLaGazdaActualizariiPrinHttps(configurare, raspuns)) return true;
-        eroare = "manifest nesemnat";
+        eroare = lansator::Detaliu(lansator::CodDetaliu::ManifestNesemnat);
         return false;
     }
     if (SemnatDeOCheie(configurare.cheiPublice, text, *semnatura)) return true;
-    eroare = "semnatura manifestului nu se potriveste";
+    eroare = lansator::Detaliu(lansator::CodDetaliu::SemnaturaGresita);
     return false;
 }
 

@@ -317,7 +317,7 @@ int Ruleaza() {
     const std::int32_t tipEroare = rezultat ? rezultat->tipEroare : copie.afisata.tipEroare;
     std::printf("etape: %s\n", etape.c_str());
     if (etapa == Etapa::Eroare)
-        std::printf("eroare %d: %s\n", static_cast<int>(tipEroare), rezultat ? rezultat->textEroare.c_str() : "");
+        std::printf("eroare %d: %s\n", static_cast<int>(tipEroare), rezultat ? rezultat->TextEroare().c_str() : "");
     std::printf("rezultat: %s\n", NumeEtapa(etapa));
     std::fflush(stdout);
     return CodPentru(etapa, tipEroare);

@@ -169,9 +169,9 @@ void RelaAjutor::Citeste() {
         lansator::RezultatRulare rezultat;
         rezultat.etapa = Etapa::Eroare;
         rezultat.anulata = opreste_ && !respins;
-        rezultat.textEroare = respins ? "ajutorul cu drepturi de administrator a trimis un mesaj gresit"
-                                      : "ajutorul cu drepturi de administrator s-a oprit fara rezultat";
-        jurnal_.Scrie(rezultat.textEroare);
+        rezultat.detaliu = lansator::DetaliuText(respins ? "ajutorul cu drepturi de administrator a trimis un mesaj gresit"
+                                                         : "ajutorul cu drepturi de administrator s-a oprit fara rezultat");
+        jurnal_.Scrie(rezultat.TextEroare());
         laSfarsit_(rezultat);
     }
     incheiat_ = true;

@@ -27,10 +27,10 @@ namespace {
 
 // With administrator rights, a link under the game folder (planted by any program of the user)
 // would carry the run's writes anywhere on the disk: the run stops before writing.
-bool VerificaFaraLegaturi(const std::string& dosar, std::string& eroare) {
+bool VerificaFaraLegaturi(const std::string& dosar, lansator::DetaliuEroare& eroare) {
     const std::wstring legatura = PrimaLegatura(lansator::Utf8InUtf16(dosar));
     if (legatura.empty()) return true;
-    eroare = "legatura in dosarul jocului: " + lansator::Utf8DinW(legatura);
+    eroare = lansator::Detaliu(lansator::CodDetaliu::LegaturaInDosar, {lansator::Utf8DinW(legatura)});
     return false;
 }
 
@@ -53,7 +53,7 @@ lansator::CerereRulare CerereCuConfigurarea(lansator::ModRulare mod, const Confi
         return std::make_unique<lansator::WinHttpImpl>(gazde, Jurnal(), &control);
     };
     cerere.acceptaManifest = [configurare](const std::string& text, const std::string* semnatura,
-                                           const lansator::GazdaRezerva& raspuns, std::string& eroare) {
+                                           const lansator::GazdaRezerva& raspuns, lansator::DetaliuEroare& eroare) {
         return ManifestAcceptat(configurare, text, semnatura, raspuns, eroare);
     };
     cerere.penalizareCautare = PenalizareCautareDosar(dosar);

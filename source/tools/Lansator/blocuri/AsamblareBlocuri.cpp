@@ -18,22 +18,22 @@ HttpAsamblat::HttpAsamblat(Disc& disc, IHttp& interior, const std::string& url, 
     : disc_(disc), interior_(interior), url_(url), plan_(plan), caleVeche_(caleVeche), continua_(continua) {}
 
 bool HttpAsamblat::DinVechi(const SegmentBloc& segment, long long deLa, const FunctieDate& laDate, bool& oprit,
-                            std::string& eroare) const {
+                            DetaliuEroare& eroare) const {
     const Fisier vechi = disc_.Deschide(caleVeche_, "rb");
     const long long inceput = std::max(segment.inceput, deLa);
     if (!vechi || !Pozitioneaza(vechi.get(), segment.dinVechi + (inceput - segment.inceput))) {
-        eroare = "nu pot citi " + caleVeche_;
+        eroare = Detaliu(CodDetaliu::NuPotCiti, {caleVeche_});
         return false;
     }
     std::vector<char> tampon(static_cast<std::size_t>(kBloc));
     for (long long ramasi = segment.inceput + segment.lungime - inceput; ramasi > 0;) {
         if (continua_ && !continua_()) {
-            eroare = kTextAnulat;
+            eroare = Detaliu(CodDetaliu::Anulat);
             return false;
         }
         const auto cerut = static_cast<std::size_t>(std::min(ramasi, kBloc));
         if (std::fread(tampon.data(), 1, cerut, vechi.get()) != cerut) {
-            eroare = "nu pot citi " + caleVeche_;
+            eroare = Detaliu(CodDetaliu::NuPotCiti, {caleVeche_});
             return false;
         }
         if (!laDate(tampon.data(), static_cast<unsigned>(cerut))) {
@@ -46,7 +46,7 @@ bool HttpAsamblat::DinVechi(const SegmentBloc& segment, long long deLa, const Fu
 }
 
 bool HttpAsamblat::Descarca(const SegmentBloc& segment, long long deLa, const FunctieDate& laDate, bool& oprit,
-                            bool& intreg, std::string& eroare) {
+                            bool& intreg, DetaliuEroare& eroare) {
     const long long inceput = std::max(segment.inceput, deLa);
     const long long sfarsit = segment.inceput + segment.lungime;
     long long ramasi = sfarsit - inceput;
@@ -81,18 +81,18 @@ bool HttpAsamblat::Descarca(const SegmentBloc& segment, long long deLa, const Fu
     if (!interior_.GetInterval(url_, inceput, sfarsit, livreaza, cod, lungime, eroare)) return false;
     if (oprit || intreg) return true;
     if (cod != 206) {
-        eroare = "HTTP " + std::to_string(cod) + " pentru " + url_;
+        eroare = Detaliu(CodDetaliu::HttpPentru, {std::to_string(cod), url_});
         return false;
     }
     if (ramasi > 0) {
-        eroare = "interval incomplet " + std::to_string(inceput) + "-" + std::to_string(sfarsit - 1) + " pentru " + url_;
+        eroare = Detaliu(CodDetaliu::IntervalIncomplet, {std::to_string(inceput), std::to_string(sfarsit - 1), url_});
         return false;
     }
     return true;
 }
 
 bool HttpAsamblat::Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp,
-                       long long& lungime, std::string& eroare) {
+                       long long& lungime, DetaliuEroare& eroare) {
     if (url != url_) return interior_.Get(url, deLa, laDate, codHttp, lungime, eroare);
     codHttp = deLa > 0 ? 206 : 200;
     lungime = plan_.octeti - deLa;

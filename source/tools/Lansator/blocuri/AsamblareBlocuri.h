@@ -25,16 +25,18 @@ public:
     // answered with another status, or cut short, fails with eroare; the caller resumes later.
     // Any other URL goes to the inner client.
     bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp, long long& lungime,
-             std::string& eroare) override;
+             DetaliuEroare& eroare) override;
+
+    using IHttp::Get;
 
     // Ranges fetched so far (requests made for fetched runs).
     int Cereri() const { return cereri_; }
 
 private:
     bool DinVechi(const SegmentBloc& segment, long long deLa, const FunctieDate& laDate, bool& oprit,
-                  std::string& eroare) const;
+                  DetaliuEroare& eroare) const;
     bool Descarca(const SegmentBloc& segment, long long deLa, const FunctieDate& laDate, bool& oprit, bool& intreg,
-                  std::string& eroare);
+                  DetaliuEroare& eroare);
 
     Disc& disc_;
     IHttp& interior_;

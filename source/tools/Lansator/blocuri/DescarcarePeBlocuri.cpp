@@ -105,7 +105,7 @@ RezultatDescarcare IncearcaDescarcareaPeBlocuri(Disc& disc, IHttp& http, const I
     if (rezultat.cod == EroareDisc || !asteapta(0) || (continua && !continua())) return rezultat;
     // Whatever else went wrong with the assembly (a wrong digest, the old copy unreadable, ranges
     // refused), the plain download still stands; a side file left by it is a prefix of the file.
-    raport.motiv = rezultat.mesaj;
+    raport.motiv = rezultat.Mesaj();
     return intreg();
 }
 

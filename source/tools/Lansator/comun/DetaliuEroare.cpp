@@ -1,15 +1,15 @@
 #include "comun/DetaliuEroare.h"
 
-#include <cctype>
+#include <ostream>
 #include <tuple>
 
 namespace lansator {
 namespace {
 
-// The engine's texts (sincronizare/, transport/, rulare/, aplicatie/ManifestSemnat); the tests
-// produce each through the code that writes it where a portable test can.
+// The engine's texts; the tests produce each through the code that fails where a portable test
+// can.
 const char* const forme[NumarCoduriDetaliu] = {
-    "",
+    "{}",
     "sha256 gresit la {}",
     "marime gresita la {}: {n} != {n}",
     "HTTP {n} pentru {}",
@@ -42,8 +42,7 @@ const char* const forme[NumarCoduriDetaliu] = {
     "exceptie necunoscuta",
     "WinHttpOpen a esuat la pornire",
     "URL invalid: {}",
-    // A host's failure, as the WinHTTP client names it: "host: reason". The host has no
-    // spaces, so an entry's "cale -- " never passes for one.
+    // A host's failure, as the WinHTTP client names it: "host: reason".
     "{h}: gazda invalida",
     "{h}: HTTP {n} la continuarea transferului",
     "{h}: Content-Range nepotrivit la {n}: {}",
@@ -52,13 +51,6 @@ const char* const forme[NumarCoduriDetaliu] = {
     "folosit de alt program",
     "folosit de {}",
 };
-
-// The character an argument's mark allows at each of its places.
-bool Permis(char marca, char c) {
-    if (marca == 'n') return std::isdigit(static_cast<unsigned char>(c)) != 0;
-    if (marca == 'h') return c != ' ';
-    return true;
-}
 
 // Length of the argument mark at forma[f] ("{}", "{n}", "{h}", "{r}"); 0 where there is none.
 std::size_t Marca(const std::string& forma, std::size_t f) {
@@ -69,55 +61,36 @@ std::size_t Marca(const std::string& forma, std::size_t f) {
     return 0;
 }
 
-// Matches forma from position f against text from position t, trying every length of each
-// free argument; the forms are short and have at most four arguments.
-bool Potriveste(const std::string& forma, std::size_t f, const std::string& text, std::size_t t,
-                std::vector<std::string>& argumente) {
-    if (f == forma.size()) return t == text.size();
-    if (const std::size_t marca = Marca(forma, f)) {
-        const char fel = marca == 3 ? forma[f + 1] : '\0';
-        const std::size_t dupa = f + marca;
-        for (std::size_t lungime = 1; t + lungime <= text.size(); ++lungime) {
-            if (!Permis(fel, text[t + lungime - 1])) break;
-            std::string argument = text.substr(t, lungime);
-            argumente.push_back(std::move(argument));
-            if (Potriveste(forma, dupa, text, t + lungime, argumente)) return true;
-            argumente.pop_back();
-        }
-        return false;
-    }
-    return t < text.size() && forma[f] == text[t] && Potriveste(forma, f + 1, text, t + 1, argumente);
-}
-
-DetaliuEroare Motiv(const std::string& text) {
-    DetaliuEroare detaliu;
-    for (std::int32_t cod = 1; cod < NumarCoduriDetaliu; ++cod) {
-        std::vector<std::string> argumente;
-        if (Potriveste(forme[cod], 0, text, 0, argumente)) {
-            detaliu.cod = static_cast<CodDetaliu>(cod);
-            detaliu.argumente = std::move(argumente);
-            return detaliu;
-        }
-    }
-    return detaliu;
-}
-
 }  // namespace
 
 bool operator==(const DetaliuEroare& a, const DetaliuEroare& b) {
-    return std::tie(a.cod, a.argumente, a.intrare) == std::tie(b.cod, b.argumente, b.intrare);
+    return std::tie(a.cod, a.argumente, a.intrare, a.motiv) == std::tie(b.cod, b.argumente, b.intrare, b.motiv);
 }
 
-DetaliuEroare DetaliuDinText(const std::string& text) {
-    // A failed entry reads "cale -- motiv". The reasons never hold " -- ", but paths may, in the
-    // entry and in the reason's arguments: every place it splits is tried.
-    static const std::string separator = " -- ";
-    DetaliuEroare detaliu = Motiv(text);
-    for (std::size_t loc = text.find(separator); detaliu.cod == CodDetaliu::Necunoscut && loc != std::string::npos;
-         loc = text.find(separator, loc + 1)) {
-        detaliu = Motiv(text.substr(loc + separator.size()));
-        if (detaliu.cod != CodDetaliu::Necunoscut) detaliu.intrare = text.substr(0, loc);
-    }
+std::ostream& operator<<(std::ostream& flux, const DetaliuEroare& detaliu) {
+    return flux << "cod " << static_cast<std::int32_t>(detaliu.cod) << ": " << TextDetaliu(detaliu);
+}
+
+DetaliuEroare Detaliu(CodDetaliu cod, std::vector<std::string> argumente) {
+    DetaliuEroare detaliu;
+    detaliu.cod = cod;
+    detaliu.argumente = std::move(argumente);
+    return detaliu;
+}
+
+DetaliuEroare DetaliuText(std::string text) {
+    if (text.empty()) return DetaliuEroare();
+    return Detaliu(CodDetaliu::Necunoscut, {std::move(text)});
+}
+
+DetaliuEroare DetaliuCuMotiv(CodDetaliu cod, DetaliuEroare motiv) {
+    DetaliuEroare detaliu = Detaliu(cod, {TextDetaliu(motiv)});
+    detaliu.motiv.push_back(std::move(motiv));
+    return detaliu;
+}
+
+DetaliuEroare PeIntrare(std::string intrare, DetaliuEroare detaliu) {
+    detaliu.intrare = std::move(intrare);
     return detaliu;
 }
 

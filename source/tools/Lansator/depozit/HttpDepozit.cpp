@@ -11,7 +11,7 @@ HttpDepozit::HttpDepozit(Disc& disc, std::unique_ptr<IHttp> interior, DepozitPre
     : disc_(disc), interior_(std::move(interior)), pregatit_(pregatit) {}
 
 bool HttpDepozit::DinCache(const std::vector<LocBucata>& bucati, long long deLa, long long panaLa,
-                           const FunctieDate& laDate, bool& oprit, std::string& eroare) {
+                           const FunctieDate& laDate, bool& oprit, DetaliuEroare& eroare) {
     std::vector<char> tampon(65536);
     long long pozitie = 0;  // in the file
     for (const LocBucata& bucata : bucati) {
@@ -24,7 +24,7 @@ bool HttpDepozit::DinCache(const std::vector<LocBucata>& bucati, long long deLa,
         const Fisier fisier = disc_.Deschide(cale, "rb");
         const long long sarite = deLa > pozitie ? deLa - pozitie : 0;
         if (!fisier || !Pozitioneaza(fisier.get(), static_cast<long long>(bucata.pozitie) + sarite)) {
-            eroare = "nu pot deschide " + cale;
+            eroare = Detaliu(CodDetaliu::NuPotDeschide, {cale});
             return false;
         }
         long long ramasi = bucata.octeti - sarite;
@@ -32,7 +32,7 @@ bool HttpDepozit::DinCache(const std::vector<LocBucata>& bucati, long long deLa,
         while (ramasi > 0) {
             const std::size_t cere = ramasi < 65536 ? static_cast<std::size_t>(ramasi) : tampon.size();
             if (std::fread(tampon.data(), 1, cere, fisier.get()) != cere) {
-                eroare = "nu pot citi " + cale;
+                eroare = Detaliu(CodDetaliu::NuPotCiti, {cale});
                 return false;
             }
             ramasi -= static_cast<long long>(cere);
@@ -47,17 +47,17 @@ bool HttpDepozit::DinCache(const std::vector<LocBucata>& bucati, long long deLa,
 }
 
 bool HttpDepozit::Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp,
-                      long long& lungime, std::string& eroare) {
+                      long long& lungime, DetaliuEroare& eroare) {
     return Cere(url, deLa, -1, laDate, codHttp, lungime, eroare);
 }
 
 bool HttpDepozit::GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
-                              int& codHttp, long long& lungime, std::string& eroare) {
+                              int& codHttp, long long& lungime, DetaliuEroare& eroare) {
     return Cere(url, deLa, panaLa, laDate, codHttp, lungime, eroare);
 }
 
 bool HttpDepozit::Cere(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
-                       int& codHttp, long long& lungime, std::string& eroare) {
+                       int& codHttp, long long& lungime, DetaliuEroare& eroare) {
     const auto gasit = pregatit_.dupaUrl.find(url);
     bool dinRetea = gasit == pregatit_.dupaUrl.end();
     if (!dinRetea) {

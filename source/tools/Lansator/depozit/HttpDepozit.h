@@ -20,24 +20,28 @@ public:
     HttpDepozit(Disc& disc, std::unique_ptr<IHttp> interior, DepozitPregatit& pregatit);
 
     bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp, long long& lungime,
-             std::string& eroare) override;
+             DetaliuEroare& eroare) override;
     // A covered entry's range comes from the cache too (the block assembly of an entry with a map).
     bool GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
-                     int& codHttp, long long& lungime, std::string& eroare) override;
+                     int& codHttp, long long& lungime, DetaliuEroare& eroare) override;
     bool GetIntervale(const std::string& url, const std::vector<IntervalOcteti>& intervale, const FunctieDateLa& laDate,
-                      int& codHttp, std::string& eroare) override {
+                      int& codHttp, DetaliuEroare& eroare) override {
         return interior_->GetIntervale(url, intervale, laDate, codHttp, eroare);
     }
     GazdaRezerva GazdaRaspuns() const override { return interior_->GazdaRaspuns(); }
+
+    using IHttp::Get;
+    using IHttp::GetInterval;
+    using IHttp::GetIntervale;
 
 private:
     // False with eroare when the cache cannot be read.
     // Bytes deLa to panaLa - 1 (panaLa < 0: to the end).
     bool DinCache(const std::vector<LocBucata>& bucati, long long deLa, long long panaLa, const FunctieDate& laDate,
-                  bool& oprit, std::string& eroare);
+                  bool& oprit, DetaliuEroare& eroare);
     // panaLa < 0 for Get.
     bool Cere(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate, int& codHttp,
-              long long& lungime, std::string& eroare);
+              long long& lungime, DetaliuEroare& eroare);
 
     Disc& disc_;
     std::unique_ptr<IHttp> interior_;

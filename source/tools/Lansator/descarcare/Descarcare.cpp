@@ -29,10 +29,10 @@ constexpr int kPasEliberare = 250;
 constexpr int kProbeEliberare = 60;  // 15 s for the player to close the program
 constexpr long long kNumarateInPlus = 64LL << 20;  // bytes past the entry's size counted before a body is cut off
 
-RezultatDescarcare Rezultat(int cod, std::string mesaj, int codSistem = 0) {
+RezultatDescarcare Rezultat(int cod, DetaliuEroare detaliu, int codSistem = 0) {
     RezultatDescarcare rezultat;
     rezultat.cod = cod;
-    rezultat.mesaj = std::move(mesaj);
+    rezultat.detaliu = std::move(detaliu);
     rezultat.codSistem = codSistem;
     return rezultat;
 }
@@ -117,8 +117,8 @@ RezultatDescarcare Incercare(Disc& disc, IHttp& http, const IntrareManifest& int
             if (deLa > 0 && !Pozitioneaza(fisier.get(), deLa)) fisier.reset();
         }
         if (!fisier && errno == ELOOP)
-            return Rezultat(EroareDisc, "legatura in dosarul jocului: " + intrare.cale + ".tmp", ELOOP);
-        if (!fisier) return Rezultat(EroareDisc, "nu pot deschide " + lateral, CauzaEsecului(errno));
+            return Rezultat(EroareDisc, Detaliu(CodDetaliu::LegaturaInDosar, {intrare.cale + ".tmp"}), ELOOP);
+        if (!fisier) return Rezultat(EroareDisc, Detaliu(CodDetaliu::NuPotDeschide, {lateral}), CauzaEsecului(errno));
 
         GolireInFundal golireInFundal(disc, fisier.get(), lateral, deLa);
         long long prezenti = deLa;
@@ -149,7 +149,7 @@ RezultatDescarcare Incercare(Disc& disc, IHttp& http, const IntrareManifest& int
             return true;
         };
         long long lungime = -1;
-        std::string eroare;
+        DetaliuEroare eroare;
         const bool primit = http.Get(intrare.url, deLa, laDate, codHttp, lungime, eroare);
         int codGolire = 0;
         if (!golireInFundal.Incheie(codGolire) && !scriereEsuata) {
@@ -167,8 +167,9 @@ RezultatDescarcare Incercare(Disc& disc, IHttp& http, const IntrareManifest& int
             errnoScriere = CauzaEsecului(errno);
         }
 
-        if (scriereEsuata) return Rezultat(EroareDisc, "nu pot scrie in " + lateral, errnoScriere);
-        if (!primit) return Rezultat(EroareTransfer, eroare.empty() ? "eroare de retea la " + intrare.cale : eroare);
+        if (scriereEsuata) return Rezultat(EroareDisc, Detaliu(CodDetaliu::NuPotScrie, {lateral}), errnoScriere);
+        if (!primit)
+            return Rezultat(EroareTransfer, eroare.Gol() ? Detaliu(CodDetaliu::EroareRetea, {intrare.cale}) : eroare);
         if ((codHttp == 200 && deLa > 0) || codHttp == 416) {
             Sterge(disc, lateral);
             if (repornirePermisa) {
@@ -177,15 +178,15 @@ RezultatDescarcare Incercare(Disc& disc, IHttp& http, const IntrareManifest& int
                              std::to_string(deLa) + "; reiau de la zero");
                 continue;
             }
-            return Rezultat(EroareTransfer, "prea multe reporniri de Range pentru " + intrare.cale);
+            return Rezultat(EroareTransfer, Detaliu(CodDetaliu::PreaMulteReporniri, {intrare.cale}));
         }
         if (codHttp == 200 || codHttp == 206) {
             if (prezenti != intrare.octeti) {
                 Sterge(disc, lateral);
                 // A body cut off past the size still tells its full length when it declared one.
                 const long long primiti = lungime >= 0 ? std::max(prezenti, deLa + lungime) : prezenti;
-                return Rezultat(EroareTransfer, "marime gresita la " + intrare.cale + ": " + std::to_string(primiti) +
-                                                    " != " + std::to_string(intrare.octeti));
+                return Rezultat(EroareTransfer, Detaliu(CodDetaliu::MarimeGresita, {intrare.cale, std::to_string(primiti),
+                                                                                     std::to_string(intrare.octeti)}));
             }
             Sterge(disc, lateral);
             // The side file may have been left by an earlier release of the entry.
@@ -193,9 +194,9 @@ RezultatDescarcare Incercare(Disc& disc, IHttp& http, const IntrareManifest& int
                 lateralVechiPermis = false;
                 continue;
             }
-            return Rezultat(DigestGresit, "sha256 gresit la " + intrare.cale);
+            return Rezultat(DigestGresit, Detaliu(CodDetaliu::DigestGresit, {intrare.cale}));
         }
-        return Rezultat(EroareTransfer, "HTTP " + std::to_string(codHttp) + " pentru " + intrare.url);
+        return Rezultat(EroareTransfer, Detaliu(CodDetaliu::HttpPentru, {std::to_string(codHttp), intrare.url}));
     }
 }
 
@@ -212,13 +213,13 @@ RezultatDescarcare Descarca(Disc& disc, IHttp& http, const IntrareManifest& intr
     std::error_code eroare;
     int codSistem = 0;
     if (!CreeazaDosarulParinte(disc, tinta, eroare, codSistem))
-        return Rezultat(EroareDisc, "nu pot crea directorul pentru " + intrare.cale + ": " + eroare.message(),
+        return Rezultat(EroareDisc, Detaliu(CodDetaliu::NuPotCreaDosarul, {intrare.cale, eroare.message()}),
                         codSistem);
     for (int asteptare = kPasAsteptare;; asteptare += kPasAsteptare) {
         RezultatDescarcare rezultat =
             Incercare(disc, http, intrare, tinta, lateral, continua, puneInLoc, laProgresFisier, jurnal);
         if (rezultat.cod != EroareTransfer || asteptare >= kAsteptareMaxima) return rezultat;
-        jurnal.Scrie(intrare.cale + ": " + rezultat.mesaj + "; reincerc peste " + std::to_string(asteptare) + " ms");
+        jurnal.Scrie(intrare.cale + ": " + rezultat.Mesaj() + "; reincerc peste " + std::to_string(asteptare) + " ms");
         if (!asteapta(asteptare)) return rezultat;
     }
 }
@@ -242,9 +243,9 @@ RezultatDescarcare RedenumesteLateral(Disc& disc, const std::string& tinta, cons
     CreeazaDosarulParinte(disc, tinta, eroare, cauza);
     const FunctieMutare muta = [&](std::error_code& e) { return disc.Redenumeste(fisierLateral, tinta, e); };
     if (!InlocuiesteFaraStergere(disc, muta, tinta, eroare, cauza))
-        return Rezultat(EroareDisc, "nu pot redenumi " + fisierLateral + " -> " + tinta + ": " + eroare.message(),
+        return Rezultat(EroareDisc, Detaliu(CodDetaliu::NuPotRedenumi, {fisierLateral, tinta, eroare.message()}),
                         cauza);
-    return Rezultat(Reusit, "");
+    return Rezultat(Reusit, DetaliuEroare());
 }
 
 // A refused replacement, told apart before anyone asks for more rights: a mark set again in
@@ -258,7 +259,7 @@ RezultatDescarcare ExplicaRefuzul(Disc& disc, const IntrareManifest& intrare, co
             return esec;
         case CauzaRefuzului::Folosit:
             JurnalDisc().Scrie(intrare.cale + ": " + TextFolosit(proba.programe) + "; nu cer drepturi de administrator");
-            return Rezultat(EroareDisc, TextFolosit(proba.programe), EBUSY);
+            return Rezultat(EroareDisc, DetaliuFolosit(proba.programe), EBUSY);
         case CauzaRefuzului::DoarCitire:
             break;
     }
@@ -274,7 +275,7 @@ RezultatDescarcare ExplicaRefuzul(Disc& disc, const IntrareManifest& intrare, co
 RezultatDescarcare AsteaptaEliberarea(Disc& disc, const IntrareManifest& intrare, const std::string& tinta,
                                       const std::string& fisierLateral, const RezultatDescarcare& folosit,
                                       const FunctieAsteptare& asteapta) {
-    JurnalDisc().Scrie(intrare.cale + ": astept sa fie eliberat (" + folosit.mesaj + ")");
+    JurnalDisc().Scrie(intrare.cale + ": astept sa fie eliberat (" + folosit.Mesaj() + ")");
     for (int proba = 0; proba < kProbeEliberare; ++proba) {
         if (!asteapta(kPasEliberare)) {
             JurnalDisc().Scrie(intrare.cale + ": asteptare anulata; fisierul lateral ramane");
@@ -287,7 +288,7 @@ RezultatDescarcare AsteaptaEliberarea(Disc& disc, const IntrareManifest& intrare
         if (rezultat.cod == Reusit) JurnalDisc().Scrie(intrare.cale + ": eliberat; inlocuit");
         if (rezultat.codSistem != EBUSY) return rezultat;
     }
-    JurnalDisc().Scrie(intrare.cale + ": tot " + folosit.mesaj + " dupa " +
+    JurnalDisc().Scrie(intrare.cale + ": tot " + folosit.Mesaj() + " dupa " +
                        std::to_string(kProbeEliberare * kPasEliberare / 1000) + " s");
     return folosit;
 }
@@ -318,10 +319,10 @@ RezultatDescarcare IncearcaDescarcarea(Disc& disc, IHttp& http, const IntrareMan
     return Descarca(disc, http, intrare, radacina, laProgresFisier, asteapta, continua, puneInLoc, jurnal);
 }
 
-RezultatDescarcare Anulata() { return Rezultat(EroareTransfer, kTextAnulat); }
+RezultatDescarcare Anulata() { return Rezultat(EroareTransfer, Detaliu(CodDetaliu::Anulat)); }
 
 RezultatDescarcare GolireEsuata(const std::string& fisierLateral, int codSistem) {
-    return Rezultat(EroareDisc, "nu pot scrie in " + fisierLateral, codSistem);
+    return Rezultat(EroareDisc, Detaliu(CodDetaliu::NuPotScrie, {fisierLateral}), codSistem);
 }
 
 RezultatDescarcare PuneInLoc(Disc& disc, const IntrareManifest& intrare, const std::string& tinta,
@@ -358,7 +359,7 @@ RezultatDescarcare PuneInLocGolit(Disc& disc, const IntrareManifest& intrare, co
     }
     if (doarCitire) disc.SeteazaDoarCitire(tinta, true);
     stare.fisiere[intrare.cale] = Inregistrare(disc, intrare, tinta);
-    return Rezultat(Reusit, "");
+    return Rezultat(Reusit, DetaliuEroare());
 }
 
 }  // namespace lansator

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "comun/ControlRulare.h"
+#include "comun/DetaliuEroare.h"
 #include "comun/Jurnal.h"
 #include "disc/Disc.h"
 #include "disc/Fisier.h"
@@ -17,8 +18,10 @@ enum CodDescarcare { Reusit = 0, DigestGresit = 1, EroareTransfer = 2, EroareDis
 
 struct RezultatDescarcare {
     int cod = Reusit;
-    std::string mesaj;  // ready to be shown after the entry's path
+    DetaliuEroare detaliu;  // the reason, without the entry; none on success
     int codSistem = 0;  // errno-style number with EroareDisc: 13 a refused permission, 16 a file in use
+
+    std::string Mesaj() const { return TextDetaliu(detaliu); }
 };
 
 // Called after every block written to the side file with (bytes now in it, entry size).

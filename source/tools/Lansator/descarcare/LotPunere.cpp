@@ -72,12 +72,12 @@ RezultatLot LotPunere::Incheie() {
     for (const Asteptat& asteptat : asteptate_)
         if (stare_.fisiere.erase(asteptat.intrare.cale) != 0) retrase.emplace_back(asteptat.intrare.cale, IntrareStare());
     // The journal's own name too: it may have just been created.
-    std::string eroareRetragere;
+    DetaliuEroare eroareRetragere;
     std::error_code eroareJurnal;
     const bool retrasDurabil =
         retrase.empty() || (AdaugaInJurnal(disc_, radacina_, retrase, eroareRetragere) &&
                             disc_.GolesteNumele({CaleLocala(radacina_, kNumeJurnalStare)}, eroareJurnal));
-    if (eroareJurnal) eroareRetragere = "nu pot scrie in " + CaleLocala(radacina_, kNumeJurnalStare);
+    if (eroareJurnal) eroareRetragere = Detaliu(CodDetaliu::NuPotScrie, {CaleLocala(radacina_, kNumeJurnalStare)});
     std::vector<std::pair<std::string, IntrareStare>> inregistrari;
     std::vector<std::string> puse;
     for (std::size_t i = 0; i < asteptate_.size(); ++i) {
@@ -89,7 +89,7 @@ RezultatLot LotPunere::Incheie() {
             punere = GolireEsuata(asteptat.lateral, coduri[i]);
         } else if (retras && !retrasDurabil) {
             punere.cod = EroareDisc;
-            punere.mesaj = eroareRetragere;
+            punere.detaliu = eroareRetragere;
         } else {
             punere = PuneInLocGolit(disc_, asteptat.intrare, asteptat.tinta, asteptat.lateral, stare_,
                                     std::move(asteptat.deschis), asteaptaEliberarea_);
@@ -107,7 +107,7 @@ RezultatLot LotPunere::Incheie() {
     // A record must not outlive a crash that undid its rename: the names first, then the journal.
     std::error_code eroareNume;
     if (!inregistrari.empty() && disc_.GolesteNumele(puse, eroareNume)) {
-        std::string ignorata;
+        DetaliuEroare ignorata;
         AdaugaInJurnal(disc_, radacina_, inregistrari, ignorata);
     }
     asteptate_.clear();

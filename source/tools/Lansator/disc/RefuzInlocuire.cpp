@@ -14,11 +14,13 @@ CauzaRefuzului CitesteRefuzul(int cauzaEsecului, const ProbaInlocuire& proba) {
     return CauzaRefuzului::Refuzat;
 }
 
-std::string TextFolosit(const std::vector<std::string>& programe) {
-    if (programe.empty()) return "folosit de alt program";
-    std::string text = "folosit de ";
-    for (std::size_t i = 0; i < programe.size(); ++i) text += (i > 0 ? ", " : "") + programe[i];
-    return text;
+DetaliuEroare DetaliuFolosit(const std::vector<std::string>& programe) {
+    if (programe.empty()) return Detaliu(CodDetaliu::FolositDeAltProgram);
+    std::string lista;
+    for (std::size_t i = 0; i < programe.size(); ++i) lista += (i > 0 ? ", " : "") + programe[i];
+    return Detaliu(CodDetaliu::FolositDe, {lista});
 }
+
+std::string TextFolosit(const std::vector<std::string>& programe) { return TextDetaliu(DetaliuFolosit(programe)); }
 
 }  // namespace lansator

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "comun/DetaliuEroare.h"
+
 namespace lansator {
 
 // What the system shows of the target after a replacement failed.
@@ -23,7 +25,8 @@ enum class CauzaRefuzului {
 CauzaRefuzului CitesteRefuzul(int cauzaEsecului, const ProbaInlocuire& proba);
 
 // The reason of an entry held by another program: "folosit de " and the programs, or "folosit de
-// alt program" when the system did not name them.
+// alt program" when the system did not name them; TextFolosit is its text.
+DetaliuEroare DetaliuFolosit(const std::vector<std::string>& programe);
 std::string TextFolosit(const std::vector<std::string>& programe);
 
 }  // namespace lansator

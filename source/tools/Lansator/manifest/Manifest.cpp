@@ -78,7 +78,7 @@ bool EsteCaleSigura(const std::string& cale) {
 }
 
 bool ParseazaManifest(const std::string& text, const std::string& bazaUrl, Manifest& manifest,
-                      std::string& eroare) {
+                      DetaliuEroare& eroare) {
     // Syntax and type errors alike end the parse as an unreadable manifest.
     try {
         const nlohmann::json document = nlohmann::json::parse(text, nullptr, true, false);
@@ -91,7 +91,7 @@ bool ParseazaManifest(const std::string& text, const std::string& bazaUrl, Manif
 
         const auto lista = document.find("fisiere");
         if (lista == document.end() || !lista->is_array()) {
-            eroare = "manifestul nu contine \"fisiere\"";
+            eroare = Detaliu(CodDetaliu::ManifestFaraFisiere);
             return false;
         }
 
@@ -115,9 +115,16 @@ bool ParseazaManifest(const std::string& text, const std::string& bazaUrl, Manif
         }
         return true;
     } catch (const std::exception& e) {
-        eroare = std::string("manifest ilizibil: ") + e.what();
+        eroare = DetaliuCuMotiv(CodDetaliu::ManifestIlizibil, DetaliuText(e.what()));
         return false;
     }
+}
+
+bool ParseazaManifest(const std::string& text, const std::string& bazaUrl, Manifest& manifest, std::string& eroare) {
+    DetaliuEroare detaliu;
+    const bool citit = ParseazaManifest(text, bazaUrl, manifest, detaliu);
+    if (!citit) eroare = TextDetaliu(detaliu);
+    return citit;
 }
 
 std::string CaleLocala(const std::string& radacina, const IntrareManifest& intrare) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "comun/DetaliuEroare.h"
+
 namespace lansator {
 
 // The last manifest accepted and its signature, kept beside the state file (ManifestPastrat.h).
@@ -33,7 +35,10 @@ struct Manifest {
 };
 
 // bazaUrl is the /date folder of the update host; trailing "/" are ignored.
-// On false, eroare holds "manifest ilizibil: ..." or "manifestul nu contine \"fisiere\"".
+// On false, eroare is ManifestIlizibil (the parser's text its reason) or ManifestFaraFisiere;
+// the second form gives its text.
+bool ParseazaManifest(const std::string& text, const std::string& bazaUrl, Manifest& manifest,
+                      DetaliuEroare& eroare);
 bool ParseazaManifest(const std::string& text, const std::string& bazaUrl, Manifest& manifest,
                       std::string& eroare);
 

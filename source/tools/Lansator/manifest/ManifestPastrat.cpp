@@ -79,7 +79,7 @@ bool DigestLansatorSemnat(Disc& disc, const std::string& radacina, const std::st
         eroare = "manifestul pastrat nu poate fi comparat cu starea dosarului, care lipseste sau e deteriorata";
         return false;
     }
-    const std::string refuz = RefuzulNumarului(manifest, Sha256Text(text), gazda, stare);
+    const std::string refuz = TextDetaliu(RefuzulNumarului(manifest, Sha256Text(text), gazda, stare));
     if (!refuz.empty()) {
         eroare = "manifestul pastrat (numarul " + std::to_string(manifest.numar) + "): " + refuz;
         return false;

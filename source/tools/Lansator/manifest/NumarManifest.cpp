@@ -14,18 +14,18 @@ std::string GazdaNumarului(const std::string& urlBaza) {
     return parti.port == implicit ? gazda : gazda + ":" + std::to_string(parti.port);
 }
 
-std::string RefuzulNumarului(const Manifest& manifest, const std::string& digest, const std::string& gazda,
+DetaliuEroare RefuzulNumarului(const Manifest& manifest, const std::string& digest, const std::string& gazda,
                              const StareLocala& stare) {
     const auto inregistrat = stare.numerePeGazda.find(gazda);
     const bool areInregistrare = inregistrat != stare.numerePeGazda.end();
     const std::int64_t prag = areInregistrare ? inregistrat->second.numar : stare.numarManifest;
-    if (manifest.numar < prag) return "manifest mai vechi decat cel instalat";
+    if (manifest.numar < prag) return Detaliu(CodDetaliu::ManifestMaiVechi);
     // Two manifests under one serial: one of them was never meant to be served, or is a replay
     // of a manifest that an operator regenerated.
     if (areInregistrare && manifest.numar != 0 && manifest.numar == prag && !inregistrat->second.sha256.empty() &&
         !EgalFaraMajuscule(inregistrat->second.sha256, digest))
-        return "manifest diferit sub acelasi numar";
-    return "";
+        return Detaliu(CodDetaliu::ManifestDiferit);
+    return DetaliuEroare();
 }
 
 AcceptareNumar AcceptaNumarulManifestului(const Manifest& manifest, const std::string& text, const std::string& gazda,
@@ -33,7 +33,7 @@ AcceptareNumar AcceptaNumarulManifestului(const Manifest& manifest, const std::s
     AcceptareNumar rezultat;
     const std::string digest = Sha256Text(text);
     rezultat.eroare = RefuzulNumarului(manifest, digest, gazda, stare);
-    if (!rezultat.eroare.empty()) return rezultat;
+    if (!rezultat.eroare.Gol()) return rezultat;
     for (const auto& [alta, numar] : stare.numerePeGazda) {
         if (alta != gazda && numar.numar > manifest.numar) {
             rezultat.nota = "numarul " + std::to_string(manifest.numar) + " de la " + gazda + " e sub " +

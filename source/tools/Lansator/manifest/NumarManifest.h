@@ -5,6 +5,7 @@
 // their own, never raises or lowers those of the production host.
 #include <string>
 
+#include "comun/DetaliuEroare.h"
 #include "manifest/Manifest.h"
 #include "stare/StareLocala.h"
 
@@ -16,13 +17,13 @@ std::string GazdaNumarului(const std::string& urlBaza);
 
 struct AcceptareNumar {
     bool acceptat = false;
-    std::string eroare;  // when not accepted
+    DetaliuEroare eroare;  // when not accepted
     std::string nota;    // for the log, when accepted: why a serial below another host's is fine
 };
 
 // Why a manifest whose bytes have the SHA-256 digest may not be accepted from gazda, by the rules
-// of AcceptaNumarulManifestului; "" when it may. Records nothing.
-std::string RefuzulNumarului(const Manifest& manifest, const std::string& digest, const std::string& gazda,
+// of AcceptaNumarulManifestului; none when it may. Records nothing.
+DetaliuEroare RefuzulNumarului(const Manifest& manifest, const std::string& digest, const std::string& gazda,
                              const StareLocala& stare);
 
 // text: the manifest's exact bytes. Refused with "manifest mai vechi decat cel instalat" when the

@@ -126,10 +126,10 @@ std::string MotivDetaliu(const lansator::DetaliuEroare& detaliu, std::int32_t li
     if (detaliu.cod == lansator::CodDetaliu::Necunoscut) return std::string();
     std::vector<std::string> argumente = detaliu.argumente;
     // A reason inside the reason (the last host's failure) is worded in its turn when known.
-    for (std::size_t k = 0; k < argumente.size(); ++k) {
-        if (!lansator::ArgumentulEsteMotiv(detaliu.cod, k)) continue;
-        const lansator::DetaliuEroare interior = lansator::DetaliuDinText(argumente[k]);
-        if (interior.cod != lansator::CodDetaliu::Necunoscut) argumente[k] = TextDetaliu(interior, limba);
+    for (std::size_t k = 0; k < argumente.size() && !detaliu.motiv.empty(); ++k) {
+        const lansator::DetaliuEroare& interior = detaliu.motiv.front();
+        if (lansator::ArgumentulEsteMotiv(detaliu.cod, k) && interior.cod != lansator::CodDetaliu::Necunoscut)
+            argumente[k] = TextDetaliu(interior, limba);
     }
     return Completeaza(FormaDetaliu(detaliu.cod, limba), argumente);
 }

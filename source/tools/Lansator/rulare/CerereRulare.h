@@ -30,11 +30,11 @@ using FunctieClientRulare = std::function<std::unique_ptr<IHttp>(ControlRulare& 
 // Whether the manifest's exact bytes may be used: semnatura is the served signature (null when
 // none was served), raspuns the host that answered the manifest. On false, eroare says why.
 using FunctieAcceptareManifest = std::function<bool(const std::string& text, const std::string* semnatura,
-                                                    const GazdaRezerva& raspuns, std::string& eroare)>;
+                                                    const GazdaRezerva& raspuns, DetaliuEroare& eroare)>;
 
 // Whether the game folder may be written, checked before anything is: false, with the reason in
 // eroare, ends the run.
-using FunctieVerificareDosar = std::function<bool(const std::string& dosar, std::string& eroare)>;
+using FunctieVerificareDosar = std::function<bool(const std::string& dosar, DetaliuEroare& eroare)>;
 
 struct CerereRulare {
     ModRulare mod = ModRulare::Actualizare;

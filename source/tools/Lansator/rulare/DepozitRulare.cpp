@@ -24,14 +24,14 @@ public:
     HttpLimitat(IHttp& interior, long long octetiPeSecunda, ControlRulare& control)
         : interior_(interior), limita_(octetiPeSecunda), control_(control) {}
     bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp, long long& lungime,
-             std::string& eroare) override {
+             DetaliuEroare& eroare) override {
         return interior_.Get(
             url, deLa,
             [&](const char* date, unsigned marime) { return limita_.Asteapta(marime, control_) && laDate(date, marime); },
             codHttp, lungime, eroare);
     }
     bool GetIntervale(const std::string& url, const std::vector<IntervalOcteti>& intervale, const FunctieDateLa& laDate,
-                      int& codHttp, std::string& eroare) override {
+                      int& codHttp, DetaliuEroare& eroare) override {
         return interior_.GetIntervale(
             url, intervale,
             [&](long long pozitie, const char* date, unsigned marime) {

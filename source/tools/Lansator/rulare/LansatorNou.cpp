@@ -103,7 +103,7 @@ void PregatesteLansatorNou(Disc& disc, const Manifest& manifest, IHttp& http, co
             !ScrieDigest(disc, caleDigest, LaLitereMici(intrare->sha256), codSistem) ||
             !disc.MutaDurabil(lateral, tinta, eroare)) {
             rezultat.cod = EroareDisc;
-            rezultat.mesaj = "nu pot pune deoparte " + tinta;
+            rezultat.detaliu = DetaliuText("nu pot pune deoparte " + tinta);
             rezultat.codSistem = codSistem;
         }
         return rezultat;
@@ -115,7 +115,7 @@ void PregatesteLansatorNou(Disc& disc, const Manifest& manifest, IHttp& http, co
         return;
     }
     if (control.Anulat()) return;  // the side file stays for the next run
-    jurnal.Scrie("lansatorul: descarcarea lui " + caleNoua + " a esuat: " + rezultat.mesaj);
+    jurnal.Scrie("lansatorul: descarcarea lui " + caleNoua + " a esuat: " + rezultat.Mesaj());
     Sterge(disc, caleDigest);
 }
 

@@ -14,7 +14,7 @@ LucratorRulare::LucratorRulare(CerereRulare cerere, IRaportRulare& raport, IJurn
     jurnal_.Scrie("firul rularii nu a pornit: " + eroare);
     RezultatRulare rezultat;
     rezultat.tipEroare = FisierNeadus;
-    rezultat.textEroare = "firul rularii nu a pornit";
+    rezultat.detaliu = Detaliu(CodDetaliu::FirNepornit);
     laSfarsit_(rezultat);
 }
 
@@ -30,12 +30,12 @@ void LucratorRulare::Executa() {
         jurnal_.Scrie(std::string("exceptie in firul de sincronizare: ") + exceptie.what());
         rezultat = RezultatRulare();
         rezultat.tipEroare = ServerIndisponibil;
-        rezultat.textEroare = exceptie.what();
+        rezultat.detaliu = DetaliuText(exceptie.what());
     } catch (...) {
         jurnal_.Scrie("exceptie necunoscuta in firul de sincronizare");
         rezultat = RezultatRulare();
         rezultat.tipEroare = ServerIndisponibil;
-        rezultat.textEroare = "exceptie necunoscuta";
+        rezultat.detaliu = Detaliu(CodDetaliu::ExceptieNecunoscuta);
     }
     try {
         laSfarsit_(rezultat);

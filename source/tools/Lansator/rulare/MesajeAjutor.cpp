@@ -11,12 +11,19 @@ namespace {
 
 using json = nlohmann::json;
 
-std::string Taiat(const std::string& text) {
-    if (text.size() <= kLungimeMaximaText) return text;
+std::string Taiat(const std::string& text, std::size_t maxim = kLungimeMaximaText) {
+    if (text.size() <= maxim) return text;
     // Never inside a UTF-8 sequence.
-    std::size_t lungime = kLungimeMaximaText;
+    std::size_t lungime = maxim;
     while (lungime > 0 && (static_cast<unsigned char>(text[lungime]) & 0xC0) == 0x80) --lungime;
     return text.substr(0, lungime);
+}
+
+// Cut to what is left of ramas, which it then takes.
+std::string TaiatDin(const std::string& text, std::size_t& ramas) {
+    std::string taiat = Taiat(text, ramas);
+    ramas -= taiat.size();
+    return taiat;
 }
 
 // A whole number of the field within [minim, maxim].
@@ -105,11 +112,64 @@ bool CitesteProgres(const json& obiect, Progres& progres, std::string& eroare) {
     return true;
 }
 
+constexpr std::size_t kArgumenteMaxime = 8;
+
+// A failure's detail: its code in range, its texts within kLungimeMaximaText, at most one reason
+// inside, itself without one.
+bool CitesteDetaliu(const json& obiect, bool interior, DetaliuEroare& detaliu, std::string& eroare) {
+    if (!obiect.is_object()) {
+        eroare = "camp lipsa sau gresit: detaliu";
+        return false;
+    }
+    if (!IntregIn(obiect, "cod", 0, NumarCoduriDetaliu - 1, detaliu.cod, eroare) ||
+        !Text(obiect, "intrare", detaliu.intrare, eroare))
+        return false;
+    const auto argumente = obiect.find("argumente");
+    const auto motiv = obiect.find("motiv");
+    if (argumente == obiect.end() || !argumente->is_array() || argumente->size() > kArgumenteMaxime ||
+        motiv == obiect.end() || !motiv->is_array() || motiv->size() > (interior ? 0u : 1u)) {
+        eroare = "camp lipsa sau gresit: detaliu";
+        return false;
+    }
+    for (const json& argument : *argumente) {
+        if (!argument.is_string() || argument.get_ref<const std::string&>().size() > kLungimeMaximaText) {
+            eroare = "camp lipsa sau gresit: argumente";
+            return false;
+        }
+        detaliu.argumente.push_back(argument.get<std::string>());
+    }
+    for (const json& interiorul : *motiv) {
+        detaliu.motiv.emplace_back();
+        if (!CitesteDetaliu(interiorul, true, detaliu.motiv.back(), eroare)) return false;
+    }
+    return true;
+}
+
+// The texts of the detail and of its reason together within ramas, so that the line stays
+// readable however long its paths.
+json ObiectDetaliu(const DetaliuEroare& detaliu, std::size_t& ramas) {
+    json obiect = json::object();
+    obiect["cod"] = static_cast<std::int32_t>(detaliu.cod);
+    obiect["intrare"] = TaiatDin(detaliu.intrare, ramas);
+    json argumente = json::array();
+    for (std::size_t k = 0; k < detaliu.argumente.size() && k < kArgumenteMaxime; ++k)
+        argumente.push_back(TaiatDin(detaliu.argumente[k], ramas));
+    obiect["argumente"] = std::move(argumente);
+    json motiv = json::array();
+    if (!detaliu.motiv.empty()) {
+        DetaliuEroare interior = detaliu.motiv.front();
+        interior.motiv.clear();
+        motiv.push_back(ObiectDetaliu(interior, ramas));
+    }
+    obiect["motiv"] = std::move(motiv);
+    return obiect;
+}
+
 bool CitesteRezultat(const json& obiect, RezultatRulare& rezultat, std::string& eroare) {
     std::int64_t tip = 0;
     RezultatSincronizare& totaluri = rezultat.totaluri;
     if (!Intreg(obiect, "tipEroare", FaraEroare, FisierNeadus, tip, eroare) ||
-        !Text(obiect, "textEroare", rezultat.textEroare, eroare) ||
+        !CitesteDetaliu(obiect.contains("detaliu") ? obiect["detaliu"] : json(), false, rezultat.detaliu, eroare) ||
         !Boolean(obiect, "anulata", rezultat.anulata, eroare) ||
         !Boolean(obiect, "cereElevare", rezultat.cereElevare, eroare) ||
         !IntregIn(obiect, "fisiereDescarcate", 0, kMaxim32, totaluri.fisiereDescarcate, eroare) ||
@@ -149,7 +209,8 @@ std::string ScrieMesaj(const MesajAjutor& mesaj) {
             obiect["tip"] = "sfarsit";
             obiect["etapa"] = Cod(rezultat.etapa);
             obiect["tipEroare"] = static_cast<int>(rezultat.tipEroare);
-            obiect["textEroare"] = Taiat(rezultat.textEroare);
+            std::size_t ramas = kLungimeMaximaText;
+            obiect["detaliu"] = ObiectDetaliu(rezultat.detaliu, ramas);
             obiect["anulata"] = rezultat.anulata;
             obiect["cereElevare"] = rezultat.cereElevare;
             obiect["fisiereDescarcate"] = rezultat.totaluri.fisiereDescarcate;

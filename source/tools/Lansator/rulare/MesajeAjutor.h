@@ -21,7 +21,7 @@ struct MesajAjutor {
 };
 
 // The longest line accepted, its '\n' excluded; texts longer than kLungimeMaximaText are cut
-// when written and refused when read.
+// when written and refused when read, and the texts of a failure's detail share that length.
 inline constexpr std::size_t kLungimeMaximaMesaj = 16384;
 inline constexpr std::size_t kLungimeMaximaText = 4096;
 

@@ -33,27 +33,27 @@ RezultatRulare Sfarsit(Etapa etapa) {
     return rezultat;
 }
 
-RezultatRulare Eroare(TipEroare tip, const std::string& text) {
+RezultatRulare Eroare(TipEroare tip, DetaliuEroare detaliu) {
     RezultatRulare rezultat;
     rezultat.etapa = Etapa::Eroare;
     rezultat.tipEroare = tip;
-    rezultat.textEroare = text;
+    rezultat.detaliu = std::move(detaliu);
     return rezultat;
 }
 
 RezultatRulare RulareAnulata() {
-    RezultatRulare rezultat = Eroare(FisierNeadus, kTextAnulat);
+    RezultatRulare rezultat = Eroare(FisierNeadus, Detaliu(CodDetaliu::Anulat));
     rezultat.anulata = true;
     return rezultat;
 }
 
 // The host cannot be reached or read: offline when the installation is known complete.
 RezultatRulare FaraManifest(const CerereRulare& cerere, const StareLocala& stare, ControlRulare& control,
-                            const std::string& text, IJurnal& jurnal) {
+                            const DetaliuEroare& motiv, IJurnal& jurnal) {
     if (control.Anulat()) return RulareAnulata();
-    jurnal.Scrie("manifest neadus sau respins: " + text);
+    jurnal.Scrie("manifest neadus sau respins: " + TextDetaliu(motiv));
     if (stare.complet && cerere.mod == ModRulare::Actualizare) return Sfarsit(Etapa::FaraConexiune);
-    return Eroare(ServerIndisponibil, text);
+    return Eroare(ServerIndisponibil, motiv);
 }
 
 std::string DescrierePlan(const Plan& plan, std::size_t examinate) {
@@ -94,7 +94,7 @@ std::vector<IntrareManifest> Selectia(const CerereRulare& cerere, const Manifest
 struct ManifestAdus {
     bool primit = false;
     std::string text;
-    std::string eroare;
+    DetaliuEroare eroare;
     GazdaRezerva raspuns;
 };
 
@@ -116,9 +116,10 @@ ManifestAdus AduManifestul(IHttp& http, ControlRulare& control, const SetariRula
         },
         codHttp, lungime, adus.eroare);
     if (preaMare)
-        adus.eroare = "manifest ilizibil: corpul depaseste " + std::to_string(setari.marimeMaximaManifest) + " octeti";
+        adus.eroare = DetaliuCuMotiv(CodDetaliu::ManifestIlizibil,
+                                     Detaliu(CodDetaliu::CorpPreaMare, {std::to_string(setari.marimeMaximaManifest)}));
     else if (primit && codHttp != 200)
-        adus.eroare = "HTTP " + std::to_string(codHttp);
+        adus.eroare = Detaliu(CodDetaliu::Http, {std::to_string(codHttp)});
     adus.primit = primit && !preaMare && codHttp == 200;
     adus.raspuns = http.GazdaRaspuns();
     return adus;
@@ -131,9 +132,9 @@ RezultatRulare Ruleaza(const CerereRulare& cerere, ControlRulare& control, IRapo
     Disc& disc = *cerere.disc;
     const bool reparare = cerere.mod == ModRulare::Reparare;
     if (cerere.verificaDosarul) {
-        std::string eroare;
+        DetaliuEroare eroare;
         if (!cerere.verificaDosarul(dosar, eroare)) {
-            jurnal.Scrie("dosarul jocului nu poate fi scris: " + eroare);
+            jurnal.Scrie("dosarul jocului nu poate fi scris: " + TextDetaliu(eroare));
             return Eroare(FisierNeadus, eroare);
         }
     }
@@ -154,7 +155,7 @@ RezultatRulare Ruleaza(const CerereRulare& cerere, ControlRulare& control, IRapo
     const bool semnat = DescarcaText(*client, cerere.setari.urlManifest + kSufixSemnaturaManifest, semnatura);
     if (control.Anulat()) return RulareAnulata();
     jurnal.Scrie(semnat ? "semnatura de la " + DescriereGazda(client->GazdaRaspuns()) : "fara semnatura");
-    std::string eroare;
+    DetaliuEroare eroare;
     if (!cerere.acceptaManifest(manifestAdus.text, semnat ? &semnatura : nullptr, manifestAdus.raspuns, eroare))
         return FaraManifest(cerere, stare, control, eroare, jurnal);
     jurnal.Scrie(semnat ? "semnatura manifestului e valida"
@@ -233,7 +234,7 @@ RezultatRulare Ruleaza(const CerereRulare& cerere, ControlRulare& control, IRapo
     }
     rezultat.etapa = Etapa::Eroare;
     rezultat.tipEroare = FisierNeadus;
-    rezultat.textEroare = totaluri.caleEsuata + " -- " + totaluri.mesaj;
+    rezultat.detaliu = PeIntrare(totaluri.caleEsuata, totaluri.detaliu);
     rezultat.cereElevare = totaluri.cod == EroareDisc && totaluri.codSistem == kPermisiuneRefuzata;
     return rezultat;
 }

@@ -18,12 +18,15 @@ inline constexpr const char kSufixSemnaturaManifest[] = ".sig";
 struct RezultatRulare {
     Etapa etapa = Etapa::Eroare;  // Gata, FaraConexiune or Eroare
     TipEroare tipEroare = FaraEroare;
-    std::string textEroare;
+    DetaliuEroare detaliu;  // of the failure, with the entry when it names one
     bool anulata = false;
     // Windows refused a permission in the game folder: a copy with administrator rights may
     // finish the run. The run itself never restarts anything.
     bool cereElevare = false;
     RezultatSincronizare totaluri;  // what the transfers did
+
+    // The failure's text, for the log and the console.
+    std::string TextEroare() const { return TextDetaliu(detaliu); }
 };
 
 // control cancels (every phase stops at its next block or wait) and pauses the run. Never

@@ -95,8 +95,8 @@ SfarsitRulare StareLansator::Incheie(const RezultatRulare& rezultat) {
             stare_.procent = 100;
         } else {
             stare_.tipEroare = rezultat.tipEroare;
-            stare_.textEroare = rezultat.textEroare;
-            stare_.detaliuEroare = DetaliuDinText(rezultat.textEroare);
+            stare_.textEroare = rezultat.TextEroare();
+            stare_.detaliuEroare = rezultat.detaliu;
         }
         ScrieEtapa(rezultat.etapa);
         cerereElevare_ = rezultat.cereElevare;

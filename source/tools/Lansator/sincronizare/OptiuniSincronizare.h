@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "comun/DetaliuEroare.h"
 #include "transport/IHttp.h"
 
 namespace lansator {
@@ -13,13 +14,15 @@ struct RezultatSincronizare {
     int fisiereDescarcate = 0;
     long long octetiDescarcati = 0;
     int cod = 0;             // of the failed entry
-    std::string mesaj;       // of the failed entry
+    DetaliuEroare detaliu;   // of the failed entry, without its path
     std::string caleEsuata;  // path of the failed entry
     int codSistem = 0;
     long long octetiRefolositi = 0;  // taken from older copies instead of downloaded
     // The run was cancelled: the files finished are in place and in the saved state, and the
     // side file of the entry in flight is kept for the next run to resume.
     bool anulat = false;
+
+    std::string Mesaj() const { return TextDetaliu(detaliu); }
 };
 
 // A monotonic clock in nanoseconds.

@@ -41,14 +41,14 @@ private:
     std::mutex lacat_;
 };
 
-// The text of an exception that reached a transfer.
-std::string TextExceptie(const std::exception_ptr& exceptie) {
+// The detail of an exception that reached a transfer.
+DetaliuEroare DetaliuExceptie(const std::exception_ptr& exceptie) {
     try {
         std::rethrow_exception(exceptie);
     } catch (const std::exception& eroare) {
-        return std::string("eroare neasteptata: ") + eroare.what();
+        return Detaliu(CodDetaliu::EroareNeasteptataCu, {eroare.what()});
     } catch (...) {
-        return "eroare neasteptata";
+        return Detaliu(CodDetaliu::EroareNeasteptata);
     }
 }
 
@@ -107,19 +107,19 @@ private:
         Client(Transferuri& rulare, std::unique_ptr<IHttp> interior)
             : rulare_(rulare), interior_(std::move(interior)) {}
         bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp, long long& lungime,
-                 std::string& eroare) override {
+                 DetaliuEroare& eroare) override {
             const FunctieDate limitat = Limitat(laDate);
             return Cere(url, codHttp, eroare,
                         [&] { return interior_->Get(url, deLa, limitat, codHttp, lungime, eroare); });
         }
         bool GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
-                         int& codHttp, long long& lungime, std::string& eroare) override {
+                         int& codHttp, long long& lungime, DetaliuEroare& eroare) override {
             const FunctieDate limitat = Limitat(laDate);
             return Cere(url, codHttp, eroare,
                         [&] { return interior_->GetInterval(url, deLa, panaLa, limitat, codHttp, lungime, eroare); });
         }
         bool GetIntervale(const std::string& url, const std::vector<IntervalOcteti>& intervale,
-                          const FunctieDateLa& laDate, int& codHttp, std::string& eroare) override {
+                          const FunctieDateLa& laDate, int& codHttp, DetaliuEroare& eroare) override {
             const FunctieDateLa limitat = [&](long long pozitie, const char* date, unsigned marime) {
                 rulare_.limita_.Asteapta(marime, rulare_.oprire_);
                 return laDate(pozitie, date, marime);
@@ -137,15 +137,15 @@ private:
         }
 
         template <typename Cerere>
-        bool Cere(const std::string& url, const int& codHttp, std::string& eroare, const Cerere& cerere) {
+        bool Cere(const std::string& url, const int& codHttp, DetaliuEroare& eroare, const Cerere& cerere) {
             if (!rulare_.Deschide()) {
-                eroare = kTextAnulat;
+                eroare = Detaliu(CodDetaliu::Anulat);
                 return false;
             }
             const bool reusit = cerere();
             const bool stopat = rulare_.oprire_.Anulat() || (rulare_.control_ != nullptr && rulare_.control_->Oprit());
             rulare_.Inchide(reusit ? (codHttp == 503 ? "HTTP 503 de la " + url : std::string())
-                                   : (stopat ? std::string() : eroare));
+                                   : (stopat ? std::string() : TextDetaliu(eroare)));
             return reusit;
         }
 
@@ -164,15 +164,15 @@ private:
                                                   : nullptr),
               exterior_(cuPauza_ ? static_cast<IHttp*>(cuPauza_.get()) : &client_, rulare.oprire_) {}
         bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp, long long& lungime,
-                 std::string& eroare) override {
+                 DetaliuEroare& eroare) override {
             return exterior_.Get(url, deLa, laDate, codHttp, lungime, eroare);
         }
         bool GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
-                         int& codHttp, long long& lungime, std::string& eroare) override {
+                         int& codHttp, long long& lungime, DetaliuEroare& eroare) override {
             return exterior_.GetInterval(url, deLa, panaLa, laDate, codHttp, lungime, eroare);
         }
         bool GetIntervale(const std::string& url, const std::vector<IntervalOcteti>& intervale,
-                          const FunctieDateLa& laDate, int& codHttp, std::string& eroare) override {
+                          const FunctieDateLa& laDate, int& codHttp, DetaliuEroare& eroare) override {
             return exterior_.GetIntervale(url, intervale, laDate, codHttp, eroare);
         }
         GazdaRezerva GazdaRaspuns() const override { return exterior_.GazdaRaspuns(); }
@@ -392,7 +392,7 @@ void Transferuri::TransferaIntrari(unsigned fir, std::optional<std::size_t>& inL
         RaportBlocuri raport;
         if (!http) {
             descarcare.cod = EroareTransfer;
-            descarcare.mesaj = "nu pot crea clientul HTTP pentru " + intrare.cale + eroareClient;
+            descarcare.detaliu = Detaliu(CodDetaliu::ClientHttpNecreat, {intrare.cale + eroareClient});
         } else {
             Raporteaza(fir, *index, 0);
             blocare.unlock();
@@ -462,15 +462,15 @@ void Transferuri::Executa(RezultatSincronizare& rezultat) {
     if (!pus) return;
     if (exceptie_) {
         rezultat.cod = EroareTransfer;
-        rezultat.mesaj = TextExceptie(exceptie_);
+        rezultat.detaliu = DetaliuExceptie(exceptie_);
         rezultat.caleEsuata = indexExceptie_ ? plan_.fisiere[*indexExceptie_].cale : radacina_;
-        JurnalizeazaEsecul(jurnal_, rezultat.caleEsuata, RezultatDescarcare{rezultat.cod, rezultat.mesaj, 0});
+        JurnalizeazaEsecul(jurnal_, rezultat.caleEsuata, RezultatDescarcare{rezultat.cod, rezultat.detaliu, 0});
         return;
     }
     if (esec_ != kFaraEsec) {
         rezultat.anulat = anulata_ || (control_ != nullptr && control_->Anulat());
         rezultat.cod = rezultatEsec_.cod;
-        rezultat.mesaj = rezultatEsec_.mesaj;
+        rezultat.detaliu = rezultatEsec_.detaliu;
         rezultat.codSistem = rezultatEsec_.codSistem;
         rezultat.caleEsuata = plan_.fisiere[static_cast<std::size_t>(esec_)].cale;
         return;
@@ -491,12 +491,12 @@ RezultatSincronizare Sincronizeaza(Disc& disc, const OptiuniTransfer& optiuni, c
     RezultatSincronizare rezultat;
     if (!plan.fisiere.empty()) {
         const unsigned transferuri = std::clamp(optiuni.transferuri, 1u, kTransferuriMaxime);
-        std::string eroare;
+        DetaliuEroare eroare;
         if (!SpatiuSuficient(OctetiNecesari(disc, plan, radacina, transferuri), radacina, optiuni.spatiuLiber,
                              eroare)) {
-            jurnal.Scrie(eroare);
+            jurnal.Scrie(TextDetaliu(eroare));
             rezultat.cod = EroareDisc;
-            rezultat.mesaj = eroare;
+            rezultat.detaliu = eroare;
             rezultat.caleEsuata = radacina;
             return rezultat;
         }

@@ -8,7 +8,7 @@ void SalveazaSauJurnalizeaza(Disc& disc, const std::string& radacina, const Star
 }
 
 void JurnalizeazaEsecul(IJurnal& jurnal, const std::string& cale, const RezultatDescarcare& esec) {
-    jurnal.Scrie("fisier esuat: " + cale + " -- " + esec.mesaj + " (cod " + std::to_string(esec.cod) +
+    jurnal.Scrie("fisier esuat: " + cale + " -- " + esec.Mesaj() + " (cod " + std::to_string(esec.cod) +
                  ", cod de sistem " + std::to_string(esec.codSistem) + ")");
 }
 
@@ -19,7 +19,7 @@ bool IncheieLotul(LotPunere& lot, RezultatSincronizare& rezultat, IJurnal& jurna
     if (pus.esec.cod == Reusit) return true;
     JurnalizeazaEsecul(jurnal, pus.caleEsuata, pus.esec);
     rezultat.cod = pus.esec.cod;
-    rezultat.mesaj = pus.esec.mesaj;
+    rezultat.detaliu = pus.esec.detaliu;
     rezultat.codSistem = pus.esec.codSistem;
     rezultat.caleEsuata = pus.caleEsuata;
     return false;

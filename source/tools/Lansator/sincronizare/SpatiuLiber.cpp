@@ -61,13 +61,13 @@ bool SpatiuLiberDisc(const std::string& radacina, long long& liberi, std::string
 }
 
 bool SpatiuSuficient(long long necesari, const std::string& radacina, const FunctieSpatiuLiber& spatiuLiber,
-                     std::string& eroare) {
+                     DetaliuEroare& eroare) {
     long long liberi = 0;
     std::string volum;
     const bool cunoscut = spatiuLiber ? spatiuLiber(radacina, liberi, volum) : SpatiuLiberDisc(radacina, liberi, volum);
     if (!cunoscut || liberi >= necesari) return true;
-    eroare = "spatiu insuficient pe discul " + volum + ", lipsesc " + std::to_string(necesari - liberi) +
-             " octeti (necesari " + std::to_string(necesari) + ", liberi " + std::to_string(liberi) + ")";
+    eroare = Detaliu(CodDetaliu::SpatiuInsuficient, {volum, std::to_string(necesari - liberi), std::to_string(necesari),
+                                                     std::to_string(liberi)});
     return false;
 }
 

@@ -21,6 +21,6 @@ bool SpatiuLiberDisc(const std::string& radacina, long long& liberi, std::string
 // False, with the message naming the volume and the bytes missing in eroare, when the volume
 // has less free space than needed. A volume whose free space is unknown passes.
 bool SpatiuSuficient(long long necesari, const std::string& radacina, const FunctieSpatiuLiber& spatiuLiber,
-                     std::string& eroare);
+                     DetaliuEroare& eroare);
 
 }  // namespace lansator

@@ -130,16 +130,16 @@ std::string TextStare(const StareLocala& stare) {
 
 // Writes text into cale opened with mod and makes it durable.
 bool ScrieSiGoleste(Disc& disc, const std::string& cale, const char* mod, const std::string& text,
-                    std::string& eroare) {
+                    DetaliuEroare& eroare) {
     const Fisier fisier = disc.Deschide(cale, mod);
     if (!fisier) {
-        eroare = "nu pot deschide " + cale;
+        eroare = Detaliu(CodDetaliu::NuPotDeschide, {cale});
         return false;
     }
     int codSistem = 0;
     if (std::fwrite(text.data(), 1, text.size(), fisier.get()) != text.size() ||
         !disc.GolesteDeschis(fisier.get(), cale, codSistem)) {
-        eroare = "nu pot scrie in " + cale;
+        eroare = Detaliu(CodDetaliu::NuPotScrie, {cale});
         return false;
     }
     return true;
@@ -149,7 +149,10 @@ bool ScrieSiGoleste(Disc& disc, const std::string& cale, const char* mod, const 
 
 bool ScrieLateralGolit(Disc& disc, const std::string& destinatie, const std::string& text, std::string& eroare) {
     // A failed flush must not put a truncated or unwritten file in place of a good one.
-    return ScrieSiGoleste(disc, destinatie + ".tmp", "wb", text, eroare);
+    DetaliuEroare detaliu;
+    const bool scris = ScrieSiGoleste(disc, destinatie + ".tmp", "wb", text, detaliu);
+    if (!scris) eroare = TextDetaliu(detaliu);
+    return scris;
 }
 
 bool PuneLateralul(Disc& disc, const std::string& destinatie, std::string& eroare) {
@@ -160,7 +163,7 @@ bool PuneLateralul(Disc& disc, const std::string& destinatie, std::string& eroar
     std::error_code eroareSistem;
     int cauza = 0;
     if (!InlocuiesteFaraStergere(disc, muta, destinatie, eroareSistem, cauza)) {
-        eroare = "nu pot redenumi " + temporar + " -> " + destinatie + ": " + eroareSistem.message();
+        eroare = TextDetaliu(Detaliu(CodDetaliu::NuPotRedenumi, {temporar, destinatie, eroareSistem.message()}));
         return false;
     }
     return true;
@@ -198,7 +201,7 @@ bool SalveazaStare(Disc& disc, const std::string& radacina, const StareLocala& s
 }
 
 bool AdaugaInJurnal(Disc& disc, const std::string& radacina,
-                    const std::vector<std::pair<std::string, IntrareStare>>& inregistrari, std::string& eroare) {
+                    const std::vector<std::pair<std::string, IntrareStare>>& inregistrari, DetaliuEroare& eroare) {
     std::string text;
     for (const auto& [cale, intrare] : inregistrari) {
         text += ObiectInregistrare(cale, intrare).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

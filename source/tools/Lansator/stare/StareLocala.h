@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "comun/DetaliuEroare.h"
 #include "disc/Disc.h"
 
 namespace lansator {
@@ -57,7 +58,7 @@ bool SalveazaStare(Disc& disc, const std::string& radacina, const StareLocala& s
 // Appends the records to the journal and makes them durable. A record without a digest
 // withdraws the path's earlier record.
 bool AdaugaInJurnal(Disc& disc, const std::string& radacina,
-                    const std::vector<std::pair<std::string, IntrareStare>>& inregistrari, std::string& eroare);
+                    const std::vector<std::pair<std::string, IntrareStare>>& inregistrari, DetaliuEroare& eroare);
 
 // Writes text into destinatie + ".tmp", makes it durable and moves it over destinatie, so that
 // a reader finds the old file or the new one, never a part. eroare: "nu pot deschide ",

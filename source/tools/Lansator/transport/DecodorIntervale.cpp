@@ -73,6 +73,11 @@ bool DecodorIntervale::Esueaza(std::string eroare) {
     return false;
 }
 
+DetaliuEroare DecodorIntervale::Detaliu() const {
+    if (!nepotrivire_.empty()) return lansator::Detaliu(CodDetaliu::ContentRangeNepotrivit, nepotrivire_);
+    return DetaliuText(eroare_);
+}
+
 bool DecodorIntervale::Incepe(int cod, const std::string& tipContinut, const std::string& intervalContinut) {
     cod_ = cod;
     if (cod != 206) return true;
@@ -89,9 +94,11 @@ bool DecodorIntervale::Incepe(int cod, const std::string& tipContinut, const std
     long long total = 0;
     if (!CitesteContentRange(intervalContinut, deLa, panaLa, total))
         return Esueaza("Content-Range ilizibil: \"" + intervalContinut + "\"");
-    if (deLa != stare_.Urmatorul())
+    if (deLa != stare_.Urmatorul()) {
+        if (eroare_.empty()) nepotrivire_ = {std::to_string(stare_.Urmatorul()), std::to_string(deLa)};
         return Esueaza("Content-Range nepotrivit la " + std::to_string(stare_.Urmatorul()) + ": " +
                        std::to_string(deLa));
+    }
     pozitie_ = deLa;
     ramasiCorp_ = panaLa - deLa;
     return true;

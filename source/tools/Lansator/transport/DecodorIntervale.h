@@ -5,6 +5,7 @@
 // asked bytes handed on).
 #include <string>
 
+#include "comun/DetaliuEroare.h"
 #include "transport/IntervaleOcteti.h"
 
 namespace lansator {
@@ -25,6 +26,9 @@ public:
 
     bool Multiparte() const { return multiparte_; }
     const std::string& Eroare() const { return eroare_; }
+    // Eroare() as a host's failure: a Content-Range that begins elsewhere than asked has its
+    // code (ContentRangeNepotrivit, the arguments after the host), the others are their text.
+    DetaliuEroare Detaliu() const;
 
 private:
     enum class Faza { Delimitator, DupaDelimitator, Antete, Corp, Final };
@@ -49,6 +53,7 @@ private:
     long long pozitie_ = 0;      // offset in the resource of the next body byte
     long long ramasiCorp_ = 0;
     std::string eroare_;
+    std::vector<std::string> nepotrivire_;  // where the bytes were asked, where they began
 };
 
 // "bytes A-B/T" or "bytes A-B/*": A, B + 1 and T (-1 for "*"). False when malformed or B < A.

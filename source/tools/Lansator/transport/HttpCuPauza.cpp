@@ -6,20 +6,20 @@ HttpCuPauza::HttpCuPauza(lansator::IHttp* interior, lansator::ControlRulare& con
     : interior_(interior), control_(control) {}
 
 bool HttpCuPauza::Get(const std::string& url, long long deLa, const lansator::FunctieDate& laDate, int& codHttp,
-                      long long& lungime, std::string& eroare) {
+                      long long& lungime, lansator::DetaliuEroare& eroare) {
     return Cere(url, deLa, -1, laDate, codHttp, lungime, eroare);
 }
 
 bool HttpCuPauza::GetInterval(const std::string& url, long long deLa, long long panaLa,
                               const lansator::FunctieDate& laDate, int& codHttp, long long& lungime,
-                              std::string& eroare) {
+                              lansator::DetaliuEroare& eroare) {
     return Cere(url, deLa, panaLa, laDate, codHttp, lungime, eroare);
 }
 
 bool HttpCuPauza::Cere(const std::string& url, long long deLa, long long panaLa, const lansator::FunctieDate& laDate,
-                       int& codHttp, long long& lungime, std::string& eroare) {
+                       int& codHttp, long long& lungime, lansator::DetaliuEroare& eroare) {
     if (!control_.AsteaptaContinuarea()) {
-        eroare = lansator::kTextAnulat;
+        eroare = lansator::Detaliu(lansator::CodDetaliu::Anulat);
         return false;
     }
 
@@ -49,7 +49,7 @@ bool HttpCuPauza::Cere(const std::string& url, long long deLa, long long panaLa,
     intreg = intreg || codHttp == 200;
     while (pauzatInTransfer && !opritDeApelant) {
         if (!control_.AsteaptaContinuarea()) {
-            eroare = lansator::kTextAnulat;
+            eroare = lansator::Detaliu(lansator::CodDetaliu::Anulat);
             return false;
         }
         pauzatInTransfer = false;
@@ -57,7 +57,7 @@ bool HttpCuPauza::Cere(const std::string& url, long long deLa, long long panaLa,
         long long lungimeReluare = -1;
         reusit = cerere(flux.Inceput(), flux.Urmatoare(cod), cod, lungimeReluare);
         if (reusit && !pauzatInTransfer && !lansator::FluxReluat::StatusContinuabil(cod)) {
-            eroare = "HTTP " + std::to_string(cod) + " la reluarea dupa pauza";
+            eroare = lansator::Detaliu(lansator::CodDetaliu::HttpLaReluare, {std::to_string(cod)});
             return false;
         }
     }
@@ -65,7 +65,7 @@ bool HttpCuPauza::Cere(const std::string& url, long long deLa, long long panaLa,
 }
 
 bool HttpCuPauza::GetIntervale(const std::string& url, const std::vector<lansator::IntervalOcteti>& intervale,
-                               const lansator::FunctieDateLa& laDate, int& codHttp, std::string& eroare) {
+                               const lansator::FunctieDateLa& laDate, int& codHttp, lansator::DetaliuEroare& eroare) {
     bool pauzatInTransfer = false;
     lansator::StareIntervale stare(intervale, laDate);
     // A block that arrives while paused is not delivered: stare keeps it among what is left.
@@ -79,7 +79,7 @@ bool HttpCuPauza::GetIntervale(const std::string& url, const std::vector<lansato
     };
     do {
         if (!control_.AsteaptaContinuarea()) {
-            eroare = lansator::kTextAnulat;
+            eroare = lansator::Detaliu(lansator::CodDetaliu::Anulat);
             return false;
         }
         pauzatInTransfer = false;

@@ -15,19 +15,23 @@ public:
     // other than 200 or 206 fails with "HTTP <status> la reluarea dupa pauza"; a cancelled run
     // fails with kTextAnulat.
     bool Get(const std::string& url, long long deLa, const lansator::FunctieDate& laDate, int& codHttp,
-             long long& lungime, std::string& eroare) override;
+             long long& lungime, lansator::DetaliuEroare& eroare) override;
     // The same for an interval; a resumed request keeps its end.
     bool GetInterval(const std::string& url, long long deLa, long long panaLa, const lansator::FunctieDate& laDate,
-                     int& codHttp, long long& lungime, std::string& eroare) override;
+                     int& codHttp, long long& lungime, lansator::DetaliuEroare& eroare) override;
     // The same for several ranges: a resumed request asks for what is left of them.
     bool GetIntervale(const std::string& url, const std::vector<lansator::IntervalOcteti>& intervale,
-                      const lansator::FunctieDateLa& laDate, int& codHttp, std::string& eroare) override;
+                      const lansator::FunctieDateLa& laDate, int& codHttp, lansator::DetaliuEroare& eroare) override;
     lansator::GazdaRezerva GazdaRaspuns() const override { return interior_->GazdaRaspuns(); }
+
+    using lansator::IHttp::Get;
+    using lansator::IHttp::GetInterval;
+    using lansator::IHttp::GetIntervale;
 
 private:
     // panaLa < 0: to the end of the resource.
     bool Cere(const std::string& url, long long deLa, long long panaLa, const lansator::FunctieDate& laDate,
-              int& codHttp, long long& lungime, std::string& eroare);
+              int& codHttp, long long& lungime, lansator::DetaliuEroare& eroare);
 
     lansator::IHttp* interior_;
     lansator::ControlRulare& control_;

@@ -51,7 +51,7 @@ public:
             date.reserve(lungimeBucata);
             int cod = 0;
             long long lungime = -1;
-            std::string eroare;
+            DetaliuEroare eroare;
             const FunctieDate adauga = [&](const char* bloc, unsigned marime) {
                 if (opritAtomic_.load() || cod != 206) return false;
                 const std::size_t parte = std::min<std::size_t>(marime, lungimeBucata - date.size());
@@ -64,15 +64,11 @@ public:
             if (!primit) {
                 Opreste(Esec::Transport, cod, eroare);
             } else if (cod == 200) {
-                Opreste(Esec::IntregIgnorat, cod,
-                        "interval incomplet " + std::to_string(inceput) + "-" + std::to_string(sfarsit - 1) +
-                            " pentru " + url_);
+                Opreste(Esec::IntregIgnorat, cod, Incomplet(inceput, sfarsit));
             } else if (cod != 206) {
-                Opreste(Esec::Stare, cod, "HTTP " + std::to_string(cod) + " pentru " + url_);
+                Opreste(Esec::Stare, cod, Detaliu(CodDetaliu::HttpPentru, {std::to_string(cod), url_}));
             } else if (date.size() < lungimeBucata) {
-                Opreste(Esec::Transport, cod,
-                        "interval incomplet " + std::to_string(inceput) + "-" + std::to_string(sfarsit - 1) +
-                            " pentru " + url_);
+                Opreste(Esec::Transport, cod, Incomplet(inceput, sfarsit));
             } else {
                 gata_.emplace(index, std::move(date));
                 schimbare_.notify_all();
@@ -110,7 +106,7 @@ public:
     }
 
     // A fetching thread that met an exception: the transfer fails with its text.
-    void Esueaza(std::string eroare) {
+    void Esueaza(DetaliuEroare eroare) {
         const std::lock_guard<std::mutex> blocare(lacat_);
         if (!oprit_) Opreste(Esec::Transport, 0, std::move(eroare));
     }
@@ -124,12 +120,16 @@ public:
 
     Esec Motiv() const { return esec_; }
     int CodEsec() const { return codEsec_; }
-    const std::string& Eroare() const { return eroare_; }
+    const DetaliuEroare& Eroare() const { return eroare_; }
     std::size_t Bucati() const { return bucati_; }
 
 private:
     // With lacat_ held: the first failure ends the transfer.
-    void Opreste(Esec motiv, int cod, std::string eroare) {
+    DetaliuEroare Incomplet(long long inceput, long long sfarsit) const {
+        return Detaliu(CodDetaliu::IntervalIncomplet, {std::to_string(inceput), std::to_string(sfarsit - 1), url_});
+    }
+
+    void Opreste(Esec motiv, int cod, DetaliuEroare eroare) {
         esec_ = motiv;
         codEsec_ = cod;
         eroare_ = std::move(eroare);
@@ -155,7 +155,7 @@ private:
     std::atomic<bool> opritAtomic_{false};  // read by the sinks, without the lock
     Esec esec_ = Esec::Niciunul;
     int codEsec_ = 0;
-    std::string eroare_;
+    DetaliuEroare eroare_;
 };
 
 // The fetching threads of one Get, stopped and joined however the Get ends.
@@ -176,9 +176,9 @@ public:
                 try {
                     preluare_.Preia(client);
                 } catch (const std::exception& exceptie) {
-                    preluare_.Esueaza(std::string("eroare neasteptata: ") + exceptie.what());
+                    preluare_.Esueaza(Detaliu(CodDetaliu::EroareNeasteptataCu, {exceptie.what()}));
                 } catch (...) {
-                    preluare_.Esueaza("eroare neasteptata");
+                    preluare_.Esueaza(Detaliu(CodDetaliu::EroareNeasteptata));
                 }
             });
         } catch (const std::system_error&) {
@@ -203,7 +203,7 @@ HttpIntervaleParalele::HttpIntervaleParalele(IHttp& interior, std::string url, l
     : interior_(interior), url_(std::move(url)), marime_(marime), fabrica_(std::move(fabrica)), optiuni_(optiuni) {}
 
 bool HttpIntervaleParalele::Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp,
-                                long long& lungime, std::string& eroare) {
+                                long long& lungime, DetaliuEroare& eroare) {
     if (url != url_ || !laDate || optiuni_.conexiuni < 2 || optiuni_.bucata <= 0 || marime_ - deLa < optiuni_.prag ||
         deLa < 0)
         return interior_.Get(url, deLa, laDate, codHttp, lungime, eroare);

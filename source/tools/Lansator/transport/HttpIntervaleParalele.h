@@ -33,16 +33,20 @@ public:
     // bytes have been handed over, is a transport failure ("interval incomplet …", "HTTP N pentru
     // URL"), so that the caller resumes from what it holds.
     bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp, long long& lungime,
-             std::string& eroare) override;
+             DetaliuEroare& eroare) override;
     bool GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
-                     int& codHttp, long long& lungime, std::string& eroare) override {
+                     int& codHttp, long long& lungime, DetaliuEroare& eroare) override {
         return interior_.GetInterval(url, deLa, panaLa, laDate, codHttp, lungime, eroare);
     }
     bool GetIntervale(const std::string& url, const std::vector<IntervalOcteti>& intervale, const FunctieDateLa& laDate,
-                      int& codHttp, std::string& eroare) override {
+                      int& codHttp, DetaliuEroare& eroare) override {
         return interior_.GetIntervale(url, intervale, laDate, codHttp, eroare);
     }
     GazdaRezerva GazdaRaspuns() const override { return interior_.GazdaRaspuns(); }
+
+    using IHttp::Get;
+    using IHttp::GetInterval;
+    using IHttp::GetIntervale;
 
 private:
     IHttp& interior_;

@@ -4,7 +4,7 @@
 namespace lansator {
 
 bool IHttp::GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
-                        int& codHttp, long long& lungime, std::string& eroare) {
+                        int& codHttp, long long& lungime, DetaliuEroare& eroare) {
     long long ramasi = panaLa - deLa;
     const FunctieDate taie = [&](const char* date, unsigned marime) {
         if (codHttp != 206) return !laDate || laDate(date, marime);
@@ -17,7 +17,7 @@ bool IHttp::GetInterval(const std::string& url, long long deLa, long long panaLa
 }
 
 bool IHttp::GetIntervale(const std::string& url, const std::vector<IntervalOcteti>& intervale,
-                         const FunctieDateLa& laDate, int& codHttp, std::string& eroare) {
+                         const FunctieDateLa& laDate, int& codHttp, DetaliuEroare& eroare) {
     StareIntervale stare(intervale, laDate);
     while (!stare.Complet()) {
         const IntervalOcteti interval = stare.Ramase().front();
@@ -39,16 +39,40 @@ bool IHttp::GetIntervale(const std::string& url, const std::vector<IntervalOctet
         if (!GetInterval(url, interval.deLa, interval.panaLa, laBloc, codHttp, lungime, eroare)) return false;
         if (stare.OpritDeApelant() || (codHttp != 200 && codHttp != 206)) return true;
         if (!decodor.Eroare().empty() || (inceput && codHttp == 206 && !decodor.Sfarsit())) {
-            eroare = decodor.Eroare();
+            eroare = DetaliuText(decodor.Eroare());
             return false;
         }
         if (stare.OctetiLivrati() == inainte) {
-            eroare = "intervalul " + std::to_string(interval.deLa) + "-" + std::to_string(interval.panaLa - 1) +
-                     " nu a sosit";
+            eroare = DetaliuText("intervalul " + std::to_string(interval.deLa) + "-" +
+                                 std::to_string(interval.panaLa - 1) + " nu a sosit");
             return false;
         }
     }
     return true;
+}
+
+bool IHttp::Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp, long long& lungime,
+                std::string& eroare) {
+    DetaliuEroare detaliu;
+    const bool reusit = Get(url, deLa, laDate, codHttp, lungime, detaliu);
+    if (!detaliu.Gol()) eroare = TextDetaliu(detaliu);
+    return reusit;
+}
+
+bool IHttp::GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
+                        int& codHttp, long long& lungime, std::string& eroare) {
+    DetaliuEroare detaliu;
+    const bool reusit = GetInterval(url, deLa, panaLa, laDate, codHttp, lungime, detaliu);
+    if (!detaliu.Gol()) eroare = TextDetaliu(detaliu);
+    return reusit;
+}
+
+bool IHttp::GetIntervale(const std::string& url, const std::vector<IntervalOcteti>& intervale,
+                         const FunctieDateLa& laDate, int& codHttp, std::string& eroare) {
+    DetaliuEroare detaliu;
+    const bool reusit = GetIntervale(url, intervale, laDate, codHttp, detaliu);
+    if (!detaliu.Gol()) eroare = TextDetaliu(detaliu);
+    return reusit;
 }
 
 }  // namespace lansator

@@ -62,24 +62,24 @@ void CALLBACK LaNotificare(HINTERNET, DWORD_PTR context, DWORD notificare, LPVOI
 
 }  // namespace
 
-std::string TextEroareWinHttp(const char* operatie, DWORD cod) {
-    return std::string(operatie) + " (eroare " + std::to_string(static_cast<std::int32_t>(cod)) + ")";
+DetaliuEroare EsecWinHttp(const char* operatie, DWORD cod) {
+    return Detaliu(CodDetaliu::EroareWinHttp, {operatie, std::to_string(static_cast<std::int32_t>(cod))});
 }
 
 CerereAsincrona::CerereAsincrona(HINTERNET conexiune, const std::wstring& resursa, bool https,
-                                 ControlRulare* control, std::string& eroare)
+                                 ControlRulare* control, DetaliuEroare& eroare)
     : stare_(std::make_shared<StareCerereAsincrona>()) {
     HINTERNET maner = WinHttpOpenRequest(conexiune, L"GET", resursa.c_str(), nullptr, WINHTTP_NO_REFERER,
                                          WINHTTP_DEFAULT_ACCEPT_TYPES, https ? WINHTTP_FLAG_SECURE : 0);
     if (maner == nullptr) {
-        eroare = TextEroareWinHttp("WinHttpOpenRequest", GetLastError());
+        eroare = EsecWinHttp("WinHttpOpenRequest", GetLastError());
         return;
     }
     DWORD_PTR context = reinterpret_cast<DWORD_PTR>(stare_.get());
     stare_->sine = stare_;
     if (!WinHttpSetOption(maner, WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof(context)) ||
         WinHttpSetStatusCallback(maner, LaNotificare, kNotificari, 0) == WINHTTP_INVALID_STATUS_CALLBACK) {
-        eroare = TextEroareWinHttp("WinHttpOpenRequest", GetLastError());
+        eroare = EsecWinHttp("WinHttpOpenRequest", GetLastError());
         stare_->sine.reset();  // no callback will ever come
         WinHttpCloseHandle(maner);
         return;
@@ -104,36 +104,36 @@ CerereAsincrona::~CerereAsincrona() {
 }
 
 template <typename Operatie>
-bool CerereAsincrona::Asteapta(const char* nume, Operatie porneste, DWORD& numar, std::string& eroare) {
+bool CerereAsincrona::Asteapta(const char* nume, Operatie porneste, DWORD& numar, DetaliuEroare& eroare) {
     StareCerereAsincrona& stare = *stare_;
     {
         const std::lock_guard<std::mutex> blocare(stare.lacat);
         if (stare.anulat) {
-            eroare = kTextAnulat;
+            eroare = Detaliu(CodDetaliu::Anulat);
             return false;
         }
         stare.gata = false;
     }
     // The completion may be reported on this thread, inside the call.
     if (!porneste()) {
-        eroare = TextEroareWinHttp(nume, GetLastError());
+        eroare = EsecWinHttp(nume, GetLastError());
         return false;
     }
     std::unique_lock<std::mutex> blocare(stare.lacat);
     stare.schimbare.wait(blocare, [&stare] { return stare.gata || stare.anulat; });
     if (!stare.gata) {
-        eroare = kTextAnulat;
+        eroare = Detaliu(CodDetaliu::Anulat);
         return false;
     }
     if (!stare.reusit) {
-        eroare = TextEroareWinHttp(nume, stare.eroareWin);
+        eroare = EsecWinHttp(nume, stare.eroareWin);
         return false;
     }
     numar = stare.numar;
     return true;
 }
 
-bool CerereAsincrona::Trimite(const std::wstring& antete, std::string& eroare) {
+bool CerereAsincrona::Trimite(const std::wstring& antete, DetaliuEroare& eroare) {
     const char* nume = "WinHttpSendRequest/ReceiveResponse";
     const DWORD_PTR context = reinterpret_cast<DWORD_PTR>(stare_.get());
     DWORD numar = 0;
@@ -147,14 +147,14 @@ bool CerereAsincrona::Trimite(const std::wstring& antete, std::string& eroare) {
            Asteapta(nume, [this] { return WinHttpReceiveResponse(maner_, nullptr) != FALSE; }, numar, eroare);
 }
 
-bool CerereAsincrona::Disponibil(DWORD& octeti, std::string& eroare) {
+bool CerereAsincrona::Disponibil(DWORD& octeti, DetaliuEroare& eroare) {
     octeti = 0;
     return Asteapta(
         "WinHttpQueryDataAvailable", [this] { return WinHttpQueryDataAvailable(maner_, nullptr) != FALSE; }, octeti,
         eroare);
 }
 
-bool CerereAsincrona::Citeste(DWORD marime, DWORD& citit, std::string& eroare) {
+bool CerereAsincrona::Citeste(DWORD marime, DWORD& citit, DetaliuEroare& eroare) {
     citit = 0;
     if (marime > kMarimeTampon) marime = kMarimeTampon;
     char* tampon = stare_->tampon.data();

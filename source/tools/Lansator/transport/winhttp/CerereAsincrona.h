@@ -10,13 +10,15 @@
 #include <string>
 
 #include "comun/ControlRulare.h"
+#include "comun/DetaliuEroare.h"
 
 namespace lansator {
 
 struct StareCerereAsincrona;
 
-// The text of a failed WinHTTP operation: its name and the error number.
-std::string TextEroareWinHttp(const char* operatie, DWORD cod);
+// A failed WinHTTP operation before its host is known: EroareWinHttp with the operation's name
+// and the error number, the host still to come first (WinHttpImpl puts it there).
+DetaliuEroare EsecWinHttp(const char* operatie, DWORD cod);
 
 class CerereAsincrona {
 public:
@@ -25,7 +27,7 @@ public:
     // conexiune: of a session opened with WINHTTP_FLAG_ASYNC. control (may be null) outlives the
     // object. Empty, with eroare, when the request cannot be opened.
     CerereAsincrona(HINTERNET conexiune, const std::wstring& resursa, bool https, ControlRulare* control,
-                    std::string& eroare);
+                    DetaliuEroare& eroare);
     // Closes the handle and returns without waiting for an operation in flight.
     ~CerereAsincrona();
     CerereAsincrona(const CerereAsincrona&) = delete;
@@ -36,17 +38,17 @@ public:
     HINTERNET get() const { return maner_; }
 
     // Sends the request with its headers and waits for the answer's headers.
-    bool Trimite(const std::wstring& antete, std::string& eroare);
+    bool Trimite(const std::wstring& antete, DetaliuEroare& eroare);
     // Bytes that can be read without waiting; 0 at the end of the body.
-    bool Disponibil(DWORD& octeti, std::string& eroare);
+    bool Disponibil(DWORD& octeti, DetaliuEroare& eroare);
     // Up to marime (at most kMarimeTampon) bytes into Tampon(); 0 at the end of the body.
-    bool Citeste(DWORD marime, DWORD& citit, std::string& eroare);
+    bool Citeste(DWORD marime, DWORD& citit, DetaliuEroare& eroare);
     const char* Tampon() const;
 
 private:
     // Starts an operation (true when it was accepted) and waits for it; numar gets its count.
     template <typename Operatie>
-    bool Asteapta(const char* nume, Operatie porneste, DWORD& numar, std::string& eroare);
+    bool Asteapta(const char* nume, Operatie porneste, DWORD& numar, DetaliuEroare& eroare);
 
     std::shared_ptr<StareCerereAsincrona> stare_;
     HINTERNET maner_ = nullptr;

@@ -12,6 +12,28 @@
 namespace lansator {
 namespace {
 
+// A host's failure before its host is known: a code of the "host: ..." forms with the arguments
+// after the host, or a text (Necunoscut).
+using EsecGazda = DetaliuEroare;
+
+DetaliuEroare PeGazda(const std::string& gazda, EsecGazda esec) {
+    const bool formaCuGazda = esec.cod == CodDetaliu::GazdaInvalida || esec.cod == CodDetaliu::HttpLaContinuare ||
+                              esec.cod == CodDetaliu::ContentRangeNepotrivit || esec.cod == CodDetaliu::EroareWinHttp;
+    if (!formaCuGazda) return DetaliuText(gazda + ": " + TextDetaliu(esec));
+    esec.argumente.insert(esec.argumente.begin(), gazda);
+    return esec;
+}
+
+// The failure's text without the "host: " before it, for the log.
+std::string TextFaraGazda(const std::string& gazda, const DetaliuEroare& peGazda) {
+    return TextDetaliu(peGazda).substr(gazda.size() + 2);
+}
+
+// The failure of the last host tried, after "toate gazdele au esuat" when there were several.
+DetaliuEroare UltimaGazda(std::size_t gazde, DetaliuEroare ultima) {
+    return gazde == 1 ? ultima : DetaliuCuMotiv(CodDetaliu::GazdeEsuate, std::move(ultima));
+}
+
 constexpr DWORD kTimpLimitaMs = 20000;
 constexpr DWORD kProtocoaleTls = 0x00000800 | 0x00002000;  // TLS 1.2 | TLS 1.3
 // Of one request's Range value: well inside the 8 KiB a header line may take on common hosts.
@@ -129,10 +151,10 @@ struct Cerere {
 // One attempt on one host. False with the failing operation's text on a transport failure or a
 // cancel; true when the body was read to its end or the sink stopped it.
 bool IncearcaGazda(HINTERNET sesiune, const Cerere& c, const FunctieDate& laDate, int& codHttp, long long& lungime,
-                   std::string& eroare, ControlRulare* control) {
+                   EsecGazda& eroare, ControlRulare* control) {
     ManerInternet conexiune(WinHttpConnect(sesiune, Utf8InUtf16(c.gazda).c_str(), c.port, 0));
     if (!conexiune) {
-        eroare = TextEroareWinHttp("WinHttpConnect", GetLastError());
+        eroare = EsecWinHttp("WinHttpConnect", GetLastError());
         return false;
     }
     CerereAsincrona cerere(conexiune.get(), c.resursa, c.https, control, eroare);
@@ -148,8 +170,8 @@ bool IncearcaGazda(HINTERNET sesiune, const Cerere& c, const FunctieDate& laDate
         // Bytes from elsewhere than asked would land at the wrong offset of the caller's file.
         const long long inceput = InceputInterval(cerere.get());
         if (inceput != c.deLa) {
-            eroare = "Content-Range nepotrivit la " + std::to_string(c.deLa) + ": " +
-                     (inceput < 0 ? std::string("absent") : std::to_string(inceput));
+            eroare = Detaliu(CodDetaliu::ContentRangeNepotrivit,
+                             {std::to_string(c.deLa), inceput < 0 ? std::string("absent") : std::to_string(inceput)});
             return false;
         }
     }
@@ -168,7 +190,7 @@ bool IncearcaGazda(HINTERNET sesiune, const Cerere& c, const FunctieDate& laDate
     // Some WinHTTP versions (Wine's) end the body quietly when the connection drops; a body
     // shorter than its Content-Length is the same transport failure as a failed read.
     if (declarata >= 0 && primiti < declarata) {
-        eroare = TextEroareWinHttp("WinHttpReadData", ERROR_WINHTTP_CONNECTION_ERROR);
+        eroare = EsecWinHttp("WinHttpReadData", ERROR_WINHTTP_CONNECTION_ERROR);
         return false;
     }
     return true;
@@ -191,15 +213,15 @@ void WinHttpImpl::Jurnalizeaza(const std::string& eveniment) {
 WinHttpImpl::~WinHttpImpl() = default;
 
 bool WinHttpImpl::Pregateste(const std::string& url, std::vector<GazdaRezerva>& lista, std::wstring& resursa,
-                             std::string& eroare) {
+                             DetaliuEroare& eroare) {
     raspuns_ = GazdaRezerva{std::string(), false};
     if (!sesiune_) {
-        eroare = "WinHttpOpen a esuat la pornire";
+        eroare = Detaliu(CodDetaliu::WinHttpNepornit);
         return false;
     }
     PartiUrl parti;
     if (!DescompuneUrl(url, parti)) {
-        eroare = "URL invalid: " + url;
+        eroare = Detaliu(CodDetaliu::UrlInvalid, {url});
         return false;
     }
     lista = {{parti.autoritate, parti.https}};
@@ -211,22 +233,22 @@ bool WinHttpImpl::Pregateste(const std::string& url, std::vector<GazdaRezerva>& 
 }
 
 bool WinHttpImpl::Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp,
-                      long long& lungime, std::string& eroare) {
+                      long long& lungime, DetaliuEroare& eroare) {
     return Cere(url, deLa, -1, laDate, codHttp, lungime, eroare);
 }
 
 bool WinHttpImpl::GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
-                              int& codHttp, long long& lungime, std::string& eroare) {
+                              int& codHttp, long long& lungime, DetaliuEroare& eroare) {
     return Cere(url, deLa, panaLa, laDate, codHttp, lungime, eroare);
 }
 
 bool WinHttpImpl::Cere(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
-                       int& codHttp, long long& lungime, std::string& eroare) {
+                       int& codHttp, long long& lungime, DetaliuEroare& eroare) {
     std::vector<GazdaRezerva> lista;
     std::wstring resursa;
     if (!Pregateste(url, lista, resursa, eroare)) return false;
     FluxReluat flux(deLa, laDate);
-    std::string ultima;
+    DetaliuEroare ultima;
     bool toateHttps = true;  // every host that delivered part of the body spoke HTTPS
     for (std::size_t i = 0; i < lista.size(); ++i) {
         const GazdaRezerva& gazda = lista[i];
@@ -242,9 +264,9 @@ bool WinHttpImpl::Cere(const std::string& url, long long deLa, long long panaLa,
         // After a 200 the caller's stream is the whole resource, so it goes on to the end.
         const std::wstring antete = AnteteCerere(flux.Inceput(), continuare && codHttp == 200 ? -1 : panaLa);
         Cerere cerere{std::string(), 0, gazda.https, resursa, antete, flux.Inceput()};
-        std::string text;
+        EsecGazda text;
         if (!DescompuneGazda(gazda.gazda, gazda.https, cerere.gazda, cerere.port)) {
-            text = "gazda invalida";
+            text = Detaliu(CodDetaliu::GazdaInvalida);
         } else if (IncearcaGazda(sesiune_.get(), cerere, continuare ? flux.Urmatoare(cod) : flux.Prima(cod), cod,
                                  lungimeRaspuns, text, control_)) {
             if (!continuare || FluxReluat::StatusContinuabil(cod)) {
@@ -254,18 +276,19 @@ bool WinHttpImpl::Cere(const std::string& url, long long deLa, long long panaLa,
                 if (i > 0) Jurnalizeaza(DescriereGazda(gazda) + " a raspuns in locul lui " + DescriereGazda(lista[0]));
                 return true;
             }
-            text = "HTTP " + std::to_string(cod) + " la continuarea transferului";
+            text = Detaliu(CodDetaliu::HttpLaContinuare, {std::to_string(cod)});
         }
         if (control_ != nullptr && control_->Anulat()) {
-            eroare = kTextAnulat;
+            eroare = Detaliu(CodDetaliu::Anulat);
             return false;
         }
         if (flux.Livrati() > 0) toateHttps = toateHttps && gazda.https;
-        ultima = gazda.gazda + ": " + text;
+        ultima = PeGazda(gazda.gazda, std::move(text));
         if (i + 1 < lista.size())
-            Jurnalizeaza(DescriereGazda(gazda) + " a esuat (" + text + "); incerc " + DescriereGazda(lista[i + 1]));
+            Jurnalizeaza(DescriereGazda(gazda) + " a esuat (" + TextFaraGazda(gazda.gazda, ultima) + "); incerc " +
+                         DescriereGazda(lista[i + 1]));
     }
-    eroare = lista.size() == 1 ? ultima : "toate gazdele au esuat; ultima: " + ultima;
+    eroare = UltimaGazda(lista.size(), std::move(ultima));
     return false;
 }
 
@@ -274,14 +297,14 @@ bool WinHttpImpl::Cere(const std::string& url, long long deLa, long long panaLa,
 namespace lansator {
 
 bool WinHttpImpl::GetIntervale(const std::string& url, const std::vector<IntervalOcteti>& intervale,
-                               const FunctieDateLa& laDate, int& codHttp, std::string& eroare) {
+                               const FunctieDateLa& laDate, int& codHttp, DetaliuEroare& eroare) {
     std::vector<GazdaRezerva> lista;
     std::wstring resursa;
     if (!Pregateste(url, lista, resursa, eroare)) return false;
     StareIntervale stare(intervale, laDate);
     bool toateHttps = true;
     std::size_t gazda = 0;
-    std::string ultima;
+    DetaliuEroare ultima;
     while (!stare.Complet() && gazda < lista.size()) {
         const std::vector<IntervalOcteti> ramase = stare.Ramase();
         std::size_t cate = 0;
@@ -301,10 +324,10 @@ bool WinHttpImpl::GetIntervale(const std::string& url, const std::vector<Interva
         };
         const long long inainte = stare.OctetiLivrati();
         long long lungime = -1;
-        std::string text;
+        EsecGazda text;
         bool reusit = false;
         if (!DescompuneGazda(lista[gazda].gazda, lista[gazda].https, cerere.gazda, cerere.port)) {
-            text = "gazda invalida";
+            text = Detaliu(CodDetaliu::GazdaInvalida);
         } else {
             reusit = IncearcaGazda(sesiune_.get(), cerere, laBloc, codHttp, lungime, text, control_);
         }
@@ -315,13 +338,13 @@ bool WinHttpImpl::GetIntervale(const std::string& url, const std::vector<Interva
         }
         if (reusit && !decodor.Eroare().empty()) {
             reusit = false;
-            text = decodor.Eroare();
+            text = decodor.Detaliu();
         } else if (reusit && inceput && !decodor.Sfarsit()) {
             reusit = false;
-            text = decodor.Eroare();
+            text = decodor.Detaliu();
         }
         if (control_ != nullptr && control_->Anulat()) {
-            eroare = kTextAnulat;
+            eroare = Detaliu(CodDetaliu::Anulat);
             return false;
         }
         if (reusit) {
@@ -332,19 +355,19 @@ bool WinHttpImpl::GetIntervale(const std::string& url, const std::vector<Interva
                 Jurnalizeaza(DescriereGazda(lista[gazda]) + " nu raspunde cu multipart/byteranges; cer cate un interval");
             }
             if (stare.OctetiLivrati() > inainte) continue;
-            text = "intervalul de la " + std::to_string(stare.Urmatorul()) + " nu a sosit";
+            text = DetaliuText("intervalul de la " + std::to_string(stare.Urmatorul()) + " nu a sosit");
         }
-        ultima = lista[gazda].gazda + ": " + text;
+        ultima = PeGazda(lista[gazda].gazda, std::move(text));
         if (gazda + 1 < lista.size())
-            Jurnalizeaza(DescriereGazda(lista[gazda]) + " a esuat (" + text + "); incerc " +
-                         DescriereGazda(lista[gazda + 1]));
+            Jurnalizeaza(DescriereGazda(lista[gazda]) + " a esuat (" + TextFaraGazda(lista[gazda].gazda, ultima) +
+                         "); incerc " + DescriereGazda(lista[gazda + 1]));
         ++gazda;
     }
     if (stare.Complet()) {
         raspuns_ = GazdaRezerva{lista[gazda].gazda, lista[gazda].https && toateHttps};
         return true;
     }
-    eroare = lista.size() == 1 ? ultima : "toate gazdele au esuat; ultima: " + ultima;
+    eroare = UltimaGazda(lista.size(), std::move(ultima));
     return false;
 }
 

@@ -32,31 +32,35 @@ public:
     // lungime keep describing the first response, and an answer other than 200 or 206 there
     // fails that host without reaching the sink.
     bool Get(const std::string& url, long long deLa, const FunctieDate& laDate, int& codHttp,
-             long long& lungime, std::string& eroare) override;
+             long long& lungime, DetaliuEroare& eroare) override;
     // The same, with "Range: bytes=deLa-(panaLa-1)" on every host.
     bool GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
-                     int& codHttp, long long& lungime, std::string& eroare) override;
+                     int& codHttp, long long& lungime, DetaliuEroare& eroare) override;
 
     // Several ranges per request ("Range: bytes=a-b,c-d", up to 4000 characters) while the
     // host answers multipart/byteranges, one per request once a host has answered otherwise. A
     // transport failure or a malformed answer goes on with the next host, asking for what is
     // left from the first byte not received.
     bool GetIntervale(const std::string& url, const std::vector<IntervalOcteti>& intervale, const FunctieDateLa& laDate,
-                      int& codHttp, std::string& eroare) override;
+                      int& codHttp, DetaliuEroare& eroare) override;
 
     // The host ("name[:port]") and scheme that answered the last Get; an empty name when that
     // Get failed.
     GazdaRezerva GazdaRaspuns() const override { return raspuns_; }
 
+    using IHttp::Get;
+    using IHttp::GetInterval;
+    using IHttp::GetIntervale;
+
 private:
     // panaLa < 0: to the end of the resource.
     bool Cere(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate, int& codHttp,
-              long long& lungime, std::string& eroare);
+              long long& lungime, DetaliuEroare& eroare);
     void Jurnalizeaza(const std::string& eveniment);
     // Forgets the last answer's host; the hosts to try (the URL's own, then the table's others)
     // and the resource's path. False with eroare without a session or for an invalid URL.
     bool Pregateste(const std::string& url, std::vector<GazdaRezerva>& lista, std::wstring& resursa,
-                    std::string& eroare);
+                    DetaliuEroare& eroare);
 
     ManerInternet sesiune_;  // empty when WinHttpOpen failed
     std::vector<GazdaRezerva> gazde_;
