@@ -200,7 +200,7 @@ TEST_F(DepozitRulareTest, UnFisierLateralRuptSeReiaDinDepozit) {
     std::filesystem::create_directories(CaleDinUtf8(joc_.Fisier("scripturi")));
     teste::ScrieFisier(joc_.Fisier("scripturi/mare.txt.tmp"), rupt);
     const RezultatRulare rezultat = Ruleaza();
-    ASSERT_EQ(rezultat.etapa, Etapa::Gata) << rezultat.textEroare;
+    ASSERT_EQ(rezultat.etapa, Etapa::Gata) << rezultat.TextEroare();
     VerificaJocul(prima);
     EXPECT_EQ(DescarcateUnulCateUnul(prima), std::vector<std::string>{});
 }
