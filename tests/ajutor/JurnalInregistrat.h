@@ -26,17 +26,18 @@ private:
     std::vector<std::string> evenimente_;
 };
 
-// Records what the engine's file seam logs (JurnalizeazaLegaturileIn) for one scope.
+// Records what a disk logs (Disc::JurnalizeazaIn) for one scope.
 class JurnalDiscInregistrat {
 public:
-    JurnalDiscInregistrat() { JurnalizeazaLegaturileIn(&jurnal_); }
-    ~JurnalDiscInregistrat() { JurnalizeazaLegaturileIn(nullptr); }
+    explicit JurnalDiscInregistrat(Disc& disc) : disc_(disc) { disc_.JurnalizeazaIn(&jurnal_); }
+    ~JurnalDiscInregistrat() { disc_.JurnalizeazaIn(nullptr); }
     JurnalDiscInregistrat(const JurnalDiscInregistrat&) = delete;
     JurnalDiscInregistrat& operator=(const JurnalDiscInregistrat&) = delete;
 
     std::vector<std::string> Evenimente() const { return jurnal_.Evenimente(); }
 
 private:
+    Disc& disc_;
     JurnalInregistrat jurnal_;
 };
 

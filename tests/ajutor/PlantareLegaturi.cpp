@@ -98,7 +98,7 @@ void VerificaFisierelePlantate(const FaceLegatura& leaga, bool stergibila, const
         if (!leaga(joc.Fisier(caz.numeFisier), strain)) continue;
         std::vector<std::string> evenimente;
         {
-            const JurnalDiscInregistrat jurnal;
+            const JurnalDiscInregistrat jurnal(DiscSimplu());
             caz.scrie(joc.Cale(), stergibila);
             evenimente = jurnal.Evenimente();
         }
@@ -128,7 +128,7 @@ void VerificaDosarulLegat(const FaceLegatura& leaga) {
     StareLocala stare;
     {
         Disc protectie(joc.Cale());
-        const JurnalDiscInregistrat jurnal;
+        const JurnalDiscInregistrat jurnal(protectie);
         for (const char* cale : {"sub/a.bin", "sub/nou/b.bin"}) {
             const RezultatDescarcare rezultat =
                 IncearcaDescarcarea(protectie, http, intrare(cale), joc.Cale(), stare, nullptr);

@@ -142,6 +142,7 @@ void LucratorInProces::Porneste(ModRulare mod) {
     if (!sincronizari_ || !stare_.Instantaneu().ocupat) {
         sincronizari_.reset();
         disc_ = std::make_unique<Disc>(DiscProgram(joc_.Cale()));
+        disc_->JurnalizeazaIn(&jurnalDisc_);
         sincronizari_ =
             std::make_unique<Sincronizari>(stare_, configurare_, joc_.Cale(), joc_.Fisier("Lansator.exe"), *disc_);
     }

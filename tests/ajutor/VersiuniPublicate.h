@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ajutor/DosarTemporar.h"
+#include "ajutor/JurnalInregistrat.h"
 #include "aplicatie/Sincronizari.h"
 #include "rulare/StareLansator.h"
 
@@ -79,8 +80,10 @@ protected:
     ConfigurareRulare configurare_;
     // What the runs of joc_ report into; outlives them.
     StareLansator stare_;
-    // The program's disk as of the last run started (DiscProgram); outlives the runs.
+    // The program's disk as of the last run started (DiscProgram); outlives the runs. It logs
+    // into jurnalDisc_.
     std::unique_ptr<Disc> disc_;
+    JurnalInregistrat jurnalDisc_;
     std::unique_ptr<Sincronizari> sincronizari_;
 };
 

@@ -33,7 +33,6 @@ TEST_F(InlocuireInProces, UnFisierDoarCitireAlJoculuiEsteInlocuitFaraElevareSiIs
     const std::string tinta = joc_.Fisier("config.exe");
     ScrieFisier(tinta, "vechiul config.exe");
     ASSERT_TRUE(SetFileAttributesW(Utf8InUtf16(tinta).c_str(), FILE_ATTRIBUTE_READONLY));
-    const JurnalDiscInregistrat jurnal;
     Porneste();
     ASSERT_TRUE(AsteaptaSfarsitulRularii());
     const InstantaneuStare stare = Copie();
@@ -41,7 +40,7 @@ TEST_F(InlocuireInProces, UnFisierDoarCitireAlJoculuiEsteInlocuitFaraElevareSiIs
     EXPECT_FALSE(stare_.PreiaCerereaDeElevare());
     EXPECT_TRUE(CitesteFisier(tinta) == continut);
     EXPECT_NE(Atribute(tinta) & FILE_ATTRIBUTE_READONLY, 0u);
-    const std::vector<std::string> linii = jurnal.Evenimente();
+    const std::vector<std::string> linii = jurnalDisc_.Evenimente();
     EXPECT_NE(std::find(linii.begin(), linii.end(), "config.exe: fisier doar-citire; scot atributul pentru inlocuire"),
               linii.end());
     SetFileAttributesW(Utf8InUtf16(tinta).c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -78,10 +77,9 @@ TEST_F(InlocuireInProces, UnFisierTinutEsteAsteptatSiInlocuitCandEsteEliberat) {
     PublicaVersiune(server_.cale, "1", {{"config.exe", continut, "", ""}});
     const std::string tinta = joc_.Fisier("config.exe");
     ScrieFisier(tinta, "vechiul config.exe");
-    const JurnalDiscInregistrat jurnal;
     const std::string asteptare = "config.exe: astept sa fie eliberat (folosit de alt program)";
     const auto asteapta = [&] {
-        const std::vector<std::string> linii = jurnal.Evenimente();
+        const std::vector<std::string> linii = jurnalDisc_.Evenimente();
         return std::find(linii.begin(), linii.end(), asteptare) != linii.end();
     };
     ManerWindows tinut(CreateFileW(Utf8InUtf16(tinta).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,

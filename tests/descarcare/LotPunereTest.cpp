@@ -101,7 +101,7 @@ TEST(LotPunere, OTintaFolositaEsteAsteptataApoiInlocuita) {
         teste::ScrieFisier(tinta, "vechiul config.exe");
         teste::ScrieFisier(lateral, continut);
         DiscCuTintaTinuta disc(tinta, caz.tinuteRamase);
-        const teste::JurnalDiscInregistrat jurnal;
+        const teste::JurnalDiscInregistrat jurnal(disc);
         std::vector<int> asteptari;
         StareLocala stare;
         LotPunere lot(disc, dosar.Cale(), stare, 1, [&](int milisecunde) {

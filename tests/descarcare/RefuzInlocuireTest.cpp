@@ -131,7 +131,7 @@ TEST(PuneInLoc, InlocuireaRefuzataEsteCititaInainteDeOriceElevare) {
         const std::string tinta = joc.Fisier("config.exe");
         teste::ScrieFisier(tinta, "vechiul config.exe");
         DiscCaWindows disc(tinta, caz.doarCitire, caz.folosit, caz.proba);
-        const teste::JurnalDiscInregistrat jurnal;
+        const teste::JurnalDiscInregistrat jurnal(disc);
         teste::HttpScriptat http;
         IntrareManifest intrare;
         intrare.cale = "config.exe";

@@ -124,7 +124,7 @@ private:
 TEST_F(AsteptariAnulateTest, AsteptareaUnuiFisierTinutSeIncheieLaAnulare) {
     DiscCuTintaTinuta disc(CaleLocala(dosar_.Cale(), "a.bin"));
     std::future<void> probat = disc.Probat();
-    teste::JurnalDiscInregistrat jurnalDisc;
+    teste::JurnalDiscInregistrat jurnalDisc(disc);
     std::future<RezultatSincronizare> rulare = Porneste(disc, OptiuniTransfer());
     // The placement waits up to 15 s for the file to be let go; it has looked once.
     probat.wait();

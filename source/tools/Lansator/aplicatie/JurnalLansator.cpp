@@ -6,20 +6,12 @@
 
 #include "ConfigurareLansator.h"
 #include "platforma/JurnalFisier.h"
-#include "disc/Disc.h"
 #include "aplicatie/Proces.h"
 
 namespace {
 
 // Created once by DeschideJurnalul and kept for the life of the process.
 std::unique_ptr<JurnalFisier> jurnalProces;
-
-// Whichever log the process has when a line comes, for the engine's file seam.
-class JurnalCurent : public lansator::IJurnal {
-public:
-    void Scrie(const std::string& eveniment) noexcept override { Jurnal().Scrie(eveniment); }
-};
-JurnalCurent jurnalCurent;
 
 using FunctieVersiune = LONG(WINAPI*)(OSVERSIONINFOW*);
 using FunctieVersiuneWine = const char*(CDECL*)();
@@ -77,7 +69,6 @@ void DeschideJurnalul(const std::wstring& dosarRezerva, const char* program) {
     if (!jurnalProces || !jurnalProces->Scriibil()) {
         jurnalProces = std::make_unique<JurnalFisier>(dosarRezerva);
     }
-    lansator::JurnalizeazaLegaturileIn(&jurnalCurent);
     Jurnal().Scrie(std::string("pornire: ") + program + " " + lansator::kVersiuneLansator + ", proces de " +
                    (sizeof(void*) == 8 ? "64" : "32") + " de biti, " + VersiuneWindows());
     Jurnal().Scrie("dosarul jocului: " + Utf8DinW(dosarRezerva) + "; linia de comanda: " + Utf8DinW(GetCommandLineW()));

@@ -20,7 +20,10 @@
 lansator::ControlRulare iesireProgram;
 
 lansator::Disc DiscProgram(const std::string& dosar) {
-    return lansator::Disc(protectieElevata ? dosar : std::string());
+    lansator::Disc disc(protectieElevata ? dosar : std::string());
+    // Every program opens its log before it makes its disk.
+    disc.JurnalizeazaIn(&Jurnal());
+    return disc;
 }
 
 namespace {

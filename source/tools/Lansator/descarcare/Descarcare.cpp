@@ -258,13 +258,13 @@ RezultatDescarcare ExplicaRefuzul(Disc& disc, const IntrareManifest& intrare, co
         case CauzaRefuzului::Refuzat:
             return esec;
         case CauzaRefuzului::Folosit:
-            JurnalDisc().Scrie(intrare.cale + ": " + TextFolosit(proba.programe) + "; nu cer drepturi de administrator");
+            disc.Jurnal().Scrie(intrare.cale + ": " + TextFolosit(proba.programe) + "; nu cer drepturi de administrator");
             return Rezultat(EroareDisc, DetaliuFolosit(proba.programe), EBUSY);
         case CauzaRefuzului::DoarCitire:
             break;
     }
     if (!disc.SeteazaDoarCitire(tinta, false)) return esec;
-    JurnalDisc().Scrie(intrare.cale + ": fisier doar-citire; scot atributul pentru inlocuire");
+    disc.Jurnal().Scrie(intrare.cale + ": fisier doar-citire; scot atributul pentru inlocuire");
     RezultatDescarcare rezultat = RedenumesteLateral(disc, tinta, fisierLateral);
     disc.SeteazaDoarCitire(tinta, true);
     return rezultat;
@@ -275,20 +275,20 @@ RezultatDescarcare ExplicaRefuzul(Disc& disc, const IntrareManifest& intrare, co
 RezultatDescarcare AsteaptaEliberarea(Disc& disc, const IntrareManifest& intrare, const std::string& tinta,
                                       const std::string& fisierLateral, const RezultatDescarcare& folosit,
                                       const FunctieAsteptare& asteapta) {
-    JurnalDisc().Scrie(intrare.cale + ": astept sa fie eliberat (" + folosit.Mesaj() + ")");
+    disc.Jurnal().Scrie(intrare.cale + ": astept sa fie eliberat (" + folosit.Mesaj() + ")");
     for (int proba = 0; proba < kProbeEliberare; ++proba) {
         if (!asteapta(kPasEliberare)) {
-            JurnalDisc().Scrie(intrare.cale + ": asteptare anulata; fisierul lateral ramane");
+            disc.Jurnal().Scrie(intrare.cale + ": asteptare anulata; fisierul lateral ramane");
             return Anulata();
         }
         if (disc.TinutaDeschisa(tinta)) continue;
         RezultatDescarcare rezultat = RedenumesteLateral(disc, tinta, fisierLateral);
         if (rezultat.cod != Reusit && rezultat.codSistem != 0 && rezultat.codSistem != EBUSY)
             rezultat = ExplicaRefuzul(disc, intrare, tinta, fisierLateral, rezultat);
-        if (rezultat.cod == Reusit) JurnalDisc().Scrie(intrare.cale + ": eliberat; inlocuit");
+        if (rezultat.cod == Reusit) disc.Jurnal().Scrie(intrare.cale + ": eliberat; inlocuit");
         if (rezultat.codSistem != EBUSY) return rezultat;
     }
-    JurnalDisc().Scrie(intrare.cale + ": tot " + folosit.Mesaj() + " dupa " +
+    disc.Jurnal().Scrie(intrare.cale + ": tot " + folosit.Mesaj() + " dupa " +
                        std::to_string(kProbeEliberare * kPasEliberare / 1000) + " s");
     return folosit;
 }
@@ -341,7 +341,7 @@ RezultatDescarcare PuneInLocGolit(Disc& disc, const IntrareManifest& intrare, co
     // administrator rights would not help. The mark goes for the replacement and comes back on
     // the new file.
     const bool doarCitire = disc.DoarCitire(tinta) && disc.SeteazaDoarCitire(tinta, false);
-    if (doarCitire) JurnalDisc().Scrie(intrare.cale + ": fisier doar-citire; scot atributul pentru inlocuire");
+    if (doarCitire) disc.Jurnal().Scrie(intrare.cale + ": fisier doar-citire; scot atributul pentru inlocuire");
     std::error_code eroare;
     const bool mutat = deschis && disc.RedenumesteDeschis(deschis.get(), fisierLateral, tinta, eroare);
     deschis.reset();

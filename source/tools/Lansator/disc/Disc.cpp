@@ -1,6 +1,5 @@
 #include "disc/Disc.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -12,8 +11,6 @@
 namespace lansator {
 namespace {
 
-std::atomic<IJurnal*> jurnalLegaturi{nullptr};
-
 // cale lies in radacina by its text (a path made by CaleLocala from it).
 bool InRadacina(const std::string& radacina, const std::string& cale) {
     return !radacina.empty() && cale.size() > radacina.size() && cale.compare(0, radacina.size(), radacina) == 0;
@@ -23,7 +20,7 @@ Fisier DeschideFaraLegaturi(Disc& disc, const std::string& cale, const char* mod
     Legatura legatura = Legatura::Niciuna;
     Fisier fisier = DeschideFisierSistem(cale, mod, false, radacina, legatura);
     if (legatura == Legatura::Niciuna) return fisier;
-    IJurnal& jurnal = JurnalDisc();
+    IJurnal& jurnal = disc.Jurnal();
     // Its name, reached through that link, may be another file's.
     if (legatura == Legatura::PeDrum) {
         jurnal.Scrie("legatura pe drumul spre " + cale + ": nu scriu");
@@ -61,7 +58,7 @@ Fisier Disc::Deschide(const std::string& cale, const char* mod) {
     if (!InRadacina(radacina, cale)) radacina.clear();
     if (!radacina.empty() && std::strcmp(mod, "rb") != 0 &&
         !DrumFaraLegaturi(radacina, Utf8DinCale(CaleDinUtf8(cale).parent_path()))) {
-        JurnalDisc().Scrie("legatura pe drumul spre " + cale + ": nu scriu");
+        Jurnal().Scrie("legatura pe drumul spre " + cale + ": nu scriu");
         errno = ELOOP;
         return Fisier();
     }
@@ -81,7 +78,7 @@ bool Disc::CreeazaDosare(const std::string& cale, std::error_code& eroare) {
     // Looked at before, so that no folder is made through a link, and after, for one put there
     // meanwhile; the files opened in them are checked again.
     if (verificat && !DrumFaraLegaturi(radacina, cale)) {
-        JurnalDisc().Scrie("legatura pe drumul spre " + cale + ": nu creez dosarul");
+        Jurnal().Scrie("legatura pe drumul spre " + cale + ": nu creez dosarul");
         eroare = std::make_error_code(std::errc::too_many_symbolic_link_levels);
         return false;
     }
@@ -136,12 +133,5 @@ bool Disc::SeteazaDoarCitire(const std::string& cale, bool doarCitire) {
 ProbaInlocuire Disc::ProbeazaTinta(const std::string& cale) { return ProbeazaTintaSistem(cale); }
 
 bool Disc::TinutaDeschisa(const std::string& cale) { return TintaTinutaDeschisa(cale); }
-
-void JurnalizeazaLegaturileIn(IJurnal* jurnal) { jurnalLegaturi.store(jurnal); }
-
-IJurnal& JurnalDisc() {
-    IJurnal* jurnal = jurnalLegaturi.load();
-    return jurnal != nullptr ? *jurnal : JurnalNul();
-}
 
 }  // namespace lansator

@@ -24,6 +24,10 @@ public:
     // default): links among the folders are the player's own, and followed.
     explicit Disc(std::string faraLegaturiSub) : faraLegaturiSub_(std::move(faraLegaturiSub)) {}
     virtual ~Disc() = default;
+    // Where the disk tells of the links it removed and of the read-only marks it cleared: none
+    // until set, which happens before the disk is shared. The log must outlive its use.
+    void JurnalizeazaIn(IJurnal* jurnal) { jurnal_ = jurnal; }
+    IJurnal& Jurnal() const { return jurnal_ != nullptr ? *jurnal_ : JurnalNul(); }
     // mod is an fopen mode such as "rb", "r+b", "wb" or "ab"; empty, with errno set, on failure.
     // The files opened for writing are the launcher's own: one found to be a link, or a file
     // with another name too, is never written. Its name is removed (logged) and "wb" and "ab"
@@ -62,12 +66,7 @@ public:
 
 private:
     const std::string faraLegaturiSub_;
+    IJurnal* jurnal_ = nullptr;
 };
-
-// Where Deschide tells of the links it removed, and the placement of the read-only marks it
-// cleared; none until set. The log must outlive its use.
-void JurnalizeazaLegaturileIn(IJurnal* jurnal);
-// That log, or JurnalNul.
-IJurnal& JurnalDisc();
 
 }  // namespace lansator

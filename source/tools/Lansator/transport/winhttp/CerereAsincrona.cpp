@@ -1,19 +1,20 @@
 #include "transport/winhttp/CerereAsincrona.h"
 
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 namespace lansator {
 
 // What a request's callbacks and its caller share. WinHTTP holds it (sine) from the callback's
 // registration to the handle's last notification, so an operation that outlives its caller
-// still writes into live memory.
+// still writes into live memory. The lock and the condition are the system's own: under Wine they
+// wait in user space, where the posix thread model's would cost server calls at every wake-up,
+// twice per block of the body.
 struct StareCerereAsincrona {
-    std::mutex lacat;
-    std::condition_variable schimbare;
-    bool gata = false;     // the operation in flight has completed
+    SRWLOCK lacat = SRWLOCK_INIT;
+    CONDITION_VARIABLE schimbare = CONDITION_VARIABLE_INIT;
+    std::atomic<bool> gata{false};  // the operation in flight has completed
     bool reusit = false;   // ... without an error
     bool anulat = false;   // the run was cancelled: no operation starts or is waited for
     DWORD numar = 0;       // bytes available or read
@@ -24,6 +25,34 @@ struct StareCerereAsincrona {
 
 namespace {
 
+class Blocare {
+public:
+    explicit Blocare(SRWLOCK& lacat) : lacat_(lacat) { AcquireSRWLockExclusive(&lacat_); }
+    ~Blocare() { ReleaseSRWLockExclusive(&lacat_); }
+    Blocare(const Blocare&) = delete;
+    Blocare& operator=(const Blocare&) = delete;
+
+private:
+    SRWLOCK& lacat_;
+};
+
+// Under Wine a body's "bytes available" completes on another thread some microseconds after the
+// call; watching for it that long spares this thread a sleep and a wake-up at every block.
+constexpr LONGLONG kMicrosecundeTreaz = 100;
+
+void AsteaptaTreaz(const std::atomic<bool>& gata) {
+    LARGE_INTEGER frecventa;
+    LARGE_INTEGER acum;
+    QueryPerformanceFrequency(&frecventa);
+    QueryPerformanceCounter(&acum);
+    const LONGLONG sfarsit = acum.QuadPart + frecventa.QuadPart * kMicrosecundeTreaz / 1000000;
+    while (!gata.load(std::memory_order_acquire)) {
+        YieldProcessor();
+        QueryPerformanceCounter(&acum);
+        if (acum.QuadPart >= sfarsit) return;
+    }
+}
+
 constexpr DWORD kNotificari = WINHTTP_CALLBACK_FLAG_ALL_COMPLETIONS | WINHTTP_CALLBACK_FLAG_HANDLES;
 
 void CALLBACK LaNotificare(HINTERNET, DWORD_PTR context, DWORD notificare, LPVOID informatii, DWORD lungime) {
@@ -31,12 +60,12 @@ void CALLBACK LaNotificare(HINTERNET, DWORD_PTR context, DWORD notificare, LPVOI
     if (stare == nullptr) return;
     if (notificare == WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING) {
         std::shared_ptr<StareCerereAsincrona> ultima;
-        const std::lock_guard<std::mutex> blocare(stare->lacat);
+        const Blocare blocare(stare->lacat);
         ultima.swap(stare->sine);
         return;  // the lock goes before ultima, which may be the last owner
     }
     {
-        const std::lock_guard<std::mutex> blocare(stare->lacat);
+        const Blocare blocare(stare->lacat);
         switch (notificare) {
         case WINHTTP_CALLBACK_STATUS_SENDREQUEST_COMPLETE:
         case WINHTTP_CALLBACK_STATUS_HEADERS_AVAILABLE:
@@ -57,7 +86,7 @@ void CALLBACK LaNotificare(HINTERNET, DWORD_PTR context, DWORD notificare, LPVOI
         stare->reusit = notificare != WINHTTP_CALLBACK_STATUS_REQUEST_ERROR;
         stare->gata = true;
     }
-    stare->schimbare.notify_all();
+    WakeAllConditionVariable(&stare->schimbare);
 }
 
 }  // namespace
@@ -89,10 +118,10 @@ CerereAsincrona::CerereAsincrona(HINTERNET conexiune, const std::wstring& resurs
         StareCerereAsincrona* stare = stare_.get();
         laAnulare_ = control->LaAnulare([stare] {
             {
-                const std::lock_guard<std::mutex> blocare(stare->lacat);
+                const Blocare blocare(stare->lacat);
                 stare->anulat = true;
             }
-            stare->schimbare.notify_all();
+            WakeAllConditionVariable(&stare->schimbare);
         });
     }
 }
@@ -107,7 +136,7 @@ template <typename Operatie>
 bool CerereAsincrona::Asteapta(const char* nume, Operatie porneste, DWORD& numar, DetaliuEroare& eroare) {
     StareCerereAsincrona& stare = *stare_;
     {
-        const std::lock_guard<std::mutex> blocare(stare.lacat);
+        const Blocare blocare(stare.lacat);
         if (stare.anulat) {
             eroare = Detaliu(CodDetaliu::Anulat);
             return false;
@@ -119,8 +148,9 @@ bool CerereAsincrona::Asteapta(const char* nume, Operatie porneste, DWORD& numar
         eroare = EsecWinHttp(nume, GetLastError());
         return false;
     }
-    std::unique_lock<std::mutex> blocare(stare.lacat);
-    stare.schimbare.wait(blocare, [&stare] { return stare.gata || stare.anulat; });
+    AsteaptaTreaz(stare.gata);
+    const Blocare blocare(stare.lacat);
+    while (!stare.gata && !stare.anulat) SleepConditionVariableSRW(&stare.schimbare, &stare.lacat, INFINITE, 0);
     if (!stare.gata) {
         eroare = Detaliu(CodDetaliu::Anulat);
         return false;
