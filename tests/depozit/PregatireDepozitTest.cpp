@@ -77,8 +77,10 @@ public:
         for (const auto& [url, octeti] : depozit) http_.Serveste(url, octeti);
     }
 
-    // Every entry read through HttpDepozit as the download would; the per-file URLs it asked for.
-    std::vector<std::string> CitesteToate(DepozitPregatit& pregatit, const std::vector<IntrareManifest>& intrari) {
+    // Every entry read through HttpDepozit as the download would, from deLa (a resumed side file);
+    // the per-file URLs it asked for.
+    std::vector<std::string> CitesteToate(DepozitPregatit& pregatit, const std::vector<IntrareManifest>& intrari,
+                                          long long deLa = 0) {
         const std::size_t inainte = http_.Cereri().size();
         HttpDepozit client(teste::DiscSimplu(), http_.Client(), pregatit);
         for (const IntrareManifest& intrare : intrari) {
@@ -87,15 +89,15 @@ public:
             long long lungime = -1;
             std::string eroare;
             EXPECT_TRUE(client.Get(
-                intrare.url, 0,
+                intrare.url, deLa,
                 [&](const char* date, unsigned marime) {
                     primit.append(date, marime);
                     return true;
                 },
                 cod, lungime, eroare))
                 << eroare;
-            EXPECT_EQ(cod, 200);
-            EXPECT_TRUE(primit == continut_[intrare.cale]) << intrare.cale;
+            EXPECT_EQ(cod, deLa > 0 ? 206 : 200);
+            EXPECT_TRUE(primit == continut_[intrare.cale].substr(static_cast<std::size_t>(deLa))) << intrare.cale;
         }
         std::vector<std::string> directe;
         for (std::size_t i = inainte; i < http_.Cereri().size(); ++i) directe.push_back(http_.Cereri()[i].url);
@@ -135,6 +137,20 @@ TEST_F(PregatireDepozitTest, InstalareNouaDinPachete) {
 
     // Served once to its end: asked again (its digest failed), an entry goes to the network.
     EXPECT_EQ(CitesteToate(pregatit, {intrari_[0]}), std::vector<std::string>{intrari_[0].url});
+}
+
+// A resumed side file whose digest then fails (a crash tore it) restarts from zero: the cache's
+// checked bytes serve that too, and only a whole file served to its end goes to the network next.
+TEST_F(PregatireDepozitTest, OReluareDeLaUnOctetLasaIntrareaInCache) {
+    DepozitPregatit pregatit;
+    std::string eroare;
+    ASSERT_TRUE(PregatesteDepozit(teste::DiscSimplu(), http_, kBaza, referinta_, intrari_, dosar_.Fisier("cache"),
+                                  pregatit, eroare))
+        << eroare;
+    const IntrareManifest& intrare = intrari_[0];
+    EXPECT_TRUE(CitesteToate(pregatit, {intrare}, intrare.octeti / 3).empty());
+    EXPECT_TRUE(CitesteToate(pregatit, {intrare}).empty());
+    EXPECT_EQ(CitesteToate(pregatit, {intrare}), std::vector<std::string>{intrare.url});
 }
 
 TEST_F(PregatireDepozitTest, OSinguraIntrareCereIntervale) {

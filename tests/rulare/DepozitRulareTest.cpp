@@ -210,6 +210,21 @@ TEST_F(DepozitRulareTest, UnPachetStricatLasaFisiereleDescarcariiLorProprii) {
     EXPECT_EQ(raport_.ultimul.octetiFacuti, pachete + directi);
 }
 
+// A side file a crash left torn (a page that was never written back reads as zeros): resumed, its
+// digest fails, and the restart from zero still comes from the store.
+TEST_F(DepozitRulareTest, UnFisierLateralRuptSeReiaDinDepozit) {
+    const Lansare prima = PrimaLansare();
+    Publica(prima, 1);
+    std::string rupt = prima.at("scripturi/mare.txt").substr(0, 100000);
+    rupt.replace(40960, 4096, std::string(4096, '\0'));
+    std::filesystem::create_directories(CaleDinUtf8(joc_.Fisier("scripturi")));
+    teste::ScrieFisier(joc_.Fisier("scripturi/mare.txt.tmp"), rupt);
+    const RezultatRulare rezultat = Ruleaza();
+    ASSERT_EQ(rezultat.etapa, Etapa::Gata) << rezultat.TextEroare();
+    VerificaJocul(prima);
+    EXPECT_EQ(DescarcateUnulCateUnul(prima), std::vector<std::string>{});
+}
+
 TEST_F(DepozitRulareTest, UnIndexRefuzatLasaCaleaFisierCuFisier) {
     const Lansare prima = PrimaLansare();
     Publica(prima, 1);

@@ -96,8 +96,9 @@ bool HttpDepozit::Cere(const std::string& url, long long deLa, long long panaLa,
     lungime = sfarsit - deLa;
     bool oprit = false;
     const bool citit = DinCache(gasit->second, deLa, sfarsit, laDate, oprit, eroare);
-    // A range leaves the entry in the cache; the whole file served to its end does not.
-    if (!citit || (!oprit && panaLa < 0)) {
+    // Only the whole file served to its end leaves the cache: a digest that then fails is the
+    // store's. A resumed side file that fails it is restarted from zero, from the cache again.
+    if (!citit || (!oprit && panaLa < 0 && deLa == 0)) {
         const std::lock_guard<std::mutex> blocare(pregatit_.lacat);
         pregatit_.folosite.insert(url);
     }
