@@ -2,8 +2,11 @@
 //   bench_depozit_octeti VECHI NOU LUCRU
 // publishes VECHI, then NOU with VECHI's store as the earlier one (publicare's defaults), into
 // LUCRU/depozit, and prints for the launcher's fetch (PregatesteDepozit, from a host that
-// answers every range with its own request): a fresh install of NOU, and the update of a folder
-// holding VECHI to NOU (the entries whose bytes changed, patches where the old copy is their base).
+// answers every range with its own request): a fresh install of NOU, the update of a folder
+// holding VECHI to NOU (the entries whose bytes changed, patches where the old copy is their base),
+// and the update of a folder holding NOU to a release without patches in which NOU's largest file
+// gains an insertion and the next largest moves, with and without the chunks the folder holds.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -87,6 +90,19 @@ Lansare Citeste(const std::string& dosar) {
     return lansare;
 }
 
+bool CitesteTot(lansator::Disc& disc, const std::string& cale, std::string& octeti) {
+    const Fisier fisier = disc.Deschide(cale, "rb");
+    if (!fisier) return false;
+    char tampon[65536];
+    for (std::size_t n; (n = std::fread(tampon, 1, sizeof(tampon), fisier.get())) > 0;) octeti.append(tampon, n);
+    return std::ferror(fisier.get()) == 0;
+}
+
+bool ScrieTot(lansator::Disc& disc, const std::string& cale, const std::string& octeti) {
+    const Fisier fisier = disc.Deschide(cale, "wb");
+    return fisier && std::fwrite(octeti.data(), 1, octeti.size(), fisier.get()) == octeti.size();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,7 +152,7 @@ int main(int argc, char** argv) {
         StareLocala stare;
         std::map<std::string, std::string> shaVechi;
         for (const auto& f : vechi.fisiere) {
-            stare.fisiere[f.cale].sha256 = f.sha256;
+            stare.fisiere[f.cale] = {f.sha256, f.octeti, -1};
             shaVechi[f.cale] = f.sha256;
         }
         std::vector<IntrareManifest> schimbate;
@@ -151,14 +167,68 @@ int main(int argc, char** argv) {
         DepozitPregatit pregatit;
         std::string eroare;
         if (!PregatesteDepozit(disc, http, kBaza, alDoilea.referinta, schimbate, lucru + "/cache-actualizare", pregatit,
-                               eroare, JurnalNul(), FisiereLocale{argv[1], &stare})) {
+                               eroare, JurnalNul(), FisiereLocale{argv[1], &stare, {}})) {
             std::fprintf(stderr, "update: %s\n", eroare.c_str());
             return 1;
         }
         std::printf("update: %zu changed files (%lld bytes), %zu from the store (%d by patch), %lld requests, "
-                    "%lld bytes on the wire (index %llu)\n",
+                    "%lld bytes on the wire (index %llu), %lld bytes read in the folder\n",
                     schimbate.size(), octetiSchimbati, pregatit.dupaUrl.size(), pregatit.peticeFolosite, http.cereri,
-                    http.octeti, static_cast<unsigned long long>(alDoilea.referinta.octeti));
+                    http.octeti, static_cast<unsigned long long>(alDoilea.referinta.octeti),
+                    pregatit.refolosite.octetiFisiere + pregatit.refolosite.octetiCopiiVechi);
+    }
+
+    // A third release without patches: NOU's largest file gains 1,000 bytes in its middle and its
+    // second largest moves to another folder; the update of a folder that holds NOU, with and
+    // without the chunks the folder already has.
+    {
+        std::vector<publicare::FisierDepozit> fisiere = nou.fisiere;
+        std::sort(fisiere.begin(), fisiere.end(), [](const auto& a, const auto& b) { return a.octeti > b.octeti; });
+        if (fisiere.size() < 2) return 0;
+        std::string mare;
+        if (!CitesteTot(disc, fisiere[0].caleLocala, mare)) return 1;
+        mare.insert(mare.size() / 2, std::string(1000, 'x'));
+        const std::string caleMare = lucru + "/cu-insertie";
+        if (!ScrieTot(disc, caleMare, mare)) return 1;
+        fisiere[0].caleLocala = caleMare;
+        fisiere[0].sha256 = Sha256Text(mare);
+        fisiere[0].octeti = static_cast<std::int64_t>(mare.size());
+        const std::string mutatDin = fisiere[1].cale;
+        fisiere[1].cale = "mutat/" + fisiere[1].cale;
+        optiuni.anterior = alDoilea.referinta;
+        optiuni.lansariPetice = 0;
+        const publicare::RezultatDepozit alTreilea = publicare::ScrieDepozitul(fisiere, optiuni);
+        if (!alTreilea.reusit) {
+            std::fprintf(stderr, "publicare: %s\n", alTreilea.eroare.c_str());
+            return 1;
+        }
+        StareLocala stare;
+        for (const auto& f : nou.fisiere) stare.fisiere[f.cale] = {f.sha256, f.octeti, -1};
+        std::vector<IntrareManifest> schimbate;
+        for (const std::size_t i : {std::size_t{0}, std::size_t{1}})
+            schimbate.push_back({fisiere[i].cale, fisiere[i].sha256, kBaza + "/" + fisiere[i].cale, "comun",
+                                 "instalare", fisiere[i].octeti, 0, "", ""});
+        for (const bool dinDosar : {false, true}) {
+            HttpDosar http(lucru);
+            DepozitPregatit pregatit;
+            std::string eroare;
+            const FisiereLocale locale = dinDosar ? FisiereLocale{argv[2], &stare, {}} : FisiereLocale{};
+            const auto start = std::chrono::steady_clock::now();
+            if (!PregatesteDepozit(disc, http, kBaza, alTreilea.referinta, schimbate,
+                                   lucru + (dinDosar ? "/cache-local" : "/cache-fara"), pregatit, eroare, JurnalNul(),
+                                   locale)) {
+                std::fprintf(stderr, "move and insertion: %s\n", eroare.c_str());
+                return 1;
+            }
+            std::printf("move and insertion, %s: %s (%lld bytes) gains 1,000 bytes, %s (%lld bytes) moves; "
+                        "%lld requests, %lld bytes on the wire (index %llu), %lld bytes read in the folder, %.2f s\n",
+                        dinDosar ? "chunks of the folder" : "no chunks of the folder", fisiere[0].cale.c_str(),
+                        static_cast<long long>(fisiere[0].octeti), mutatDin.c_str(),
+                        static_cast<long long>(fisiere[1].octeti), http.cereri, http.octeti,
+                        static_cast<unsigned long long>(alTreilea.referinta.octeti),
+                        pregatit.refolosite.octetiFisiere + pregatit.refolosite.octetiCopiiVechi,
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
     }
     return 0;
 }

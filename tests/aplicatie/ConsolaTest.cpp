@@ -4,11 +4,15 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "ServereHttp.h"
+#include "ajutor/DepozitPublicat.h"
 #include "ajutor/DiscSimplu.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/VersiuniPublicate.h"
@@ -16,6 +20,8 @@
 #include "aplicatie/JurnalLansator.h"
 #include "aplicatie/MediuAplicatie.h"
 #include "aplicatie/SemnareCng.h"
+#include "comun/Octeti.h"
+#include "depozit/Digest.h"
 #include "disc/CaiLocale.h"
 #include "platforma/BlocareDosar.h"
 #include "platforma/ManerWindows.h"
@@ -91,6 +97,66 @@ TEST(ConsolaTest, AduceUnDosarNouLaZiSiIlPastreazaLaZi) {
         EXPECT_EQ(rezultat.etape, caz.etape) << rezultat.iesire;
         VerificaStarea(joc, "2");
     }
+}
+
+// From a host that serves the content store the files come from its pack, and the progress
+// counts the bytes on the wire with the installed size beside; a release without the store
+// shows the per-file figures alone.
+TEST(ConsolaTest, DinDepozitProgresulArataOctetiiDePeFirSiMarimeaInstalata) {
+    const DosarServit server = DosarServitNou();
+    std::vector<FisierVersiune> versiunea1;
+    std::map<std::string, std::string> continut;
+    long long instalati = 0;
+    for (int i = 0; i < 40; ++i) {
+        std::string text;
+        for (int rand = 0; text.size() < 20000; ++rand) text += "fisierul " + std::to_string(i) + ", randul " + std::to_string(rand) + "\n";
+        versiunea1.push_back({"date/" + std::to_string(i) + ".txt", text, "", ""});
+        continut[versiunea1.back().cale] = text;
+        instalati += static_cast<long long>(text.size());
+    }
+    PublicaVersiune(server.cale, "1", versiunea1);
+    DosarTemporar lucru;
+    ReferintaDepozit referinta;
+    std::map<std::string, std::string> servite;
+    std::string eroare;
+    ASSERT_TRUE(PublicaDepozit(continut, lucru.Cale(), server.cale + "\\depozit", server.url, nullptr, referinta,
+                               servite, eroare))
+        << eroare;
+    nlohmann::json manifest = nlohmann::json::parse(CitesteFisier(server.cale + "\\manifest.json"));
+    manifest["depozit"] = {{"index", referinta.index}, {"sha256", HexDigest(referinta.sha256)}, {"octeti", referinta.octeti}};
+    const std::string text = manifest.dump(1);
+    ScrieFisier(server.cale + "\\manifest.json", text);
+    ScrieFisier(server.cale + "\\manifest.json.sig", SemneazaCuCng(FisierSemnaturi("privata.hex"), text));
+
+    DosarTemporar joc;
+    const std::string argumente = "--url-actualizare " + server.url;
+    RezultatConsola rezultat = RuleazaConsola(joc.Cale(), argumente);
+    EXPECT_EQ(rezultat.cod, 0) << rezultat.iesire;
+    VerificaFisierele(joc, versiunea1);
+    EXPECT_NE(rezultat.iesire.find("(instalat " + FormateazaOcteti(instalati) + ")"), std::string::npos)
+        << rezultat.iesire;
+    // From the fetch through the transfers: every line with the installed size, and no new start.
+    const std::size_t descarcare = rezultat.iesire.find("etapa 4 ");
+    ASSERT_NE(descarcare, std::string::npos) << rezultat.iesire;
+    std::istringstream linii(rezultat.iesire.substr(descarcare));
+    int procentAnterior = 0, randuri = 0;
+    for (std::string linie; std::getline(linii, linie);) {
+        if (linie.find('%') == std::string::npos) continue;
+        ++randuri;
+        EXPECT_NE(linie.find("(instalat "), std::string::npos) << linie;
+        const int procent = std::atoi(linie.c_str());
+        EXPECT_GE(procent, procentAnterior) << linie;
+        procentAnterior = procent;
+    }
+    EXPECT_GT(randuri, 1);
+
+    std::vector<FisierVersiune> versiunea2 = versiunea1;
+    versiunea2[0].continut += "un rand nou\n";
+    PublicaVersiune(server.cale, "2", versiunea2);
+    rezultat = RuleazaConsola(joc.Cale(), argumente);
+    EXPECT_EQ(rezultat.cod, 0) << rezultat.iesire;
+    VerificaFisierele(joc, versiunea2);
+    EXPECT_EQ(rezultat.iesire.find("(instalat"), std::string::npos) << rezultat.iesire;
 }
 
 TEST(ConsolaTest, FaraManifestDuceLaFaraConexiuneSauEroare) {

@@ -13,6 +13,7 @@ TEST(LinieProgres, ArataDoarCeSeStie) {
         std::int32_t fisier, fisiere;
         const char* element;
         const char* linie;
+        std::int64_t instalare = 0;  // the store's: the bytes above are the wire's
     };
     const Caz cazuri[] = {
         {0, 0, 0, 0.0, 0, 0, "", "   0%"},
@@ -21,6 +22,8 @@ TEST(LinieProgres, ArataDoarCeSeStie) {
         {50, 3 << 20, 6 << 20, 1024.0 * 1024.0, 1, 1, "pack/x.bin",
          "  50%  3.0 MiB / 6.0 MiB  1.0 MiB/s  rest 0:03  [1/1] pack/x.bin"},
         {10, 1 << 20, 11LL << 30, 1 << 20, 3, 9, "", "  10%  1.0 MiB / 11.0 GiB  1.0 MiB/s  rest 187:43  [3/9]"},
+        {30, 3 << 20, 10 << 20, 1024.0 * 1024.0, 0, 40, "depozit",
+         "  30%  3.0 MiB / 10.0 MiB (instalat 95.0 MiB)  1.0 MiB/s  rest 0:07  [0/40] depozit", 95LL << 20},
     };
     for (const Caz& caz : cazuri) {
         StareAfisata stare;
@@ -31,6 +34,7 @@ TEST(LinieProgres, ArataDoarCeSeStie) {
         stare.fisierCurent = caz.fisier;
         stare.fisiereTotal = caz.fisiere;
         stare.elementCurent = caz.element;
+        stare.octetiInstalare = caz.instalare;
         EXPECT_EQ(LinieProgres(stare), caz.linie);
     }
 }

@@ -64,8 +64,8 @@ const char* NumeOperatie(TipOperatie tip) {
     return "?";
 }
 
-DiscMemorie::DiscMemorie(const ImagineDisc& imagine, bool inregistreaza)
-    : dosare_(imagine.dosare), inregistreaza_(inregistreaza) {
+DiscMemorie::DiscMemorie(const ImagineDisc& imagine, bool inregistreaza, bool uneste)
+    : dosare_(imagine.dosare), inregistreaza_(inregistreaza), uneste_(uneste) {
     for (const auto& [cale, continut] : imagine.fisiere) {
         auto inod = std::make_shared<Inod>();
         inod->id = urmatorulInod_++;
@@ -81,7 +81,7 @@ void DiscMemorie::Noteaza(Operatie operatie) {
     if (!inregistreaza_) return;
     // Consecutive writes that continue one another are one step: the model's cuts stand for
     // every moment between them.
-    if (operatie.tip == TipOperatie::Scrie && !operatii_.empty()) {
+    if (uneste_ && operatie.tip == TipOperatie::Scrie && !operatii_.empty()) {
         Operatie& ultima = operatii_.back();
         if (ultima.tip == TipOperatie::Scrie && ultima.inod == operatie.inod &&
             ultima.pozitie + static_cast<long long>(ultima.date.size()) == operatie.pozitie) {

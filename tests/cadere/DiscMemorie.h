@@ -42,7 +42,10 @@ const char* NumeOperatie(TipOperatie tip);
 class DiscMemorie : public Disc {
 public:
     // inregistreaza false: a disk for a run whose operations nobody replays (no copies kept).
-    explicit DiscMemorie(const ImagineDisc& imagine, bool inregistreaza = true);
+    // uneste: consecutive writes that continue one another are one step. False for a run whose
+    // transfers write at once: whether the other thread's change fell between two writes would
+    // otherwise decide the steps, and with them the tears tried.
+    explicit DiscMemorie(const ImagineDisc& imagine, bool inregistreaza = true, bool uneste = true);
     ~DiscMemorie() override;
 
     Fisier Deschide(const std::string& cale, const char* mod) override;
@@ -82,6 +85,7 @@ private:
     std::set<std::string> dosare_;
     std::vector<Operatie> operatii_;
     bool inregistreaza_ = true;
+    bool uneste_ = true;
     std::int64_t urmatorulInod_ = 1;
     std::int64_t urmatoareaVersiune_ = 1;
 };

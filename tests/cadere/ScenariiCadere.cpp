@@ -241,7 +241,7 @@ std::string VerificaFinal(const Scenariu& scenariu, const ImagineDisc& imagine) 
 
 std::string Recupereaza(const Scenariu& scenariu, const ImagineDisc& stare, ImagineDisc* recuperat,
                         std::vector<Operatie>* inregistrare) {
-    DiscMemorie disc(stare, inregistrare != nullptr);
+    DiscMemorie disc(stare, inregistrare != nullptr, scenariu.transferuri == 1);
     HttpScriptat http;
     Publica(http, scenariu.lansare);
     std::string problema = RuleazaScenariul(scenariu, disc, http);

@@ -71,7 +71,7 @@ public:
           doarExtreme_(doarExtreme) {}
 
     bool Inregistreaza() {
-        DiscMemorie disc(scenariu_.inceput);
+        DiscMemorie disc(scenariu_.inceput, true, scenariu_.transferuri == 1);
         HttpScriptat http;
         Publica(http, scenariu_.lansare);
         std::string problema = RuleazaScenariul(scenariu_, disc, http);

@@ -15,10 +15,12 @@
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/HttpScriptat.h"
 #include "ajutor/OctetiAleatori.h"
+#include "comun/ControlRulare.h"
 #include "depozit/CaiDepozit.h"
 #include "depozit/HttpDepozit.h"
 #include "depozit/IndexDepozit.h"
 #include "disc/CaiLocale.h"
+#include "stare/StareLocala.h"
 #include "sha256/Sha256.h"
 
 namespace lansator {
@@ -64,8 +66,21 @@ public:
         ASSERT_FALSE(pachete_.empty());
     }
 
-    // Every entry read through HttpDepozit as the download would; the per-file URLs it asked for.
-    std::vector<std::string> CitesteToate(DepozitPregatit& pregatit, const std::vector<IntrareManifest>& intrari) {
+    // continut_ as another release without patches, in a store folder of its own, served.
+    void PublicaAlta(const std::string& nume, ReferintaDepozit& referinta) {
+        std::map<std::string, std::string> depozit;
+        std::string eroare;
+        ASSERT_TRUE(teste::PublicaDepozit(continut_, dosar_.Fisier("lansare" + nume),
+                                          dosar_.Fisier("date" + nume + "/depozit"), kBaza, nullptr, referinta,
+                                          depozit, eroare))
+            << eroare;
+        for (const auto& [url, octeti] : depozit) http_.Serveste(url, octeti);
+    }
+
+    // Every entry read through HttpDepozit as the download would, from deLa (a resumed side file);
+    // the per-file URLs it asked for.
+    std::vector<std::string> CitesteToate(DepozitPregatit& pregatit, const std::vector<IntrareManifest>& intrari,
+                                          long long deLa = 0) {
         const std::size_t inainte = http_.Cereri().size();
         HttpDepozit client(teste::DiscSimplu(), http_.Client(), pregatit);
         for (const IntrareManifest& intrare : intrari) {
@@ -74,15 +89,15 @@ public:
             long long lungime = -1;
             std::string eroare;
             EXPECT_TRUE(client.Get(
-                intrare.url, 0,
+                intrare.url, deLa,
                 [&](const char* date, unsigned marime) {
                     primit.append(date, marime);
                     return true;
                 },
                 cod, lungime, eroare))
                 << eroare;
-            EXPECT_EQ(cod, 200);
-            EXPECT_TRUE(primit == continut_[intrare.cale]) << intrare.cale;
+            EXPECT_EQ(cod, deLa > 0 ? 206 : 200);
+            EXPECT_TRUE(primit == continut_[intrare.cale].substr(static_cast<std::size_t>(deLa))) << intrare.cale;
         }
         std::vector<std::string> directe;
         for (std::size_t i = inainte; i < http_.Cereri().size(); ++i) directe.push_back(http_.Cereri()[i].url);
@@ -122,6 +137,20 @@ TEST_F(PregatireDepozitTest, InstalareNouaDinPachete) {
 
     // Served once to its end: asked again (its digest failed), an entry goes to the network.
     EXPECT_EQ(CitesteToate(pregatit, {intrari_[0]}), std::vector<std::string>{intrari_[0].url});
+}
+
+// A resumed side file whose digest then fails (a crash tore it) restarts from zero: the cache's
+// checked bytes serve that too, and only a whole file served to its end goes to the network next.
+TEST_F(PregatireDepozitTest, OReluareDeLaUnOctetLasaIntrareaInCache) {
+    DepozitPregatit pregatit;
+    std::string eroare;
+    ASSERT_TRUE(PregatesteDepozit(teste::DiscSimplu(), http_, kBaza, referinta_, intrari_, dosar_.Fisier("cache"),
+                                  pregatit, eroare))
+        << eroare;
+    const IntrareManifest& intrare = intrari_[0];
+    EXPECT_TRUE(CitesteToate(pregatit, {intrare}, intrare.octeti / 3).empty());
+    EXPECT_TRUE(CitesteToate(pregatit, {intrare}).empty());
+    EXPECT_EQ(CitesteToate(pregatit, {intrare}), std::vector<std::string>{intrare.url});
 }
 
 TEST_F(PregatireDepozitTest, OSinguraIntrareCereIntervale) {
@@ -210,7 +239,7 @@ TEST_F(PregatireDepozitTest, FisierMareNecomprimatSeDescarcaPropriu) {
         DepozitPregatit pregatit;
         std::string eroare;
         ASSERT_TRUE(PregatesteDepozit(teste::DiscSimplu(), http_, kBaza, referinta_, intrari_, dosar_.Fisier("cache"), pregatit, eroare,
-                                      JurnalNul(), FisiereLocale{joc, &stare}, optiuni))
+                                      JurnalNul(), FisiereLocale{joc, &stare, {}}, optiuni))
             << eroare;
         EXPECT_EQ(pregatit.dupaUrl.count(aleator.url), caz.aleatorDinDepozit ? 1u : 0u);
         EXPECT_EQ(pregatit.dupaUrl.count(text.url), 1u);  // 300,000 bytes, compressed
@@ -218,6 +247,37 @@ TEST_F(PregatireDepozitTest, FisierMareNecomprimatSeDescarcaPropriu) {
         const std::vector<std::string> directe = CitesteToate(pregatit, intrari_);
         EXPECT_EQ(directe, caz.aleatorDinDepozit ? std::vector<std::string>{} : std::vector<std::string>{aleator.url});
     }
+}
+
+// A file that repeats another with two bytes changed: its unchanged chunks are the other's, read
+// in the folder, and its changed ones are frames against them, which the fetch brings from the
+// pack with the changed chunks (their decoder reads them there).
+TEST_F(PregatireDepozitTest, OBucataAdusaIsiAduceReferinteleDinPachet) {
+    // Bytes of 64 values: compressible, but far less alone than against each other.
+    std::string original = OctetiAleatori(200000, 40);
+    for (char& c : original) c = static_cast<char>(static_cast<unsigned char>(c) % 64 + 32);
+    std::string copie = original;
+    copie[50000] = static_cast<char>(copie[50000] ^ 1);
+    copie[150000] = static_cast<char>(copie[150000] ^ 1);
+    continut_ = {{"a.bin", original}, {"b.bin", copie}};
+    const IntrareManifest b{"b.bin", Sha256Text(copie), kBaza + "/b.bin", "comun", "instalare",
+                            static_cast<std::int64_t>(copie.size()), 0, "", ""};
+    http_.Serveste(b.url, copie);
+    ReferintaDepozit referinta;
+    ASSERT_NO_FATAL_FAILURE(PublicaAlta("3", referinta));
+    std::string eroare;
+    const std::string joc = dosar_.Fisier("joc3");
+    teste::ScrieFisier(CaleLocala(joc, "a.bin"), original);
+    StareLocala stare;
+    stare.fisiere["a.bin"] = {Sha256Text(original), static_cast<std::int64_t>(original.size()), -1};
+    DepozitPregatit pregatit;
+    ASSERT_TRUE(PregatesteDepozit(teste::DiscSimplu(), http_, kBaza, referinta, {b}, dosar_.Fisier("cache"), pregatit, eroare,
+                                  JurnalNul(), FisiereLocale{joc, &stare, {}}))
+        << eroare;
+    EXPECT_GT(pregatit.refolosite.octetiFisiere, 100000);
+    EXPECT_EQ(pregatit.bucatiRefuzate, 0);
+    EXPECT_LT(pregatit.octetiRetea, 150000);
+    EXPECT_TRUE(CitesteToate(pregatit, {b}).empty());
 }
 
 // Each fault: what the fetch still covers, and every entry arrives right all the same.
@@ -273,6 +333,77 @@ TEST_F(PregatireDepozitTest, DefecteleLasaIntrareaDescarcariiEiProprii) {
         EXPECT_EQ(pregatit.bucatiRefuzate > 0, caz.refuzate);
         const std::vector<std::string> directe = CitesteToate(pregatit, intrari_);
         EXPECT_EQ(directe.size(), intrari_.size() - pregatit.dupaUrl.size());
+    }
+}
+
+// A release that moves one file, inserts into another and copies a third, published without
+// patches, over a folder that holds the old files: their chunks are read there, checked, and
+// only what changed comes from the packs. A local chunk whose bytes changed since they were
+// recorded is fetched.
+TEST_F(PregatireDepozitTest, BucatileDinDosarNuSeMaiAduc) {
+    const std::string unu = OctetiAleatori(150000, 30);
+    const std::string textVechi = Text(200000, 31);
+    std::string textNou = textVechi;
+    textNou.insert(100000, Text(3000, 32));
+    const std::string doi = OctetiAleatori(120000, 33);
+    continut_ = {{"nou/unu.bin", unu}, {"text.txt", textNou}, {"copie/doi.bin", doi}, {"doi.bin", doi}};
+    std::vector<IntrareManifest> planificate;
+    for (const auto& [cale, octeti] : continut_) {
+        if (cale == "doi.bin") continue;  // unchanged in the folder
+        planificate.push_back({cale, Sha256Text(octeti), kBaza + "/" + cale, "comun", "instalare",
+                               static_cast<std::int64_t>(octeti.size()), 0, "", ""});
+        http_.Serveste(kBaza + "/" + cale, octeti);
+    }
+    ReferintaDepozit referinta;
+    ASSERT_NO_FATAL_FAILURE(PublicaAlta("2", referinta));
+    std::string eroare;
+
+    DepozitPregatit faraDosar;
+    ASSERT_TRUE(PregatesteDepozit(teste::DiscSimplu(), http_, kBaza, referinta, planificate, dosar_.Fisier("cache"), faraDosar, eroare))
+        << eroare;
+    EXPECT_EQ(faraDosar.refolosite.bucati, 0);
+
+    for (const bool stricat : {false, true}) {
+        SCOPED_TRACE(stricat);
+        const std::string joc = dosar_.Fisier(stricat ? "joc-stricat" : "joc");
+        StareLocala stare;
+        const auto inregistreaza = [&](const std::string& cale, const std::string& octeti) {
+            std::string peDisc = octeti;
+            if (stricat && cale == "doi.bin") peDisc[70000] = static_cast<char>(peDisc[70000] ^ 1);
+            teste::ScrieFisier(CaleLocala(joc, cale), peDisc);
+            stare.fisiere[cale] = {Sha256Text(octeti), static_cast<std::int64_t>(octeti.size()), -1};
+        };
+        inregistreaza("vechi/unu.bin", unu);
+        inregistreaza("text.txt", textVechi);
+        inregistreaza("doi.bin", doi);
+
+        DepozitPregatit pregatit;
+        ASSERT_TRUE(PregatesteDepozit(teste::DiscSimplu(), http_, kBaza, referinta, planificate, dosar_.Fisier("cache"), pregatit, eroare,
+                                      JurnalNul(), FisiereLocale{joc, &stare, {}}))
+            << eroare;
+        const RaportRefolosire& r = pregatit.refolosite;
+        EXPECT_EQ(r.refuzate, stricat ? 1 : 0);
+        // The moved file and the copy whole (but for the chunk that changed on disk), the text
+        // but for the chunks around the insertion (chunks of 4 to 64 KiB).
+        EXPECT_GE(r.octetiFisiere, static_cast<long long>(unu.size() + doi.size()) - (stricat ? 65536 : 0));
+        EXPECT_LE(r.octetiFisiere, static_cast<long long>(unu.size() + doi.size()) - (stricat ? 4096 : 0));
+        EXPECT_EQ(r.copiiTaiate, 1);
+        EXPECT_GT(r.octetiCopiiVechi, static_cast<long long>(textVechi.size()) - 2 * 65536);
+        EXPECT_LT(pregatit.octetiRetea + r.octetiFisiere / 2, faraDosar.octetiRetea)
+            << pregatit.octetiRetea << " " << faraDosar.octetiRetea << " " << r.octetiCopiiVechi;
+        EXPECT_EQ(pregatit.dupaUrl.size(), planificate.size());
+        EXPECT_EQ(pregatit.bucatiRefuzate, 0);
+        // Every file arrives right from the cache, none from its own URL.
+        EXPECT_TRUE(CitesteToate(pregatit, planificate).empty());
+
+        // A cancel stops the reading in the folder, and nothing is fetched after it.
+        const std::size_t inainte = http_.Cereri().size();
+        DepozitPregatit anulat;
+        EXPECT_FALSE(PregatesteDepozit(teste::DiscSimplu(), http_, kBaza, referinta, planificate, dosar_.Fisier("cache"), anulat, eroare,
+                                       JurnalNul(), FisiereLocale{joc, &stare, [] { return false; }}));
+        EXPECT_EQ(eroare, kTextAnulat);
+        EXPECT_EQ(http_.Cereri().size(), inainte + 1);  // the index
+        EXPECT_EQ(anulat.refolosite.bucati, 0);
     }
 }
 

@@ -43,6 +43,24 @@ TEST(Formate, DimensiuniLaFiecarePrag) {
     }
 }
 
+// The installed size beside the store's bytes on the wire, in the total's units.
+TEST(Formate, InstalatLaFiecarePrag) {
+    const struct {
+        std::int64_t octeti;
+        const wchar_t* romana;
+        const wchar_t* engleza;
+    } cazuri[] = {
+        {3565158, L"(instalat 3,4 MB)", L"(installed 3.4 MB)"},
+        {11114905, L"(instalat 11 MB)", L"(installed 11 MB)"},
+        {99614720, L"(instalat 95 MB)", L"(installed 95 MB)"},
+        {1610612736, L"(instalat 1,5 GB)", L"(installed 1.5 GB)"},
+    };
+    for (const auto& caz : cazuri) {
+        EXPECT_EQ(FormateazaInstalat(caz.octeti, 0), caz.romana) << caz.octeti;
+        EXPECT_EQ(FormateazaInstalat(caz.octeti, 1), caz.engleza) << caz.octeti;
+    }
+}
+
 TEST(Formate, SecundeRamaseRotunjiteInSus) {
     EXPECT_EQ(SecundeRamase(0, 2048, 2048.0), 1);
     EXPECT_EQ(SecundeRamase(0, 2049, 2048.0), 2);

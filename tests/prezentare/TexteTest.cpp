@@ -68,6 +68,7 @@ const Rand randuri[] = {
     {TextServerulNuRaspunde, "Serverul de actualiz\u0103ri nu r\u0103spunde.", "The update server is not responding."},
     {TextFisierNeadus, "Un fi\u0219ier n-a putut fi adus:", "A file could not be downloaded:"},
     {TextSiInca, "\u0219i \u00EEnc\u0103 %d", "and %d more"},
+    {TextInstalat, "(instalat %ls)", "(installed %ls)"},
 };
 
 TEST(Texte, FiecareRandInAmbeleLimbi) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,21 +42,24 @@ Lansare PrimaLansare() {
     return lansare;
 }
 
-// The largest figures of the store fetch's progress reports.
+// The download's progress reports: the store fetch's, then the transfers', which go on counting
+// the bytes on the wire from where the fetch left them.
 class RaportDepozit : public IRaportRulare {
 public:
     void LaEtapa(Etapa) override {}
     void LaProgres(Etapa etapa, const Progres& progres) override {
-        if (etapa != Etapa::Descarcare || progres.element != "depozit") return;
-        ++rapoarte;
-        octetiFacuti = std::max<long long>(octetiFacuti, progres.octetiFacuti);
-        octetiTotal = std::max<long long>(octetiTotal, progres.octetiTotal);
+        if (etapa != Etapa::Descarcare) return;
+        if (progres.element == "depozit") ++rapoarte;
         inOrdine = inOrdine && progres.octetiFacuti <= progres.octetiTotal;
+        crescator = crescator && progres.octetiFacuti >= ultimul.octetiFacuti;
+        instalare.insert(progres.octetiInstalare);
+        ultimul = progres;
     }
-    int rapoarte = 0;
-    long long octetiFacuti = 0;
-    long long octetiTotal = 0;
+    int rapoarte = 0;  // of the fetch
     bool inOrdine = true;
+    bool crescator = true;  // no report goes back to fewer bytes
+    std::set<long long> instalare;
+    Progres ultimul;
 };
 
 class DepozitRulareTest : public ::testing::Test {
@@ -145,13 +149,19 @@ TEST_F(DepozitRulareTest, InstalareSiActualizareDinDepozit) {
     EXPECT_EQ(DescarcateUnulCateUnul(prima), std::vector<std::string>{});
     // The manifest, its signature, the index and one pack.
     EXPECT_EQ(gazda_.Cereri().size(), 4u);
-    // The fetch's progress counts the index and the pack as they come over the wire.
+    // The progress counts the index and the pack as they come over the wire, and ends there:
+    // the files the transfers then take from them add nothing; the installed size stands beside.
     long long depozit = 0;
     for (const auto& [url, octeti] : depozit_) depozit += static_cast<long long>(octeti.size());
+    long long instalati = 0;
+    for (const auto& [cale, octeti] : prima) instalati += static_cast<long long>(octeti.size());
     EXPECT_GE(raport_.rapoarte, 1);
     EXPECT_TRUE(raport_.inOrdine);
-    EXPECT_EQ(raport_.octetiTotal, depozit);
-    EXPECT_LE(raport_.octetiFacuti, depozit);
+    EXPECT_TRUE(raport_.crescator);
+    EXPECT_NE(raport_.ultimul.element, "depozit");
+    EXPECT_EQ(raport_.ultimul.octetiFacuti, depozit);
+    EXPECT_EQ(raport_.ultimul.octetiTotal, depozit);
+    EXPECT_EQ(raport_.instalare, std::set<long long>{instalati});
 
     Lansare aDoua = prima;
     aDoua["scripturi/mare.txt"].insert(100000, "o linie noua\n");
@@ -168,6 +178,9 @@ TEST_F(DepozitRulareTest, InstalareSiActualizareDinDepozit) {
     std::vector<std::string> cereri = gazda_.Cereri();
     cereri.erase(cereri.begin(), cereri.begin() + static_cast<std::ptrdiff_t>(inainte));
     EXPECT_LE(cereri.size(), 3u + 1u + 2u);
+    EXPECT_TRUE(raport_.crescator);
+    EXPECT_EQ(raport_.ultimul.octetiFacuti, raport_.ultimul.octetiTotal);
+    EXPECT_LT(raport_.ultimul.octetiFacuti, static_cast<long long>(aDoua["scripturi/mare.txt"].size()));
     EXPECT_EQ(std::count_if(cereri.begin(), cereri.end(),
                             [](const std::string& url) { return url.find("/depozit/petice/") != std::string::npos; }),
               1);
@@ -188,6 +201,28 @@ TEST_F(DepozitRulareTest, UnPachetStricatLasaFisiereleDescarcariiLorProprii) {
     const std::vector<std::string> directe = DescarcateUnulCateUnul(prima);
     EXPECT_GE(directe.size(), 1u);
     EXPECT_LT(directe.size(), prima.size());
+    // The entries downloaded on their own add their bytes to the wire's, after the packs'.
+    long long pachete = 0, directi = 0;
+    for (const auto& [url, octeti] : depozit_) pachete += static_cast<long long>(octeti.size());
+    for (const std::string& cale : directe) directi += static_cast<long long>(prima.at(cale).size());
+    EXPECT_TRUE(raport_.crescator);
+    EXPECT_EQ(raport_.ultimul.octetiFacuti, raport_.ultimul.octetiTotal);
+    EXPECT_EQ(raport_.ultimul.octetiFacuti, pachete + directi);
+}
+
+// A side file a crash left torn (a page that was never written back reads as zeros): resumed, its
+// digest fails, and the restart from zero still comes from the store.
+TEST_F(DepozitRulareTest, UnFisierLateralRuptSeReiaDinDepozit) {
+    const Lansare prima = PrimaLansare();
+    Publica(prima, 1);
+    std::string rupt = prima.at("scripturi/mare.txt").substr(0, 100000);
+    rupt.replace(40960, 4096, std::string(4096, '\0'));
+    std::filesystem::create_directories(CaleDinUtf8(joc_.Fisier("scripturi")));
+    teste::ScrieFisier(joc_.Fisier("scripturi/mare.txt.tmp"), rupt);
+    const RezultatRulare rezultat = Ruleaza();
+    ASSERT_EQ(rezultat.etapa, Etapa::Gata) << rezultat.TextEroare();
+    VerificaJocul(prima);
+    EXPECT_EQ(DescarcateUnulCateUnul(prima), std::vector<std::string>{});
 }
 
 TEST_F(DepozitRulareTest, UnIndexRefuzatLasaCaleaFisierCuFisier) {

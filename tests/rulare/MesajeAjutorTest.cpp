@@ -29,6 +29,7 @@ TEST(MesajeAjutor, CeScrieAjutorulSeCitesteLaFel) {
     progres.progres.octetiFacuti = 5'000'000'000LL;
     progres.progres.octetiTotal = 9'000'000'000LL;
     progres.progres.octetiRefolositi = 12;
+    progres.progres.octetiInstalare = 95000000;
     progres.progres.alteInZbor = 2;
     progres.progres.viteza = 1234.5;
 
@@ -75,6 +76,7 @@ TEST(MesajeAjutor, CeScrieAjutorulSeCitesteLaFel) {
             EXPECT_EQ(a.octetiFacuti, b.octetiFacuti);
             EXPECT_EQ(a.octetiTotal, b.octetiTotal);
             EXPECT_EQ(a.octetiRefolositi, b.octetiRefolositi);
+            EXPECT_EQ(a.octetiInstalare, b.octetiInstalare);
             EXPECT_EQ(a.alteInZbor, b.alteInZbor);
             EXPECT_DOUBLE_EQ(a.viteza, b.viteza);
         }
@@ -107,7 +109,7 @@ TEST(MesajeAjutor, UnTextPreaLungEsteTaiatLaScriereIntreCaractere) {
 TEST(MesajeAjutor, OriceAltcevaDecatUnMesajAlAjutoruluiEsteRefuzat) {
     const std::string progres =
         R"("faza":1,"element":"a","fisierCurent":1,"fisiereTotal":2,"octetiFacuti":3,"octetiTotal":4,)"
-        R"("octetiRefolositi":0,"alteInZbor":0,"viteza":1.5)";
+        R"("octetiRefolositi":0,"octetiInstalare":0,"alteInZbor":0,"viteza":1.5)";
     const std::string sfarsit =
         R"("tipEroare":0,"detaliu":{"cod":0,"intrare":"","argumente":[],"motiv":[]},"anulata":false,"cereElevare":false,"fisiereDescarcate":0,)"
         R"("octetiDescarcati":0,"octetiRefolositi":0)";

@@ -10,6 +10,7 @@ std::string LinieProgres(const StareAfisata& stare) {
     std::string linie = procent;
     if (stare.octetiTotal > 0)
         linie += "  " + FormateazaOcteti(stare.octetiFacuti) + " / " + FormateazaOcteti(stare.octetiTotal);
+    if (stare.octetiInstalare > 0) linie += " (instalat " + FormateazaOcteti(stare.octetiInstalare) + ")";
     if (stare.octetiRefolositi > 0) linie += "  refolositi " + FormateazaOcteti(stare.octetiRefolositi);
     if (stare.viteza > 0.0) {
         linie += "  " + FormateazaOcteti(static_cast<std::int64_t>(stare.viteza)) + "/s";

@@ -56,6 +56,17 @@ bool HttpDepozit::GetInterval(const std::string& url, long long deLa, long long 
     return Cere(url, deLa, panaLa, laDate, codHttp, lungime, eroare);
 }
 
+bool HttpDepozit::GetIntervale(const std::string& url, const std::vector<IntervalOcteti>& intervale,
+                               const FunctieDateLa& laDate, int& codHttp, DetaliuEroare& eroare) {
+    return interior_->GetIntervale(
+        url, intervale,
+        [this, &laDate](long long pozitie, const char* date, unsigned marime) {
+            pregatit_.octetiDinRetea += marime;
+            return laDate(pozitie, date, marime);
+        },
+        codHttp, eroare);
+}
+
 bool HttpDepozit::Cere(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
                        int& codHttp, long long& lungime, DetaliuEroare& eroare) {
     const auto gasit = pregatit_.dupaUrl.find(url);
@@ -65,8 +76,14 @@ bool HttpDepozit::Cere(const std::string& url, long long deLa, long long panaLa,
         dinRetea = pregatit_.folosite.count(url) > 0;
     }
     if (dinRetea) {
-        return panaLa < 0 ? interior_->Get(url, deLa, laDate, codHttp, lungime, eroare)
-                          : interior_->GetInterval(url, deLa, panaLa, laDate, codHttp, lungime, eroare);
+        const bool acoperita = gasit != pregatit_.dupaUrl.end();
+        const FunctieDate numara = [this, acoperita, &laDate](const char* date, unsigned marime) {
+            pregatit_.octetiDinRetea += marime;
+            if (acoperita) pregatit_.octetiReteaAcoperite += marime;
+            return laDate(date, marime);
+        };
+        return panaLa < 0 ? interior_->Get(url, deLa, numara, codHttp, lungime, eroare)
+                          : interior_->GetInterval(url, deLa, panaLa, numara, codHttp, lungime, eroare);
     }
     const long long marime = pregatit_.marimi.at(url);
     if (deLa >= marime && marime > 0) {
@@ -79,8 +96,9 @@ bool HttpDepozit::Cere(const std::string& url, long long deLa, long long panaLa,
     lungime = sfarsit - deLa;
     bool oprit = false;
     const bool citit = DinCache(gasit->second, deLa, sfarsit, laDate, oprit, eroare);
-    // A range leaves the entry in the cache; the whole file served to its end does not.
-    if (!citit || (!oprit && panaLa < 0)) {
+    // Only the whole file served to its end leaves the cache: a digest that then fails is the
+    // store's. A resumed side file that fails it is restarted from zero, from the cache again.
+    if (!citit || (!oprit && panaLa < 0 && deLa == 0)) {
         const std::lock_guard<std::mutex> blocare(pregatit_.lacat);
         pregatit_.folosite.insert(url);
     }

@@ -1,9 +1,10 @@
 #pragma once
 // The entries a store fetch covered (PregatireDepozit.h), served from its cache to the usual
 // download as if the host sent them: a GET of such an entry's URL gets its bytes from the checked
-// chunks, from any offset (a resumed side file). An entry served to its end, or whose cache
-// cannot be read, goes to the network on its next request: a file that failed its digest is
-// downloaded on its own. Everything else goes to the inner client.
+// chunks, from any offset (a resumed side file). An entry served whole to its end, or whose
+// cache cannot be read, goes to the network on its next request: a file that failed its digest
+// is downloaded on its own. One served from an offset (a side file a crash may have left torn)
+// stays in the cache for the restart from zero. Everything else goes to the inner client.
 #include <memory>
 #include <string>
 
@@ -24,9 +25,7 @@ public:
     bool GetInterval(const std::string& url, long long deLa, long long panaLa, const FunctieDate& laDate,
                      int& codHttp, long long& lungime, DetaliuEroare& eroare) override;
     bool GetIntervale(const std::string& url, const std::vector<IntervalOcteti>& intervale, const FunctieDateLa& laDate,
-                      int& codHttp, DetaliuEroare& eroare) override {
-        return interior_->GetIntervale(url, intervale, laDate, codHttp, eroare);
-    }
+                      int& codHttp, DetaliuEroare& eroare) override;
     GazdaRezerva GazdaRaspuns() const override { return interior_->GazdaRaspuns(); }
 
     using IHttp::Get;

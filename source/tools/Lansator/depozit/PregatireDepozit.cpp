@@ -244,6 +244,39 @@ std::vector<IntervalOcteti> IntervaleleUnuiPachet(const IndexDepozit& index, std
     return intervale;
 }
 
+// The planned chunks the folder holds, into the cache file prefixCache + ".locale" (logged);
+// false when cancelled.
+bool IaBucatileDinDosar(Disc& disc, const IndexDepozit& index, const std::vector<std::uint32_t>& planificate,
+                        const std::vector<bool>& ceruta, const FisiereLocale& locale, const std::string& prefixCache,
+                        std::uint32_t fara, std::vector<LocBucata>& locuri, DepozitPregatit& pregatit,
+                        IJurnal& jurnal) {
+    if (planificate.empty() || locale.stare == nullptr || locale.radacina.empty()) return true;
+    const std::string caleCache = prefixCache + ".locale";
+    const Fisier cache = disc.Deschide(caleCache, "wb");
+    if (!cache) {
+        jurnal.Scrie("nu pot deschide " + caleCache);
+        return true;
+    }
+    pregatit.fisiereCache.push_back(caleCache);
+    const bool continuat =
+        RefolosesteLocal(disc, index, planificate, ceruta, locale, cache.get(),
+                         static_cast<std::uint32_t>(pregatit.fisiereCache.size() - 1), fara, locuri,
+                         pregatit.refolosite, jurnal);
+    if (std::fflush(cache.get()) != 0) {
+        jurnal.Scrie("nu pot scrie " + caleCache);
+        std::fill(locuri.begin(), locuri.end(), LocBucata{fara, 0, 0});
+        pregatit.refolosite = RaportRefolosire();
+    }
+    const RaportRefolosire& r = pregatit.refolosite;
+    jurnal.Scrie("depozit: " + std::to_string(r.bucati) + " bucati luate din dosar in loc sa se aduca, " +
+                 std::to_string(r.octetiFisiere + r.octetiCopiiVechi) + " octeti (" + std::to_string(r.octetiFisiere) +
+                 " din fisiere cunoscute, " + std::to_string(r.octetiCopiiVechi) + " din " +
+                 std::to_string(r.copiiTaiate) + " copii vechi taiate)" +
+                 (r.refuzate > 0 ? ", " + std::to_string(r.refuzate) + " bucati locale schimbate se aduc"
+                                 : std::string()));
+    return continuat;
+}
+
 }  // namespace
 
 bool PregatesteDepozit(Disc& disc, IHttp& http, const std::string& urlBaza, const ReferintaDepozit& referinta,
@@ -253,6 +286,7 @@ bool PregatesteDepozit(Disc& disc, IHttp& http, const std::string& urlBaza, cons
     IndexDepozit index;
     ++pregatit.cereri;
     pregatit.octetiDeAdus = static_cast<long long>(referinta.octeti);
+    for (const IntrareManifest& intrare : intrari) pregatit.octetiNeacoperiti += intrare.octeti;
     if (!AduIndexul(http, urlBaza + "/" + referinta.index, referinta, index, pregatit, eroare)) return false;
 
     std::unordered_map<std::string, const FisierIndex*> dupaCale;
@@ -261,8 +295,8 @@ bool PregatesteDepozit(Disc& disc, IHttp& http, const std::string& urlBaza, cons
     const std::uint32_t fara = 0xFFFFFFFFu;
     std::vector<LocBucata> locuri(index.bucati.size(), LocBucata{fara, 0, 0});
     std::vector<const IntrareManifest*> acoperite;
+    std::vector<std::uint32_t> planificate;  // their files in the index
     std::vector<std::pair<const IntrareManifest*, const PeticIndex*>> petice;
-    std::vector<std::vector<std::uint32_t>> pePachet(index.pachete.size());
     std::vector<bool> ceruta(index.bucati.size(), false);
     for (const IntrareManifest& intrare : intrari) {
         const auto gasit = dupaCale.find(intrare.cale);
@@ -272,6 +306,7 @@ bool PregatesteDepozit(Disc& disc, IHttp& http, const std::string& urlBaza, cons
         const PeticIndex* petic =
             PeticPentru(disc, index, static_cast<std::uint32_t>(gasit->second - index.fisiere.data()), locale);
         if (petic != nullptr) {
+            pregatit.octetiNeacoperiti -= intrare.octeti;
             petice.emplace_back(&intrare, petic);
             continue;
         }
@@ -279,17 +314,29 @@ bool PregatesteDepozit(Disc& disc, IHttp& http, const std::string& urlBaza, cons
             jurnal.Scrie("depozit: " + intrare.cale + " se descarca intreg, bucatile lui nu sunt comprimate");
             continue;
         }
+        pregatit.octetiNeacoperiti -= intrare.octeti;
         acoperite.push_back(&intrare);
-        // A chunk's references come with it (they have none of their own).
-        const auto cere = [&](std::uint32_t b) {
-            if (ceruta[b]) return;
-            ceruta[b] = true;
-            pePachet[index.bucati[b].pachet].push_back(b);
-        };
-        for (const std::uint32_t b : gasit->second->bucati) {
-            for (const std::uint32_t r : index.bucati[b].referinte) cere(r);
-            cere(b);
-        }
+        planificate.push_back(static_cast<std::uint32_t>(gasit->second - index.fisiere.data()));
+        for (const std::uint32_t b : gasit->second->bucati) ceruta[b] = true;
+    }
+
+    if (!IaBucatileDinDosar(disc, index, planificate, ceruta, locale, prefixCache, fara, locuri, pregatit, jurnal)) {
+        eroare = kTextAnulat;
+        return false;
+    }
+    // A fetched chunk's references come with it from its pack (they have none of their own), even
+    // where the folder holds them: its decoder reads them in that pack's cache.
+    std::vector<std::vector<std::uint32_t>> pePachet(index.pachete.size());
+    std::vector<bool> adusa(index.bucati.size(), false);
+    const auto adu = [&](std::uint32_t b) {
+        if (adusa[b]) return;
+        adusa[b] = true;
+        pePachet[index.bucati[b].pachet].push_back(b);
+    };
+    for (std::uint32_t b = 0; b < index.bucati.size(); ++b) {
+        if (!ceruta[b] || locuri[b].fisier != fara) continue;
+        for (const std::uint32_t r : index.bucati[b].referinte) adu(r);
+        adu(b);
     }
 
     for (const auto& intrarePetic : petice) pregatit.octetiDeAdus += static_cast<long long>(intrarePetic.second->octeti);
@@ -371,6 +418,10 @@ bool PregatesteDepozit(Disc& disc, IHttp& http, const std::string& urlBaza, cons
                  " fisiere din bucati (" + std::to_string(pregatit.peticeFolosite) + " din petice), " + std::to_string(pregatit.cereri) + " cereri, " +
                  std::to_string(pregatit.octetiRetea) + " octeti primiti pentru " +
                  std::to_string(pregatit.octetiBucati) + " octeti de bucati" +
+                 (pregatit.refolosite.bucati > 0
+                      ? ", " + std::to_string(pregatit.refolosite.octetiFisiere + pregatit.refolosite.octetiCopiiVechi) +
+                            " refolositi din dosar"
+                      : std::string()) +
                  (pregatit.bucatiRefuzate > 0 ? ", " + std::to_string(pregatit.bucatiRefuzate) + " bucati refuzate"
                                               : std::string()));
     return true;

@@ -8,6 +8,7 @@
 // writes, checks and places the file as for any other transfer. An entry whose chunks did not all
 // arrive sound is downloaded on its own. An entry whose old copy is a patch's base gets the patch
 // instead of its chunks, applied into the cache with the old copy as its reference.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -18,6 +19,7 @@
 
 #include "comun/Jurnal.h"
 #include "depozit/ReferintaDepozit.h"
+#include "depozit/RefolosireLocala.h"
 #include "disc/Disc.h"
 #include "manifest/Manifest.h"
 #include "stare/StareLocala.h"
@@ -25,13 +27,6 @@
 #include "transport/IHttp.h"
 
 namespace lansator {
-
-// A checked chunk in the cache: its raw bytes in fisiereCache[fisier] from pozitie.
-struct LocBucata {
-    std::uint32_t fisier = 0;
-    std::uint64_t pozitie = 0;
-    std::uint32_t octeti = 0;
-};
 
 struct DepozitPregatit {
     std::vector<std::string> fisiereCache;
@@ -46,22 +41,23 @@ struct DepozitPregatit {
         octetiRetea += octeti;
         if (laPrimire) laPrimire(octetiRetea);
     }
+    // Installed bytes of the entries the fetch does not plan to bring (they come per file): all
+    // of them until the index is read.
+    long long octetiNeacoperiti = 0;
     int cereri = 0;
     long long octetiBucati = 0;
     int bucatiRefuzate = 0;
     int peticeFolosite = 0;
+    RaportRefolosire refolosite;  // chunks read in the folder instead of fetched
 
     // HttpDepozit's record: URLs served to their end (a second request goes to the network) or
     // whose cache failed.
     std::mutex lacat;
     std::set<std::string> folosite;
-};
-
-// The files now in the game folder, for patches: one whose recorded digest is a patch's base is
-// rebuilt from the patch with itself as the reference.
-struct FisiereLocale {
-    std::string radacina;             // the game folder; empty: no patches
-    const StareLocala* stare = nullptr;
+    // HttpDepozit's bytes passed on from the network, and of those the bytes of covered entries
+    // (whose cache failed, or asked again).
+    std::atomic<long long> octetiDinRetea{0};
+    std::atomic<long long> octetiReteaAcoperite{0};
 };
 
 struct OptiuniDepozit {

@@ -40,6 +40,19 @@ std::wstring FormateazaDimensiuni(std::int64_t octetiFacuti, std::int64_t octeti
            FormateazaZecimala(static_cast<double>(octetiTotal) / OctetiGB, limba) + L" GB";
 }
 
+std::wstring FormateazaInstalat(std::int64_t octeti, std::int32_t limba) {
+    std::wstring marime;
+    if (octeti < ZeceMB)
+        marime = FormateazaZecimala(static_cast<double>(octeti) / OctetiMB, limba) + L" MB";
+    else if (octeti < UnGB)
+        marime = std::to_wstring(static_cast<long long>(static_cast<double>(octeti) / OctetiMB + 0.5)) + L" MB";
+    else
+        marime = FormateazaZecimala(static_cast<double>(octeti) / OctetiGB, limba) + L" GB";
+    wchar_t text[96];
+    std::swprintf(text, 96, TextInterfata(TextInstalat, limba), marime.c_str());
+    return text;
+}
+
 std::wstring FormateazaViteza(double octetiPeSecunda, std::int32_t limba) {
     return FormateazaZecimala(octetiPeSecunda / OctetiMB, limba) + L" MB/s";
 }

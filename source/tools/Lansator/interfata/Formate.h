@@ -10,6 +10,10 @@ std::wstring FormateazaZecimala(double valoare, std::int32_t limba);
 // from 1 GB up. Called only with a total above 0.
 std::wstring FormateazaDimensiuni(std::int64_t octetiFacuti, std::int64_t octetiTotal, std::int32_t limba);
 
+// "(instalat 95 MB)": the installed size beside the bytes on the wire, in the units of
+// FormateazaDimensiuni's total.
+std::wstring FormateazaInstalat(std::int64_t octeti, std::int32_t limba);
+
 // MB/s with one decimal; called only for speeds above 1024 bytes per second.
 std::wstring FormateazaViteza(double octetiPeSecunda, std::int32_t limba);
 

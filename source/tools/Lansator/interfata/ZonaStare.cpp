@@ -140,7 +140,11 @@ std::vector<std::wstring> SegmenteDetaliu(const StareAfisata& s) {
             std::swprintf(altele, 64, TextInterfata(TextSiInca, s.limba), static_cast<int>(s.alteInZbor));
             segmente.push_back(altele);
         }
-        if (s.octetiTotal > 0) segmente.push_back(FormateazaDimensiuni(s.octetiFacuti, s.octetiTotal, s.limba));
+        if (s.octetiTotal > 0) {
+            std::wstring dimensiuni = FormateazaDimensiuni(s.octetiFacuti, s.octetiTotal, s.limba);
+            if (s.octetiInstalare > 0) dimensiuni += L" " + FormateazaInstalat(s.octetiInstalare, s.limba);
+            segmente.push_back(dimensiuni);
+        }
         if (!s.inPauza && s.viteza > 1024.0) {
             segmente.push_back(FormateazaViteza(s.viteza, s.limba));
             if (s.octetiFacuti < s.octetiTotal)

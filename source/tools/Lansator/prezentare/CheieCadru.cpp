@@ -56,7 +56,7 @@ std::string CheieProcentSiBara(const StareAfisata& s, std::int32_t fazaAnimatie)
 std::string CheieDetaliu(const StareAfisata& s) {
     Cheie cheie;
     cheie << s.elementCurent << s.octetiFacuti << s.octetiTotal << s.viteza << s.fisierCurent << s.fisiereTotal
-          << s.alteInZbor << s.tipEroare << s.textEroare << s.mesajTemporar;
+          << s.alteInZbor << s.octetiInstalare << s.tipEroare << s.textEroare << s.mesajTemporar;
     const lansator::DetaliuEroare& detaliu = s.detaliuEroare;
     cheie << static_cast<std::int32_t>(detaliu.cod) << detaliu.intrare << detaliu.argumente.size();
     for (const std::string& argument : detaliu.argumente) cheie << argument;

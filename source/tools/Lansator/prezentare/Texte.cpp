@@ -50,6 +50,7 @@ const wchar_t* const texte[2 * NumarTexte] = {
     L"Serverul de actualizări nu răspunde.", L"The update server is not responding.",
     L"Un fișier n-a putut fi adus:", L"A file could not be downloaded:",
     L"și încă %d", L"and %d more",
+    L"(instalat %ls)", L"(installed %ls)",
 };
 
 // Code c, language l at 2 * c + l; the words of the engine's own texts, Romanian first.

@@ -52,9 +52,10 @@ enum IdText : std::int32_t {
     TextServerulNuRaspunde = 41,
     TextFisierNeadus = 42,
     TextSiInca = 43,
+    TextInstalat = 44,
 };
 
-constexpr std::int32_t NumarTexte = 44;
+constexpr std::int32_t NumarTexte = 45;
 
 // The row's text in the language limba: English when limba is 1, else Romanian.
 const wchar_t* TextInterfata(IdText id, std::int32_t limba);

@@ -1,9 +1,11 @@
 #include "rulare/DepozitRulare.h"
 
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <mutex>
 #include <system_error>
 #include <utility>
-
-#include <chrono>
 
 #include "depozit/CaiDepozit.h"
 #include "depozit/HttpDepozit.h"
@@ -68,6 +70,8 @@ bool DepozitRulare::Pregateste(IHttp& interior, const std::string& urlBaza,
     if (!areDepozit_ || fisiere.empty()) return true;
     HttpLimitat http(interior, limitaViteza, control);
     auto pregatit = std::make_unique<DepozitPregatit>();
+    instalare_ = 0;
+    for (const IntrareManifest& intrare : fisiere) instalare_ += intrare.octeti;
     // Progress of the fetch counts the bytes on the wire, at most ten reports a second.
     const auto inceput = std::chrono::steady_clock::now();
     auto raportat = inceput - std::chrono::seconds(1);
@@ -79,15 +83,17 @@ bool DepozitRulare::Pregateste(IHttp& interior, const std::string& urlBaza,
         progres.faza = FazaProgres::Descarcare;
         progres.element = kCheieDepozit;
         progres.fisiereTotal = static_cast<std::int32_t>(fisiere.size());
-        progres.octetiTotal = pregatit->octetiDeAdus > primiti ? pregatit->octetiDeAdus : primiti;
+        progres.octetiTotal = std::max(pregatit->octetiDeAdus, primiti) + pregatit->octetiNeacoperiti;
         progres.octetiFacuti = primiti;
+        progres.octetiInstalare = instalare_;
         const double secunde = std::chrono::duration<double>(acum - inceput).count();
         progres.viteza = secunde > 0 ? static_cast<double>(primiti) / secunde : 0.0;
         laProgres(progres);
     };
     std::string eroare;
     const bool reusit = PregatesteDepozit(disc_, http, urlBaza, referinta_, fisiere, CaleLocala(dosar, kPrefixCache),
-                                          *pregatit, eroare, jurnal, FisiereLocale{dosar, &stare});
+                                          *pregatit, eroare, jurnal,
+                                          FisiereLocale{dosar, &stare, [&control] { return !control.Anulat(); }});
     // The last figures, whatever the rate.
     raportat = inceput - std::chrono::seconds(1);
     pregatit->laPrimire(pregatit->octetiRetea);
@@ -101,6 +107,46 @@ bool DepozitRulare::Pregateste(IHttp& interior, const std::string& urlBaza,
     if (control.Anulat()) return false;
     if (!pregatit->dupaUrl.empty()) pregatit_ = std::move(pregatit);
     return true;
+}
+
+FunctieProgres DepozitRulare::ProgresTransferuri(FunctieProgres laProgres) {
+    if (!pregatit_ || !laProgres) return laProgres;
+    long long acoperiti = 0;  // the installed bytes the cache holds for the transfers
+    for (const auto& [url, marime] : pregatit_->marimi) acoperiti += marime;
+    struct Viteza {
+        std::mutex lacat;
+        std::chrono::steady_clock::time_point moment = std::chrono::steady_clock::now();
+        long long octeti = 0;
+        double valoare = 0.0;
+    };
+    auto viteza = std::make_shared<Viteza>();
+    DepozitPregatit* pregatit = pregatit_.get();
+    const long long primiti = pregatit->octetiRetea;
+    viteza->octeti = primiti;
+    const long long instalare = instalare_;
+    // The wire bytes go on from the fetch's: those the transfers take from the network are added
+    // to the bytes done, and to the total the entries the cache does not hold (less what their
+    // old copies give) and the network bytes of covered entries that fell back to it.
+    return [laProgres = std::move(laProgres), pregatit, primiti, acoperiti, instalare, viteza](const Progres& progres) {
+        Progres peRetea = progres;
+        peRetea.octetiFacuti = primiti + pregatit->octetiDinRetea.load();
+        const long long faraCache = std::max(0LL, progres.octetiTotal - acoperiti);
+        peRetea.octetiTotal = std::max<long long>(peRetea.octetiFacuti,
+                                                  primiti + faraCache + pregatit->octetiReteaAcoperite.load());
+        peRetea.octetiInstalare = instalare;
+        {
+            const std::lock_guard<std::mutex> blocare(viteza->lacat);
+            const auto acum = std::chrono::steady_clock::now();
+            const double secunde = std::chrono::duration<double>(acum - viteza->moment).count();
+            if (secunde >= 1.0) {
+                viteza->valoare = static_cast<double>(peRetea.octetiFacuti - viteza->octeti) / secunde;
+                viteza->moment = acum;
+                viteza->octeti = peRetea.octetiFacuti;
+            }
+            peRetea.viteza = viteza->valoare;
+        }
+        laProgres(peRetea);
+    };
 }
 
 FunctieClientHttp DepozitRulare::Client(FunctieClientHttp interior) {

@@ -26,7 +26,9 @@ public:
 
     // Fetches the chunks of fisiere (or a patch, where stare records an old copy that is its
     // base) into cache files of dosar, under limitaViteza (bytes per second, 0: none), reporting
-    // the bytes received on the wire to laProgres (element "depozit", at most ten times a second);
+    // to laProgres (element "depozit", at most ten times a second) the bytes received on the wire
+    // against those to come (the store's and the entries it leaves per file), with the installed
+    // size beside;
     // false only when control was cancelled meanwhile. Without a store, or when it fails
     // (logged), the run goes on per file.
     bool Pregateste(IHttp& http, const std::string& urlBaza, const std::vector<IntrareManifest>& fisiere,
@@ -35,6 +37,9 @@ public:
 
     // interior, or clients that serve the covered entries from the store's chunks.
     FunctieClientHttp Client(FunctieClientHttp interior);
+    // laProgres, or, when the store serves entries, the transfers' progress as the bytes on the
+    // wire, going on from the fetch's (no new start), with the installed size beside.
+    FunctieProgres ProgresTransferuri(FunctieProgres laProgres);
 
 private:
     Disc& disc_;
@@ -42,6 +47,7 @@ private:
     ReferintaDepozit referinta_;
     std::vector<std::string> fisiereCache_;
     std::unique_ptr<DepozitPregatit> pregatit_;
+    long long instalare_ = 0;  // installed bytes of the planned entries
 };
 
 }  // namespace lansator

@@ -31,6 +31,7 @@ struct InstantaneuStare {
     std::int32_t fisierCurent = 0;
     std::int32_t fisiereTotal = 0;
     std::int32_t alteInZbor = 0;  // entries downloading besides elementCurent
+    std::int64_t octetiInstalare = 0;  // above 0: the bytes above count the wire, this the installed size
     std::int32_t tipEroare = FaraEroare;
     std::string textEroare;
     lansator::DetaliuEroare detaliuEroare;  // textEroare as a code and arguments, when known

@@ -99,6 +99,7 @@ bool CitesteProgres(const json& obiect, Progres& progres, std::string& eroare) {
         !Intreg(obiect, "octetiFacuti", 0, kMaxim64, progres.octetiFacuti, eroare) ||
         !Intreg(obiect, "octetiTotal", 0, kMaxim64, progres.octetiTotal, eroare) ||
         !Intreg(obiect, "octetiRefolositi", 0, kMaxim64, progres.octetiRefolositi, eroare) ||
+        !Intreg(obiect, "octetiInstalare", 0, kMaxim64, progres.octetiInstalare, eroare) ||
         !IntregIn(obiect, "alteInZbor", 0, kMaxim32, progres.alteInZbor, eroare))
         return false;
     progres.faza = static_cast<FazaProgres>(faza);
@@ -200,6 +201,7 @@ std::string ScrieMesaj(const MesajAjutor& mesaj) {
             obiect["octetiFacuti"] = progres.octetiFacuti;
             obiect["octetiTotal"] = progres.octetiTotal;
             obiect["octetiRefolositi"] = progres.octetiRefolositi;
+            obiect["octetiInstalare"] = progres.octetiInstalare;
             obiect["alteInZbor"] = progres.alteInZbor;
             obiect["viteza"] = std::isfinite(progres.viteza) && progres.viteza > 0 ? progres.viteza : 0.0;
             break;

@@ -221,7 +221,7 @@ RezultatRulare Ruleaza(const CerereRulare& cerere, ControlRulare& control, IRapo
     const bool marcheazaVersiunea = cerere.filtruCale.empty();
     RezultatRulare rezultat;
     rezultat.totaluri = Sincronizeaza(disc, transfer, dosar, manifest.versiune, plan, stare, marcheazaVersiunea,
-                                      laProgres, &control, jurnal);
+                                      depozit.ProgresTransferuri(laProgres), &control, jurnal);
     const RezultatSincronizare& totaluri = rezultat.totaluri;
     if (totaluri.anulat) {
         RezultatRulare anulata = RulareAnulata();

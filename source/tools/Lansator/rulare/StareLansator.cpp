@@ -73,6 +73,7 @@ void StareLansator::LaProgres(Etapa etapa, const Progres& progres) {
         stare_.octetiFacuti = progres.octetiFacuti;
         stare_.octetiTotal = progres.octetiTotal;
         stare_.octetiRefolositi = progres.octetiRefolositi;
+        stare_.octetiInstalare = progres.octetiInstalare;
         stare_.viteza = progres.viteza;
         ScrieEtapa(etapa);
         long long procent = stare_.procent;

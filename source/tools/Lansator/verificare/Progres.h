@@ -19,6 +19,9 @@ struct Progres {
     double viteza = 0.0;  // bytes per second
     std::int64_t octetiRefolositi = 0;  // of the plan, taken from older copies: not in octetiTotal
     std::int32_t alteInZbor = 0;  // entries downloading besides `element`
+    // Above 0 when the download comes from the content store: octetiFacuti and octetiTotal then
+    // count the bytes on the wire, and this is the size of the planned files once installed.
+    std::int64_t octetiInstalare = 0;
 };
 
 // May be empty: reporting code then builds no record.
