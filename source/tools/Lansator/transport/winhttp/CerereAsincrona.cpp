@@ -90,7 +90,7 @@ bool UrmatoareaOperatie(StareCerereAsincrona& stare, bool& citire, char*& tinta,
     stare.operatie = citire ? "WinHttpReadData" : "WinHttpQueryDataAvailable";
     stare.tinta = (stare.primul + stare.umplute) % CerereAsincrona::kBlocuri;
     std::vector<char>& bloc = stare.blocuri[stare.tinta];
-    if (bloc.empty()) bloc.resize(CerereAsincrona::kMarimeTampon);
+    if (citire && bloc.empty()) bloc.resize(CerereAsincrona::kMarimeTampon);
     tinta = bloc.data();
     marime = stare.deCitit < CerereAsincrona::kMarimeTampon ? stare.deCitit : CerereAsincrona::kMarimeTampon;
     return true;
@@ -158,6 +158,7 @@ void CALLBACK LaNotificare(HINTERNET, DWORD_PTR context, DWORD notificare, LPVOI
         ultima.swap(stare->sine);
         return;  // the lock goes before ultima, which may be the last owner
     }
+    std::shared_ptr<StareCerereAsincrona> viu;  // for the calls made after the lock goes
     bool pompa = false;
     bool trezeste = true;
     {
@@ -173,6 +174,7 @@ void CALLBACK LaNotificare(HINTERNET, DWORD_PTR context, DWORD notificare, LPVOI
             return;
         }
         pompa = stare->pompa;
+        viu = stare->sine;
         if (pompa) {
             LaPompa(*stare, notificare, informatii, lungime);
             trezeste = stare->doarme;
