@@ -19,6 +19,7 @@
 #include "ajutor/DiscSimplu.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/HttpScriptat.h"
+#include "ajutor/IntrareServita.h"
 #include "descarcare/GolireInFundal.h"
 #include "disc/CaiLocale.h"
 #include "disc/Disc.h"
@@ -330,12 +331,8 @@ TEST(IncearcaDescarcarea, DiscPlinPastreazaLateralulFaraReincercare) {
 
     teste::HttpScriptat http;
     const std::string corp = OctetiDeTest(1048576);
-    IntrareManifest intrare;
-    intrare.cale = "date/mare.bin";
-    intrare.url = "http://127.0.0.1/date/mare.bin";
-    intrare.octeti = static_cast<std::int64_t>(corp.size());
-    intrare.sha256 = DigestDe(corp);
-    http.Serveste(intrare.url, corp);
+    const IntrareManifest intrare =
+        teste::ServesteIntrarea(http, "date/mare.bin", "http://127.0.0.1/date/mare.bin", corp);
     const std::string radacina = CaleLocala(dosarMic, "joc");
     const std::string lateral = CaleLocala(radacina, intrare) + ".tmp";
     StareLocala stare;

@@ -10,6 +10,7 @@
 
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/HttpScriptat.h"
+#include "ajutor/IntrareServita.h"
 #include "ajutor/JurnalInregistrat.h"
 #include "comun/DetaliuEroare.h"
 #include "disc/CaiLocale.h"
@@ -133,12 +134,7 @@ TEST(PuneInLoc, InlocuireaRefuzataEsteCititaInainteDeOriceElevare) {
         DiscCaWindows disc(tinta, caz.doarCitire, caz.folosit, caz.proba);
         const teste::JurnalDiscInregistrat jurnal(disc);
         teste::HttpScriptat http;
-        IntrareManifest intrare;
-        intrare.cale = "config.exe";
-        intrare.url = "http://gazda/config.exe";
-        intrare.octeti = static_cast<std::int64_t>(corp.size());
-        intrare.sha256 = Sha256Text(corp);
-        http.Serveste(intrare.url, corp);
+        const IntrareManifest intrare = teste::ServesteIntrarea(http, "config.exe", "http://gazda/config.exe", corp);
         StareLocala stare;
         const RezultatDescarcare rezultat = IncearcaDescarcarea(disc, http, intrare, joc.Cale(), stare, nullptr);
         EXPECT_EQ(rezultat.cod, caz.cod) << rezultat.Mesaj();

@@ -15,6 +15,7 @@
 #include "ajutor/DiscSimplu.h"
 #include "ajutor/DosarTemporar.h"
 #include "ajutor/HttpScriptat.h"
+#include "ajutor/IntrareServita.h"
 #include "ajutor/JurnalInregistrat.h"
 #include "ajutor/OctetiAleatori.h"
 #include "comun/ControlRulare.h"
@@ -31,12 +32,7 @@ constexpr std::chrono::minutes kSfarsitAsteptat{2};
 class AsteptariAnulateTest : public ::testing::Test {
 protected:
     AsteptariAnulateTest() : corp_(teste::OctetiAleatori(64 * 1024, 41)) {
-        IntrareManifest intrare;
-        intrare.cale = "a.bin";
-        intrare.url = "http://gazda/date/a.bin";
-        intrare.octeti = static_cast<std::int64_t>(corp_.size());
-        intrare.sha256 = Sha256Text(corp_);
-        http_.Serveste(intrare.url, corp_);
+        const IntrareManifest intrare = teste::ServesteIntrarea(http_, "a.bin", "http://gazda/date/a.bin", corp_);
         plan_.fisiere.push_back(intrare);
         plan_.octetiTotal = intrare.octeti;
     }
